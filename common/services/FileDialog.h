@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The common file dialog. Filter in the "description|pattern|description|pattern" form.
+struct FileDialogRequest {
+    enum class Mode { Open, Save };
+    QString DialogTitle;
+    QString Filter;
+    QString FileName;  // initial file name or path
+    Mode mode = Mode::Open;
+    bool CancelError = true;  // cancelling throws Error(ErrNo::CancelError)
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen path, or empty text when the user cancelled.
+    virtual QString show(const FileDialogRequest& request, QWidget* parent) = 0;
+};
+
+// Shows the dialog. Returns the chosen path; on cancel throws Error(ErrNo::CancelError)
+// when request.CancelError is set, else returns empty text.
+QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
+
+// Turns "Databáze (*.mdb)|*.mdb|Vše|*.*" into Qt's "Databáze (*.mdb) (*.mdb);;Vše (*.*)".
+QString QtFilterFromVb(const QString& filter);
+
+// Installs a service (nullptr restores the Qt dialog). Returns the previous one.
+FileDialogService* setFileDialogService(FileDialogService* service);

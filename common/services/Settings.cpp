@@ -1,0 +1,50 @@
+#include "common/services/Settings.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace {
+QString g_file;
+
+std::unique_ptr<QSettings> openStore()
+{
+    if (!g_file.isEmpty())
+        return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Tintomatique"), QStringLiteral("Tintomatique"));
+}
+
+QString path(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+}  // namespace
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return openStore()->value(path(section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& section, const QString& key, const QString& value)
+{
+    auto store = openStore();
+    store->setValue(path(section, key), value);
+    store->sync();
+}
+
+void DeleteSetting(const QString& section, const QString& key)
+{
+    auto store = openStore();
+    store->remove(path(section, key));
+    store->sync();
+}
+
+void setSettingsFile(const QString& iniPath)
+{
+    g_file = iniPath;
+}
+
+QString settingsFile()
+{
+    return openStore()->fileName();
+}

@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tintomatique"));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tintomatique"));
+    window.resize(1000, 700);
+    window.show();
+    return app.exec();
+}

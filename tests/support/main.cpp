@@ -1,0 +1,18 @@
+// The main of every test program: a QApplication (offscreen in CI), settings in a temporary
+// folder, then GoogleTest.
+#include "common/services/Settings.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settingsDir;
+    setSettingsFile(settingsDir.filePath(QStringLiteral("Tintomatique.ini")));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
