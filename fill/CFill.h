@@ -8,6 +8,9 @@
 namespace word {
 class FillFormat;
 }
+namespace db {
+class Recordset;
+}
 
 // A fill record: the original set (the fill the represented shapes have now), the new set
 // (the fill chosen for them), the Change flag and a preview picture slot the class never uses.
@@ -30,7 +33,13 @@ public:
     Picture FillPreview() const { return m_fillPreview; }
     void setFillPreview(const Picture& picture) { m_fillPreview = picture; }
 
-    // 2, 3. FillFromRecordset / FillToRecordset: see the palette database code.
+    // 2. New set := the fill columns of rs's current row; raises ReadFromRecordset with the
+    // row's preview, then Change := true. Nothing happens at BOF or EOF. Failures are reported.
+    void FillFromRecordset(db::Recordset& rs);
+    // 3. The fill columns of rs's current row (in edit) := the new set; the caller updates or
+    // cancels the row. True when every field was assigned; false at BOF or EOF, for an unknown
+    // texture (refused with a message) or after Abort. Defined in CFillRecordset.cpp.
+    bool FillToRecordset(db::Recordset& rs);
 
     // 4, 5. The new set's visibility and transparency; every write sets Change, even of the
     // same value. No range checks, the host is not touched.

@@ -282,12 +282,13 @@ void Recordset::load()
                 oneTable = false;
             column.origin = QString::fromUtf8(originName);
             int notNull = 0, primaryKey = 0, autoIncrement = 0;
-            check(engineCall([&] {
-                      return sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt, i), tableName,
-                                                           originName, nullptr, nullptr, &notNull, &primaryKey,
-                                                           &autoIncrement);
-                  }),
-                  db);
+            const int rc = engineCall([&] {
+                return sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt, i), tableName, originName,
+                                                     nullptr, nullptr, &notNull, &primaryKey, &autoIncrement);
+            });
+            // A column of a table-valued function has no metadata: it is read, never written.
+            if (rc != SQLITE_OK)
+                oneTable = false;
             column.nullable = notNull == 0;
             column.autoIncrement = autoIncrement != 0;
             if (primaryKey && column.type == FieldType::Integer && key < 0)
