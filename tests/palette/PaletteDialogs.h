@@ -13,8 +13,19 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
 
 // The dialogs' caller: rows 1..n, each with a mark, a fill record and a new-fill picture.
 class TestCaller : public FillPaletteCaller {
@@ -99,6 +110,10 @@ protected:
         QTimer::singleShot(0, [body] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            // The open dialog is the active window, so its controls take the focus.
+            dialog->activateWindow();
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeWindow(), dialog);
             body(*dialog);
             if (dialog->isVisible())
                 dialog->close();
