@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -112,6 +114,10 @@ void frmLoadFill::createWindow()
     auto* form = new QDialog(nullptr);
     m_window = form;
     form->setObjectName(QStringLiteral("frmLoadFill"));
+    // The design geometry is laid out for an 8-point dialog font.
+    QFont font = form->font();
+    font.setPointSize(8);
+    form->setFont(font);
     form->setWindowTitle(QStringLiteral("Načtení výplní z databáze..."));
     form->setModal(true);
     form->setSizeGripEnabled(false);
@@ -190,6 +196,10 @@ void frmLoadFill::createWindow()
     connect(vsPreview, &QScrollBar::valueChanged, this, &frmLoadFill::vsPreview_Change);
 
     form->resize(TwipsToPixels(6495), TwipsToPixels(4965));
+    // A caption wider in this font than its design width is not cut off.
+    for (QLabel* caption : form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))))
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+    lblCount->move(std::max(lblCount->x(), Label4->geometry().right() + 4), lblCount->y());
     form->installEventFilter(this);
 }
 

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -87,6 +89,10 @@ void frmSaveFill::createWindow()
     auto* form = new QDialog(nullptr);
     m_window = form;
     form->setObjectName(QStringLiteral("frmSaveFill"));
+    // The design geometry is laid out for an 8-point dialog font.
+    QFont font = form->font();
+    font.setPointSize(8);
+    form->setFont(font);
     form->setWindowTitle(QStringLiteral("Uložení výplní do databáze..."));
     form->setModal(true);
 
@@ -148,6 +154,10 @@ void frmSaveFill::createWindow()
     connect(cmdOK, &QPushButton::clicked, this, &frmSaveFill::cmdOK_Click);
 
     form->setFixedSize(TwipsToPixels(5970), TwipsToPixels(4815));
+    // A caption wider in this font than its design width is not cut off.
+    for (QLabel* caption : form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))))
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+    lblCount->move(std::max(lblCount->x(), Label4->geometry().right() + 4), lblCount->y());
     form->installEventFilter(this);
     txtFillGroupName->installEventFilter(this);
 }
