@@ -206,8 +206,11 @@ void frmLoadFill::createWindow()
 void frmLoadFill::destroyWindow()
 {
     picElement.clear();
-    delete m_window.data();
-    m_window = nullptr;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        delete m_window;
+        m_window = nullptr;
+    }
     bindDescription = bindCount = nullptr;
 }
 

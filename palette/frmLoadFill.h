@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -83,7 +82,7 @@ private:
     std::unique_ptr<db::Recordset> m_rsElement;
 
     // The window's controls (owned by the window; valid while it is shown).
-    QPointer<QDialog> m_window;
+    QDialog* m_window = nullptr;
     QPlainTextEdit* txtDataFile = nullptr;
     QPushButton* cmdConnectDataFile = nullptr;
     QListWidget* lstFillGroup = nullptr;

@@ -164,8 +164,11 @@ void frmSaveFill::createWindow()
 
 void frmSaveFill::destroyWindow()
 {
-    delete m_window.data();
-    m_window = nullptr;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        delete m_window;
+        m_window = nullptr;
+    }
     bindName = bindDescription = bindCount = nullptr;
 }
 
