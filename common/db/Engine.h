@@ -1,0 +1,56 @@
+#pragma once
+#include "common/Error.h"
+
+#include <cstdint>
+
+struct sqlite3;
+
+// Every call into the database engine that can fail passes through engineCall, one choke
+// point: a test can make the Nth call from now fail with a chosen result code (busy, disk
+// full, I/O error...) without the engine being asked at all.
+namespace db {
+
+// Error numbers of the data layer (in the style of the data-access library's own codes).
+namespace DbErr {
+constexpr int32_t ItemNotFound = 3265;      // no field of that name or position
+constexpr int32_t ObjectClosed = 3704;      // the recordset or connection is closed
+constexpr int32_t NoCurrentRecord = 3021;   // BOF or EOF, or the row was deleted
+constexpr int32_t ReadOnly = 3251;          // the recordset does not allow the operation
+constexpr int32_t FileExists = 58;          // creating a database over an existing file
+constexpr int32_t NotADatabase = 3343;      // unrecognised or damaged database format
+constexpr int32_t BadCriteria = 3001;       // a Find criterion that cannot be read
+}  // namespace DbErr
+
+namespace detail {
+// The code to return instead of calling the engine, or 0 to call it.
+int nextInjectedFault();
+}  // namespace detail
+
+// Runs one engine call (a callable returning the engine's result code) through the choke point.
+template <class Call>
+int engineCall(Call&& call)
+{
+    if (const int injected = detail::nextInjectedFault())
+        return injected;
+    return call();
+}
+
+// Throws Error for an engine result code that is neither OK, ROW nor DONE; the description
+// is the engine's message for the connection (when it has one for this code) and the code's
+// own text. SQLITE_FULL is reported as a full disk.
+void check(int rc, sqlite3* db);
+// The Error for a failed result code (see check).
+Error engineError(int rc, sqlite3* db);
+
+// Fault injection for tests: the nth engine call from now (1 = the next one) returns code
+// instead of reaching the engine; one fault at a time, cleared once it has fired.
+class EngineFaults {
+public:
+    static void failCall(int64_t nth, int code);
+    static void clear();
+    // Starts counting calls from 0 (without failing any); calls() reads the count.
+    static void startCounting();
+    static int64_t calls();
+};
+
+}  // namespace db

@@ -1,0 +1,101 @@
+#include "common/db/Field.h"
+
+#include "common/Error.h"
+#include "common/db/Recordset.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace db {
+namespace {
+
+Error nullValue(const QString& field)
+{
+    return Error(ErrNo::InvalidUseOfNull, QStringLiteral("Neplatné použití hodnoty Null (pole %1).").arg(field));
+}
+
+Error mismatch(const QString& field)
+{
+    return Error(ErrNo::TypeMismatch, QStringLiteral("Hodnota pole %1 nemá požadovaný typ.").arg(field));
+}
+
+}  // namespace
+
+QString Field::Name() const
+{
+    return m_rs->column(m_index).name;
+}
+
+FieldType Field::Type() const
+{
+    return m_rs->column(m_index).type;
+}
+
+int Field::DefinedSize() const
+{
+    return m_rs->column(m_index).size;
+}
+
+bool Field::Nullable() const
+{
+    return m_rs->column(m_index).nullable;
+}
+
+QVariant Field::Value() const
+{
+    return m_rs->value(m_index);
+}
+
+int32_t Field::toLong() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        throw nullValue(Name());
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
+    if (!ok)
+        throw mismatch(Name());
+    const double r = std::nearbyint(d);
+    if (!(r >= double(INT32_MIN) && r <= double(INT32_MAX)))
+        throw Error(ErrNo::Overflow, QStringLiteral("Hodnota pole %1 je příliš velká.").arg(Name()));
+    return int32_t(r);
+}
+
+float Field::toSingle() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        throw nullValue(Name());
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
+    if (!ok)
+        throw mismatch(Name());
+    return float(d);
+}
+
+QString Field::toText() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        throw nullValue(Name());
+    if (v.typeId() == QMetaType::QByteArray)
+        throw mismatch(Name());
+    return v.toString();
+}
+
+QByteArray Field::toBytes() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        throw nullValue(Name());
+    if (v.typeId() != QMetaType::QByteArray)
+        throw mismatch(Name());
+    return v.toByteArray();
+}
+
+void Field::setValue(const QVariant& value)
+{
+    m_rs->setValue(m_index, value);
+}
+
+}  // namespace db
