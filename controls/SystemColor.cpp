@@ -11,6 +11,7 @@ QColor TranslateColor(uint32_t color, const QPalette& palette)
     case syscolor::WindowBackground: return palette.color(QPalette::Base);
     case syscolor::WindowText: return palette.color(QPalette::WindowText);
     case syscolor::AppWorkspace: return palette.color(QPalette::Dark);
+    case syscolor::Highlight: return palette.color(QPalette::Highlight);
     case syscolor::HighlightText: return palette.color(QPalette::HighlightedText);
     case syscolor::ButtonFace: return palette.color(QPalette::Button);
     case syscolor::ButtonShadow: return palette.color(QPalette::Dark);

@@ -11,6 +11,7 @@ constexpr uint32_t InactiveTitleBar = 0x80000003;
 constexpr uint32_t WindowBackground = 0x80000005;
 constexpr uint32_t WindowText = 0x80000008;
 constexpr uint32_t AppWorkspace = 0x8000000C;
+constexpr uint32_t Highlight = 0x8000000D;
 constexpr uint32_t HighlightText = 0x8000000E;
 constexpr uint32_t ButtonFace = 0x8000000F;
 constexpr uint32_t ButtonShadow = 0x80000010;

@@ -1,3 +1,4 @@
+#include "QtPrint.h"
 #include "common/Error.h"
 #include "controls/ImageBox.h"
 #include "controls/NoFocusButton.h"
@@ -51,10 +52,10 @@ ImageBox* part(QWidget* button, const char* name)
 
 // A window with a focused text box and a button, as a dialog uses them.
 struct Window {
+    QStringList events;  // first, so that it outlives the button's last events
     QWidget window;
     QLineEdit* edit = new QLineEdit(&window);
     NoFocusButton* button = new NoFocusButton(&window);
-    QStringList events;
 
     Window()
     {
