@@ -55,6 +55,11 @@ struct BrokenModule {
     const char* says;
 };
 
+void PrintTo(const BrokenModule& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
 class BrokenModules : public AddInSession, public ::testing::WithParamInterface<BrokenModule> {};
 
 TEST_P(BrokenModules, AreReportedAndTheHostGoesOn)
