@@ -10,5 +10,7 @@ int16_t Steps::report()
     if (!ask)
         return ReportAbort;
     // A failure without a number (never expected) is treated as an abort, not a silent retry.
-    return m_lastError.Number == 0 ? ReportAbort : answer;
+    if (m_lastError.Number == 0)
+        return ReportAbort;
+    return answer;
 }

@@ -1,3 +1,5 @@
+#include "common/services/Translations.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintomatique"));
+    LoadQtTranslations();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tintomatique"));
     window.resize(1000, 700);
