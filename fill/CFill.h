@@ -1,0 +1,80 @@
+#pragma once
+// The add-in's fill record: public and creatable by any client of the add-in.
+#include "common/services/Picture.h"
+#include "fill/FillParameters.h"
+
+#include <QObject>
+
+namespace word {
+class FillFormat;
+}
+
+// A fill record: the original set (the fill the represented shapes have now), the new set
+// (the fill chosen for them), the Change flag and a preview picture slot the class never uses.
+//
+// The members that move the new set to and from a palette row (FillFromRecordset,
+// FillToRecordset) live with the palette database code; they reach the sets through
+// NewSet()/OriginalSet(), set m_change and emit ReadFromRecordset.
+class CFill : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Picture FillPreview READ FillPreview WRITE setFillPreview)
+    Q_PROPERTY(int DesVisible READ DesVisible WRITE setDesVisible)
+    Q_PROPERTY(float DesTransparency READ DesTransparency WRITE setDesTransparency)
+    Q_PROPERTY(bool Change READ Change)
+
+public:
+    explicit CFill(QObject* parent = nullptr);
+    ~CFill() override;
+
+    // 1. The preview slot (a picture is a shared reference; setting it changes nothing else).
+    Picture FillPreview() const { return m_fillPreview; }
+    void setFillPreview(const Picture& picture) { m_fillPreview = picture; }
+
+    // 2, 3. FillFromRecordset / FillToRecordset: see the palette database code.
+
+    // 4, 5. The new set's visibility and transparency; every write sets Change, even of the
+    // same value. No range checks, the host is not touched.
+    int32_t DesVisible() const { return m_new.Visible; }
+    void setDesVisible(int32_t newval);
+    float DesTransparency() const { return m_new.Transparency; }
+    void setDesTransparency(float newval);
+
+    // 6. Original set := the parameters of Fill, then Restore. An Abort skips the Restore.
+    void SaveOriginalFormat(word::FillFormat& Fill);
+    // 7. New set := original set; Change := false.
+    void Restore();
+    // 8. Original set := new set; Change := false.
+    void ApplyChange();
+    // 9. New set := the parameters of Fill; Change := true.
+    void SaveNewFormat(word::FillFormat& Fill);
+    // 10. Rebuilds Fill from the new set. Catches nothing: a host failure reaches the caller,
+    // with the calls already made left done.
+    void SetFormat(word::FillFormat& Fill) const;
+    // 11.
+    bool Change() const { return m_change; }
+
+    // The two sets, for the palette database code and for clients that inspect a record.
+    FillParameters& OriginalSet() { return m_original; }
+    const FillParameters& OriginalSet() const { return m_original; }
+    FillParameters& NewSet() { return m_new; }
+    const FillParameters& NewSet() const { return m_new; }
+
+signals:
+    // Raised by FillFromRecordset once the row's fields are in the new set and before Change
+    // is set, with the row's preview picture (empty when the row has none). Handlers run
+    // synchronously and may change the picture.
+    void ReadFromRecordset(Picture& preview);
+
+private:
+    enum class CopyKind { Restore, ApplyChange };
+    // Captures Fill into target; false when the user aborted.
+    bool Capture(word::FillFormat& Fill, FillParameters& target, const QString& message,
+                 const QString& source);
+    bool CopySet(const FillParameters& from, FillParameters& to, CopyKind kind,
+                 const QString& message, const QString& source);
+
+    Picture m_fillPreview;
+    bool m_change = false;
+    FillParameters m_original;
+    FillParameters m_new;
+};
