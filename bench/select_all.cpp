@@ -1,6 +1,7 @@
 // Select-by-fill and select-by-line over 100 000 shapes with 1 000 distinct fills (and line
-// colours), each as a ratio to the floor: reading every shape's fill once. Also the cost of
-// the status-bar progress texts alone, as a share of the floor.
+// colours), each as a ratio to the floor: reading every shape's fill once. Also the host's
+// own cost of one walk's status-bar updates, as a share of the floor. Ratios are given for
+// wall time and for CPU time (the CPU ratio is the steadier one on a busy machine).
 #include "common/word/Word.h"
 #include "host/model/DocumentBuilder.h"
 #include "select/mToolbarFunction.h"
@@ -81,22 +82,22 @@ void SelectByLine(benchmark::State& state)
     state.counters["selected"] = static_cast<double>(d.build.model()->selection().size());
 }
 
-// The progress texts of one walk, alone.
-void StatusBarUpdates(benchmark::State& state)
+// The host's own cost of one walk's status-bar updates (a ready text each time).
+void HostStatusBarOnly(benchmark::State& state)
 {
     Drawing& d = drawing();
+    const QString text = QStringLiteral("Zpracovávám 12345. objekt z 100000.");
     for (auto _ : state) {
         d.reset(state);
         for (long i = 1; i <= kShapes; ++i)
-            d.app->setStatusBar(QStringLiteral("Zpracovávám ") + QString::number(i) + QStringLiteral(". objekt z ")
-                                + QString::number(kShapes) + QStringLiteral("."));
+            d.app->setStatusBar(text);
     }
 }
 
 BENCHMARK(ReadEveryFillOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SelectByFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SelectByLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(StatusBarUpdates)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(HostStatusBarOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Prints the ratios to the floor once every benchmark has run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -106,24 +107,29 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (!run.error_occurred)
-                m_time[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_time[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        double floor = 0;
+        Times floor{0, 0};
         for (const auto& [name, time] : m_time)
             if (name.rfind("ReadEveryFillOnce", 0) == 0)
                 floor = time;
-        if (floor <= 0)
+        if (floor.real <= 0 || floor.cpu <= 0)
             return;
         std::printf("\nratio to the floor (reading every shape's fill once; target <= 3.0):\n");
+        std::printf("  %-40s %6s %6s\n", "", "wall", "cpu");
         for (const auto& [name, time] : m_time)
-            std::printf("  %-40s %6.2f\n", name.c_str(), time / floor);
+            std::printf("  %-40s %6.2f %6.2f\n", name.c_str(), time.real / floor.real, time.cpu / floor.cpu);
     }
 
 private:
-    std::map<std::string, double> m_time;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> m_time;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "select/mFillGraficalObject.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,11 +65,41 @@ T& Must(const std::shared_ptr<T>& object)
     return *object;
 }
 
-QString ProgressText(long long counter, long total)
-{
-    return QStringLiteral("Zpracovávám ") + QString::number(counter) + QStringLiteral(". objekt z ")
-        + QString::number(total) + QStringLiteral(".");
-}
+// "Zpracovávám <counter>. objekt z <total>." — shown once per object, so it is built in one
+// allocation rather than through temporaries.
+class ProgressText {
+public:
+    QString operator()(long long counter, long total) const
+    {
+        char16_t text[128];
+        qsizetype length = 0;
+        const auto put = [&](const QString& part) {
+            std::copy_n(reinterpret_cast<const char16_t*>(part.constData()), part.size(), text + length);
+            length += part.size();
+        };
+        const auto number = [&](long long value) {
+            char16_t digits[24];
+            int n = 0;
+            do {
+                digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+                value /= 10;
+            } while (value > 0);
+            while (n > 0)
+                text[length++] = digits[--n];
+        };
+        put(m_before);
+        number(counter);
+        put(m_between);
+        number(total < 0 ? 0 : total);
+        put(m_after);
+        return QString(reinterpret_cast<const QChar*>(text), length);
+    }
+
+private:
+    const QString m_before = QStringLiteral("Zpracovávám ");
+    const QString m_between = QStringLiteral(". objekt z ");
+    const QString m_after = QStringLiteral(".");
+};
 
 // Decides for one shape of the walk whether it joins the result.
 class Matcher {
@@ -162,7 +193,8 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
     steps.run([&] { sample = Must(selected).Item(1); });
     steps.run([&] { matcher.TakeSample(Must(sample)); });
 
-    // 4. The walk over the document's shapes in the host's order, groups as one object.
+    // 4. The walk over the document's shapes in the host's order, groups as one object. The
+    // walk does not yield, so the number of shapes read here stays current throughout.
     std::shared_ptr<word::Shapes> shapes;
     long total = 0;
     steps.run([&] {
@@ -171,6 +203,7 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
     });
     std::vector<std::shared_ptr<word::Shape>> result;
     long long counter = 0;
+    const ProgressText progress;
     for (long i = 1; i <= total && !steps.aborted(); ++i) {
         steps.run([&] {
             const auto shape = Must(shapes).Item(i);
@@ -180,7 +213,7 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
         if (steps.aborted())
             break;
         ++counter;
-        steps.run([&] { app.setStatusBar(ProgressText(counter, Must(shapes).Count())); });
+        steps.run([&] { app.setStatusBar(progress(counter, total)); });
     }
 
     // 5. The result replaces the selection. A sample outside the walked collection (for
