@@ -156,7 +156,7 @@ public:
     virtual float Width() = 0;
     virtual float Height() = 0;
     // The document the shape belongs to.
-    virtual std::shared_ptr<Document> Document() = 0;
+    virtual std::shared_ptr<word::Document> Document() = 0;
 };
 
 class ShapeRange : public FormatOwner {
@@ -183,7 +183,7 @@ class Document {
 public:
     virtual ~Document() = default;
     virtual QString Name() = 0;
-    virtual std::shared_ptr<Shapes> Shapes() = 0;
+    virtual std::shared_ptr<word::Shapes> Shapes() = 0;
     virtual void Activate() = 0;
     // Closes the document; SaveChanges false closes without saving.
     virtual void Close(bool SaveChanges = false) = 0;
@@ -202,7 +202,7 @@ class Selection {
 public:
     virtual ~Selection() = default;
     // The selected drawing objects (empty when none is selected).
-    virtual std::shared_ptr<ShapeRange> ShapeRange() = 0;
+    virtual std::shared_ptr<word::ShapeRange> ShapeRange() = 0;
     virtual std::shared_ptr<word::Document> Document() = 0;
     // Puts a picture of the selected shapes on the system clipboard.
     virtual void Copy() = 0;
