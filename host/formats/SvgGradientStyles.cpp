@@ -32,21 +32,21 @@ GradientGeometry modelGradientGeometry(int style, int variant)
         g.mirrored = false;
         static const QPointF corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         g.centre = corners[std::clamp(variant, 1, 4) - 1];
-        g.radius = 1.0;
+        g.radius = M_SQRT2;  // the box's diagonal
         return g;
     }
-    case 6:  // from the title: from the top centre
+    case 6:  // from the title: rectangular bands, no SVG gradient says it
         g.radial = true;
         g.mirrored = false;
-        g.centre = {0.5, 0};
-        g.radius = 1.0;
+        g.centre = {0.5, 0.5};
+        g.radius = -1.0;
         g.reversed = second;
         return g;
     default:  // from the centre
         g.radial = true;
         g.mirrored = false;
         g.centre = {0.5, 0.5};
-        g.radius = 0.5;
+        g.radius = M_SQRT1_2;  // half the diagonal
         g.reversed = variant == 2;
         return g;
     }
@@ -101,6 +101,8 @@ bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, 
     if (stops.size() < 2)
         return false;
     for (int st = 1; st <= 7; ++st) {
+        if (st == 6)
+            continue;
         for (int v = 1; v <= (st == 7 ? 2 : 4); ++v) {
             const GradientGeometry m = modelGradientGeometry(st, v);
             if (m.radial != g.radial)

@@ -172,7 +172,8 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
             if (g.radial) {
                 geo.centre = {fx(g.cx), fy(g.cy)};
                 geo.radius = g.userSpace ? g.r / bbox.width() : g.r;
-                const bool square = !g.userSpace || std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width();
+                const bool square = std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width() &&
+                                    std::fabs(toPoints.m11() - toPoints.m22()) < 1e-9 * toPoints.m11();
                 plain = square && std::fabs(g.fx - g.cx) < 1e-9 && std::fabs(g.fy - g.cy) < 1e-9;
             } else {
                 geo.from = {fx(g.x1), fy(g.y1)};

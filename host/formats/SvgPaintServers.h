@@ -7,6 +7,7 @@
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
 
+#include <QGradient>
 #include <QHash>
 #include <QRectF>
 #include <QTransform>
