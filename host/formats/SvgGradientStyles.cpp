@@ -93,6 +93,17 @@ bool sameStops(const QGradientStops& a, const QGradientStops& b)
     return true;
 }
 
+// Linear gradients are equal when their axes have the same direction and length and start
+// on the same line across it.
+bool sameAxis(const GradientGeometry& a, const GradientGeometry& b)
+{
+    const QPointF da = a.to - a.from, db = b.to - b.from;
+    if (!near(da, db))
+        return false;
+    const QPointF shift = b.from - a.from;
+    return std::fabs(shift.x() * da.x() + shift.y() * da.y()) < 1e-3;
+}
+
 }  // namespace
 
 bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, int& style, int& variant,
@@ -108,7 +119,7 @@ bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, 
             if (m.radial != g.radial)
                 continue;
             if (m.radial ? !(near(m.centre, g.centre) && std::fabs(m.radius - g.radius) < 1e-3)
-                         : !(near(m.from, g.from) && near(m.to, g.to)))
+                         : !sameAxis(m, g))
                 continue;
             // Undo the variant's arrangement and check it gives the same stops back.
             QGradientStops s = stops;
