@@ -2,6 +2,7 @@
 // Helpers of the SVG tests: fixture paths, files written into a temporary folder, and
 // looking shapes up by name.
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/SvgError.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
