@@ -111,6 +111,7 @@ bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, 
 {
     if (stops.size() < 2)
         return false;
+    bool found = false;
     for (int st = 1; st <= 7; ++st) {
         if (st == 6)
             continue;
@@ -138,13 +139,16 @@ bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, 
             }
             if (s.size() < 2 || !sameStops(modelGradientStops(m, s), stops))
                 continue;
+            // Every list fits variant 1; the variant that explains it with the fewest stops wins.
+            if (found && s.size() >= foreToBack.size())
+                continue;
+            found = true;
             style = st;
             variant = v;
             foreToBack = s;
-            return true;
         }
     }
-    return false;
+    return found;
 }
 
 }  // namespace host::svg

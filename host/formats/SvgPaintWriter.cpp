@@ -170,6 +170,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
     WrittenPaint w;
     if (f.visible == word::tri::False) {
         w.paint = QStringLiteral("none");
+        w.record = true;  // keeps the colours and kind a hidden fill still has
         return w;
     }
     w.opacity = std::clamp((1.0 - double(f.transparency)) / std::max(inherited, 1e-9), 0.0, 1.0);
@@ -195,7 +196,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
                                      .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(image)));
         } else
             server = gradientServer(f, bounds, toPoints);
-        w.record = f.gradientColorType != word::fill::TwoColors;
+        w.record = true;
         break;
     case word::fill::Patterned:
         server = patternServer(f, bounds, toPoints);

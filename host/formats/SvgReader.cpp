@@ -372,6 +372,7 @@ private:
         }
         if (paint.kind == SvgPaint::Kind::None) {
             f.visible = word::tri::False;
+            restoreRecord(el, style, f);
             return;
         }
         const QColor c = style.resolve(paint);
@@ -388,8 +389,9 @@ private:
         if (!rec)
             return;
         const QString written = QString::fromUtf8(el.attribute(kPaintAttribute).value());
-        const QString now = style.fill.kind == SvgPaint::Kind::Url ? QStringLiteral("url(#%1)").arg(style.fill.url)
-                                                                    : colorText(style.resolve(style.fill));
+        const QString now = style.fill.kind == SvgPaint::Kind::Url    ? QStringLiteral("url(#%1)").arg(style.fill.url)
+                            : style.fill.kind == SvgPaint::Kind::None ? QStringLiteral("none")
+                                                                      : colorText(style.resolve(style.fill));
         if (written != now)
             return;
         FillData exact;
@@ -397,7 +399,7 @@ private:
         bool known = false;
         if (!decodeFillRecord(QString::fromUtf8(rec.value()), exact, name, known))
             return;
-        if (exact.image == nullptr && (exact.type == word::fill::Textured || exact.type == word::fill::Picture) && f.image) {
+        if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
             // The picture comes from the paint server; its name from the record.
             auto img = std::make_shared<FillImage>(*f.image);
             img->nameKnown = known;
