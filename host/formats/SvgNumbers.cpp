@@ -1,6 +1,7 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace host::svg {
@@ -64,9 +65,17 @@ bool NumberScanner::number(double& value)
             p = e;
         }
     }
-    bool ok = false;
-    const double v = m_text.mid(m_pos, p - m_pos).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // The number is ASCII: convert without a locale.
+    char buffer[64];
+    const qsizetype len = p - m_pos;
+    if (len >= qsizetype(sizeof buffer))
+        return false;
+    for (qsizetype i = 0; i < len; ++i)
+        buffer[i] = char(m_text[m_pos + i].unicode());
+    const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, buffer + len, v);
+    if (ec != std::errc() || end != buffer + len || !std::isfinite(v))
         return false;
     value = v;
     m_pos = p;

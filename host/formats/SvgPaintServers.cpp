@@ -47,7 +47,7 @@ double coord(const char* text, double fallback)
 
 pugi::xml_node PaintServers::find(const QString& id) const
 {
-    return m_ids.value(id);
+    return m_ids.find(id);
 }
 
 bool PaintServers::gradient(const QString& id, Gradient& g)

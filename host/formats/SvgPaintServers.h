@@ -3,6 +3,7 @@
 // the model can say becomes a gradient fill; anything else is kept as it is in the file and
 // shown as a texture named after its definition, so objects that share a definition share
 // a fill. Patterns of one image become user textures of that image.
+#include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgSource.h"
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
@@ -18,7 +19,7 @@ namespace host::svg {
 
 class PaintServers {
 public:
-    using ById = QHash<QString, pugi::xml_node>;
+    using ById = IdIndex;
     // loadImage gives the picture of an href (a data: URL or a file next to the drawing).
     PaintServers(const ById& ids, const StyleSheet& sheet, std::function<std::shared_ptr<const FillImage>(const QString&)> loadImage)
         : m_ids(ids), m_sheet(sheet), m_loadImage(std::move(loadImage)) {}

@@ -92,6 +92,7 @@ class Builder {
 public:
     Builder(SvgDrawing& drawing, const QString& baseDir)
         : m_drawing(drawing), m_source(drawing.source()), m_model(*drawing.document()), m_baseDir(baseDir),
+          m_ids(drawing.source().root()),
           m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
     {
     }
@@ -130,8 +131,6 @@ private:
     {
         for (pugi::xml_node n = m_source.root(); n;) {
             if (n.type() == pugi::node_element) {
-                if (const char* id = n.attribute("id").value(); *id)
-                    m_ids.insert(QString::fromUtf8(id), n);  // later duplicates win, as renderers do
                 if (!std::strcmp(localName(n), "style")) {
                     QString css;
                     for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
@@ -229,7 +228,7 @@ private:
             const QString ref = hrefOf(el);
             if (!ref.startsWith(QLatin1Char('#')))
                 return;  // other files are never read
-            pugi::xml_node target = m_ids.value(ref.mid(1));
+            pugi::xml_node target = m_ids.find(ref.mid(1));
             if (!target)
                 return;
             const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
@@ -520,11 +519,10 @@ void SvgReader::build(SvgDrawing& drawing, const QString& baseDir)
 
 void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
-    QHash<QString, pugi::xml_node> ids;
-    for (pugi::xml_node n = source.root(); n;) {
-        if (n.type() == pugi::node_element)
-            if (const char* id = n.attribute("id").value(); *id)
-                ids.insert(QString::fromUtf8(id), n);
+    // Only <use> makes more objects than elements; without any there is nothing to check.
+    bool anyUse = false;
+    for (pugi::xml_node n = source.root(); n && !anyUse;) {
+        anyUse = n.type() == pugi::node_element && !std::strcmp(localName(n), "use");
         if (n.first_child()) {
             n = n.first_child();
             continue;
@@ -534,6 +532,9 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
         if (n)
             n = n.next_sibling();
     }
+    if (!anyUse)
+        return;
+    const IdIndex ids(source.root());
     // Objects each element stands for once every <use> is expanded, counted once per
     // element (memoised); a cycle or too deep a chain is a fault.
     std::unordered_map<const void*, qint64> counted;
@@ -552,7 +553,7 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
         qint64 total = 1;
         if (!std::strcmp(localName(el), "use")) {
             const QString ref = hrefOf(el);
-            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.value(ref.mid(1)) : pugi::xml_node();
+            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
             if (target) {
                 if (uses + 1 > limits.maxUseDepth)
                     throwBadFile(file, QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
