@@ -1,0 +1,350 @@
+#include "controls/NoFocusButton.h"
+
+#include "common/Steps.h"
+#include "common/services/System.h"
+#include "controls/ImageBox.h"
+#include "controls/PropertyBag.h"
+#include "controls/SystemColor.h"
+#include "controls/VbInput.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <cmath>
+
+namespace {
+const QString kDefaultCaption = QStringLiteral("Caption");
+const QString kPaintMessage = QStringLiteral("Chyba při překreslování tlačítka...");
+const QString kPaintSource = QStringLiteral("Tintomatique.NoFocusButton.UserControl_Paint");
+
+// The edges sit 20 twips in from the right and bottom.
+int edgeInset()
+{
+    return std::max(1, TwipsToPixels(20));
+}
+
+// A transparent icon for the mouse surface: it shows nothing but receives every mouse event.
+Picture transparentIcon()
+{
+    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    return icon;
+}
+}  // namespace
+
+NoFocusButton::NoFocusButton(QWidget* parent)
+    : QWidget(parent),
+      m_foreColor(syscolor::ButtonText),
+      m_img(new ImageBox(this)),
+      m_imgE(new ImageBox(this)),
+      m_imgD(new ImageBox(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+
+    m_imgE->setObjectName(QStringLiteral("imgE"));
+    m_imgD->setObjectName(QStringLiteral("imgD"));
+    m_img->setObjectName(QStringLiteral("img"));
+    m_img->setStretch(true);
+    m_img->setPicture(transparentIcon());
+    m_img->installEventFilter(this);
+    m_img->raise();
+    m_imgD->hide();
+
+    m_edges[LineLeft] = {QLine(), syscolor::WindowBackground, 1};
+    m_edges[LineTop] = {QLine(), syscolor::WindowBackground, 1};
+    m_edges[LineRight] = {QLine(), syscolor::InactiveTitleBar, 2};
+    m_edges[LineBotton] = {QLine(), syscolor::InactiveTitleBar, 2};
+    m_edges[LineRight2] = {QLine(), syscolor::WindowText, 1};
+    m_edges[LineBotton2] = {QLine(), syscolor::WindowText, 1};
+
+    InitProperties();
+    resize(sizeHint());
+    placeEdges();
+}
+
+QSize NoFocusButton::sizeHint() const
+{
+    return {TwipsToPixels(615), TwipsToPixels(375)};
+}
+
+void NoFocusButton::setForeColor(uint32_t color)
+{
+    m_foreColor = color;
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void NoFocusButton::setEnabled(bool enabled)
+{
+    QWidget::setEnabled(enabled);  // the change event redraws and switches the pictures
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void NoFocusButton::setFont(const QFont& font)
+{
+    QWidget::setFont(font);  // the change event redraws
+    emit PropertyChanged(QStringLiteral("Font"));
+}
+
+void NoFocusButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    emit PropertyChanged(QStringLiteral("Caption"));
+    UserControl_Paint();
+}
+
+Picture NoFocusButton::Picture() const
+{
+    return m_imgE->Picture();
+}
+
+void NoFocusButton::setPicture(const ::Picture& picture)
+{
+    m_imgE->setPicture(picture);
+    emit PropertyChanged(QStringLiteral("Picture"));
+    m_imgE->setVisible(isEnabled());
+    m_imgD->setVisible(!isEnabled());
+    centre(m_imgE);
+}
+
+Picture NoFocusButton::DisabledPicture() const
+{
+    return m_imgD->Picture();
+}
+
+void NoFocusButton::setDisabledPicture(const ::Picture& picture)
+{
+    m_imgD->setPicture(picture);
+    emit PropertyChanged(QStringLiteral("DisabledPicture"));
+    m_imgE->setVisible(isEnabled());
+    m_imgD->setVisible(!isEnabled());
+    centre(m_imgD);
+}
+
+void NoFocusButton::centre(ImageBox* image)
+{
+    const QSize size = image->Picture().isNull() ? QSize(0, 0)
+                                                 : image->Picture().size() / image->Picture().devicePixelRatio();
+    image->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+}
+
+QFont NoFocusButton::ambientFont() const
+{
+    return parentWidget() ? parentWidget()->font() : QApplication::font();
+}
+
+void NoFocusButton::InitProperties()
+{
+    m_caption = kDefaultCaption;
+    UserControl_Paint();
+}
+
+void NoFocusButton::ReadProperties(const PropertyBag& bag)
+{
+    m_foreColor = bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt();
+    QWidget::setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    QWidget::setFont(bag.ReadProperty(QStringLiteral("Font"), ambientFont()).value<QFont>());
+    m_caption = bag.ReadProperty(QStringLiteral("Caption"), kDefaultCaption).toString();
+    setPicture(bag.ReadProperty(QStringLiteral("Picture"), ::Picture()).value<::Picture>());
+    setDisabledPicture(bag.ReadProperty(QStringLiteral("DisabledPicture"), ::Picture()).value<::Picture>());
+    UserControl_Paint();
+}
+
+void NoFocusButton::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("ForeColor"), m_foreColor, syscolor::ButtonText);
+    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.WriteProperty(QStringLiteral("Font"), font(), ambientFont());
+    bag.WriteProperty(QStringLiteral("Caption"), m_caption, kDefaultCaption);
+    bag.WriteProperty(QStringLiteral("Picture"), Picture(), ::Picture());
+    bag.WriteProperty(QStringLiteral("DisabledPicture"), DisabledPicture(), ::Picture());
+}
+
+void NoFocusButton::PrintCaption(QPainter& painter, QPointF at, const QColor& color)
+{
+    painter.setPen(color);
+    painter.drawText(QPointF(at.x(), at.y() + QFontMetricsF(painter.font()).ascent()), m_caption);
+}
+
+void NoFocusButton::UserControl_Paint()
+{
+    Steps steps(kPaintMessage, kPaintSource);
+    const qreal ratio = devicePixelRatioF();
+    QImage surface;
+    QPointF at;
+
+    // 1. Clear the surface.
+    steps.run([&] {
+        surface = QImage((QSizeF(size()) * ratio).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+        surface.setDevicePixelRatio(ratio);
+        surface.fill(Qt::transparent);
+    });
+    // 2. Centre the caption with the current font.
+    steps.run([&] {
+        const QFontMetricsF metrics(font());
+        at = QPointF(std::floor((width() - metrics.horizontalAdvance(m_caption)) / 2),
+                     std::floor((height() - metrics.height()) / 2));
+    });
+    // 3. Enabled: the caption once in the caption colour.
+    if (isEnabled()) {
+        steps.run([&] {
+            QPainter painter(&surface);
+            painter.setFont(font());
+            PrintCaption(painter, at, TranslateColor(m_foreColor, palette()));
+        });
+    } else {
+        // 4. Disabled: a light copy 7 twips down and right, a dark one 8 twips up and left.
+        const auto shifted = [&](double twips) {
+            return QPointF(TwipsToPixels(PixelsToTwips(int(at.x())) + twips),
+                           TwipsToPixels(PixelsToTwips(int(at.y())) + twips));
+        };
+        steps.run([&] {
+            QPainter painter(&surface);
+            painter.setFont(font());
+            PrintCaption(painter, shifted(7), TranslateColor(syscolor::HighlightText, palette()));
+        });
+        steps.run([&] {
+            QPainter painter(&surface);
+            painter.setFont(font());
+            PrintCaption(painter, shifted(-8), TranslateColor(syscolor::AppWorkspace, palette()));
+        });
+    }
+    m_surface = surface;
+    update();
+}
+
+void NoFocusButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_surface.isNull())
+        painter.drawImage(QPoint(0, 0), m_surface);
+    for (const EdgeLine& edge : m_edges) {
+        if (!edge.visible)
+            continue;
+        // A line of width w covers w pixels ending at its position (towards the inside).
+        const QLine& l = edge.line;
+        const QColor color = TranslateColor(edge.color, palette());
+        if (l.x1() == l.x2())
+            painter.fillRect(l.x1() - (edge.width - 1), std::min(l.y1(), l.y2()), edge.width,
+                             std::abs(l.y2() - l.y1()) + 1, color);
+        else
+            painter.fillRect(std::min(l.x1(), l.x2()), l.y1() - (edge.width - 1), std::abs(l.x2() - l.x1()) + 1,
+                             edge.width, color);
+    }
+}
+
+void NoFocusButton::placeEdges()
+{
+    const int w = width(), h = height(), inset = edgeInset();
+    m_edges[LineLeft].line = QLine(0, 0, 0, h);
+    m_edges[LineTop].line = QLine(0, 0, w - inset, 0);
+    m_edges[LineRight].line = QLine(w - inset, 0, w - inset, h);
+    m_edges[LineRight2].line = m_edges[LineRight].line;
+    m_edges[LineBotton].line = QLine(0, h - inset, w, h - inset);
+    m_edges[LineBotton2].line = m_edges[LineBotton].line;
+    m_img->setGeometry(0, 0, w, h);
+    m_imgD->resize(w, h);
+}
+
+void NoFocusButton::resizeEvent(QResizeEvent*)
+{
+    placeEdges();
+    UserControl_Paint();
+}
+
+void NoFocusButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        UserControl_Paint();
+        m_img->setVisible(isEnabled());
+        m_imgE->setVisible(isEnabled());
+        m_imgD->setVisible(!isEnabled());
+        if (!isEnabled())
+            showPressed(false);
+        break;
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        UserControl_Paint();
+        break;
+    default: break;
+    }
+}
+
+void NoFocusButton::showPressed(bool pressed)
+{
+    m_pressed = pressed;
+    m_img->setBorderStyle(pressed ? 1 : 0);
+    m_edges[LineRight2].visible = !pressed;
+    m_edges[LineBotton2].visible = !pressed;
+    update();
+}
+
+bool NoFocusButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_img) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            img_Mouse(event);
+            return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoFocusButton::img_Mouse(QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const int16_t shift = VbShift(mouse->modifiers());
+    // Positions in the button's own coordinates, in twips.
+    const double twipsPerPixel = PixelsToTwips(1);
+    const auto x = float(mouse->position().x() * twipsPerPixel);
+    const auto y = float(mouse->position().y() * twipsPerPixel);
+    QPointer<NoFocusButton> alive(this);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_doubleClicked = false;
+        emit MouseDown(VbButton(mouse->button()), shift, x, y);
+        if (alive)
+            showPressed(true);
+        break;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click raises DblClick instead of MouseDown and Click.
+        m_doubleClicked = true;
+        emit DblClick();
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool click = mouse->button() == Qt::LeftButton && !m_doubleClicked && m_img->rect().contains(mouse->position().toPoint());
+        emit MouseUp(VbButton(mouse->button()), shift, x, y);
+        if (!alive)
+            return;
+        showPressed(false);
+        if (click)
+            emit Click();
+        break;
+    }
+    default: emit MouseMove(VbButton(mouse->buttons()), shift, x, y); break;
+    }
+}
+
+void NoFocusButton::keyPressEvent(QKeyEvent* event)
+{
+    const int16_t shift = VbShift(event->modifiers());
+    emit KeyDown(VbKeyCode(event->key()), shift);
+    if (!event->text().isEmpty())
+        emit KeyPress(int16_t(event->text().at(0).unicode()));
+}
+
+void NoFocusButton::keyReleaseEvent(QKeyEvent* event)
+{
+    emit KeyUp(VbKeyCode(event->key()), VbShift(event->modifiers()));
+}

@@ -1,0 +1,180 @@
+#include "host/model/DocumentModel.h"
+
+#include <algorithm>
+
+namespace host {
+
+DocumentModel::DocumentModel(QString name, bool visible) : m_name(std::move(name)), m_visible(visible) {}
+
+DocumentModel::~DocumentModel() = default;
+
+void DocumentModel::close()
+{
+    if (m_closed)
+        return;
+    emit aboutToClose();
+    m_closed = true;
+    m_undo.clear();
+    m_selection.clear();
+    m_names.clear();
+    m_shapes.clear();
+    m_shapes.shrink_to_fit();
+}
+
+void DocumentModel::reserve(size_t shapes)
+{
+    m_shapes.reserve(shapes);
+    m_names.reserve(qsizetype(shapes));
+}
+
+ShapeNode* DocumentModel::find(const QString& name) const
+{
+    return m_names.value(name, nullptr);
+}
+
+QString DocumentModel::baseName(const ShapeNode& shape)
+{
+    switch (shape.type) {
+    case word::shape::Group: return QStringLiteral("Group");
+    case word::shape::Picture: return QStringLiteral("Picture");
+    case word::shape::TextBox: return QStringLiteral("Text Box");
+    case word::shape::Line: return QStringLiteral("Line");
+    case word::shape::Freeform: return QStringLiteral("Freeform");
+    default: return shape.geometry == Geometry::Ellipse ? QStringLiteral("Oval") : QStringLiteral("Rectangle");
+    }
+}
+
+QString DocumentModel::uniqueName(const QString& base)
+{
+    for (;;) {
+        QString name = base + QLatin1Char(' ') + QString::number(m_nextNumber++);
+        if (!m_names.contains(name))
+            return name;
+    }
+}
+
+void DocumentModel::index(ShapeNode& shape)
+{
+    if (shape.name.isEmpty() || m_names.contains(shape.name))
+        shape.name = uniqueName(shape.name.isEmpty() ? baseName(shape) : shape.name);
+    m_names.insert(shape.name, &shape);
+    shape.document = this;
+    for (auto& child : shape.children)
+        index(*child);
+}
+
+void DocumentModel::unindex(ShapeNode& shape)
+{
+    m_names.remove(shape.name);
+    for (auto& child : shape.children)
+        unindex(*child);
+}
+
+ShapeNode* DocumentModel::insert(std::unique_ptr<ShapeNode> shape, ShapeNode* group)
+{
+    ShapeNode* node = shape.get();
+    index(*node);
+    if (group) {
+        node->parent = group;
+        group->children.push_back(std::move(shape));
+        group->bounds = group->bounds.isNull() ? node->bounds : group->bounds.united(node->bounds);
+    } else {
+        node->parent = nullptr;
+        m_shapes.push_back(std::move(shape));
+    }
+    emit shapeInserted(node);
+    return node;
+}
+
+ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QString& name)
+{
+    if (members.empty())
+        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Skupina musí mít aspoň jeden objekt."));
+    auto groupNode = std::make_unique<ShapeNode>();
+    groupNode->type = word::shape::Group;
+    groupNode->geometry = Geometry::Group;
+    groupNode->name = name;
+    size_t place = 0;
+    std::vector<std::unique_ptr<ShapeNode>> moved;
+    // Take the members out of the top level, keeping their z-order.
+    std::vector<std::unique_ptr<ShapeNode>> rest;
+    rest.reserve(m_shapes.size());
+    for (auto& s : m_shapes) {
+        if (std::find(members.begin(), members.end(), s.get()) != members.end()) {
+            place = rest.size();
+            moved.push_back(std::move(s));
+        } else {
+            rest.push_back(std::move(s));
+        }
+    }
+    if (moved.size() != members.size()) {
+        // Put everything back before failing.
+        m_shapes.clear();
+        for (auto& s : rest)
+            m_shapes.push_back(std::move(s));
+        for (auto& s : moved)
+            m_shapes.push_back(std::move(s));
+        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Seskupit lze jen objekty dokumentu na nejvyšší úrovni."));
+    }
+    m_shapes = std::move(rest);
+    ShapeNode* g = groupNode.get();
+    for (auto& s : moved) {
+        s->parent = g;
+        g->bounds = g->bounds.isNull() ? s->bounds : g->bounds.united(s->bounds);
+        g->children.push_back(std::move(s));
+    }
+    // Index the group itself only (its members keep their names).
+    if (g->name.isEmpty() || m_names.contains(g->name))
+        g->name = uniqueName(g->name.isEmpty() ? baseName(*g) : g->name);
+    m_names.insert(g->name, g);
+    g->document = this;
+    m_shapes.insert(m_shapes.begin() + qsizetype(place), std::move(groupNode));
+    emit structureChanged();
+    return g;
+}
+
+void DocumentModel::rename(ShapeNode& shape, const QString& name)
+{
+    if (name == shape.name)
+        return;
+    if (name.isEmpty() || m_names.contains(name))
+        throw Error(ErrNo::HostMemberFailed, QStringLiteral("Název „%1“ už má jiný objekt dokumentu.").arg(name));
+    m_names.remove(shape.name);
+    shape.name = name;
+    m_names.insert(name, &shape);
+    emit structureChanged();
+}
+
+void DocumentModel::setFill(ShapeNode& shape, const FillData& fill, Record record)
+{
+    if (record == Record::Undo)
+        m_undo.recordFill(shape, shape.fill, fill);
+    shape.fill = fill;
+    emit fillChanged(&shape);
+}
+
+void DocumentModel::setLine(ShapeNode& shape, const LineData& line, Record record)
+{
+    if (record == Record::Undo)
+        m_undo.recordLine(shape, shape.line, line);
+    shape.line = line;
+    emit lineChanged(&shape);
+}
+
+void DocumentModel::select(const std::vector<ShapeNode*>& shapes, bool replace)
+{
+    if (replace)
+        m_selection.clear();
+    for (ShapeNode* s : shapes)
+        if (std::find(m_selection.begin(), m_selection.end(), s) == m_selection.end())
+            m_selection.push_back(s);
+    emit selectionChanged();
+}
+
+void DocumentModel::clearSelection()
+{
+    m_selection.clear();
+    emit selectionChanged();
+}
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#pragma once
+// A drawing document: its drawing objects in z-order, their unique names (hashed), the
+// document's own selection and undo history. Every change of a fill or a line passes
+// setFill/setLine, which notify (signals) and record the change for undo.
+#include "host/model/ShapeNode.h"
+#include "host/model/UndoStack.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class DocumentModel : public QObject {
+    Q_OBJECT
+public:
+    DocumentModel(QString name, bool visible);
+    ~DocumentModel() override;
+
+    const QString& name() const { return m_name; }
+    bool visible() const { return m_visible; }
+    bool closed() const { return m_closed; }
+    // Drops every shape, the selection and the history; the object stays as a closed marker.
+    void close();
+
+    // Top-level shapes in z-order (first is at the back).
+    const std::vector<std::unique_ptr<ShapeNode>>& shapes() const { return m_shapes; }
+    size_t count() const { return m_shapes.size(); }
+    void reserve(size_t shapes);
+    // The shape of that name at any depth, or nullptr (hashed).
+    ShapeNode* find(const QString& name) const;
+
+    // Puts the shape on top of the document (or at the end of a group). An empty or taken
+    // name is replaced by a unique one ("Rectangle 12"). Returns the inserted shape.
+    ShapeNode* insert(std::unique_ptr<ShapeNode> shape, ShapeNode* group = nullptr);
+    // Makes a group of top-level shapes (in their z-order) at the place of the topmost.
+    ShapeNode* group(const std::vector<ShapeNode*>& members, const QString& name = {});
+    // Throws Error when another shape has the name.
+    void rename(ShapeNode& shape, const QString& name);
+    // A name no shape has, made from a base ("Rectangle" gives "Rectangle 7").
+    QString uniqueName(const QString& base);
+
+    // The one choke point of format changes.
+    enum class Record { Undo, No };
+    void setFill(ShapeNode& shape, const FillData& fill, Record record = Record::Undo);
+    void setLine(ShapeNode& shape, const LineData& line, Record record = Record::Undo);
+
+    // The document's selection (shapes at any depth), in selection order.
+    const std::vector<ShapeNode*>& selection() const { return m_selection; }
+    void select(const std::vector<ShapeNode*>& shapes, bool replace = true);
+    void clearSelection();
+
+    UndoStack& undoStack() { return m_undo; }
+
+signals:
+    void fillChanged(host::ShapeNode* shape);
+    void lineChanged(host::ShapeNode* shape);
+    void shapeInserted(host::ShapeNode* shape);
+    void structureChanged();
+    void selectionChanged();
+    void aboutToClose();
+
+private:
+    void index(ShapeNode& shape);
+    void unindex(ShapeNode& shape);
+    static QString baseName(const ShapeNode& shape);
+
+    QString m_name;
+    bool m_visible;
+    bool m_closed = false;
+    std::vector<std::unique_ptr<ShapeNode>> m_shapes;
+    QHash<QString, ShapeNode*> m_names;
+    std::vector<ShapeNode*> m_selection;
+    uint64_t m_nextNumber = 1;
+    UndoStack m_undo{*this};
+};
+
+}  // namespace host

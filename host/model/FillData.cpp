@@ -1,0 +1,158 @@
+#include "host/model/FillData.h"
+
+namespace host {
+namespace {
+
+using namespace word;
+
+[[noreturn]] void outOfRange(const char* what, double value)
+{
+    throw Error(ErrNo::InvalidProcedureCall,
+                QStringLiteral("Hodnota %1 parametru %2 je mimo povolený rozsah.").arg(value).arg(QLatin1String(what)));
+}
+
+void clearKind(FillData& f)
+{
+    f.gradientColorType = 0;
+    f.gradientStyle = 0;
+    f.gradientVariant = 0;
+    f.gradientDegree = 0.0f;
+    f.presetGradient = 0;
+    f.textureType = 0;
+    f.presetTexture = 0;
+    f.pattern = 0;
+    f.image.reset();
+}
+
+}  // namespace
+
+void checkGradient(int style, int variant)
+{
+    if (style < fill::Horizontal || style > fill::FromCenter)
+        outOfRange("Style", style);
+    const int variants = style == fill::FromCenter ? 2 : 4;
+    if (variant < 1 || variant > variants)
+        outOfRange("Variant", variant);
+}
+
+void checkTransparency(float value)
+{
+    if (!(value >= 0.0f && value <= 1.0f))
+        outOfRange("Transparency", value);
+}
+
+void checkColor(int32_t rgb)
+{
+    if (rgb < 0 || rgb > 0xFFFFFF)
+        outOfRange("RGB", rgb);
+}
+
+void FillData::setSolid()
+{
+    clearKind(*this);
+    type = fill::Solid;
+}
+
+void FillData::setPatterned(int p)
+{
+    if (p < 1 || p > fill::PatternCount)
+        outOfRange("Pattern", p);
+    clearKind(*this);
+    type = fill::Patterned;
+    pattern = p;
+}
+
+void FillData::setOneColorGradient(int style, int variant, float degree)
+{
+    checkGradient(style, variant);
+    if (!(degree >= 0.0f && degree <= 1.0f))
+        outOfRange("Degree", degree);
+    clearKind(*this);
+    type = fill::Gradient;
+    gradientColorType = fill::OneColor;
+    gradientStyle = style;
+    gradientVariant = variant;
+    gradientDegree = degree;
+}
+
+void FillData::setTwoColorGradient(int style, int variant)
+{
+    checkGradient(style, variant);
+    clearKind(*this);
+    type = fill::Gradient;
+    gradientColorType = fill::TwoColors;
+    gradientStyle = style;
+    gradientVariant = variant;
+}
+
+void FillData::setPresetGradient(int style, int variant, int preset)
+{
+    checkGradient(style, variant);
+    if (preset < 1 || preset > fill::PresetGradientCount)
+        outOfRange("PresetGradientType", preset);
+    clearKind(*this);
+    type = fill::Gradient;
+    gradientColorType = fill::PresetColors;
+    gradientStyle = style;
+    gradientVariant = variant;
+    presetGradient = preset;
+}
+
+void FillData::setPresetTextured(int preset)
+{
+    if (preset < 1 || preset > fill::PresetTextureCount)
+        outOfRange("PresetTexture", preset);
+    clearKind(*this);
+    type = fill::Textured;
+    textureType = fill::PresetTexture;
+    presetTexture = preset;
+}
+
+void FillData::setUserTextured(std::shared_ptr<const FillImage> texture)
+{
+    clearKind(*this);
+    type = fill::Textured;
+    textureType = fill::UserDefinedTexture;
+    image = std::move(texture);
+}
+
+void FillData::setBackground()
+{
+    clearKind(*this);
+    type = fill::Background;
+}
+
+void FillData::setPicture(std::shared_ptr<const FillImage> picture)
+{
+    clearKind(*this);
+    type = fill::Picture;
+    image = std::move(picture);
+}
+
+int FillData::readGradientColorType() const { return type == fill::Gradient ? gradientColorType : tri::Mixed; }
+int FillData::readGradientStyle() const { return type == fill::Gradient ? gradientStyle : tri::Mixed; }
+int FillData::readGradientVariant() const { return type == fill::Gradient ? gradientVariant : tri::Mixed; }
+int FillData::readPresetGradientType() const
+{
+    return type == fill::Gradient && gradientColorType == fill::PresetColors ? presetGradient : tri::Mixed;
+}
+int FillData::readTextureType() const { return type == fill::Textured ? textureType : tri::Mixed; }
+int FillData::readPresetTexture() const
+{
+    return type == fill::Textured && textureType == fill::PresetTexture ? presetTexture : tri::Mixed;
+}
+int FillData::readPattern() const { return type == fill::Patterned ? pattern : tri::Mixed; }
+
+bool FillData::operator==(const FillData& o) const
+{
+    const bool sameImage = image == o.image
+        || (image && o.image && image->nameKnown == o.image->nameKnown && image->fileName == o.image->fileName
+            && (image->nameKnown || image->image == o.image->image));
+    return visible == o.visible && foreColor == o.foreColor && backColor == o.backColor
+        && transparency == o.transparency && type == o.type && gradientColorType == o.gradientColorType
+        && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
+        && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient
+        && textureType == o.textureType && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
+}
+
+}  // namespace host

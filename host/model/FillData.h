@@ -1,0 +1,79 @@
+#pragma once
+// The stored format of one drawing object: its fill and its line, as plain values.
+// A FillData keeps only what applies to its kind; the setters below clear the rest, so two
+// fills that look the same compare equal.
+#include "common/word/Word.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace host {
+
+// The image of a user texture or picture fill, shared by every fill that uses it.
+struct FillImage {
+    QString fileName;        // the file it came from
+    bool nameKnown = true;   // false for an embedded image whose file name is unknown
+    QImage image;
+};
+
+struct FillData {
+    int visible = word::tri::True;
+    int32_t foreColor = 0xFFFFFF;  // red in the low byte
+    int32_t backColor = 0xFFFFFF;
+    float transparency = 0.0f;     // 0 opaque .. 1 clear
+    int type = word::fill::Solid;  // word::fill::Solid .. Picture
+    // Gradients (type Gradient): colour type 1 one colour, 2 two colours, 3 preset.
+    int gradientColorType = 0;
+    int gradientStyle = 0;
+    int gradientVariant = 0;
+    float gradientDegree = 0.0f;   // one-colour gradients: 0 dark .. 1 light
+    int presetGradient = 0;        // 1..24 with colour type 3
+    // Textures (type Textured): texture type 1 preset, 2 user-defined.
+    int textureType = 0;
+    int presetTexture = 0;         // 1..24 with texture type 1
+    int pattern = 0;               // 1..48 (type Patterned)
+    std::shared_ptr<const FillImage> image;  // user texture or picture fill
+
+    // Each turns the fill into that kind, keeping colours, transparency and visibility.
+    // Arguments are checked; a value out of range throws Error.
+    void setSolid();
+    void setPatterned(int pattern);
+    void setOneColorGradient(int style, int variant, float degree);
+    void setTwoColorGradient(int style, int variant);
+    void setPresetGradient(int style, int variant, int preset);
+    void setPresetTextured(int preset);
+    void setUserTextured(std::shared_ptr<const FillImage> texture);
+    void setBackground();
+    void setPicture(std::shared_ptr<const FillImage> picture);
+
+    // The values the object model reports: members that do not apply to the kind give
+    // word::tri::Mixed (-2).
+    int readGradientColorType() const;
+    int readGradientStyle() const;
+    int readGradientVariant() const;
+    int readPresetGradientType() const;
+    int readTextureType() const;
+    int readPresetTexture() const;
+    int readPattern() const;
+    bool hasGradientDegree() const { return type == word::fill::Gradient && gradientColorType == word::fill::OneColor; }
+    bool isUserTexture() const { return type == word::fill::Textured && textureType == word::fill::UserDefinedTexture; }
+
+    bool operator==(const FillData& other) const;
+};
+
+// Checks of the published ranges; each throws Error(ErrNo::InvalidProcedureCall) when out of range.
+void checkGradient(int style, int variant);
+void checkTransparency(float value);
+void checkColor(int32_t rgb);
+
+struct LineData {
+    int visible = word::tri::True;
+    int32_t foreColor = 0x000000;
+    float weight = 0.75f;  // points
+    int dashStyle = 1;     // 1 solid .. 12
+    bool operator==(const LineData&) const = default;
+};
+
+}  // namespace host

@@ -1,0 +1,87 @@
+#include "host/model/UndoStack.h"
+
+#include "host/model/DocumentModel.h"
+
+namespace host {
+
+void UndoStack::beginRecord(const QString& name)
+{
+    if (m_depth++ == 0)
+        openStep(name);
+}
+
+void UndoStack::endRecord()
+{
+    if (m_depth > 0)
+        --m_depth;
+    if (m_depth == 0 && m_index > 0 && m_steps[m_index - 1].changes.empty()) {
+        m_steps.pop_back();
+        --m_index;
+    }
+}
+
+UndoStack::Step& UndoStack::openStep(const QString& name)
+{
+    m_steps.resize(m_index);  // a new change drops what was undone
+    m_steps.push_back(Step{name, {}});
+    m_index = m_steps.size();
+    return m_steps.back();
+}
+
+void UndoStack::recordFill(ShapeNode& shape, const FillData& before, const FillData& after)
+{
+    if (m_applying)
+        return;
+    Step& step = m_depth > 0 ? m_steps.back() : openStep(QStringLiteral("Výplň"));
+    step.changes.push_back(Change{&shape, true, before, after, {}, {}});
+}
+
+void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineData& after)
+{
+    if (m_applying)
+        return;
+    Step& step = m_depth > 0 ? m_steps.back() : openStep(QStringLiteral("Čára"));
+    step.changes.push_back(Change{&shape, false, {}, {}, before, after});
+}
+
+QString UndoStack::undoText() const { return canUndo() ? m_steps[m_index - 1].name : QString(); }
+QString UndoStack::redoText() const { return canRedo() ? m_steps[m_index].name : QString(); }
+
+void UndoStack::undo()
+{
+    if (!canUndo() || m_depth > 0)
+        return;
+    m_applying = true;
+    const Step& step = m_steps[--m_index];
+    for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
+        if (it->isFill)
+            m_document.setFill(*it->shape, it->fillBefore, DocumentModel::Record::No);
+        else
+            m_document.setLine(*it->shape, it->lineBefore, DocumentModel::Record::No);
+    }
+    m_applying = false;
+}
+
+void UndoStack::redo()
+{
+    if (!canRedo() || m_depth > 0)
+        return;
+    m_applying = true;
+    const Step& step = m_steps[m_index++];
+    for (const Change& c : step.changes) {
+        if (c.isFill)
+            m_document.setFill(*c.shape, c.fillAfter, DocumentModel::Record::No);
+        else
+            m_document.setLine(*c.shape, c.lineAfter, DocumentModel::Record::No);
+    }
+    m_applying = false;
+}
+
+void UndoStack::clear()
+{
+    m_steps.clear();
+    m_index = 0;
+    m_depth = 0;
+}
+
+}  // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+// The undo history of one document: every fill and line change is recorded; a custom
+// record groups many changes into one step.
+#include "host/model/FillData.h"
+
+#include <QString>
+#include <vector>
+
+namespace host {
+
+class DocumentModel;
+struct ShapeNode;
+
+class UndoStack {
+public:
+    explicit UndoStack(DocumentModel& document) : m_document(document) {}
+
+    // Changes between begin and end form one step (nested records join the outer one).
+    void beginRecord(const QString& name);
+    void endRecord();
+    bool recording() const { return m_depth > 0; }
+
+    void recordFill(ShapeNode& shape, const FillData& before, const FillData& after);
+    void recordLine(ShapeNode& shape, const LineData& before, const LineData& after);
+
+    bool canUndo() const { return m_index > 0; }
+    bool canRedo() const { return m_index < m_steps.size(); }
+    QString undoText() const;
+    QString redoText() const;
+    size_t count() const { return m_steps.size(); }
+    void undo();
+    void redo();
+    void clear();
+
+private:
+    struct Change {
+        ShapeNode* shape;
+        bool isFill;
+        FillData fillBefore, fillAfter;
+        LineData lineBefore, lineAfter;
+    };
+    struct Step {
+        QString name;
+        std::vector<Change> changes;
+    };
+    Step& openStep(const QString& name);
+
+    DocumentModel& m_document;
+    std::vector<Step> m_steps;
+    size_t m_index = 0;  // steps below it are done
+    int m_depth = 0;
+    bool m_applying = false;
+};
+
+}  // namespace host

@@ -1,0 +1,311 @@
+#include "host/render/FillRenderer.h"
+
+#include "host/model/ShapeNode.h"
+#include "host/render/FillDesigns.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace host::render {
+namespace {
+
+using namespace word;
+
+QColor rgbColor(int32_t rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// One-colour gradients run from the colour to a shade: degree 0 black, 0.5 the colour, 1 white.
+QColor shade(QColor c, float degree)
+{
+    const double d = std::clamp(double(degree), 0.0, 1.0);
+    const QColor target = d < 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    const double t = d < 0.5 ? 1.0 - 2.0 * d : 2.0 * d - 1.0;
+    return QColor::fromRgbF(float(c.redF() + (target.redF() - c.redF()) * t),
+                            float(c.greenF() + (target.greenF() - c.greenF()) * t),
+                            float(c.blueF() + (target.blueF() - c.blueF()) * t));
+}
+
+// The stops from the start colour (at the style's origin) to the end colour.
+QGradientStops gradientStops(const FillData& f)
+{
+    QGradientStops stops;
+    switch (f.gradientColorType) {
+    case fill::OneColor:
+        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, shade(rgbColor(f.foreColor), f.gradientDegree)}};
+        break;
+    case fill::PresetColors: stops = presetGradientStops(f.presetGradient); break;
+    default: stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}}; break;
+    }
+    if (stops.isEmpty())
+        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}};
+    return stops;
+}
+
+QGradientStops reversed(const QGradientStops& stops)
+{
+    QGradientStops r;
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+        r.append({1.0 - it->first, it->second});
+    return r;
+}
+
+// Start colour at both ends, end colour in the middle.
+QGradientStops mirrored(const QGradientStops& stops)
+{
+    QGradientStops r;
+    for (const auto& s : stops)
+        r.append({s.first / 2.0, s.second});
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+        if (it->first < 1.0)
+            r.append({1.0 - it->first / 2.0, it->second});
+    return r;
+}
+
+QColor colorAt(const QGradientStops& stops, double t)
+{
+    if (t <= stops.front().first)
+        return stops.front().second;
+    for (int i = 1; i < stops.size(); ++i) {
+        if (t <= stops[i].first) {
+            const double span = stops[i].first - stops[i - 1].first;
+            const double u = span > 0 ? (t - stops[i - 1].first) / span : 0.0;
+            const QColor a = stops[i - 1].second, b = stops[i].second;
+            return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * u),
+                                    float(a.greenF() + (b.greenF() - a.greenF()) * u),
+                                    float(a.blueF() + (b.blueF() - a.blueF()) * u));
+        }
+    }
+    return stops.back().second;
+}
+
+QBrush gradientBrush(const FillData& f, const QRectF& r)
+{
+    QGradientStops stops = gradientStops(f);
+    const int variant = f.gradientVariant;
+    switch (f.gradientStyle) {
+    case fill::Horizontal:
+    case fill::Vertical:
+    case fill::DiagonalUp:
+    case fill::DiagonalDown: {
+        QPointF from, to;
+        switch (f.gradientStyle) {
+        case fill::Horizontal: from = r.topLeft(); to = r.bottomLeft(); break;
+        case fill::Vertical: from = r.topLeft(); to = r.topRight(); break;
+        case fill::DiagonalUp: from = r.topLeft(); to = r.bottomRight(); break;
+        default: from = r.topRight(); to = r.bottomLeft(); break;
+        }
+        if (variant == 2)
+            stops = reversed(stops);
+        else if (variant == 3)
+            stops = mirrored(stops);
+        else if (variant == 4)
+            stops = mirrored(reversed(stops));
+        QLinearGradient g(from, to);
+        g.setStops(stops);
+        return QBrush(g);
+    }
+    case fill::FromCorner: {
+        const QPointF corner = variant == 2 ? r.topRight() : variant == 3 ? r.bottomLeft()
+                             : variant == 4 ? r.bottomRight() : r.topLeft();
+        QRadialGradient g(corner, std::hypot(r.width(), r.height()));
+        g.setStops(stops);
+        return QBrush(g);
+    }
+    case fill::FromCenter: {
+        QRadialGradient g(r.center(), std::hypot(r.width(), r.height()) / 2.0);
+        g.setStops(variant == 2 ? reversed(stops) : stops);
+        return QBrush(g);
+    }
+    default: {  // from title: rectangular bands from the centre outwards
+        if (variant % 2 == 0)
+            stops = reversed(stops);
+        const int w = std::clamp(int(std::ceil(r.width())), 2, 512);
+        const int h = std::clamp(int(std::ceil(r.height())), 2, 512);
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double tx = std::abs((x + 0.5) / w - 0.5) * 2.0, ty = std::abs((y + 0.5) / h - 0.5) * 2.0;
+                image.setPixel(x, y, colorAt(stops, std::max(tx, ty)).rgba());
+            }
+        QBrush brush(image);
+        QTransform t;
+        t.translate(r.left(), r.top());
+        t.scale(r.width() / w, r.height() / h);
+        brush.setTransform(t);
+        return brush;
+    }
+    }
+}
+
+// A texture laid from the box's corner, its pixels crisp on the device.
+QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds)
+{
+    QBrush brush(tile);
+    const QTransform world = painter.worldTransform();
+    const double sx = std::hypot(world.m11(), world.m12());
+    const double sy = std::hypot(world.m21(), world.m22());
+    QTransform t;
+    t.translate(bounds.left(), bounds.top());
+    if (sx > 0 && sy > 0)
+        t.scale(1.0 / sx, 1.0 / sy);
+    brush.setTransform(t);
+    return brush;
+}
+
+Qt::PenStyle penStyle(int dash, QVector<qreal>& pattern)
+{
+    switch (dash) {
+    case 2: pattern = {1, 1}; return Qt::CustomDashLine;        // square dot
+    case 3: return Qt::DotLine;                                 // round dot
+    case 4: return Qt::DashLine;
+    case 5: return Qt::DashDotLine;
+    case 6: return Qt::DashDotDotLine;
+    case 7: pattern = {8, 3}; return Qt::CustomDashLine;        // long dash
+    case 8: pattern = {8, 3, 1, 3}; return Qt::CustomDashLine;  // long dash dot
+    case 9: pattern = {8, 3, 1, 3, 1, 3}; return Qt::CustomDashLine;
+    case 10: pattern = {2, 2}; return Qt::CustomDashLine;
+    case 11: pattern = {4, 2, 1, 2}; return Qt::CustomDashLine;
+    case 12: pattern = {12, 4}; return Qt::CustomDashLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+}  // namespace
+
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f)
+{
+    if (f.visible == tri::False || area.isEmpty())
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * (1.0 - std::clamp(double(f.transparency), 0.0, 1.0)));
+    QBrush brush;
+    switch (f.type) {
+    case fill::Patterned:
+        brush = tiledBrush(painter, patternTile(f.pattern, rgbColor(f.foreColor), rgbColor(f.backColor)), bounds);
+        break;
+    case fill::Gradient: brush = gradientBrush(f, bounds); break;
+    case fill::Textured:
+        if (f.textureType == fill::PresetTexture)
+            brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds);
+        else if (f.image && !f.image->image.isNull())
+            brush = tiledBrush(painter, f.image->image, bounds);
+        else
+            brush = QBrush(rgbColor(f.foreColor), Qt::DiagCrossPattern);
+        break;
+    case fill::Background: brush = QBrush(Qt::white); break;
+    case fill::Picture:
+        if (f.image && !f.image->image.isNull()) {
+            painter.setClipPath(area, Qt::IntersectClip);
+            painter.drawImage(bounds, f.image->image);
+            painter.restore();
+            return;
+        }
+        brush = QBrush(rgbColor(f.foreColor));
+        break;
+    default: brush = QBrush(rgbColor(f.foreColor)); break;
+    }
+    painter.fillPath(area, brush);
+    painter.restore();
+}
+
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line)
+{
+    if (line.visible == tri::False || outline.isEmpty())
+        return;
+    QPen pen(rgbColor(line.foreColor));
+    pen.setWidthF(std::max(0.0f, line.weight));
+    QVector<qreal> pattern;
+    pen.setStyle(penStyle(line.dashStyle, pattern));
+    if (!pattern.isEmpty())
+        pen.setDashPattern(pattern);
+    if (line.dashStyle == 3)
+        pen.setCapStyle(Qt::RoundCap);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    painter.drawPath(outline);
+    painter.restore();
+}
+
+void paintShape(QPainter& painter, const ShapeNode& shape)
+{
+    if (shape.isGroup()) {
+        for (const auto& child : shape.children)
+            paintShape(painter, *child);
+        return;
+    }
+    const QPainterPath outline = shape.outline();
+    if (shape.geometry != Geometry::Line)
+        paintFill(painter, outline, shape.bounds, shape.fill);
+    if (shape.picture)
+        painter.drawImage(shape.bounds, *shape.picture);
+    if (!shape.text.isEmpty()) {
+        painter.save();
+        painter.setPen(Qt::black);
+        painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
+        painter.restore();
+    }
+    paintLine(painter, outline, shape.line);
+}
+
+QImage renderFill(const FillData& fill, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    QPainterPath area;
+    area.addRect(box);
+    paintFill(painter, area, box, fill);
+    return image;
+}
+
+QImage renderFillAndLine(const FillData& fill, const LineData& line, QSize size)
+{
+    QImage image = renderFill(fill, size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double inset = std::max(0.5, double(line.weight) / 2.0);
+    QPainterPath outline;
+    outline.addRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset));
+    paintLine(painter, outline, line);
+    return image;
+}
+
+QImage renderShapes(const std::vector<const ShapeNode*>& shapes, double scale)
+{
+    QRectF box;
+    double margin = 0.0;
+    for (const ShapeNode* s : shapes) {
+        box = box.isNull() ? s->bounds : box.united(s->bounds);
+        const_cast<ShapeNode*>(s)->forEachLeaf([&](ShapeNode& leaf) {
+            if (leaf.line.visible != tri::False)
+                margin = std::max(margin, double(leaf.line.weight) / 2.0);
+        });
+    }
+    if (shapes.empty())
+        return {};
+    box.adjust(-margin, -margin, margin, margin);
+    // Keep huge drawings to a sane picture size.
+    const double longest = std::max(box.width(), box.height()) * scale;
+    if (longest > 4096.0)
+        scale *= 4096.0 / longest;
+    const QSize size(std::max(1, int(std::ceil(box.width() * scale))), std::max(1, int(std::ceil(box.height() * scale))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-box.topLeft());
+    for (const ShapeNode* s : shapes)
+        paintShape(painter, *s);
+    painter.end();
+    return image;
+}
+
+}  // namespace host::render

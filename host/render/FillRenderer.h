@@ -1,0 +1,36 @@
+#pragma once
+// Draws fills and shapes with QPainter: every fill kind (solid, 48 patterns, gradients by
+// style and variant, one-colour, two-colour and the 24 preset gradients, the 24 preset
+// textures, user textures, background and picture fills) with transparency, and lines.
+#include "host/model/FillData.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QSize>
+#include <vector>
+
+class QPainter;
+
+namespace host {
+
+struct ShapeNode;
+
+namespace render {
+
+// Fills the area (bounds: the shape's box, which gradients and textures are laid out in).
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill);
+// Strokes the outline with the line format (nothing when the line is not visible).
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line);
+// A shape with its fill and line (a group: its members in z-order), in document points.
+void paintShape(QPainter& painter, const ShapeNode& shape);
+
+// The fill alone over the whole image (transparent where the fill lets through).
+QImage renderFill(const FillData& fill, QSize size);
+// The fill inside a rectangle of that size with the line around it.
+QImage renderFillAndLine(const FillData& fill, const LineData& line, QSize size);
+// The shapes at their place, cropped to their common bounds, `scale` pixels a point,
+// on a transparent background.
+QImage renderShapes(const std::vector<const ShapeNode*>& shapes, double scale = 96.0 / 72.0);
+
+}  // namespace render
+}  // namespace host

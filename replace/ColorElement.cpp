@@ -1,0 +1,490 @@
+#include "replace/ColorElement.h"
+
+#include "common/Steps.h"
+#include "common/services/System.h"
+#include "common/word/Word.h"
+#include "controls/ImageBox.h"
+#include "controls/LineControl.h"
+#include "controls/NoFocusButton.h"
+#include "controls/PropertyBag.h"
+#include "controls/SystemColor.h"
+#include "controls/VbInput.h"
+#include "fill/CFill.h"
+#include "resources/ResPicture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+const QString kNoFill = QStringLiteral("Bez výplně");
+const QString kClipboardMessage = QStringLiteral("Chyba při práci se schránkou při získávání náhledu...");
+const QString kDiscolourMessage = QStringLiteral("Chyba při pokusu přebarvit grafické prvky...");
+const QString kSourcePrefix = QStringLiteral("Tintomatique.ColorElement.");
+
+// The row's size, in twips.
+constexpr int kWidth = 4455;
+constexpr int kHeight = 630;
+
+int tw(int twips)
+{
+    return TwipsToPixels(twips);
+}
+
+QRect twRect(int left, int top, int width, int height)
+{
+    return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+// What a dragged row carries: the row itself.
+class ElementMimeData : public QMimeData {
+public:
+    explicit ElementMimeData(ColorElement* source) : source(source) {}
+    QPointer<ColorElement> source;
+};
+
+ColorElement* dragSource(const QMimeData* data)
+{
+    const auto* element = dynamic_cast<const ElementMimeData*>(data);
+    return element ? element->source.data() : nullptr;
+}
+
+Qt::CursorShape cursorShape(int16_t pointer)
+{
+    switch (pointer) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+}  // namespace
+
+ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ColorElement"));
+    setFixedSize(tw(kWidth), tw(kHeight));
+    setAcceptDrops(true);
+
+    // The parts from the bottom of the stack to its top: a later one lies over an earlier one.
+    Label2 = new QLabel(kNoFill, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twRect(2280, 240, 1215, 255));
+    Label1 = new QLabel(kNoFill, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twRect(600, 240, 1215, 255));
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    lineDragDes3 = new LineControl(QStringLiteral("lineDragDes3"), syscolor::Highlight, this);
+    lineDragDes3->setLine(0, 0, 0, tw(600));
+    shpFocus = new ImageBox(this);
+    shpFocus->setObjectName(QStringLiteral("shpFocus"));
+    shpFocus->setStretch(true);
+    shpFocus->setPicture(LoadResPicture(respic::Grip));
+    shpFocus->setGeometry(twRect(0, 0, 135, 720));
+    shpFocus->setToolTip(QStringLiteral("Uchopovací značka pro změnu pozice zástupce"));
+    shpFocus->setCursor(Qt::OpenHandCursor);
+    shpFocus->installEventFilter(this);
+    Image1 = new ImageBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setStretch(true);
+    Image1->setPicture(LoadResPicture(respic::Arrow));
+    Image1->setGeometry(twRect(1800, 120, 495, 375));
+    // The groove: a light line beside a shadow line.
+    Line1 = new LineControl(QStringLiteral("Line1"), syscolor::WindowBackground, this);
+    Line1->setLine(tw(120) + 1, 0, tw(120) + 1, tw(600));
+    Line2 = new LineControl(QStringLiteral("Line2"), syscolor::ButtonShadow, this);
+    Line2->setLine(tw(120), 0, tw(120), tw(600));
+    imgFocus = new ImageBox(this);
+    imgFocus->setObjectName(QStringLiteral("imgFocus"));
+    imgFocus->setStretch(true);
+    imgFocus->setPicture(LoadResPicture(respic::ArrowFocus));
+    imgFocus->setGeometry(twRect(1800, 120, 495, 375));
+    picDestination = new ImageBox(this);
+    picDestination->setObjectName(QStringLiteral("picDestination"));
+    picDestination->setToolTip(QStringLiteral("Náhled na nový vzhled výplně"));
+    picSource = new ImageBox(this);
+    picSource->setObjectName(QStringLiteral("picSource"));
+    picSource->setToolTip(QStringLiteral("Náhled na aktuální vzhled výplně"));
+    for (ImageBox* preview : {picSource, picDestination}) {
+        preview->setStretch(true);
+        preview->setBorderStyle(1);
+    }
+    picSource->setGeometry(twRect(600, 120, 1215, 375));
+    picDestination->setGeometry(twRect(2280, 120, 1215, 375));
+    lineDragDes2 = new LineControl(QStringLiteral("lineDragDes2"), syscolor::Highlight, this);
+    lineDragDes2->setLine(0, 0, tw(4440), 0);
+    lineDragDes1 = new LineControl(QStringLiteral("lineDragDes1"), syscolor::Highlight, this);
+    lineDragDes1->setLine(0, tw(600), tw(4440), tw(600));
+    lineDragDes4 = new LineControl(QStringLiteral("lineDragDes4"), syscolor::Highlight, this);
+    lineDragDes4->setLine(tw(4440), 0, tw(4440), tw(600));
+    chkSelect = new QCheckBox(this);
+    chkSelect->setObjectName(QStringLiteral("chkSelect"));
+    chkSelect->setGeometry(twRect(240, 120, 255, 375));
+    chkSelect->setToolTip(QStringLiteral("Označení zástupce (zastupované prvky bude možné přebarvit)"));
+    chkSelect->setFocusPolicy(Qt::StrongFocus);
+    chkSelect->installEventFilter(this);
+    cmdChangeDes = new NoFocusButton(this);
+    cmdChangeDes->setObjectName(QStringLiteral("cmdChangeDes"));
+    cmdChangeDes->setGeometry(twRect(3600, 120, 615, 375));
+    cmdChangeDes->setToolTip(QStringLiteral("Zobrazí nabídku pro editaci výplně"));
+
+    for (QWidget* hidden : std::initializer_list<QWidget*>{lineDragDes1, lineDragDes2, lineDragDes3, lineDragDes4,
+                                                           imgFocus, Line1, Line2, shpFocus})
+        hidden->hide();
+
+    setFocusProxy(chkSelect);
+    setFocusPolicy(Qt::StrongFocus);
+    buildMenu();
+
+    connect(chkSelect, &QCheckBox::stateChanged, this, [this] { emit ChangeSelect(); });
+    connect(cmdChangeDes, &NoFocusButton::Click, this, &ColorElement::ShowMenu);
+
+    setFillObject(std::make_shared<CFill>());
+}
+
+ColorElement::~ColorElement() = default;
+
+void ColorElement::buildMenu()
+{
+    m_mnuWord = new QMenu(QStringLiteral("NabidkaWord"), this);
+    m_mnuWord->setObjectName(QStringLiteral("mnuWord"));
+    const auto item = [this](const char* name, const QString& caption, const QKeySequence& shortcut) {
+        QAction* action = m_mnuWord->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);  // the shortcut works while the row has the focus
+        }
+        return action;
+    };
+    mnuWordNoFill = item("mnuWordNoFill", kNoFill, {});
+    mnWordTransparency = item("mnWordTransparency", QStringLiteral("&Poloprůhledná"), {});
+    mnuWordColor = item("mnuWordColor", QStringLiteral("&Barva..."), QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuWordFill = item("mnuWordFill", QStringLiteral("&Vzhled výplně..."), QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_mnuWord->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
+    mnuWordFormat = item("mnuWordFormat", QStringLiteral("&Formát objektu..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuWordRestore = item("mnuWordRestore", QStringLiteral("&Obnovit původní"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuWordNoFill->setCheckable(true);
+    mnWordTransparency->setCheckable(true);
+
+    connect(m_mnuWord, &QMenu::aboutToShow, this, &ColorElement::mnuWord_Click);
+    connect(mnuWordNoFill, &QAction::triggered, this, [this] { emit mnuChDNoFill(true); });
+    connect(mnWordTransparency, &QAction::triggered, this, [this] { emit mnuChDTransparency(0.5f); });
+    connect(mnuWordColor, &QAction::triggered, this, [this] { emit mnuChDColor(); });
+    connect(mnuWordFill, &QAction::triggered, this, [this] { emit mnuChDFill(); });
+    connect(mnuWordFormat, &QAction::triggered, this, [this] { emit mnuChDFormat(); });
+    connect(mnuWordRestore, &QAction::triggered, this, &ColorElement::Restore);
+}
+
+void ColorElement::mnuWord_Click()
+{
+    // The check marks follow the record's new set each time the menu opens.
+    mnWordTransparency->setChecked(m_fillObject->DesTransparency() == 0.5f);
+    mnuWordNoFill->setChecked(m_fillObject->DesVisible() != word::tri::True);
+}
+
+void ColorElement::ShowMenu()
+{
+    m_mnuWord->popup(mapToGlobal(QPoint(cmdChangeDes->x(), cmdChangeDes->y() + cmdChangeDes->height())));
+}
+
+void ColorElement::setFillObject(std::shared_ptr<CFill> fill)
+{
+    if (m_fillObject)
+        disconnect(m_fillObject.get(), &CFill::ReadFromRecordset, this, nullptr);
+    m_fillObject = std::move(fill);
+    if (m_fillObject)
+        connect(m_fillObject.get(), &CFill::ReadFromRecordset, this, &ColorElement::FillObject_ReadFromRecordset,
+                Qt::DirectConnection);
+}
+
+void ColorElement::FillObject_ReadFromRecordset(Picture& preview)
+{
+    setDestinationPicture(preview);
+}
+
+void ColorElement::Restore()
+{
+    m_fillObject->Restore();
+    setDestinationPicture(SourcePicture());
+}
+
+void ColorElement::CliboardToSource()
+{
+    Steps steps(kClipboardMessage, kSourcePrefix + QStringLiteral("CliboardToSource"));
+    steps.run([&] { setSourcePicture(QApplication::clipboard()->image()); });
+    if (steps.aborted())
+        return;
+    CliboardToDestination();
+}
+
+void ColorElement::CliboardToDestination()
+{
+    Steps steps(kClipboardMessage, kSourcePrefix + QStringLiteral("CliboardToDestination"));
+    steps.run([&] { setDestinationPicture(QApplication::clipboard()->image()); });
+}
+
+void ColorElement::setMousePointer(int16_t pointer)
+{
+    m_mousePointer = pointer;
+    if (pointer == 0)
+        unsetCursor();
+    else
+        setCursor(cursorShape(pointer));
+    emit PropertyChanged(QStringLiteral("MousePointer"));
+}
+
+Picture ColorElement::DestinationPicture() const
+{
+    return picDestination->Picture();
+}
+
+void ColorElement::setDestinationPicture(const Picture& picture)
+{
+    picDestination->setPicture(picture);
+    emit PropertyChanged(QStringLiteral("DestinationPicture"));
+}
+
+Picture ColorElement::SourcePicture() const
+{
+    return picSource->Picture();
+}
+
+void ColorElement::setSourcePicture(const Picture& picture)
+{
+    picSource->setPicture(picture);
+    emit PropertyChanged(QStringLiteral("SourcePicture"));
+}
+
+int16_t ColorElement::SelectValue() const
+{
+    switch (chkSelect->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void ColorElement::setSelectValue(int16_t value)
+{
+    if (value == 2)
+        chkSelect->setTristate(true);
+    chkSelect->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    emit PropertyChanged(QStringLiteral("SelectValue"));
+}
+
+void ColorElement::Discolour(word::Document& doc)
+{
+    if (SelectValue() == 0 || !m_fillObject->Change() || m_elementsGroup.isEmpty())
+        return;
+
+    Steps steps(kDiscolourMessage, kSourcePrefix + QStringLiteral("Discolour"));
+    QStringList names;
+    std::shared_ptr<word::FillFormat> fill;
+    steps.run([&] {
+        names.clear();
+        names.reserve(m_elementsGroup.size());
+        for (const auto& shape : m_elementsGroup)
+            names.append(shape->Name());
+    });
+    steps.run([&] { fill = doc.Shapes()->Range(names)->Fill(); });
+    steps.run([&] {
+        if (!fill)
+            throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
+        m_fillObject->SetFormat(*fill);
+    });
+    steps.run([&] { m_fillObject->ApplyChange(); });
+    steps.run([&] { setSourcePicture(DestinationPicture()); });
+}
+
+void ColorElement::SelDestinationDrag(bool Sel)
+{
+    for (LineControl* line : {lineDragDes1, lineDragDes2, lineDragDes3, lineDragDes4})
+        line->setVisible(Sel);
+}
+
+void ColorElement::Drag()
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(new ElementMimeData(this));
+    drag->setPixmap(grab());
+    drag->exec(Qt::MoveAction);
+}
+
+void ColorElement::ReadProperties(const PropertyBag& bag)
+{
+    setMousePointer(int16_t(bag.ReadProperty(QStringLiteral("MousePointer"), 0).toInt()));
+    setDestinationPicture(bag.ReadProperty(QStringLiteral("DestinationPicture"), Picture()).value<Picture>());
+    setSourcePicture(bag.ReadProperty(QStringLiteral("SourcePicture"), Picture()).value<Picture>());
+    setSelectValue(int16_t(bag.ReadProperty(QStringLiteral("SelectValue"), 0).toInt()));
+}
+
+void ColorElement::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("MousePointer"), int(m_mousePointer), 0);
+    bag.WriteProperty(QStringLiteral("DestinationPicture"), DestinationPicture(), Picture());
+    bag.WriteProperty(QStringLiteral("SourcePicture"), SourcePicture(), Picture());
+    bag.WriteProperty(QStringLiteral("SelectValue"), int(SelectValue()), 0);
+}
+
+bool ColorElement::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == shpFocus && event->type() == QEvent::MouseButtonPress) {
+        emit DragMouseDown();
+        return true;
+    }
+    if (watched == chkSelect) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // A pop-up menu takes the focus only for a while: the row stays focused.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+                break;
+            const bool in = event->type() == QEvent::FocusIn;
+            setFocusLook(in);
+            if (in)
+                emit GotFocus();
+            else
+                emit LostFocus();
+            break;
+        }
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                m_altAlone = key->key() == Qt::Key_Alt;
+            // Up and Down with a modifier move the row (on release): the focus must stay here
+            // for that release. Without a modifier they move the focus as usual.
+            if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && VbShift(key->modifiers()) != 0)
+                return true;
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                chkSelect_KeyUp(key->key(), key->modifiers());
+            break;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ColorElement::chkSelect_KeyUp(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int16_t shift = VbShift(modifiers);
+    const bool altAlone = m_altAlone;
+    m_altAlone = false;
+    switch (key) {
+    case Qt::Key_Up:
+        if (shift != 0)
+            emit MoveUp();
+        break;
+    case Qt::Key_Down:
+        if (shift != 0)
+            emit MoveDown();
+        break;
+    case Qt::Key_Delete: emit KeyDel(shift); break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Menu: ShowMenu(); break;
+    case Qt::Key_Alt:
+        // Alt opens the menu when tapped alone, not after Alt+Up or Alt+Down.
+        if (altAlone)
+            ShowMenu();
+        break;
+    default: break;
+    }
+}
+
+void ColorElement::setFocusLook(bool focused)
+{
+    for (QWidget* part : std::initializer_list<QWidget*>{Line1, Line2, shpFocus, imgFocus})
+        part->setVisible(focused);
+    m_borderStyle = focused ? 1 : 0;
+    update();
+}
+
+void ColorElement::showEvent(QShowEvent* event)
+{
+    QFont font = cmdChangeDes->Font();
+    font.setBold(true);
+    font.setPointSize(12);
+    cmdChangeDes->setFont(font);
+    cmdChangeDes->setCaption(QStringLiteral("..."));
+    QWidget::showEvent(event);
+}
+
+void ColorElement::resizeEvent(QResizeEvent* event)
+{
+    // The row keeps its size whatever the container asks.
+    if (size() != QSize(tw(kWidth), tw(kHeight)))
+        resize(tw(kWidth), tw(kHeight));
+    QWidget::resizeEvent(event);
+}
+
+void ColorElement::paintEvent(QPaintEvent*)
+{
+    if (m_borderStyle != 1)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ColorElement::dragEnterEvent(QDragEnterEvent* event)
+{
+    ColorElement* source = dragSource(event->mimeData());
+    if (!source)
+        return;
+    event->acceptProposedAction();
+    m_dragSource = source;
+    emit DragOver(source, DragEnter);
+}
+
+void ColorElement::dragMoveEvent(QDragMoveEvent* event)
+{
+    ColorElement* source = dragSource(event->mimeData());
+    if (!source)
+        return;
+    event->acceptProposedAction();
+    emit DragOver(source, DragOverState);
+}
+
+void ColorElement::dragLeaveEvent(QDragLeaveEvent*)
+{
+    if (ColorElement* source = std::exchange(m_dragSource, nullptr))
+        emit DragOver(source, DragLeave);
+}
+
+void ColorElement::dropEvent(QDropEvent* event)
+{
+    ColorElement* source = dragSource(event->mimeData());
+    m_dragSource = nullptr;
+    if (!source)
+        return;
+    event->acceptProposedAction();
+    emit DragDrop(source);
+}

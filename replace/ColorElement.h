@@ -1,0 +1,155 @@
+#pragma once
+// One fill representative of the replacement dialog: a row with the mark, the current and the
+// new fill's previews, an arrow between them and the "..." button of the editing menu.
+#include "common/services/Picture.h"
+
+#include <QList>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class CFill;
+class ImageBox;
+class LineControl;
+class NoFocusButton;
+class PropertyBag;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace word {
+class Document;
+class Shape;
+}  // namespace word
+
+// The dialog keeps its rows in the array Element (index 0 a hidden template). It creates a row
+// with new ColorElement(picElementGroup), sets ElementsGroup, captures the group's fill into
+// FillObject() and gives the previews with setSourcePicture / setDestinationPicture (an empty
+// picture shows "Bez výplně"). The row raises its events as the signals below; the focus
+// (GotFocus, LostFocus) and drag-and-drop (DragOver, DragDrop, started with Drag()) events
+// are raised by the row too. Focus given to the row goes to its check box.
+class ColorElement : public QWidget {
+    Q_OBJECT
+public:
+    // Drag states of DragOver.
+    enum DragState { DragEnter = 0, DragLeave = 1, DragOverState = 2 };
+
+    explicit ColorElement(QWidget* parent = nullptr);
+    ~ColorElement() override;
+
+    // The shapes this representative stands for, in the order the host added them.
+    const QList<std::shared_ptr<word::Shape>>& ElementsGroup() const { return m_elementsGroup; }
+    void setElementsGroup(QList<std::shared_ptr<word::Shape>> group) { m_elementsGroup = std::move(group); }
+
+    // The fill record, created with the row. Assigning another record (rows exchange theirs)
+    // makes the row handle that record's ReadFromRecordset.
+    const std::shared_ptr<CFill>& FillObject() const { return m_fillObject; }
+    void setFillObject(std::shared_ptr<CFill> fill);
+
+    // FillObject.Restore(), then the new preview takes the current one's picture.
+    void Restore();
+    // The current preview := the clipboard's picture, then CliboardToDestination().
+    void CliboardToSource();
+    // The new preview := the clipboard's picture.
+    void CliboardToDestination();
+
+    // The row's own mouse pointer (0 default, 1 arrow, 11 hourglass, ...).
+    int16_t MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int16_t pointer);
+    Picture DestinationPicture() const;
+    void setDestinationPicture(const Picture& picture);
+    Picture SourcePicture() const;
+    void setSourcePicture(const Picture& picture);
+    // The mark: 0 clear, 1 ticked (2 grey).
+    int16_t SelectValue() const;
+    void setSelectValue(int16_t value);
+
+    // Recolours the group when the row is marked and its record changed: the shapes found again
+    // by name in doc get the new fill in one call, the new fill becomes the original, and the
+    // current preview takes the new one's picture. Failures are reported (Abort/Retry/Ignore).
+    void Discolour(word::Document& doc);
+
+    // Shows or hides the drop frame (the row under a dragged one).
+    void SelDestinationDrag(bool Sel);
+
+    // Starts dragging this row (the grip's drag); rows under the pointer raise DragOver and
+    // the one it is dropped on DragDrop.
+    void Drag();
+
+    // Persistence of MousePointer, DestinationPicture, SourcePicture and SelectValue.
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // The editing menu (object name mnuWord), for the dialog and for tests.
+    QMenu* mnuWord() const { return m_mnuWord; }
+    // Opens the editing menu under the "..." button (returns at once; the menu stays open).
+    void ShowMenu();
+    // A focused row shows its focus look (grip, groove, blue arrow and border).
+    bool hasFocusLook() const { return m_borderStyle == 1; }
+
+signals:
+    void mnuChDNoFill(bool NoFill);
+    void mnuChDTransparency(float Transparency);
+    void mnuChDColor();
+    void mnuChDFill();
+    void mnuChDFormat();
+    void ChangeSelect();
+    void MoveUp();
+    void MoveDown();
+    void DragMouseDown();
+    void KeyDel(int16_t Shift);
+    void GotFocus();
+    void LostFocus();
+    void DragOver(ColorElement* Source, int State);
+    void DragDrop(ColorElement* Source);
+    // A property was set (the container knows to save it).
+    void PropertyChanged(const QString& PropertyName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenu();
+    void mnuWord_Click();
+    void chkSelect_KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void setFocusLook(bool focused);
+    void FillObject_ReadFromRecordset(Picture& preview);
+
+    QList<std::shared_ptr<word::Shape>> m_elementsGroup;
+    std::shared_ptr<CFill> m_fillObject;
+    int16_t m_mousePointer = 0;
+    int m_borderStyle = 0;
+    bool m_altAlone = false;
+    ColorElement* m_dragSource = nullptr;
+
+    NoFocusButton* cmdChangeDes;
+    QCheckBox* chkSelect;
+    LineControl* lineDragDes1;
+    LineControl* lineDragDes2;
+    LineControl* lineDragDes3;
+    LineControl* lineDragDes4;
+    ImageBox* picSource;
+    ImageBox* picDestination;
+    ImageBox* imgFocus;
+    LineControl* Line1;
+    LineControl* Line2;
+    ImageBox* Image1;
+    ImageBox* shpFocus;
+    QLabel* Label1;
+    QLabel* Label2;
+    QMenu* m_mnuWord;
+    QAction* mnuWordNoFill;
+    QAction* mnWordTransparency;
+    QAction* mnuWordColor;
+    QAction* mnuWordFill;
+    QAction* mnuWordFormat;
+    QAction* mnuWordRestore;
+};

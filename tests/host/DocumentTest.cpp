@@ -1,0 +1,191 @@
+// Documents, names, Range, selection and the lifetime of objects of closed documents.
+#include "host/model/DocumentBuilder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace word;
+
+namespace {
+QStringList names(ShapeRange& range)
+{
+    QStringList out;
+    for (long i = 1; i <= range.Count(); ++i)
+        out << range.Item(i)->Name();
+    return out;
+}
+}  // namespace
+
+TEST(DocumentTest, NamesAreUniqueAndRangeFindsExactlyTheNamedShapes)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    b.rect("R");
+    const QString renamed = b.rect("R").name();  // taken: the host renames it
+    EXPECT_NE(renamed, QStringLiteral("R"));
+    b.group("G", {b.rect("M1"), b.rect("M2")});
+    auto shapes = b.document()->Shapes();
+    EXPECT_EQ(shapes->Count(), 3);
+    EXPECT_EQ(shapes->Item(3)->Name(), QStringLiteral("G"));
+    EXPECT_THROW(shapes->Item(4), Error);
+    EXPECT_THROW(shapes->Item(0), Error);
+
+    auto range = shapes->Range({QStringLiteral("M2"), renamed, QStringLiteral("R"), QStringLiteral("M2")});
+    EXPECT_EQ(names(*range), (QStringList{QStringLiteral("M2"), renamed, QStringLiteral("R")}));
+    try {
+        shapes->Range({QStringLiteral("R"), QStringLiteral("Nope")});
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Nope")));
+    }
+    EXPECT_THROW(shapes->Item(1)->setName(QStringLiteral("M1")), Error);
+    shapes->Item(1)->setName(QStringLiteral("First"));
+    EXPECT_EQ(shapes->Range({QStringLiteral("First")})->Count(), 1);
+    EXPECT_EQ(shapes->Range({})->Count(), 0);
+
+    auto added = shapes->AddShape(shape::Rectangle, 0, 0, 60.7f, 19.0f);
+    EXPECT_FALSE(added->Name().isEmpty());
+    EXPECT_FLOAT_EQ(added->Width(), 60.7f);
+    EXPECT_EQ(shapes->Count(), 4);
+}
+
+TEST(DocumentTest, HiddenDocumentStaysInTheBackgroundAndClosingReturnsToTheUsersDocument)
+{
+    auto app = host::HostApplication::create();
+    EXPECT_THROW(app->ActiveDocument(), Error);
+    EXPECT_EQ(app->Selection()->ShapeRange()->Count(), 0);
+    host::DocumentBuilder user(app);
+    user.rect("U").solid(0xFF);
+    user.select({QStringLiteral("U")});
+    const QString userName = app->ActiveDocument()->Name();
+
+    auto scratch = app->Documents()->Add(false);
+    EXPECT_EQ(app->ActiveDocument()->Name(), userName);
+    EXPECT_EQ(app->Documents()->Count(), 2);
+    auto sample = scratch->Shapes()->AddShape(shape::Rectangle, 0, 0, 60.7f, 19.0f);
+    scratch->Activate();
+    sample->Select();
+    EXPECT_EQ(app->Selection()->Document()->Name(), scratch->Name());
+    EXPECT_EQ(app->Selection()->ShapeRange()->Item(1)->Name(), sample->Name());
+
+    auto sampleFill = sample->Fill();
+    scratch->Close(false);
+    EXPECT_EQ(app->ActiveDocument()->Name(), userName);
+    EXPECT_EQ(app->Selection()->ShapeRange()->Item(1)->Name(), QStringLiteral("U"));
+    EXPECT_EQ(app->Documents()->Count(), 1);
+    // Every object of the closed document fails cleanly.
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { sample->Name(); }, [&] { sampleFill->Visible(); }, [&] { scratch->Shapes(); },
+             [&] { sample->Select(); }, [&] { scratch->Close(); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), ErrNo::ObjectDisconnected);
+        }
+    }
+}
+
+TEST(DocumentTest, SelectReplacesOrExtendsAndCopyPutsAPictureOnTheClipboard)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    b.rect("A", QRectF(0, 0, 30, 20)).solid(0x0000FF).noLine();
+    b.rect("B", QRectF(40, 0, 30, 20)).solid(0x00FF00).noLine();
+    auto selection = app->Selection();
+    b.shape(QStringLiteral("A"))->Select();
+    b.shape(QStringLiteral("B"))->Select(false);
+    EXPECT_EQ(selection->ShapeRange()->Count(), 2);
+    b.shape(QStringLiteral("B"))->Select();
+    EXPECT_EQ(names(*selection->ShapeRange()), QStringList{QStringLiteral("B")});
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("user text"));
+    const QImage picture = selection->CopyAsPicture();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(0, 255, 0));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("user text"));
+    selection->Copy();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    app->faults().failCall(QStringLiteral("Select"), host::FaultMode::Once);
+    EXPECT_THROW(b.shape(QStringLiteral("A"))->Select(), Error);
+    b.shape(QStringLiteral("A"))->Select();
+    app->faults().failCall(QStringLiteral("Documents.Add"));
+    EXPECT_THROW(app->Documents()->Add(false), Error);
+    app->faults().failCall(QStringLiteral("Shapes.Range"));
+    EXPECT_THROW(b.document()->Shapes()->Range({QStringLiteral("A")}), Error);
+}
+
+TEST(DocumentTest, ChoosersActOnTheSelection)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    b.rect("A").solid(0);
+    b.select({QStringLiteral("A")});
+    auto colour = app->CommandBars()->FindControl(control::FillColor);
+    ASSERT_TRUE(colour);
+    colour->Execute();  // nothing installed: nothing happens
+    EXPECT_EQ(app->Dialogs()->Item(dialog::FormatDrawingObject)->Show(), 0);
+
+    app->setChooser(control::FillColor, [](ShapeRange& s) {
+        s.Fill()->ForeColor()->setRGB(0x0000FF);
+        return true;
+    });
+    app->setChooser(control::FillEffects, [](ShapeRange& s) {
+        s.Fill()->PresetTextured(4);
+        return true;
+    });
+    bool confirm = false;
+    app->setChooser(dialog::FormatDrawingObject, [&](ShapeRange& s) {
+        s.Fill()->setTransparency(0.5f);
+        return confirm;
+    });
+    colour->Execute();
+    app->CommandBars()->FindControl(control::FillEffects)->Execute();
+    EXPECT_EQ(app->Dialogs()->Item(dialog::FormatDrawingObject)->Show(), 0);
+    confirm = true;
+    EXPECT_EQ(app->Dialogs()->Item(dialog::FormatDrawingObject)->Show(), -1);
+    auto f = b.shape(QStringLiteral("A"))->Fill();
+    EXPECT_EQ(f->ForeColor()->RGB(), 0x0000FF);
+    EXPECT_EQ(f->PresetTexture(), 4);
+    EXPECT_FLOAT_EQ(f->Transparency(), 0.5f);
+}
+
+TEST(DocumentTest, StatusBarAndCursorKeepTheirHistory)
+{
+    auto app = host::HostApplication::create();
+    QStringList heard;
+    app->addStatusListener([&](const QString& t) { heard << t; });
+    app->setStatusBar(QStringLiteral("1"));
+    app->setStatusBar(QStringLiteral("2"));
+    app->System()->setCursor(cursor::Wait);
+    app->System()->setCursor(cursor::Normal);
+    EXPECT_EQ(app->StatusBar(), QStringLiteral("2"));
+    EXPECT_EQ(app->statusHistory(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(heard, app->statusHistory());
+    EXPECT_EQ(app->cursorHistory(), (std::vector<int>{cursor::Wait, cursor::Normal}));
+}
+
+TEST(DocumentTest, CustomUndoRecordIsOneStep)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    b.rects(1000);
+    auto undo = app->UndoRecord();
+    undo->StartCustomRecord(QStringLiteral("Recolour"));
+    auto shapes = b.document()->Shapes();
+    for (long i = 1; i <= shapes->Count(); ++i) {
+        shapes->Item(i)->Fill()->ForeColor()->setRGB(0x0000FF);
+        shapes->Item(i)->Line()->setVisible(tri::False);
+    }
+    undo->EndCustomRecord();
+    auto& stack = b.model()->undoStack();
+    EXPECT_EQ(stack.count(), 1u);
+    EXPECT_EQ(stack.undoText(), QStringLiteral("Recolour"));
+    stack.undo();
+    EXPECT_EQ(shapes->Item(1000)->Fill()->ForeColor()->RGB(), 0);
+    EXPECT_EQ(shapes->Item(1000)->Line()->Visible(), tri::True);
+    stack.redo();
+    EXPECT_EQ(shapes->Item(1)->Fill()->ForeColor()->RGB(), 0x0000FF);
+}
