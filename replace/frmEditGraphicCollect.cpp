@@ -35,10 +35,23 @@ T& need(T* object)
     return *object;
 }
 
+// "Zpracováno <done> ze <total> objektů...", built in one allocation (it is set per shape).
 QString progressText(qsizetype done, qsizetype total)
 {
-    return QStringLiteral("Zpracováno ") + QString::number(done) + QStringLiteral(" ze ") + QString::number(total)
-         + QStringLiteral(" objektů...");
+    char16_t digits[2][24];
+    const auto number = [](qsizetype n, char16_t* end) {
+        char16_t* p = end;
+        do {
+            *--p = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        return QStringView(p, end);
+    };
+    const QStringView a = number(done, digits[0] + 24), b = number(total, digits[1] + 24);
+    QString text;
+    text.reserve(40);
+    text.append(u"Zpracováno ").append(a).append(u" ze ").append(b).append(u" objektů...");
+    return text;
 }
 }  // namespace
 
