@@ -1,5 +1,6 @@
 #include "addin/ToolbarCommands.h"
 
+#include "replace/frmEditGraphic.h"
 #include "select/mToolbarFunction.h"
 
 // Each command reports its own failures.
@@ -16,7 +17,5 @@ void RunSelectByLine(const std::shared_ptr<word::Application>& WordApp)
 
 void RunChangeFills(const std::shared_ptr<word::Application>& WordApp)
 {
-    // Not connected yet: the replacement dialog's ShowChangeColors(WordApp). Until it is
-    // built into the add-in, the button does nothing.
-    (void)WordApp;
+    frmEditGraphic::Open().ShowChangeColors(WordApp);
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
+#include <QHash>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -43,6 +44,16 @@ int tw(int twips)
 QRect twRect(int left, int top, int width, int height)
 {
     return QRect(tw(left), tw(top), tw(width), tw(height));
+}
+
+// The row's three pictures, decoded once and shared by every row (a dialog holds thousands).
+const Picture& rowPicture(const QString& name)
+{
+    static QHash<QString, Picture> decoded;
+    auto it = decoded.find(name);
+    if (it == decoded.end())
+        it = decoded.insert(name, LoadResPicture(name));
+    return *it;
 }
 
 // What a dragged row carries: the row itself.
@@ -101,7 +112,7 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     shpFocus = new ImageBox(this);
     shpFocus->setObjectName(QStringLiteral("shpFocus"));
     shpFocus->setStretch(true);
-    shpFocus->setPicture(LoadResPicture(respic::Grip));
+    shpFocus->setPicture(rowPicture(respic::Grip));
     shpFocus->setGeometry(twRect(0, 0, 135, 720));
     shpFocus->setToolTip(QStringLiteral("Uchopovací značka pro změnu pozice zástupce"));
     shpFocus->setCursor(Qt::OpenHandCursor);
@@ -109,7 +120,7 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     Image1 = new ImageBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
-    Image1->setPicture(LoadResPicture(respic::Arrow));
+    Image1->setPicture(rowPicture(respic::Arrow));
     Image1->setGeometry(twRect(1800, 120, 495, 375));
     // The groove: a light line beside a shadow line.
     Line1 = new LineControl(QStringLiteral("Line1"), syscolor::WindowBackground, this);
@@ -119,7 +130,7 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     imgFocus = new ImageBox(this);
     imgFocus->setObjectName(QStringLiteral("imgFocus"));
     imgFocus->setStretch(true);
-    imgFocus->setPicture(LoadResPicture(respic::ArrowFocus));
+    imgFocus->setPicture(rowPicture(respic::ArrowFocus));
     imgFocus->setGeometry(twRect(1800, 120, 495, 375));
     picDestination = new ImageBox(this);
     picDestination->setObjectName(QStringLiteral("picDestination"));

@@ -1,0 +1,257 @@
+#include "replace/FillGrouping.h"
+
+#include "common/word/Word.h"
+#include "select/mFillGraficalObject.h"
+
+#include <QHash>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+using Step = FillProfile::Step;
+
+// Runs the reads of a profile in IsSameFill's order; stops at the first refused one.
+class ProfileReader {
+public:
+    explicit ProfileReader(FillProfile& profile) : m_profile(profile) {}
+
+    template <class Read>
+    bool read(Read read)
+    {
+        try {
+            read();
+        } catch (...) {
+            m_profile.refused = true;
+            return false;
+        }
+        ++m_profile.reached;
+        return true;
+    }
+    void skip() { ++m_profile.reached; }
+
+private:
+    FillProfile& m_profile;
+};
+
+bool hasNaN(const FillProfile& p)
+{
+    return (p.reached > Step::GradientDegree && std::isnan(p.degree))
+        || (p.reached > Step::Transparency && std::isnan(p.transparency));
+}
+
+// The steps a profile holds a value for (conditional steps that do not apply hold none).
+bool applies(const FillProfile& p, int step)
+{
+    if (step == Step::GradientDegree)
+        return p.values[Step::GradientColorType] == word::fill::OneColor;
+    if (step == Step::TextureName)
+        return p.values[Step::TextureType] == word::fill::UserDefinedTexture
+            && p.values[Step::Type] == word::fill::Textured;
+    return true;
+}
+
+bool sameStep(const FillProfile& a, const FillProfile& b, int step)
+{
+    switch (step) {
+    case Step::GradientDegree: return a.degree == b.degree;
+    case Step::Transparency: return a.transparency == b.transparency;
+    case Step::TextureName: return a.textureName == b.textureName;
+    default: return a.values[step] == b.values[step];
+    }
+}
+
+// Hash of a complete profile without NaN, consistent with SameProfile (-0 and 0 alike).
+size_t hashProfile(const FillProfile& p)
+{
+    size_t h = std::hash<int32_t>()(p.values[Step::Visible]);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    const auto floatBits = [](float f) { return size_t(std::bit_cast<uint32_t>(f == 0.0f ? 0.0f : f)); };
+    if (p.values[Step::Visible] == word::tri::False)
+        return h;
+    for (int step = Step::ForeColor; step < Step::StepCount; ++step) {
+        if (!applies(p, step))
+            continue;
+        switch (step) {
+        case Step::GradientDegree: mix(floatBits(p.degree)); break;
+        case Step::Transparency: mix(floatBits(p.transparency)); break;
+        case Step::TextureName: mix(qHash(p.textureName)); break;
+        default: mix(size_t(uint32_t(p.values[step]))); break;
+        }
+    }
+    return h;
+}
+
+struct ProfileHash {
+    const std::vector<FillProfile>* profiles;
+    size_t operator()(size_t i) const { return hashProfile((*profiles)[i]); }
+};
+struct ProfileEqual {
+    const std::vector<FillProfile>* profiles;
+    bool operator()(size_t a, size_t b) const { return SameProfile((*profiles)[a], (*profiles)[b]); }
+};
+
+}  // namespace
+
+FillProfile ReadFillProfile(word::FillFormat& fill)
+{
+    FillProfile p;
+    ProfileReader r(p);
+    int32_t* v = p.values;
+    if (!r.read([&] { v[Step::Visible] = fill.Visible(); }))
+        return p;
+    if (v[Step::Visible] == word::tri::False) {
+        p.reached = Step::StepCount;  // nothing more is compared
+        return p;
+    }
+    if (!r.read([&] { v[Step::ForeColor] = fill.ForeColor()->RGB(); })) return p;
+    if (!r.read([&] { v[Step::BackColor] = fill.BackColor()->RGB(); })) return p;
+    if (!r.read([&] { v[Step::Type] = fill.Type(); })) return p;
+    if (!r.read([&] { v[Step::GradientStyle] = fill.GradientStyle(); })) return p;
+    if (!r.read([&] { v[Step::GradientColorType] = fill.GradientColorType(); })) return p;
+    if (!r.read([&] { v[Step::GradientVariant] = fill.GradientVariant(); })) return p;
+    if (applies(p, Step::GradientDegree)) {
+        if (!r.read([&] { p.degree = fill.GradientDegree(); })) return p;
+    } else {
+        r.skip();
+    }
+    if (!r.read([&] { v[Step::PresetGradientType] = fill.PresetGradientType(); })) return p;
+    if (!r.read([&] { p.transparency = fill.Transparency(); })) return p;
+    if (!r.read([&] { v[Step::TextureType] = fill.TextureType(); })) return p;
+    if (!r.read([&] { v[Step::PresetTexture] = fill.PresetTexture(); })) return p;
+    if (applies(p, Step::TextureName)) {
+        if (!r.read([&] { p.textureName = fill.TextureName(); })) return p;
+    } else {
+        r.skip();
+    }
+    r.read([&] { v[Step::Pattern] = fill.Pattern(); });
+    return p;
+}
+
+FillProfile RefusedFillProfile()
+{
+    FillProfile p;
+    p.refused = true;
+    return p;
+}
+
+bool SameProfile(const FillProfile& candidate, const FillProfile& reference)
+{
+    // IsSameFill reads each step of both fills, then compares; a refused read ends it with
+    // the result so far: true when every earlier step held, false at the visibility.
+    for (int step = 0; step < FillProfile::StepCount; ++step) {
+        if (step >= reference.reached || step >= candidate.reached)
+            return step > 0;  // a refused read (a complete profile holds every step)
+        if (applies(reference, step) && !sameStep(reference, candidate, step))
+            return false;
+        if (step == Step::Visible && reference.values[Step::Visible] == word::tri::False)
+            return true;
+    }
+    return true;
+}
+
+std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& profiles)
+{
+    const size_t n = profiles.size();
+    constexpr int kOdd = -1;
+    // Complete profiles by value: key -> the indexes holding it, in order.
+    std::vector<int> keyOf(n, kOdd);
+    std::vector<std::vector<size_t>> keyMembers;
+    std::vector<size_t> odd;  // cut short by a refused read, or holding a NaN
+    {
+        std::unordered_map<size_t, int, ProfileHash, ProfileEqual> keys(16, ProfileHash{&profiles},
+                                                                       ProfileEqual{&profiles});
+        for (size_t i = 0; i < n; ++i) {
+            const FillProfile& p = profiles[i];
+            if (!p.complete() || hasNaN(p)) {
+                odd.push_back(i);
+                continue;
+            }
+            auto [it, added] = keys.try_emplace(i, int(keyMembers.size()));
+            if (added)
+                keyMembers.emplace_back();
+            keyOf[i] = it->second;
+            keyMembers[size_t(it->second)].push_back(i);
+        }
+    }
+
+    // The scan: the first shape not taken opens a group. A key's shapes are all taken at
+    // once (they compare alike with every shape), so a key is either wholly left or gone.
+    std::vector<char> taken(n, 0);
+    std::vector<char> keyTaken(keyMembers.size(), 0);
+    std::vector<int> keysLeft(keyMembers.size());
+    for (size_t k = 0; k < keysLeft.size(); ++k)
+        keysLeft[k] = int(k);
+    std::vector<std::vector<size_t>> groups;
+    std::vector<size_t> members;
+
+    const auto takeOdd = [&](size_t first) {
+        bool any = false;
+        for (size_t o : odd)
+            if (!taken[o] && o != first && SameProfile(profiles[o], profiles[first])) {
+                taken[o] = 1;
+                members.push_back(o);
+                any = true;
+            }
+        if (any || taken[first])
+            odd.erase(std::remove_if(odd.begin(), odd.end(), [&](size_t o) { return taken[o] != 0; }), odd.end());
+    };
+    const auto takeKey = [&](int k) {
+        keyTaken[size_t(k)] = 1;
+        for (size_t i : keyMembers[size_t(k)])
+            if (!taken[i]) {
+                taken[i] = 1;
+                members.push_back(i);
+            }
+    };
+
+    for (size_t first = 0; first < n; ++first) {
+        if (taken[first])
+            continue;
+        taken[first] = 1;
+        members.clear();
+        if (keyOf[first] != kOdd) {
+            takeKey(keyOf[first]);
+            if (!odd.empty())
+                takeOdd(first);
+        } else {
+            keysLeft.erase(std::remove_if(keysLeft.begin(), keysLeft.end(),
+                                          [&](int k) { return keyTaken[size_t(k)] != 0; }),
+                           keysLeft.end());
+            for (int k : keysLeft)
+                if (SameProfile(profiles[keyMembers[size_t(k)].front()], profiles[first]))
+                    takeKey(k);
+            takeOdd(first);
+        }
+        std::sort(members.begin(), members.end());
+        std::vector<size_t>& group = groups.emplace_back();
+        group.reserve(members.size() + 1);
+        group.push_back(first);
+        group.insert(group.end(), members.begin(), members.end());
+    }
+    return groups;
+}
+
+std::vector<std::vector<size_t>> GroupByFillGreedy(const std::vector<std::shared_ptr<word::FillFormat>>& fills)
+{
+    std::vector<size_t> left(fills.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = i;
+    std::vector<std::vector<size_t>> groups;
+    while (!left.empty()) {
+        std::vector<size_t>& group = groups.emplace_back();
+        const size_t first = left.front();
+        group.push_back(first);
+        std::vector<size_t> rest;
+        for (size_t k = 1; k < left.size(); ++k) {
+            if (IsSameFill(*fills[left[k]], *fills[first]))
+                group.push_back(left[k]);
+            else
+                rest.push_back(left[k]);
+        }
+        left = std::move(rest);
+    }
+    return groups;
+}

@@ -1,0 +1,216 @@
+#pragma once
+// The bulk fill replacement dialog: collects one representative row per distinct fill of the
+// selected drawing objects ("&Přidat"), lets the user give the rows new fills, order, mark,
+// filter and remove them, and writes the marked rows' new fills into the drawing
+// ("Pře&barvit"). One shared, modeless, topmost instance.
+//
+// The code is split by concern: frmEditGraphic.cpp (window, layout, resizing, scrolling, logo,
+// closing), frmEditGraphicCollect.cpp ("&Přidat"), frmEditGraphicDiscolour.cpp ("Pře&barvit"),
+// frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing) and
+// frmEditGraphicEdit.cpp (the rows' editing commands).
+#include "common/services/Picture.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CFill;
+class ColorElement;
+class ImageBox;
+class LineControl;
+class NoFocusButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class Steps;
+
+namespace word {
+class Application;
+class Document;
+class FillFormat;
+class Shape;
+class ShapeRange;
+}  // namespace word
+
+class frmEditGraphic : public QDialog {
+    Q_OBJECT
+public:
+    // The open dialog, or nullptr when none is open.
+    static frmEditGraphic* Shared();
+    // The open dialog, created (and loaded) on first use.
+    static frmEditGraphic& Open();
+
+    ~frmEditGraphic() override;
+
+    // Keeps the host application for every later command and shows the dialog modeless (or
+    // brings it forward when it is open already; its rows stay).
+    void ShowChangeColors(std::shared_ptr<word::Application> WordApp);
+
+    // Appends every shape of shapes that is not a group to collection; a group's members are
+    // flattened in its place, depth first.
+    static void ShapeToCollection(word::ShapeRange& shapes, QList<std::shared_ptr<word::Shape>>& collection);
+
+    // Topmost (true) or in the normal window order (false), keeping position and size.
+    bool onTop() const { return m_onTop; }
+    void setOnTop(bool value);
+
+    // The number of marked rows found by the last view refresh (not counted anew).
+    int32_t SelectCount() const { return m_selectCount; }
+    // The rows: Element(0) is the hidden template, 1 to ElementCount() the rows in list order.
+    int ElementCount() const { return int(m_element.size()) - 1; }
+    ColorElement* Element(int index) const;
+    // Row k's mark, fill record and new-fill picture (what the palette dialogs read).
+    int SelectValue(int k) const;
+    CFill& FillObject(int k);
+    Picture DestinationPicture(int k) const;
+
+    // Enables or disables both move buttons.
+    void UpDownEnabled(bool enabled);
+
+    // True while "&Přidat" or "Pře&barvit" runs (a second one does not start meanwhile).
+    bool isBusy() const { return m_busy; }
+
+signals:
+    // The status panel's label got a new text (every progress text, in order).
+    void LoadStatusChanged(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit frmEditGraphic(QWidget* parent = nullptr);
+    friend class EditGraphicBusy;
+
+    // Window (frmEditGraphic.cpp)
+    void buildControls();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void SetScroll();
+    void vs_Change(int value);
+    void cmdClose_Click();
+    void imgVrelLogo_MouseMove(int x, int y);
+    void imgVrelLogo_Click();
+    void cmdToDatabase_Click();
+    void cmdFromDatabase_Click();
+    void setLoadStatus(const QString& text);
+    // Yields to the event loop now and then (at most every few milliseconds).
+    void YieldNowAndThen();
+
+    // Collecting (frmEditGraphicCollect.cpp)
+    void cmdAdd_Click();
+    void Collect();
+    ColorElement* LoadElement(int index);
+
+    // Recolouring (frmEditGraphicDiscolour.cpp)
+    void cmdDiscolour_Click();
+    void Discolour();
+
+    // Ordering, marking, view, removing (frmEditGraphicOrder.cpp)
+    void connectElement(ColorElement* element, int index);
+    void UnloadElement(int index);
+    int IndexOf(const QWidget* widget) const;
+    int FocusedIndex() const;
+    void Element_GotFocus(int index);
+    void Element_LostFocus(int index);
+    void nfbUP_Click();
+    void nfbDown_Click();
+    void ReplaceColorElement(ColorElement* a, ColorElement* b);
+    void Element_DragMouseDown(int index);
+    void Element_DragOver(int index, ColorElement* source, int state);
+    void Element_DragDrop(int index, ColorElement* source);
+    void Element_ChangeSelect(int index);
+    void Element_KeyDel(int index, int16_t shift);
+    void chkSelAll_Click();
+    void optView_Click(int index);
+    void cmdRemove_Click();
+    void mnuRemove_Click();
+    void RemoveElement(int index);
+    void mnuRemoveActive_Click();
+    void mnuRemoveSelect_Click();
+    void mnuRemoveNoSelect_Click();
+    void mnuRemoveAll_Click();
+
+    // Editing a row's new fill (frmEditGraphicEdit.cpp)
+    void Element_mnuChDColor(int index);
+    void Element_mnuChDFill(int index);
+    void Element_mnuChDFormat(int index);
+    void Element_mnuChDNoFill(int index);
+    void Element_mnuChDTransparency(int index);
+    enum class HostEdit { Command1051, Command1006, Dialog960 };
+    void EditThroughHost(int index, HostEdit edit, const QString& message, const QString& procedure);
+
+    // State
+    std::shared_ptr<word::Application> m_wordApp;
+    int m_lastIndex = 0;
+    int m_initialWidth = 0;
+    QPointer<ColorElement> m_activeElement;
+    bool m_onTop = false;
+    int32_t m_selectCount = 0;
+    int m_currentView = 0;
+    QString m_internalChange;  // "INTERNAL" while the dialog itself changes marks
+    bool m_busy = false;
+    bool m_closeRequested = false;
+    qint64 m_lastYield = 0;
+    std::vector<ColorElement*> m_element;
+
+    // Controls
+    QWidget* picLoadStatus;
+    QLabel* lblLoadStatus;
+    QCheckBox* chkSelAll;
+    QLabel* Label2;
+    QLabel* Label3;
+    LineControl* Line1;
+    LineControl* Line2;
+    LineControl* Line3;
+    LineControl* Line4;
+    QPushButton* cmdAdd;
+    NoFocusButton* cmdRemove;
+    QPushButton* cmdDiscolour;
+    QGroupBox* frameMain;
+    QWidget* picMain;
+    QWidget* picElementGroup;
+    QScrollBar* vs;
+    NoFocusButton* nfbUP;
+    QLabel* Label1;
+    NoFocusButton* nfbDown;
+    QGroupBox* Frame1;
+    QRadioButton* optView[3];
+    QGroupBox* fData;
+    QPushButton* cmdFromDatabase;
+    QPushButton* cmdToDatabase;
+    QPushButton* cmdClose;
+    ImageBox* imgVrelLogo;
+    ImageBox* imgBW;
+    ImageBox* imgCL;
+    ImageBox* imgHorn;
+    QMenu* mnuRemove;
+    QAction* mnuRemoveActive;
+    QAction* mnuRemoveNoSelect;
+    QAction* mnuRemoveSelect;
+    QAction* mnuRemoveAll;
+};
+
+// Marks the dialog busy for the lifetime of a long command.
+class EditGraphicBusy {
+public:
+    explicit EditGraphicBusy(frmEditGraphic& dialog) : m_dialog(dialog) { m_dialog.m_busy = true; }
+    ~EditGraphicBusy() { m_dialog.m_busy = false; }
+    EditGraphicBusy(const EditGraphicBusy&) = delete;
+    EditGraphicBusy& operator=(const EditGraphicBusy&) = delete;
+
+private:
+    frmEditGraphic& m_dialog;
+};

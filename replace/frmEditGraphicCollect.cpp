@@ -1,0 +1,241 @@
+// "&Přidat": one representative row per distinct fill of the selected drawing objects.
+#include "replace/frmEditGraphic.h"
+
+#include "common/Steps.h"
+#include "common/services/MessageBox.h"
+#include "common/word/Word.h"
+#include "controls/NoFocusButton.h"
+#include "fill/CFill.h"
+#include "replace/ColorElement.h"
+#include "replace/FillGrouping.h"
+#include "select/mFillGraficalObject.h"
+
+#include <QLabel>
+
+namespace {
+const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
+
+// The sample rectangle of the scratch document, in points.
+constexpr float kSampleWidth = 60.7f;
+constexpr float kSampleHeight = 19.0f;
+
+// A reference a step needs; a missing one (an earlier step was ignored) fails the step.
+template <class T>
+T& need(const std::shared_ptr<T>& object)
+{
+    if (!object)
+        throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
+    return *object;
+}
+template <class T>
+T& need(T* object)
+{
+    if (!object)
+        throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
+    return *object;
+}
+
+// "Zpracováno <done> ze <total> objektů...", built in one allocation (it is set per shape).
+QString progressText(qsizetype done, qsizetype total)
+{
+    char16_t digits[2][24];
+    const auto number = [](qsizetype n, char16_t* end) {
+        char16_t* p = end;
+        do {
+            *--p = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        return QStringView(p, end);
+    };
+    const QStringView a = number(done, digits[0] + 24), b = number(total, digits[1] + 24);
+    QString text;
+    text.reserve(40);
+    text.append(u"Zpracováno ").append(a).append(u" ze ").append(b).append(u" objektů...");
+    return text;
+}
+}  // namespace
+
+void frmEditGraphic::ShapeToCollection(word::ShapeRange& shapes, QList<std::shared_ptr<word::Shape>>& collection)
+{
+    const long count = shapes.Count();
+    for (long i = 1; i <= count; ++i) {
+        std::shared_ptr<word::Shape> shape = shapes.Item(i);
+        if (shape->Type() == word::shape::Group)
+            ShapeToCollection(*shape->GroupItems(), collection);
+        else
+            collection.append(std::move(shape));
+    }
+}
+
+ColorElement* frmEditGraphic::LoadElement(int index)
+{
+    auto* element = new ColorElement(picElementGroup);
+    element->setObjectName(QStringLiteral("Element(%1)").arg(index));
+    element->hide();
+    if (size_t(index) >= m_element.size())
+        m_element.resize(size_t(index) + 1, nullptr);
+    m_element[size_t(index)] = element;
+    connectElement(element, index);
+    return element;
+}
+
+void frmEditGraphic::cmdAdd_Click()
+{
+    if (m_busy || !m_wordApp)
+        return;  // a scan is running already
+    {
+        EditGraphicBusy busy(*this);
+        Collect();
+    }
+    if (m_closeRequested)
+        close();
+}
+
+void frmEditGraphic::Collect()
+{
+    Steps steps(QStringLiteral("Při vyhledávání typů výplní ve vybraných objektech vzikla chyba..."),
+                kSource + QStringLiteral("cmdAdd_Click"));
+
+    // 1. Something must be selected.
+    long selected = 0;
+    steps.run([&] { selected = m_wordApp->Selection()->ShapeRange()->Count(); });
+    if (steps.aborted())
+        return;
+    if (selected == 0) {
+        MsgBox(QStringLiteral("Nejsou vybrány žádné grafické objekty."), vb::Exclamation | vb::OKOnly);
+        return;
+    }
+
+    std::shared_ptr<word::Document> scratch;
+    std::shared_ptr<word::Shape> sample;
+    std::shared_ptr<word::FillFormat> sampleFill;
+    // After an Abort, or when the dialog is closed meanwhile: no scratch document left behind,
+    // the default pointer and the status panel hidden.
+    const auto cleanUp = [&] {
+        if (scratch)
+            IgnoringFailure([&] { scratch->Close(false); });
+        unsetCursor();
+        picLoadStatus->hide();
+    };
+    const auto stopped = [&] {
+        if (!steps.aborted() && !m_closeRequested)
+            return false;
+        cleanUp();
+        return true;
+    };
+
+    // 2. Hourglass and status panel.
+    steps.run([&] {
+        setCursor(Qt::WaitCursor);
+        picLoadStatus->show();
+        picLoadStatus->raise();
+        setLoadStatus(QStringLiteral("Prohledávám označené objekty..."));
+    });
+    // 3. The scratch document and its sample rectangle without outline.
+    steps.run([&] { scratch = m_wordApp->Documents()->Add(false); });
+    steps.run([&] { sample = need(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight); });
+    steps.run([&] { need(sample).Line()->setVisible(word::tri::False); });
+    steps.run([&] { sampleFill = need(sample).Fill(); });
+    // 4. The working list: the selected shapes, groups opened up.
+    QList<std::shared_ptr<word::Shape>> work;
+    steps.run([&] {
+        work.clear();
+        std::shared_ptr<word::ShapeRange> range = m_wordApp->Selection()->ShapeRange();
+        const long count = range->Count();
+        for (long i = 1; i <= count; ++i) {
+            std::shared_ptr<word::Shape> shape = range->Item(i);
+            if (shape->Type() == word::shape::Group)
+                ShapeToCollection(*shape->GroupItems(), work);
+            else
+                work.append(std::move(shape));
+        }
+    });
+    if (stopped())
+        return;
+
+    // 5. + 6. Grouping by IsSameFill. Every fill is read once; the groups are those of the
+    // greedy scan (groups in the order of their first shape, members in list order).
+    const qsizetype total = work.size();
+    std::vector<FillProfile> profiles(size_t(total), RefusedFillProfile());
+    for (qsizetype i = 0; i < total; ++i) {
+        std::shared_ptr<word::FillFormat> fill;
+        // A shape whose fill cannot be had at all (the failure ignored) is like no other.
+        if (steps.run([&] { fill = work[i]->Fill(); }) && fill)
+            profiles[size_t(i)] = ReadFillProfile(*fill);
+        YieldNowAndThen();
+        if (stopped())
+            return;
+    }
+    const std::vector<std::vector<size_t>> groups = GroupByFill(profiles);
+
+    qsizetype left = total;
+    for (const std::vector<size_t>& members : groups) {
+        // 6.1 Progress at the start of a group, 6.3 after each member taken.
+        setLoadStatus(progressText(total - left, total));
+        YieldNowAndThen();
+        --left;
+        QList<std::shared_ptr<word::Shape>> group;
+        group.reserve(qsizetype(members.size()));
+        group.append(work[qsizetype(members.front())]);
+        for (size_t m = 1; m < members.size(); ++m) {
+            group.append(work[qsizetype(members[m])]);
+            --left;
+            setLoadStatus(progressText(total - left, total));
+            YieldNowAndThen();
+        }
+        if (stopped())
+            return;
+
+        // 6.4 The representative: the sample painted with the group's fill, pictured by the
+        // host directly (the user's clipboard is left alone).
+        std::shared_ptr<word::FillFormat> firstFill;
+        Picture preview;
+        ColorElement* element = nullptr;
+        steps.run([&] { firstFill = group.front()->Fill(); });
+        steps.run([&] { CopyFill(need(firstFill), need(sampleFill)); });
+        steps.run([&] {
+            need(scratch).Activate();
+            need(sample).Select();
+            preview = m_wordApp->Selection()->CopyAsPicture();
+        });
+        steps.run([&] {
+            element = LoadElement(m_lastIndex + 1);
+            ++m_lastIndex;
+        });
+        steps.run([&] { need(element).FillObject()->SaveOriginalFormat(need(firstFill)); });
+        steps.run([&] {
+            const Picture picture = need(firstFill).Visible() != word::tri::False ? preview : Picture();
+            need(element).setSourcePicture(picture);
+            element->setDestinationPicture(picture);
+        });
+        steps.run([&] { need(element).setElementsGroup(group); });
+        steps.run([&] {
+            const ColorElement* previous = m_element[size_t(m_lastIndex) - 1];
+            need(element).move(0, previous->y() + previous->height());
+            element->show();
+            picElementGroup->resize(picElementGroup->width(), element->y() + element->height());
+            SetScroll();
+        });
+        if (stopped())
+            return;
+    }
+
+    // 7. The system clipboard is not used, so there is nothing to empty.
+    // 8. The count of all representatives in the dialog.
+    MsgBox(QStringLiteral("Celkový počet nalezených výplní.. ") + QString::number(ElementCount()) + QStringLiteral("."),
+           vb::Information | vb::OKOnly, QStringLiteral("Zpracování je dokončeno..."));
+    // 9. - 12.
+    steps.run([&] {
+        if (scratch)
+            scratch->Close(false);
+        scratch.reset();
+    });
+    steps.run([&] { SetScroll(); });
+    steps.run([&] { cmdRemove->setEnabled(ElementCount() > 0); });
+    steps.run([&] {
+        unsetCursor();
+        picLoadStatus->hide();
+    });
+    if (stopped())
+        return;
+}

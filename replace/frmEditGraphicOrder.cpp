@@ -1,0 +1,351 @@
+// The rows between "&Přidat" and "Pře&barvit": the active row, moving, dragging, marking,
+// the view filter with its count, and removing.
+#include "replace/frmEditGraphic.h"
+
+#include "common/Steps.h"
+#include "controls/NoFocusButton.h"
+#include "fill/CFill.h"
+#include "replace/ColorElement.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cstdlib>
+
+namespace {
+const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
+const QString kInternal = QStringLiteral("INTERNAL");
+const QString kRemoveMessage = QStringLiteral("Při odstraňování prvků vznikla chyba...");
+}  // namespace
+
+void frmEditGraphic::connectElement(ColorElement* element, int index)
+{
+    connect(element, &ColorElement::GotFocus, this, [this, index] { Element_GotFocus(index); });
+    connect(element, &ColorElement::LostFocus, this, [this, index] { Element_LostFocus(index); });
+    connect(element, &ColorElement::MoveUp, this, &frmEditGraphic::nfbUP_Click);
+    connect(element, &ColorElement::MoveDown, this, &frmEditGraphic::nfbDown_Click);
+    connect(element, &ColorElement::DragMouseDown, this, [this, index] { Element_DragMouseDown(index); });
+    connect(element, &ColorElement::DragOver, this,
+            [this, index](ColorElement* source, int state) { Element_DragOver(index, source, state); });
+    connect(element, &ColorElement::DragDrop, this,
+            [this, index](ColorElement* source) { Element_DragDrop(index, source); });
+    connect(element, &ColorElement::ChangeSelect, this, [this, index] { Element_ChangeSelect(index); });
+    // Removal may destroy the row whose key event is being delivered: run it after the event.
+    connect(element, &ColorElement::KeyDel, this, [this, index](int16_t shift) { Element_KeyDel(index, shift); },
+            Qt::QueuedConnection);
+    connect(element, &ColorElement::mnuChDColor, this, [this, index] { Element_mnuChDColor(index); });
+    connect(element, &ColorElement::mnuChDFill, this, [this, index] { Element_mnuChDFill(index); });
+    connect(element, &ColorElement::mnuChDFormat, this, [this, index] { Element_mnuChDFormat(index); });
+    connect(element, &ColorElement::mnuChDNoFill, this, [this, index](bool) { Element_mnuChDNoFill(index); });
+    connect(element, &ColorElement::mnuChDTransparency, this,
+            [this, index](float) { Element_mnuChDTransparency(index); });
+}
+
+void frmEditGraphic::UnloadElement(int index)
+{
+    ColorElement* element = m_element[size_t(index)];
+    m_element.resize(size_t(index));
+    delete element;
+}
+
+int frmEditGraphic::IndexOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        for (size_t k = 1; k < m_element.size(); ++k)
+            if (m_element[k] == w)
+                return int(k);
+    return 0;
+}
+
+int frmEditGraphic::FocusedIndex() const
+{
+    return IndexOf(focusWidget());
+}
+
+void frmEditGraphic::Element_GotFocus(int index)
+{
+    Steps steps(QStringLiteral("Při změně výběru prvku došlo k chybě..."), kSource + QStringLiteral("Element_GotFocus"));
+    steps.run([&] {
+        const ColorElement* row = Element(index);
+        const int t = row->y(), h = row->height(), g = picElementGroup->y(), v = vs->value();
+        const int H = picMain->contentsRect().height();
+        if (t + g <= 0)
+            vs->setValue(std::abs(v - t + g));
+        else if (t + h + g >= H)
+            vs->setValue(std::abs(h + t + v + g - H));
+    });
+    steps.run([&] { UpDownEnabled(true); });
+    steps.run([&] { m_activeElement = Element(index); });
+}
+
+void frmEditGraphic::Element_LostFocus(int)
+{
+    UpDownEnabled(false);
+    m_activeElement = nullptr;
+}
+
+void frmEditGraphic::nfbUP_Click()
+{
+    Steps steps(QStringLiteral("Při přesunu prvku vzhůru došlo k chybě..."), kSource + QStringLiteral("nfbUP_Click"));
+    if (!m_activeElement)
+        return;
+    const int k = FocusedIndex();
+    int j = k - 1;
+    while (j >= 1 && Element(j)->isHidden())
+        --j;
+    if (k < 1 || j < 1)
+        return;
+    steps.run([&] { ReplaceColorElement(Element(k), Element(j)); });
+    steps.run([&] { Element(j)->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmEditGraphic::nfbDown_Click()
+{
+    Steps steps(QStringLiteral("Při přesunu prvku dolů došlo k chybě..."), kSource + QStringLiteral("nfbDown_Click"));
+    if (!m_activeElement)
+        return;
+    const int k = FocusedIndex();
+    if (k < 1)
+        return;
+    int j = k + 1;
+    while (j <= ElementCount() && Element(j)->isHidden())
+        ++j;
+    if (j > ElementCount())
+        return;
+    steps.run([&] { ReplaceColorElement(Element(k), Element(j)); });
+    steps.run([&] { Element(j)->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmEditGraphic::ReplaceColorElement(ColorElement* a, ColorElement* b)
+{
+    Steps steps(QStringLiteral("Při záměně dvou prvků došlo k chybě..."), kSource + QStringLiteral("ReplaceColorElement"));
+    std::shared_ptr<CFill> fill;
+    Picture destination, source;
+    QList<std::shared_ptr<word::Shape>> group;
+    int16_t mark = 0;
+    steps.run([&] {
+        fill = a->FillObject();
+        destination = a->DestinationPicture();
+        source = a->SourcePicture();
+        group = a->ElementsGroup();
+        mark = a->SelectValue();
+    });
+    steps.run([&] {
+        a->setFillObject(b->FillObject());
+        a->setDestinationPicture(b->DestinationPicture());
+        a->setSourcePicture(b->SourcePicture());
+        a->setElementsGroup(b->ElementsGroup());
+        a->setSelectValue(b->SelectValue());
+    });
+    steps.run([&] {
+        b->setFillObject(fill);
+        b->setDestinationPicture(destination);
+        b->setSourcePicture(source);
+        b->setElementsGroup(group);
+        b->setSelectValue(mark);
+    });
+}
+
+void frmEditGraphic::Element_DragMouseDown(int index)
+{
+    Element(index)->Drag();
+}
+
+void frmEditGraphic::Element_DragOver(int index, ColorElement* source, int state)
+{
+    Steps steps(QStringLiteral("Při přesunu objektu došlo k chybě..."), kSource + QStringLiteral("Element_DragOver"));
+    steps.run([&] {
+        ColorElement* target = Element(index);
+        if (IndexOf(source) < 1 || source == target)
+            return;
+        target->SelDestinationDrag(state == ColorElement::DragOverState);
+    });
+}
+
+void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
+{
+    Steps steps(QStringLiteral("Při přesunu objektu došlo k chybě..."), kSource + QStringLiteral("Element_DragDrop"));
+    const int t = index;
+    const int s = IndexOf(source);
+    steps.run([&] { Element(t)->SelDestinationDrag(false); });
+    if (s < 1)
+        return;
+    if (t > s)
+        for (int i = s; i <= t - 1 && !steps.aborted(); ++i)
+            steps.run([&] { ReplaceColorElement(Element(i), Element(i + 1)); });
+    if (t < s)
+        for (int i = s; i >= t + 1 && !steps.aborted(); --i)
+            steps.run([&] { ReplaceColorElement(Element(i), Element(i - 1)); });
+    steps.run([&] { Element(t)->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmEditGraphic::Element_ChangeSelect(int)
+{
+    if (m_internalChange.isEmpty()) {
+        m_internalChange = kInternal;
+        chkSelAll->setCheckState(Qt::PartiallyChecked);
+    }
+    optView_Click(m_currentView);
+}
+
+void frmEditGraphic::chkSelAll_Click()
+{
+    // The dialog greys the box itself; a grey box does nothing.
+    if (chkSelAll->checkState() == Qt::PartiallyChecked)
+        return;
+    Steps steps(QStringLiteral("Při označování prvků došlo k chybě..."), kSource + QStringLiteral("chkSelAll_Click"));
+    const int16_t value = chkSelAll->checkState() == Qt::Checked ? 1 : 0;
+    steps.run([&] { m_internalChange = kInternal; });
+    for (int i = 1; i <= ElementCount() && !steps.aborted(); ++i)
+        steps.run([&] { Element(i)->setSelectValue(value); });
+    steps.run([&] { m_internalChange.clear(); });
+    // A click toggles the box between clear and ticked; only the dialog greys it.
+    chkSelAll->setTristate(false);
+}
+
+void frmEditGraphic::optView_Click(int index)
+{
+    Steps steps(QStringLiteral("Při změně zobrazení prvků došlo k chybě..."), kSource + QStringLiteral("optView_Click"));
+    const ColorElement* previous = m_element.front();
+    steps.run([&] { m_currentView = index; });
+    steps.run([&] { picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height()); });
+    int32_t count = 0;
+    const int n = ElementCount();
+    for (int i = 1; i <= n && !steps.aborted(); ++i) {
+        steps.run([&] {
+            ColorElement* row = Element(i);
+            const int16_t mark = row->SelectValue();
+            const bool shown = index == 0 || (index == 1 && mark != 0) || (index == 2 && mark <= 0);
+            if (shown) {
+                if (i > 1)
+                    row->move(0, previous->y() + previous->height());
+                row->show();
+                previous = row;
+            } else {
+                row->hide();
+            }
+        });
+    }
+    steps.run([&] {
+        if (n > 0)
+            picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height());
+        SetScroll();
+    });
+    steps.run([&] {
+        count = 0;
+        for (int i = 1; i <= n; ++i)
+            if (Element(i)->SelectValue() != 0)
+                ++count;
+    });
+    steps.run([&] {
+        const bool any = count > 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdDiscolour, cmdFromDatabase, cmdToDatabase, fData})
+            w->setEnabled(any);
+        cmdDiscolour->setText(any ? QStringLiteral("Pře&barvit (") + QString::number(count) + QStringLiteral(")")
+                                  : QStringLiteral("Pře&barvit"));
+    });
+    steps.run([&] { m_selectCount = count; });
+}
+
+void frmEditGraphic::cmdRemove_Click()
+{
+    mnuRemove->exec(cmdRemove->mapToGlobal(QPoint(0, cmdRemove->height())));
+    const bool any = ElementCount() >= 1;
+    cmdRemove->setEnabled(any);
+    cmdDiscolour->setEnabled(any);
+}
+
+void frmEditGraphic::mnuRemove_Click()
+{
+    Steps steps(QStringLiteral("Při inicializaci nabídky vznikla chyba..."), kSource + QStringLiteral("mnuRemove_Click"));
+    steps.run([&] { mnuRemoveAll->setEnabled(ElementCount() >= 1); });
+    int marked = 0, unmarked = 0;
+    steps.run([&] {
+        marked = unmarked = 0;
+        for (int i = 1; i <= ElementCount(); ++i)
+            ++(Element(i)->SelectValue() != 0 ? marked : unmarked);
+    });
+    steps.run([&] {
+        mnuRemoveSelect->setEnabled(marked > 0);
+        mnuRemoveNoSelect->setEnabled(unmarked > 0);
+    });
+    steps.run([&] { mnuRemoveActive->setEnabled(FocusedIndex() >= 1); });
+}
+
+void frmEditGraphic::RemoveElement(int index)
+{
+    const int n = ElementCount();
+    for (int i = index + 1; i <= n; ++i)
+        ReplaceColorElement(Element(i), Element(i - 1));
+    UnloadElement(n);
+    m_lastIndex = ElementCount();
+    optView_Click(m_currentView);
+}
+
+void frmEditGraphic::mnuRemoveActive_Click()
+{
+    Steps steps(QStringLiteral("Při odstraňování aktivního prvku vznikla chyba..."),
+                kSource + QStringLiteral("mnuRemoveActive_Click"));
+    steps.run([&] {
+        const int k = FocusedIndex();
+        if (k >= 1)
+            RemoveElement(k);
+    });
+    steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
+}
+
+void frmEditGraphic::mnuRemoveSelect_Click()
+{
+    Steps steps(kRemoveMessage, kSource + QStringLiteral("mnuRemoveSelect_Click"));
+    int i = 1;
+    while (!steps.aborted() && i <= ElementCount()) {
+        bool removed = false;
+        steps.run([&] {
+            removed = Element(i)->SelectValue() == 1;
+            if (removed)
+                RemoveElement(i);
+        });
+        if (!removed)
+            ++i;
+    }
+    steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
+}
+
+void frmEditGraphic::mnuRemoveNoSelect_Click()
+{
+    Steps steps(kRemoveMessage, kSource + QStringLiteral("mnuRemoveNoSelect_Click"));
+    int i = 1;
+    while (!steps.aborted() && i <= ElementCount()) {
+        bool removed = false;
+        steps.run([&] {
+            removed = Element(i)->SelectValue() <= 0;
+            if (removed)
+                RemoveElement(i);
+        });
+        if (!removed)
+            ++i;
+    }
+    steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
+}
+
+void frmEditGraphic::mnuRemoveAll_Click()
+{
+    Steps steps(kRemoveMessage, kSource + QStringLiteral("mnuRemoveAll_Click"));
+    steps.run([&] {
+        while (ElementCount() >= 1)
+            UnloadElement(ElementCount());
+    });
+    steps.run([&] { optView_Click(m_currentView); });
+    steps.run([&] { m_lastIndex = 0; });
+    steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
+}
+
+void frmEditGraphic::Element_KeyDel(int, int16_t shift)
+{
+    if (shift == 1)
+        mnuRemoveAll_Click();
+    else
+        mnuRemoveActive_Click();
+}

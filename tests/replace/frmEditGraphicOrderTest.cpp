@@ -1,0 +1,264 @@
+#include "EditGraphicFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// Rows A to E (one shape each, five fills), the dialog active.
+class Rows : public EditGraphic {
+protected:
+    void SetUp() override
+    {
+        EditGraphic::SetUp();
+        const int32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF};
+        QStringList names;
+        for (int i = 0; i < count(); ++i) {
+            names.append(QString(QChar(u'A' + i)));
+            build.rect(names.back()).solid(colours[i % 5] + (i / 5));
+        }
+        add(names);
+        ASSERT_EQ(dlg->ElementCount(), count());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+        boxes.clear();
+    }
+    virtual int count() const { return 5; }
+
+    // The rows' shapes in list order, as one text ("ABCDE").
+    QString order() const
+    {
+        QString text;
+        for (int k = 1; k <= dlg->ElementCount(); ++k)
+            text += members(k).join(QString());
+        return text;
+    }
+    void mark(std::initializer_list<int> rows)
+    {
+        for (int k : rows)
+            dlg->Element(k)->setSelectValue(1);
+    }
+    QCheckBox* chk(int k) const { return dlg->Element(k)->findChild<QCheckBox*>(QStringLiteral("chkSelect")); }
+    void focus(int k)
+    {
+        dlg->Element(k)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    void click(const char* name) { w<NoFocusButton>(QLatin1String(name))->Click(); }
+    int focused() const
+    {
+        for (int k = 1; k <= dlg->ElementCount(); ++k)
+            if (dlg->Element(k)->isAncestorOf(QApplication::focusWidget()))
+                return k;
+        return 0;
+    }
+    // Opens the remove menu, notes which items are enabled, and chooses one (or none).
+    QStringList removeVia(const char* item)
+    {
+        QStringList enabled;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (action->isEnabled())
+                    enabled.append(action->objectName());
+            QAction* chosen = item ? menu->findChild<QAction*>(QLatin1String(item)) : nullptr;
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        click("cmdRemove");
+        return enabled;
+    }
+};
+
+TEST_F(Rows, MovingUnderTheMarkedViewSkipsHiddenRows)
+{
+    mark({1, 3, 5});
+    w<QRadioButton>(QStringLiteral("optView(1)"))->click();
+    ASSERT_TRUE(dlg->Element(4)->isHidden());
+    focus(5);
+    click("nfbUP");
+    EXPECT_EQ(order(), QStringLiteral("ABEDC"));
+    EXPECT_EQ(focused(), 3);
+    EXPECT_EQ(dlg->Element(3)->SelectValue(), 1);
+    // Down again with the keys of the row.
+    QTest::keyClick(chk(3), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(order(), QStringLiteral("ABCDE"));
+    EXPECT_EQ(focused(), 5);
+}
+
+TEST_F(Rows, TheFirstVisibleRowUpAndTheLastDownChangeNothing)
+{
+    focus(1);
+    EXPECT_TRUE(w(QStringLiteral("nfbUP"))->isEnabled());
+    click("nfbUP");
+    focus(5);
+    click("nfbDown");
+    EXPECT_EQ(order(), QStringLiteral("ABCDE"));
+    mark({2, 3});
+    w<QRadioButton>(QStringLiteral("optView(1)"))->click();
+    focus(2);
+    click("nfbUP");
+    focus(3);
+    click("nfbDown");
+    EXPECT_EQ(order(), QStringLiteral("ABCDE"));
+    // Focus elsewhere: no active row, the buttons disabled.
+    button("cmdAdd")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w(QStringLiteral("nfbUP"))->isEnabled());
+    EXPECT_FALSE(w(QStringLiteral("nfbDown"))->isEnabled());
+}
+
+TEST_F(Rows, DraggingRowTwoOntoRowFive)
+{
+    ColorElement* target = dlg->Element(5);
+    emit target->DragOver(dlg->Element(2), ColorElement::DragOverState);
+    EXPECT_TRUE(target->findChild<QWidget*>(QStringLiteral("lineDragDes1"))->isVisibleTo(target));
+    emit target->DragOver(dlg->Element(5), ColorElement::DragOverState);  // itself: nothing
+    emit target->DragDrop(dlg->Element(2));
+    EXPECT_FALSE(target->findChild<QWidget*>(QStringLiteral("lineDragDes1"))->isVisibleTo(target));
+    EXPECT_EQ(order(), QStringLiteral("ACDEB"));
+    EXPECT_EQ(focused(), 5);
+    emit dlg->Element(1)->DragDrop(dlg->Element(4));
+    EXPECT_EQ(order(), QStringLiteral("EACDB"));
+}
+
+TEST_F(Rows, TickingGreysAllAndAllMarksEveryRow)
+{
+    auto* all = w<QCheckBox>(QStringLiteral("chkSelAll"));
+    QTest::mouseClick(chk(2), Qt::LeftButton);
+    EXPECT_EQ(dlg->Element(2)->SelectValue(), 1);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(all, Qt::LeftButton);
+    EXPECT_EQ(all->checkState(), Qt::Checked);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(dlg->Element(k)->SelectValue(), 1) << k;
+    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (5)"));
+    QTest::mouseClick(all, Qt::LeftButton);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(dlg->Element(k)->SelectValue(), 0) << k;
+    QTest::mouseClick(chk(4), Qt::LeftButton);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(dlg->SelectCount(), 1);
+}
+
+TEST_F(Rows, TheCountInTheCaptionAndTheButtonsFollowTheMarks)
+{
+    mark({1, 2, 4});
+    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (3)"));
+    EXPECT_EQ(dlg->SelectCount(), 3);
+    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
+        EXPECT_TRUE(w(QLatin1String(name))->isEnabled()) << name;
+    for (int k : {1, 2, 4})
+        dlg->Element(k)->setSelectValue(0);
+    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit"));
+    EXPECT_EQ(dlg->SelectCount(), 0);
+    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
+        EXPECT_FALSE(w(QLatin1String(name))->isEnabled()) << name;
+}
+
+TEST_F(Rows, TheViewShowsMarkedOrUnmarkedRowsWithoutGaps)
+{
+    mark({2, 4});
+    w<QRadioButton>(QStringLiteral("optView(2)"))->click();
+    EXPECT_EQ(dlg->Element(1)->y(), 0);
+    EXPECT_EQ(dlg->Element(3)->y(), Twips(630));
+    EXPECT_EQ(dlg->Element(5)->y(), 2 * Twips(630));
+    EXPECT_EQ(w(QStringLiteral("picElementGroup"))->height(), 3 * Twips(630));
+    w<QRadioButton>(QStringLiteral("optView(1)"))->click();
+    EXPECT_EQ(dlg->Element(2)->y(), 0);
+    EXPECT_EQ(dlg->Element(4)->y(), Twips(630));
+    EXPECT_TRUE(dlg->Element(1)->isHidden());
+}
+
+class FourRows : public Rows {
+protected:
+    int count() const override { return 4; }
+};
+
+TEST_F(FourRows, RemovingTheMarkedLeavesTheUnmarkedAtIndexOne)
+{
+    mark({1, 2, 4});
+    const QStringList enabled = removeVia("mnuRemoveSelect");
+    EXPECT_EQ(enabled, (QStringList{"mnuRemoveNoSelect", "mnuRemoveSelect", "mnuRemoveAll"}));
+    ASSERT_EQ(dlg->ElementCount(), 1);
+    EXPECT_EQ(order(), QStringLiteral("C"));
+    EXPECT_EQ(dlg->Element(1)->objectName(), QStringLiteral("Element(1)"));
+    EXPECT_EQ(dlg->SelectCount(), 0);
+}
+
+TEST_F(Rows, RemovingTheUnmarkedAndTheActive)
+{
+    mark({2, 5});
+    removeVia("mnuRemoveNoSelect");
+    EXPECT_EQ(order(), QStringLiteral("BE"));
+    focus(1);
+    EXPECT_TRUE(removeVia("mnuRemoveActive").contains(QStringLiteral("mnuRemoveActive")));
+    EXPECT_EQ(order(), QStringLiteral("E"));
+    EXPECT_EQ(dlg->SelectCount(), 1);
+}
+
+TEST_F(Rows, RemovingAllLeavesNothingMarkedAndTheButtonsDisabled)
+{
+    mark({1, 3});
+    removeVia("mnuRemoveAll");
+    EXPECT_EQ(dlg->ElementCount(), 0);
+    EXPECT_EQ(dlg->SelectCount(), 0);
+    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit"));
+    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "cmdRemove"})
+        EXPECT_FALSE(w(QLatin1String(name))->isEnabled()) << name;
+    // New rows start after an empty list again.
+    add({QStringLiteral("A")});
+    EXPECT_EQ(dlg->ElementCount(), 1);
+    EXPECT_EQ(dlg->Element(1)->y(), 0);
+}
+
+TEST_F(Rows, ActiveIsDisabledWithoutAFocusedRow)
+{
+    button("cmdAdd")->setFocus();
+    const QStringList enabled = removeVia(nullptr);
+    EXPECT_FALSE(enabled.contains(QStringLiteral("mnuRemoveActive")));
+    EXPECT_EQ(enabled, (QStringList{"mnuRemoveNoSelect", "mnuRemoveAll"}));
+    EXPECT_EQ(dlg->ElementCount(), 5);
+}
+
+TEST_F(Rows, DeleteRemovesTheRowAndShiftDeleteAll)
+{
+    focus(2);
+    QTest::keyClick(chk(2), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(order(), QStringLiteral("ACDE"));
+    focus(4);
+    QTest::keyClick(chk(4), Qt::Key_Delete);  // the last row itself goes
+    QApplication::processEvents();
+    EXPECT_EQ(order(), QStringLiteral("ACD"));
+    focus(1);
+    QTest::keyClick(chk(1), Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->ElementCount(), 0);
+}
+
+class ManyRows : public Rows {
+protected:
+    int count() const override { return 20; }
+};
+
+TEST_F(ManyRows, AFocusedRowIsScrolledIntoView)
+{
+    auto* vs = w<QScrollBar>(QStringLiteral("vs"));
+    auto* viewport = w(QStringLiteral("picMain"));
+    ASSERT_TRUE(vs->isEnabled());
+    focus(20);
+    const int bottom = dlg->Element(20)->y() + dlg->Element(20)->height();
+    EXPECT_EQ(bottom - vs->value(), viewport->contentsRect().height());
+    EXPECT_EQ(w(QStringLiteral("picElementGroup"))->y(), -vs->value());
+    focus(2);
+    EXPECT_EQ(vs->value(), dlg->Element(2)->y());
+}
+
+}  // namespace
