@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -113,6 +114,12 @@ void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
     }
     state.counters["open_to_pugixml_parse"] = open / pugiParse;
     state.counters["save_to_pugixml_save"] = save / pugiSave;
+    const double runs = double(state.iterations());
+    state.counters["open_ms"] = open / runs * 1000;
+    state.counters["save_ms"] = save / runs * 1000;
+    state.counters["pugixml_parse_ms"] = pugiParse / runs * 1000;
+    state.counters["pugixml_save_ms"] = pugiSave / runs * 1000;
+    state.counters["file_MB"] = double(QFileInfo(fx.path).size()) / (1 << 20);
     state.counters["dom_MB"] = double(domBytes) / (1 << 20);
     state.counters["drawing_MB"] = double(drawingBytes) / (1 << 20);
     state.counters["drawing_to_dom"] = double(drawingBytes) / double(domBytes);
