@@ -362,7 +362,8 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         if (added)
             root.prepend_copy(fragment.first_child());
         std::ostringstream stream;
-        source.doc().save(stream, "", pugi::format_raw, pugi::encoding_utf8);
+        // In the file's own encoding: its declaration still names it.
+        source.doc().save(stream, "", pugi::format_raw, source.encoding());
         out = QByteArray::fromStdString(stream.str());
     }
     source.releaseTree();

@@ -138,7 +138,9 @@ pugi::xml_parse_result SvgSource::parseTree()
     // Predefined and numeric character references only: pugixml never expands declared
     // entities, and we refuse documents that declare any.
     const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
-    return m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, pugi::encoding_auto);
+    const pugi::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, pugi::encoding_auto);
+    m_encoding = result.encoding;
+    return result;
 }
 
 void SvgSource::releaseTree()

@@ -37,6 +37,8 @@ public:
     const QString& fileName() const { return m_fileName; }
     // True when byte offsets of elements point into bytes() (UTF-8 input).
     bool offsetsValid() const { return m_offsetsValid; }
+    // The encoding the text was read in (the tree is written back in it).
+    pugi::xml_encoding encoding() const { return m_encoding; }
     // 1-based line and column of a byte offset, or of an element's start.
     void lineColumn(qint64 offset, long& line, long& column) const;
     long lineOf(pugi::xml_node node) const;
@@ -50,6 +52,7 @@ private:
     pugi::xml_document m_doc;
     QString m_fileName;
     bool m_offsetsValid = false;
+    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
 };
 
 }  // namespace host::svg
