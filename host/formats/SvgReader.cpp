@@ -34,6 +34,11 @@ QString hrefOf(pugi::xml_node n)
 // Elements that draw nothing themselves and are not walked into.
 bool isSkipped(const char* name)
 {
+    // Drawn elements (g, rect, path, circle, ...) mostly start with a letter none of these has.
+    switch (name[0]) {
+    case 'd': case 's': case 'c': case 'm': case 'p': case 'l': case 'r': case 'f': case 't': case 'v': case 'a': break;
+    default: return false;
+    }
     static const char* const skipped[] = {"defs", "symbol", "clipPath", "mask", "marker", "pattern", "linearGradient",
                                           "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
                                           "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
