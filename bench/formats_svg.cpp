@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
+#include <time.h>
 #include <pugixml.hpp>
 
 namespace {
@@ -63,6 +65,14 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// This thread's processor time: on a busy machine the wall clock also counts waiting.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 size_t heapInUse()
 {
     return mallinfo2().uordblks;
@@ -75,25 +85,33 @@ void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
     const std::string pugiOut = fx.dir.filePath(QStringLiteral("pugi.svg")).toStdString();
     const QString ourOut = fx.dir.filePath(QStringLiteral("ours.svg"));
     double pugiParse = 0, pugiSave = 0, open = 0, save = 0;
+    double pugiParseCpu = 0, pugiSaveCpu = 0, openCpu = 0, saveCpu = 0;
     size_t domBytes = 0, drawingBytes = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuSeconds();
         const size_t h0 = heapInUse();
         {
             pugi::xml_document doc;
             doc.load_file(file.c_str());
             auto t1 = std::chrono::steady_clock::now();
+            const double c1 = cpuSeconds();
             domBytes = heapInUse() - h0;
             doc.save_file(pugiOut.c_str());
             auto t2 = std::chrono::steady_clock::now();
+            const double c2 = cpuSeconds();
             pugiParse += seconds(t0, t1);
             pugiSave += seconds(t1, t2);
+            pugiParseCpu += c1 - c0;
+            pugiSaveCpu += c2 - c1;
         }
         auto app = host::HostApplication::create();
         const size_t h1 = heapInUse();
         auto t3 = std::chrono::steady_clock::now();
+        const double c3 = cpuSeconds();
         auto d = host::openSvg(fx.path, *app);
         auto t4 = std::chrono::steady_clock::now();
+        openCpu += cpuSeconds() - c3;
         drawingBytes = heapInUse() - h1;
         // Recolour every tenth object, then save.
         int n = 0;
@@ -105,14 +123,24 @@ void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
                     d->document()->setFill(*s, f, host::DocumentModel::Record::No);
                 }
         auto t5 = std::chrono::steady_clock::now();
+        const double c5 = cpuSeconds();
         host::saveSvg(*d, ourOut);
         auto t6 = std::chrono::steady_clock::now();
+        saveCpu += cpuSeconds() - c5;
         open += seconds(t3, t4);
         save += seconds(t5, t6);
         benchmark::DoNotOptimize(d);
     }
     state.counters["open_to_pugixml_parse"] = open / pugiParse;
     state.counters["save_to_pugixml_save"] = save / pugiSave;
+    state.counters["open_to_pugixml_parse_cpu"] = openCpu / pugiParseCpu;
+    state.counters["save_to_pugixml_save_cpu"] = saveCpu / pugiSaveCpu;
+    const double runs = double(state.iterations());
+    state.counters["open_ms"] = open / runs * 1000;
+    state.counters["save_ms"] = save / runs * 1000;
+    state.counters["pugixml_parse_ms"] = pugiParse / runs * 1000;
+    state.counters["pugixml_save_ms"] = pugiSave / runs * 1000;
+    state.counters["file_MB"] = double(QFileInfo(fx.path).size()) / (1 << 20);
     state.counters["dom_MB"] = double(domBytes) / (1 << 20);
     state.counters["drawing_MB"] = double(drawingBytes) / (1 << 20);
     state.counters["drawing_to_dom"] = double(drawingBytes) / double(domBytes);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace host {
@@ -140,6 +141,57 @@ void collect(const ShapeNode& s, std::vector<const ShapeNode*>& out)
 
 }  // namespace
 
+namespace svg {
+
+namespace {
+
+size_t mix(size_t h, size_t v)
+{
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+size_t bitsOf(double v)
+{
+    return std::hash<double>{}(v);
+}
+
+}  // namespace
+
+size_t FillHash::operator()(const FillData& f) const
+{
+    size_t h = size_t(f.type);
+    for (const size_t v : {size_t(f.visible), size_t(uint32_t(f.foreColor)), size_t(uint32_t(f.backColor)),
+                           std::hash<float>{}(f.transparency), size_t(f.gradientColorType), size_t(f.gradientStyle),
+                           size_t(f.gradientVariant), std::hash<float>{}(f.gradientDegree), size_t(f.presetGradient),
+                           size_t(f.textureType), size_t(f.presetTexture), size_t(f.pattern),
+                           std::hash<const void*>{}(f.image.get())})
+        h = mix(h, v);
+    return h;
+}
+
+size_t LineHash::operator()(const LineData& l) const
+{
+    return mix(mix(mix(size_t(l.visible), size_t(uint32_t(l.foreColor))), std::hash<float>{}(l.weight)), size_t(l.dashStyle));
+}
+
+bool ExactTransform::operator==(const ExactTransform& o) const
+{
+    return t.m11() == o.t.m11() && t.m12() == o.t.m12() && t.m13() == o.t.m13() && t.m21() == o.t.m21() &&
+           t.m22() == o.t.m22() && t.m23() == o.t.m23() && t.m31() == o.t.m31() && t.m32() == o.t.m32() &&
+           t.m33() == o.t.m33();
+}
+
+size_t TransformHash::operator()(const ExactTransform& e) const
+{
+    const QTransform& t = e.t;
+    size_t h = 0;
+    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        h = mix(h, bitsOf(v));
+    return h;
+}
+
+}  // namespace svg
+
 SvgDrawing::SvgDrawing() = default;
 SvgDrawing::~SvgDrawing() = default;
 
@@ -152,7 +204,7 @@ bool SvgDrawing::modified() const
         collect(*s, leaves);
     for (const ShapeNode* s : leaves) {
         const auto it = m_shapes.constFind(s);
-        if (it != m_shapes.constEnd() && (!(it->fill == s->fill) || !(it->line == s->line)))
+        if (it != m_shapes.constEnd() && (!(fill(*it) == s->fill) || !(line(*it) == s->line)))
             return true;
     }
     return false;
@@ -168,6 +220,8 @@ std::shared_ptr<SvgDrawing> openSvg(const QString& path, HostApplication& app, c
     drawing->m_document = app.newDocument(true, info.fileName());
     try {
         SvgReader::build(*drawing, info.absolutePath());
+        // Saving reads the tree again; an open drawing keeps only the file's bytes.
+        drawing->m_source.releaseTree();
     } catch (...) {
         app.closeDocument(*drawing->m_document);
         throw;
@@ -183,78 +237,92 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     SvgSource& source = drawing.m_source;
     const QString baseDir = QFileInfo(path).absolutePath();
 
-    PaintServerSet servers;
-    std::vector<pugi::xml_node> elements;
-    elementsOf(source.root(), elements);
-    for (pugi::xml_node el : elements)
-        if (const char* id = el.attribute("id").value(); *id)
-            servers.reserve(QString::fromUtf8(id));
-
     // What changed, element by element (instances of one <use> write to one element).
     std::vector<const ShapeNode*> leaves;
     for (const auto& s : drawing.m_document->shapes())
         collect(*s, leaves);
-    std::vector<ElementChanges> changes;
-    QHash<const void*, size_t> changeOf;
-    bool records = false;
     struct Written {
         ShapeSource* source;
         const ShapeNode* shape;
         bool fill;
+        bool line;
     };
     std::vector<Written> written;
     for (const ShapeNode* s : leaves) {
         const auto it = drawing.m_shapes.find(s);
         if (it == drawing.m_shapes.end())
             continue;
-        ShapeSource& src = *it;
-        const bool fillChanged = !(src.fill == s->fill);
-        const bool lineChanged = !(src.line == s->line);
-        if (!fillChanged && !lineChanged)
-            continue;
-        const void* key = src.element.internal_object();
-        auto slot = changeOf.constFind(key);
-        if (slot == changeOf.constEnd()) {
-            slot = changeOf.insert(key, changes.size());
-            changes.emplace_back(src.element);
-        }
-        ElementChanges& c = changes[*slot];
-        if (fillChanged) {
-            const WrittenPaint w = writePaint(s->fill, s->bounds, src.toPoints, src.opacity, servers, baseDir);
-            c.set("fill", w.paint, src.fillOrigin);
-            const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
-            if (w.opacity < 1.0 || hasOpacity)
-                c.set("fill-opacity", numberText(w.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
-            if (w.record) {
-                c.attribute(kFillAttribute, encodeFillRecord(s->fill));
-                c.attribute(kPaintAttribute, w.paint);
-                records = true;
-            } else {
-                c.attribute(kFillAttribute, std::nullopt);
-                c.attribute(kPaintAttribute, std::nullopt);
-            }
-        }
-        if (lineChanged) {
-            const LineData& l = s->line;
-            const double scale = std::sqrt(std::fabs(src.toPoints.determinant()));
-            if (l.visible == word::tri::False)
-                c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
-            else {
-                c.set("stroke", colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
-                      src.strokeOrigin);
-                if (!(l.weight == src.line.weight) || src.line.visible == word::tri::False)
-                    c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
-                          inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
-            }
-        }
-        written.push_back({&src, s, fillChanged});
+        const bool fillChanged = !(drawing.fill(*it) == s->fill);
+        const bool lineChanged = !(drawing.line(*it) == s->line);
+        if (fillChanged || lineChanged)
+            written.push_back({&*it, s, fillChanged, lineChanged});
     }
 
-    pugi::xml_node root = source.root();
+    // The tree is read again only when something is written into it, or when the file is
+    // written from the tree (text whose byte offsets cannot be trusted).
+    std::vector<pugi::xml_node> elements;
+    std::vector<ElementChanges> changes;
     AttributeChanges rootChanges;
-    if (records && QByteArray(root.attribute("xmlns:tinto").value()) != kNamespaceUri)
-        rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
-    const QString defs = servers.take();
+    QString defs;
+    pugi::xml_node root;
+    if (!written.empty() || !source.offsetsValid()) {
+        source.reloadTree();
+        root = source.root();
+    }
+    if (!written.empty()) {
+        elementsOf(root, elements);
+        PaintServerSet servers;
+        // Only our own ids can collide with the servers we add.
+        for (pugi::xml_node el : elements)
+            if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
+                servers.reserve(QString::fromUtf8(id));
+        QHash<uint32_t, size_t> changeOf;
+        bool records = false;
+        for (const Written& w : written) {
+            const ShapeSource& src = *w.source;
+            const ShapeNode* s = w.shape;
+            const QTransform& toPoints = drawing.toPoints(src);
+            const pugi::xml_node element = src.element < elements.size() ? elements[src.element] : pugi::xml_node();
+            auto slot = changeOf.constFind(src.element);
+            if (slot == changeOf.constEnd()) {
+                slot = changeOf.insert(src.element, changes.size());
+                changes.emplace_back(element);
+            }
+            ElementChanges& c = changes[*slot];
+            if (w.fill) {
+                const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
+                c.set("fill", p.paint, src.fillOrigin);
+                const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
+                if (p.opacity < 1.0 || hasOpacity)
+                    c.set("fill-opacity", numberText(p.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
+                if (p.record) {
+                    c.attribute(kFillAttribute, encodeFillRecord(s->fill));
+                    c.attribute(kPaintAttribute, p.paint);
+                    records = true;
+                } else {
+                    c.attribute(kFillAttribute, std::nullopt);
+                    c.attribute(kPaintAttribute, std::nullopt);
+                }
+            }
+            if (w.line) {
+                const LineData& l = s->line;
+                const LineData& before = drawing.line(src);
+                const double scale = std::sqrt(std::fabs(toPoints.determinant()));
+                if (l.visible == word::tri::False)
+                    c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
+                else {
+                    c.set("stroke", colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
+                          src.strokeOrigin);
+                    if (!(l.weight == before.weight) || before.visible == word::tri::False)
+                        c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
+                              inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
+                }
+            }
+        }
+        if (records && QByteArray(root.attribute("xmlns:tinto").value()) != kNamespaceUri)
+            rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
+        defs = servers.take();
+    }
 
     // The new text: the old one with only these edits, when its offsets can be trusted.
     QByteArray out;
@@ -264,64 +332,60 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         textual = textual && startTagEdits(source.bytes(), source.startOf(c.element()), c.all(), edits);
     if (!rootChanges.empty())
         textual = textual && startTagEdits(source.bytes(), source.startOf(root), rootChanges, edits);
+    const QByteArray block = defs.isEmpty() ? QByteArray() : "<defs>" + defs.toUtf8() + "</defs>";
     if (textual && !defs.isEmpty()) {
         qint64 end = 0;
         bool empty = false;
         textual = startTagEnd(source.bytes(), source.startOf(root), end, empty);
-        const QByteArray block = "<defs>" + defs.toUtf8() + "</defs>";
         if (empty)
             edits.push_back({end - 2, end, ">" + block + "</" + QByteArray(root.name()) + ">"});
         else
             edits.push_back({end, end, block});
     }
 
-    // The tree follows the same changes (it is what the next save starts from).
-    for (const ElementChanges& c : changes)
-        applyToDom(c.element(), c.all());
-    applyToDom(root, rootChanges);
-    if (!defs.isEmpty()) {
-        pugi::xml_document fragment;
-        const QByteArray block = "<defs>" + defs.toUtf8() + "</defs>";
-        if (fragment.load_buffer(block.constData(), size_t(block.size())))
-            root.prepend_copy(fragment.first_child());
+    // Elements added before the drawing's own (the new <defs>) move their places on.
+    uint32_t added = 0;
+    pugi::xml_document fragment;
+    if (!block.isEmpty() && fragment.load_buffer(block.constData(), size_t(block.size()))) {
+        std::vector<pugi::xml_node> inBlock;
+        elementsOf(fragment.first_child(), inBlock);
+        added = uint32_t(inBlock.size());
     }
 
     if (textual)
         out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), edits);
     else {
+        // The tree with the same changes, written whole.
+        for (const ElementChanges& c : changes)
+            applyToDom(c.element(), c.all());
+        applyToDom(root, rootChanges);
+        if (added)
+            root.prepend_copy(fragment.first_child());
         std::ostringstream stream;
-        source.doc().save(stream, "", pugi::format_raw, pugi::encoding_utf8);
+        // In the file's own encoding: its declaration still names it.
+        source.doc().save(stream, "", pugi::format_raw, source.encoding());
         out = QByteArray::fromStdString(stream.str());
     }
+    source.releaseTree();
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
 
-    // The saved text is the new original: read it again and point the objects at its elements.
-    std::vector<pugi::xml_node> before;
-    elementsOf(source.root(), before);
-    QHash<const void*, size_t> indexOf;
-    for (size_t i = 0; i < before.size(); ++i)
-        indexOf.insert(before[i].internal_object(), i);
-    QHash<const ShapeNode*, size_t> places;
-    for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
-        places.insert(it.key(), indexOf.value(it->element.internal_object()));
-    SvgSource::parse(source, out, QFileInfo(path).fileName(), SvgLimits{out.size() + 1, 1 << 30, 0, 0});
-    std::vector<pugi::xml_node> after;
-    elementsOf(source.root(), after);
-    for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it) {
-        const size_t i = places.value(it.key());
-        it->element = i < after.size() ? after[i] : pugi::xml_node();
-    }
+    // The saved text is the new original.
+    source.replaceBytes(std::move(out));
+    if (added)
+        for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
+            if (it->element > 0)
+                it->element += added;
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
         if (w.fill && src.fillOrigin == Origin::Inherited)
             src.fillOrigin = Origin::Attribute;
         if (w.fill && src.fillOpacityOrigin == Origin::Inherited)
             src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
-        src.fill = w.shape->fill;
-        src.line = w.shape->line;
+        src.fill = drawing.addFill(w.shape->fill);
+        src.line = drawing.addLine(w.shape->line);
     }
     drawing.m_path = path;
 }

@@ -13,7 +13,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QTransform>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -24,18 +26,69 @@ struct ShapeNode;
 
 namespace svg {
 
-// What a drawing object came from and how its paint was given there.
+// What a drawing object came from and how its paint was given there. Kept for every object
+// of a drawing, so it is small: transforms, fills and lines are numbers into the drawing's
+// tables of distinct values (most objects share them).
 struct ShapeSource {
-    pugi::xml_node element;      // the element whose paint is written
+    uint32_t element = 0;        // the element whose paint is written: its place among the
+                                 // file's elements in document order (the root is 0)
+    uint32_t toPoints = 0;       // the element's user units to document points
+    uint32_t fill = 0;           // as read or last saved
+    uint32_t line = 0;
     double opacity = 1.0;        // the product of the opacities of the element and its ancestors
-    QTransform toPoints;         // the element's user units to document points
     Origin fillOrigin = Origin::Inherited;
     Origin fillOpacityOrigin = Origin::Inherited;
     Origin strokeOrigin = Origin::Inherited;
     Origin strokeOpacityOrigin = Origin::Inherited;
     Origin strokeWidthOrigin = Origin::Inherited;
-    FillData fill;               // as read or last saved
-    LineData line;
+};
+
+// Distinct values, each stored once and named by its place.
+template <class T, class Hash>
+class ValueTable {
+public:
+    uint32_t add(const T& value)
+    {
+        const size_t h = Hash{}(value);
+        if (!m_values.empty() && h == m_lastHash && m_values[m_last] == value)
+            return m_last;
+        const auto [from, to] = m_byHash.equal_range(h);
+        for (auto it = from; it != to; ++it)
+            if (m_values[it->second] == value)
+                return remember(h, it->second);
+        m_values.push_back(value);
+        const auto place = uint32_t(m_values.size() - 1);
+        m_byHash.emplace(h, place);
+        return remember(h, place);
+    }
+    const T& operator[](uint32_t place) const { return m_values[place]; }
+
+private:
+    uint32_t remember(size_t h, uint32_t place)
+    {
+        m_lastHash = h;
+        m_last = place;
+        return place;
+    }
+    std::vector<T> m_values;
+    std::unordered_multimap<size_t, uint32_t> m_byHash;
+    size_t m_lastHash = 0;
+    uint32_t m_last = 0;
+};
+
+struct FillHash {
+    size_t operator()(const FillData& f) const;
+};
+struct LineHash {
+    size_t operator()(const LineData& l) const;
+};
+// Exactly the same matrix (QTransform's own comparison allows for rounding).
+struct ExactTransform {
+    QTransform t;
+    bool operator==(const ExactTransform& o) const;
+};
+struct TransformHash {
+    size_t operator()(const ExactTransform& t) const;
 };
 
 }  // namespace svg
@@ -52,12 +105,21 @@ public:
     // For the reader and writer.
     svg::SvgSource& source() { return m_source; }
     QHash<const ShapeNode*, svg::ShapeSource>& shapes() { return m_shapes; }
+    uint32_t addFill(const FillData& f) { return m_fills.add(f); }
+    uint32_t addLine(const LineData& l) { return m_lines.add(l); }
+    uint32_t addTransform(const QTransform& t) { return m_transforms.add({t}); }
+    const FillData& fill(const svg::ShapeSource& s) const { return m_fills[s.fill]; }
+    const LineData& line(const svg::ShapeSource& s) const { return m_lines[s.line]; }
+    const QTransform& toPoints(const svg::ShapeSource& s) const { return m_transforms[s.toPoints].t; }
 
 private:
     friend std::shared_ptr<SvgDrawing> openSvg(const QString&, HostApplication&, const svg::SvgLimits&);
     friend void saveSvg(SvgDrawing&, const QString&);
     svg::SvgSource m_source;
     QHash<const ShapeNode*, svg::ShapeSource> m_shapes;
+    svg::ValueTable<FillData, svg::FillHash> m_fills;
+    svg::ValueTable<LineData, svg::LineHash> m_lines;
+    svg::ValueTable<svg::ExactTransform, svg::TransformHash> m_transforms;
     std::shared_ptr<DocumentModel> m_document;
     QString m_path;
 };

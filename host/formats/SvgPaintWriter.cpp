@@ -24,18 +24,6 @@ QColor rgbColor(int32_t rgb)
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-// The one-colour gradient's second colour: degree 0 black, 0.5 the colour, 1 white (as the
-// renderer shades it).
-QColor shade(QColor c, float degree)
-{
-    const double d = std::clamp(double(degree), 0.0, 1.0);
-    const QColor target = d < 0.5 ? QColor(Qt::black) : QColor(Qt::white);
-    const double t = d < 0.5 ? 1.0 - 2.0 * d : 2.0 * d - 1.0;
-    return QColor::fromRgbF(float(c.redF() + (target.redF() - c.redF()) * t),
-                            float(c.greenF() + (target.greenF() - c.greenF()) * t),
-                            float(c.blueF() + (target.blueF() - c.blueF()) * t));
-}
-
 QString matrixText(const QTransform& t)
 {
     return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
@@ -78,13 +66,7 @@ QString imageTile(const QImage& image, const QString& href)
 
 QString gradientServer(const FillData& f, const QRectF& bounds, const QTransform& toPoints)
 {
-    QGradientStops foreToBack;
-    if (f.gradientColorType == word::fill::OneColor)
-        foreToBack = {{0.0, rgbColor(f.foreColor)}, {1.0, shade(rgbColor(f.foreColor), f.gradientDegree)}};
-    else if (f.gradientColorType == word::fill::PresetColors)
-        foreToBack = render::presetGradientStops(f.presetGradient);
-    if (foreToBack.isEmpty())
-        foreToBack = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}};
+    const QGradientStops foreToBack = render::gradientStops(f);
     const GradientGeometry g = modelGradientGeometry(f.gradientStyle, f.gradientVariant);
     const QString stops = stopsText(modelGradientStops(g, foreToBack));
     const bool axisAligned = toPoints.m12() == 0 && toPoints.m21() == 0 && toPoints.m11() > 0 && toPoints.m22() > 0;

@@ -34,6 +34,11 @@ QString hrefOf(pugi::xml_node n)
 // Elements that draw nothing themselves and are not walked into.
 bool isSkipped(const char* name)
 {
+    // Drawn elements (g, rect, path, circle, ...) mostly start with a letter none of these has.
+    switch (name[0]) {
+    case 'd': case 's': case 'c': case 'm': case 'p': case 'l': case 'r': case 'f': case 't': case 'v': case 'a': break;
+    default: return false;
+    }
     static const char* const skipped[] = {"defs", "symbol", "clipPath", "mask", "marker", "pattern", "linearGradient",
                                           "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
                                           "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
@@ -79,13 +84,15 @@ QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
     return QTransform(sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy);
 }
 
-// An object built but not yet in the document: groups of one member are dissolved before
-// insertion, so the document only sees the final tree.
-struct Staged {
-    std::unique_ptr<ShapeNode> node;
-    bool hasSource = false;
+// Objects are built as trees before they go into the document: groups of one member are
+// dissolved first, so the document only sees the final tree, all at once.
+using Staged = std::unique_ptr<ShapeNode>;
+
+// A source whose element is not yet numbered.
+struct PendingSource {
+    ShapeNode* shape;
+    pugi::xml_node element;
     ShapeSource source;
-    std::vector<Staged> children;
 };
 
 class Builder {
@@ -121,9 +128,13 @@ public:
         for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element)
                 walk(c, style, toPoints, top, style.opacity, nullptr);
-        m_model.reserve(top.size());
-        for (Staged& s : top)
-            insert(s, nullptr);
+        numberElements();
+        m_model.insertAll(std::move(top));
+        auto& shapes = m_drawing.shapes();
+        shapes.reserve(qsizetype(m_pending.size()));
+        for (const PendingSource& p : m_pending)
+            shapes.insert(p.shape, p.source);
+        m_pending.clear();
     }
 
 private:
@@ -184,13 +195,33 @@ private:
         return img;
     }
 
-    void insert(Staged& s, ShapeNode* group)
+    // The place of each source's element among all elements in document order.
+    void numberElements()
     {
-        ShapeNode* node = m_model.insert(std::move(s.node), group);
-        if (s.hasSource)
-            m_drawing.shapes().insert(node, s.source);
-        for (Staged& c : s.children)
-            insert(c, node);
+        std::unordered_map<const void*, uint32_t> places;
+        places.reserve(m_pending.size());
+        for (const PendingSource& p : m_pending)
+            places.emplace(p.element.internal_object(), 0);
+        uint32_t place = 0;
+        const pugi::xml_node root = m_source.root();
+        for (pugi::xml_node n = root; n;) {
+            if (n.type() == pugi::node_element) {
+                if (const auto it = places.find(n.internal_object()); it != places.end())
+                    it->second = place;
+                ++place;
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && n != root && !n.next_sibling())
+                n = n.parent();
+            if (!n || n == root)
+                break;
+            n = n.next_sibling();
+        }
+        for (PendingSource& p : m_pending)
+            p.source.element = places[p.element.internal_object()];
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
@@ -283,18 +314,17 @@ private:
         }
         if (members.empty())
             return;
-        Staged g;
-        g.node = std::make_unique<ShapeNode>();
-        g.node->type = word::shape::Group;
-        g.node->geometry = Geometry::Group;
-        g.node->name = QString::fromUtf8(el.attribute("id").value());
-        g.node->fill.visible = word::tri::False;
-        g.node->line.visible = word::tri::False;
+        auto g = std::make_unique<ShapeNode>();
+        g->type = word::shape::Group;
+        g->geometry = Geometry::Group;
+        g->name = QString::fromUtf8(el.attribute("id").value());
+        g->fill.visible = word::tri::False;
+        g->line.visible = word::tri::False;
         QRectF box;
         for (const Staged& m : members)
-            box = box.isNull() ? m.node->bounds : box.united(m.node->bounds);
-        g.node->bounds = box;
-        g.children = std::move(members);
+            box = box.isNull() ? m->bounds : box.united(m->bounds);
+        g->bounds = box;
+        g->children = std::move(members);
         group.push_back(std::move(g));
     }
 
@@ -334,9 +364,9 @@ private:
                          ? word::shape::AutoShape
                          : word::shape::Freeform;
         ShapeSource src;
-        src.element = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
+        const pugi::xml_node written = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
         src.opacity = opacity;
-        src.toPoints = ctm;
+        src.toPoints = m_drawing.addTransform(ctm);
         src.fillOrigin = style.fillOrigin;
         src.fillOpacityOrigin = style.fillOpacityOrigin;
         src.strokeOrigin = style.strokeOrigin;
@@ -347,13 +377,10 @@ private:
         else
             fillOf(el, style, local.boundingRect(), ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line);
-        src.fill = node->fill;
-        src.line = node->line;
-        Staged st;
-        st.node = std::move(node);
-        st.hasSource = true;
-        st.source = src;
-        group.push_back(std::move(st));
+        src.fill = m_drawing.addFill(node->fill);
+        src.line = m_drawing.addLine(node->line);
+        m_pending.push_back({node.get(), written, src});
+        group.push_back(std::move(node));
     }
 
     void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity, FillData& f)
@@ -448,9 +475,7 @@ private:
             node->picture = std::make_shared<const QImage>(img->image);
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
-        Staged st;
-        st.node = std::move(node);
-        group.push_back(std::move(st));
+        group.push_back(std::move(node));
     }
 
     void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
@@ -492,9 +517,7 @@ private:
         node->bounds = ctm.mapRect(QRectF(left, y - fm.ascent(), width, fm.height()));
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
-        Staged st;
-        st.node = std::move(node);
-        group.push_back(std::move(st));
+        group.push_back(std::move(node));
     }
 
     SvgDrawing& m_drawing;
@@ -506,6 +529,7 @@ private:
     PaintServers m_servers;
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
+    std::vector<PendingSource> m_pending;
     QSizeF m_viewport;
     QString m_useName;
 };

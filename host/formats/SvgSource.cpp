@@ -85,20 +85,11 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     out.m_doc.reset();
     out.m_fileName = fileName;
     out.m_bytes = std::move(bytes);
-    out.m_lineStarts.clear();
-    out.m_lineStarts.push_back(0);
-    for (qint64 i = 0; i < out.m_bytes.size(); ++i)
-        if (out.m_bytes[i] == '\n')
-            out.m_lineStarts.push_back(i + 1);
     if (out.m_bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
     out.m_offsetsValid = isUtf8(out.m_bytes);
 
-    // Predefined and numeric character references only: pugixml never expands declared
-    // entities, and we refuse documents that declare any.
-    const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result result =
-        out.m_doc.load_buffer(out.m_bytes.constData(), size_t(out.m_bytes.size()), flags, pugi::encoding_auto);
+    const pugi::xml_parse_result result = out.parseTree();
     if (!result) {
         long line = 0, column = 0;
         if (out.m_offsetsValid)
@@ -142,12 +133,51 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     }
 }
 
+pugi::xml_parse_result SvgSource::parseTree()
+{
+    // Predefined and numeric character references only: pugixml never expands declared
+    // entities, and we refuse documents that declare any.
+    const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, pugi::encoding_auto);
+    m_encoding = result.encoding;
+    return result;
+}
+
+void SvgSource::releaseTree()
+{
+    m_doc.reset();
+}
+
+void SvgSource::reloadTree()
+{
+    const pugi::xml_parse_result result = parseTree();
+    if (!result) {
+        long line = 0, column = 0;
+        if (m_offsetsValid)
+            lineColumn(result.offset, line, column);
+        throwBadFile(m_fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
+    }
+}
+
+void SvgSource::replaceBytes(QByteArray bytes)
+{
+    m_doc.reset();
+    m_bytes = std::move(bytes);
+    m_offsetsValid = isUtf8(m_bytes);
+}
+
 void SvgSource::lineColumn(qint64 offset, long& line, long& column) const
 {
-    const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
-    const qint64 index = (it - m_lineStarts.begin()) - 1;
-    line = long(index + 1);
-    column = long(offset - m_lineStarts[size_t(std::max<qint64>(index, 0))] + 1);
+    // Only messages need it: count the lines up to the offset.
+    offset = std::clamp<qint64>(offset, 0, m_bytes.size());
+    const char* data = m_bytes.constData();
+    line = 1;
+    qint64 lineStart = 0;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(data + offset - p)))) != nullptr; ++p) {
+        ++line;
+        lineStart = p - data + 1;
+    }
+    column = long(offset - lineStart + 1);
 }
 
 qint64 SvgSource::startOf(pugi::xml_node node) const

@@ -1,11 +1,11 @@
 #pragma once
 // An SVG file as read: its exact bytes (kept so that saving can change only what changed)
-// and its XML tree. Loading is safe for hostile input: nothing is fetched, entity
+// and its XML tree while it is needed (reading the drawing, saving it): the tree is several
+// times the size of the file, so an open drawing keeps only the bytes. Loading is safe for hostile input: nothing is fetched, entity
 // declarations are refused, and size and nesting are limited.
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
-#include <vector>
 
 namespace host::svg {
 
@@ -24,12 +24,21 @@ public:
     // The same for bytes already in memory.
     static void parse(SvgSource& out, QByteArray bytes, const QString& fileName, const SvgLimits& limits = {});
 
+    // Frees the tree; the bytes stay.
+    void releaseTree();
+    // Reads the tree of bytes() again (they were checked when they were loaded).
+    void reloadTree();
+    // Takes bytes written from this drawing as the new file (the tree is released).
+    void replaceBytes(QByteArray bytes);
+
     const QByteArray& bytes() const { return m_bytes; }
     pugi::xml_document& doc() { return m_doc; }
     pugi::xml_node root() const { return m_doc.document_element(); }
     const QString& fileName() const { return m_fileName; }
     // True when byte offsets of elements point into bytes() (UTF-8 input).
     bool offsetsValid() const { return m_offsetsValid; }
+    // The encoding the text was read in (the tree is written back in it).
+    pugi::xml_encoding encoding() const { return m_encoding; }
     // 1-based line and column of a byte offset, or of an element's start.
     void lineColumn(qint64 offset, long& line, long& column) const;
     long lineOf(pugi::xml_node node) const;
@@ -37,11 +46,13 @@ public:
     qint64 startOf(pugi::xml_node node) const;
 
 private:
+    pugi::xml_parse_result parseTree();
+
     QByteArray m_bytes;
     pugi::xml_document m_doc;
     QString m_fileName;
     bool m_offsetsValid = false;
-    std::vector<qint64> m_lineStarts;
+    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
 };
 
 }  // namespace host::svg

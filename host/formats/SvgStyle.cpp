@@ -8,86 +8,176 @@ namespace host::svg {
 
 namespace {
 
-// Presentation attributes we read; other attributes never take part in the cascade.
-constexpr const char* kPresentation[] = {
-    "fill", "fill-opacity", "fill-rule", "stroke", "stroke-opacity", "stroke-width", "stroke-dasharray",
-    "color", "opacity", "display", "visibility", "stop-color", "stop-opacity", "font-size", "font-family",
-    "font-weight", "font-style", "text-anchor"};
+// The properties we read; other attributes and declarations never take part in the cascade.
+enum class Prop {
+    Other, Fill, FillOpacity, FillRule, Stroke, StrokeOpacity, StrokeWidth, StrokeDasharray, Color, Opacity, Display,
+    Visibility, StopColor, StopOpacity, FontSize, FontFamily, FontWeight, FontStyle, TextAnchor
+};
 
-bool isPresentation(const char* name)
+struct PropName {
+    const char* name;
+    Prop prop;
+};
+constexpr PropName kProps[] = {
+    {"fill", Prop::Fill}, {"fill-opacity", Prop::FillOpacity}, {"fill-rule", Prop::FillRule}, {"stroke", Prop::Stroke},
+    {"stroke-opacity", Prop::StrokeOpacity}, {"stroke-width", Prop::StrokeWidth}, {"stroke-dasharray", Prop::StrokeDasharray},
+    {"color", Prop::Color}, {"opacity", Prop::Opacity}, {"display", Prop::Display}, {"visibility", Prop::Visibility},
+    {"stop-color", Prop::StopColor}, {"stop-opacity", Prop::StopOpacity}, {"font-size", Prop::FontSize},
+    {"font-family", Prop::FontFamily}, {"font-weight", Prop::FontWeight}, {"font-style", Prop::FontStyle},
+    {"text-anchor", Prop::TextAnchor}};
+
+Prop propOf(const char* name)
 {
-    for (const char* p : kPresentation)
-        if (std::strcmp(p, name) == 0)
-            return true;
-    return false;
+    // Most attributes (x, y, width, d, id, class ...) start with a letter no property has.
+    switch (name[0]) {
+    case 'f': case 's': case 'c': case 'o': case 'd': case 'v': case 't': break;
+    default: return Prop::Other;
+    }
+    for (const PropName& p : kProps)
+        if (std::strcmp(p.name, name) == 0)
+            return p.prop;
+    return Prop::Other;
 }
 
-void apply(SvgStyle& s, const SvgStyle& parent, const QString& prop, const QString& value, Origin origin)
+Prop propOf(const QString& name)
 {
-    const QStringView v(value);
+    for (const PropName& p : kProps)
+        if (name == QLatin1String(p.name))
+            return p.prop;
+    return Prop::Other;
+}
+
+// UTF-8 text as UTF-16 without a heap allocation when it is short ASCII (as values are).
+class Utf16 {
+public:
+    explicit Utf16(const char* text)
+    {
+        const size_t n = std::strlen(text);
+        bool ascii = n <= sizeof m_buffer / sizeof m_buffer[0];
+        for (size_t i = 0; ascii && i < n; ++i) {
+            if (uchar(text[i]) >= 0x80)
+                ascii = false;
+            else
+                m_buffer[i] = char16_t(uchar(text[i]));
+        }
+        if (ascii)
+            m_view = QStringView(m_buffer, qsizetype(n));
+        else {
+            m_heap = QString::fromUtf8(text);
+            m_view = m_heap;
+        }
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    char16_t m_buffer[96];
+    QString m_heap;
+    QStringView m_view;
+};
+
+void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
+{
     const bool inherit = v == u"inherit";
-    if (prop == QLatin1String("fill")) {
+    switch (prop) {
+    case Prop::Other: break;
+    case Prop::Fill: {
         SvgPaint p = inherit ? parent.fill : parsePaint(v);
         if (p.kind != SvgPaint::Kind::Invalid) {
             s.fill = p;
             s.fillOrigin = origin;
         }
-    } else if (prop == QLatin1String("fill-opacity")) {
+        break;
+    }
+    case Prop::FillOpacity: {
         s.fillOpacity = inherit ? parent.fillOpacity : parseOpacity(v, s.fillOpacity);
         s.fillOpacityOrigin = origin;
-    } else if (prop == QLatin1String("fill-rule")) {
+        break;
+    }
+    case Prop::FillRule: {
         s.evenOdd = inherit ? parent.evenOdd : v == u"evenodd";
-    } else if (prop == QLatin1String("stroke")) {
+        break;
+    }
+    case Prop::Stroke: {
         SvgPaint p = inherit ? parent.stroke : parsePaint(v);
         if (p.kind != SvgPaint::Kind::Invalid) {
             s.stroke = p;
             s.strokeOrigin = origin;
         }
-    } else if (prop == QLatin1String("stroke-opacity")) {
+        break;
+    }
+    case Prop::StrokeOpacity: {
         s.strokeOpacity = inherit ? parent.strokeOpacity : parseOpacity(v, s.strokeOpacity);
         s.strokeOpacityOrigin = origin;
-    } else if (prop == QLatin1String("stroke-width")) {
+        break;
+    }
+    case Prop::StrokeWidth: {
         double w = 0;
         if (inherit)
             s.strokeWidth = parent.strokeWidth;
         else if (parseLength(v, w, 100.0, s.fontSize) && w >= 0)
             s.strokeWidth = w;
         s.strokeWidthOrigin = origin;
-    } else if (prop == QLatin1String("stroke-dasharray")) {
+        break;
+    }
+    case Prop::StrokeDasharray: {
         if (inherit)
             s.dashes = parent.dashes;
         else if (v == u"none")
             s.dashes.clear();
         else
             s.dashes = parseNumberList(v);
-    } else if (prop == QLatin1String("color")) {
+        break;
+    }
+    case Prop::Color: {
         const QColor c = inherit ? parent.color : parseColor(v);
         if (c.isValid())
             s.color = c;
-    } else if (prop == QLatin1String("opacity")) {
+        break;
+    }
+    case Prop::Opacity: {
         s.opacity = parseOpacity(v, 1.0);
-    } else if (prop == QLatin1String("display")) {
+        break;
+    }
+    case Prop::Display: {
         s.display = v != u"none";
-    } else if (prop == QLatin1String("visibility")) {
+        break;
+    }
+    case Prop::Visibility: {
         s.visible = inherit ? parent.visible : !(v == u"hidden" || v == u"collapse");
-    } else if (prop == QLatin1String("stop-color")) {
+        break;
+    }
+    case Prop::StopColor: {
         const QColor c = v == u"currentColor" ? s.color : parseColor(v);
         if (c.isValid())
             s.stopColor = c;
-    } else if (prop == QLatin1String("stop-opacity")) {
+        break;
+    }
+    case Prop::StopOpacity: {
         s.stopOpacity = parseOpacity(v, 1.0);
-    } else if (prop == QLatin1String("font-size")) {
+        break;
+    }
+    case Prop::FontSize: {
         double size = 0;
         if (parseLength(v, size, parent.fontSize, parent.fontSize) && size > 0)
             s.fontSize = size;
-    } else if (prop == QLatin1String("font-family")) {
-        s.fontFamily = value;
-    } else if (prop == QLatin1String("font-weight")) {
+        break;
+    }
+    case Prop::FontFamily: {
+        s.fontFamily = v.toString();
+        break;
+    }
+    case Prop::FontWeight: {
         s.bold = v == u"bold" || v == u"bolder" || v.toInt() >= 600;
-    } else if (prop == QLatin1String("font-style")) {
+        break;
+    }
+    case Prop::FontStyle: {
         s.italic = v == u"italic" || v == u"oblique";
-    } else if (prop == QLatin1String("text-anchor")) {
-        s.textAnchor = value;
+        break;
+    }
+    case Prop::TextAnchor: {
+        s.textAnchor = v.toString();
+        break;
+    }
     }
 }
 
@@ -105,26 +195,26 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
 
     // font-size and color first: other values depend on them.
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
-        if (isPresentation(a.name()))
-            apply(s, parent, QString::fromUtf8(a.name()), QString::fromUtf8(a.value()).trimmed(), Origin::Attribute);
+        if (const Prop p = propOf(a.name()); p != Prop::Other)
+            apply(s, parent, p, Utf16(a.value()).view().trimmed(), Origin::Attribute);
 
     sheet.match(el, scratch);
     for (const Declaration* d : scratch)
         if (!d->important)
-            apply(s, parent, d->property, d->value, Origin::Sheet);
+            apply(s, parent, propOf(d->property), d->value, Origin::Sheet);
     std::vector<Declaration> own;
     if (const char* style = el.attribute("style").value(); *style) {
         own = parseDeclarations(QString::fromUtf8(style));
         for (const Declaration& d : own)
             if (!d.important)
-                apply(s, parent, d.property, d.value, Origin::StyleAttribute);
+                apply(s, parent, propOf(d.property), d.value, Origin::StyleAttribute);
     }
     for (const Declaration* d : scratch)
         if (d->important)
-            apply(s, parent, d->property, d->value, Origin::SheetImportant);
+            apply(s, parent, propOf(d->property), d->value, Origin::SheetImportant);
     for (const Declaration& d : own)
         if (d.important)
-            apply(s, parent, d.property, d.value, Origin::StyleAttribute);
+            apply(s, parent, propOf(d.property), d.value, Origin::StyleAttribute);
     return s;
 }
 

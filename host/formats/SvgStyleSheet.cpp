@@ -242,14 +242,22 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
         return;
     std::vector<int> candidates;
     auto addAll = [&](const std::vector<int>& list) { candidates.insert(candidates.end(), list.begin(), list.end()); };
-    if (const char* id = el.attribute("id").value(); *id) {
+    if (const char* id = el.attribute("id").value(); *id && !m_byId.isEmpty()) {
         const auto it = m_byId.constFind(QString::fromUtf8(id));
         if (it != m_byId.constEnd())
             addAll(*it);
     }
     if (const char* cls = el.attribute("class").value(); *cls && !m_byClass.isEmpty()) {
-        for (const QString& c : QString::fromUtf8(cls).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const auto it = m_byClass.constFind(c.trimmed());
+        // Each class of the whitespace-separated list.
+        for (const char* p = cls; *p;) {
+            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+                ++p;
+            const char* start = p;
+            while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v')
+                ++p;
+            if (p == start)
+                break;
+            const auto it = m_byClass.constFind(QString::fromUtf8(start, p - start));
             if (it != m_byClass.constEnd())
                 addAll(*it);
         }

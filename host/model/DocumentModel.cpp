@@ -53,14 +53,34 @@ QString DocumentModel::uniqueName(const QString& base)
     }
 }
 
+void DocumentModel::indexOne(ShapeNode& shape)
+{
+    shape.document = this;
+    if (!shape.name.isEmpty()) {
+        // One look-up when the name is free (the usual case).
+        ShapeNode*& slot = m_names[shape.name];
+        if (!slot) {
+            slot = &shape;
+            return;
+        }
+    }
+    shape.name = uniqueName(shape.name.isEmpty() ? baseName(shape) : shape.name);
+    m_names.insert(shape.name, &shape);
+}
+
 void DocumentModel::index(ShapeNode& shape)
 {
-    if (shape.name.isEmpty() || m_names.contains(shape.name))
-        shape.name = uniqueName(shape.name.isEmpty() ? baseName(shape) : shape.name);
-    m_names.insert(shape.name, &shape);
-    shape.document = this;
+    indexOne(shape);
     for (auto& child : shape.children)
         index(*child);
+}
+
+size_t DocumentModel::countTree(const ShapeNode& shape)
+{
+    size_t n = 1;
+    for (const auto& child : shape.children)
+        n += countTree(*child);
+    return n;
 }
 
 void DocumentModel::unindex(ShapeNode& shape)
@@ -84,6 +104,34 @@ ShapeNode* DocumentModel::insert(std::unique_ptr<ShapeNode> shape, ShapeNode* gr
     }
     emit shapeInserted(node);
     return node;
+}
+
+void DocumentModel::insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes)
+{
+    size_t total = 0;
+    for (const auto& s : shapes)
+        total += countTree(*s);
+    m_names.reserve(m_names.size() + qsizetype(total));
+    m_shapes.reserve(m_shapes.size() + shapes.size());
+    // Depth first, a group before its members: the order insert() would name them in.
+    struct Walk {
+        DocumentModel& model;
+        void operator()(ShapeNode& node)
+        {
+            model.indexOne(node);
+            for (auto& child : node.children) {
+                child->parent = &node;
+                (*this)(*child);
+                node.bounds = node.bounds.isNull() ? child->bounds : node.bounds.united(child->bounds);
+            }
+        }
+    } walk{*this};
+    for (auto& s : shapes) {
+        s->parent = nullptr;
+        walk(*s);
+        m_shapes.push_back(std::move(s));
+    }
+    emit structureChanged();
 }
 
 ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QString& name)

@@ -35,6 +35,10 @@ public:
     // Puts the shape on top of the document (or at the end of a group). An empty or taken
     // name is replaced by a unique one ("Rectangle 12"). Returns the inserted shape.
     ShapeNode* insert(std::unique_ptr<ShapeNode> shape, ShapeNode* group = nullptr);
+    // Puts whole trees on top of the document at once (a file being read): names as
+    // insert() gives them, parents and group bounds set, and one structureChanged() instead
+    // of a shapeInserted() per shape.
+    void insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes);
     // Makes a group of top-level shapes (in their z-order) at the place of the topmost.
     ShapeNode* group(const std::vector<ShapeNode*>& members, const QString& name = {});
     // Throws Error when another shape has the name.
@@ -64,6 +68,8 @@ signals:
 
 private:
     void index(ShapeNode& shape);
+    void indexOne(ShapeNode& shape);
+    static size_t countTree(const ShapeNode& shape);
     void unindex(ShapeNode& shape);
     static QString baseName(const ShapeNode& shape);
 

@@ -30,22 +30,6 @@ QColor shade(QColor c, float degree)
                             float(c.blueF() + (target.blueF() - c.blueF()) * t));
 }
 
-// The stops from the start colour (at the style's origin) to the end colour.
-QGradientStops gradientStops(const FillData& f)
-{
-    QGradientStops stops;
-    switch (f.gradientColorType) {
-    case fill::OneColor:
-        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, shade(rgbColor(f.foreColor), f.gradientDegree)}};
-        break;
-    case fill::PresetColors: stops = presetGradientStops(f.presetGradient); break;
-    default: stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}}; break;
-    }
-    if (stops.isEmpty())
-        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}};
-    return stops;
-}
-
 QGradientStops reversed(const QGradientStops& stops)
 {
     QGradientStops r;
@@ -176,6 +160,22 @@ Qt::PenStyle penStyle(int dash, QVector<qreal>& pattern)
 }
 
 }  // namespace
+
+QGradientStops gradientStops(const FillData& f)
+{
+    QGradientStops stops;
+    switch (f.gradientColorType) {
+    case fill::OneColor:
+        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, shade(rgbColor(f.foreColor), f.gradientDegree)}};
+        break;
+    case fill::PresetColors: stops = presetGradientStops(f.presetGradient); break;
+    default: stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}}; break;
+    }
+    if (stops.isEmpty())
+        stops = {{0.0, rgbColor(f.foreColor)}, {1.0, rgbColor(f.backColor)}};
+    return stops;
+}
+
 
 void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f)
 {

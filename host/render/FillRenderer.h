@@ -4,6 +4,7 @@
 // textures, user textures, background and picture fills) with transparency, and lines.
 #include "host/model/FillData.h"
 
+#include <QGradientStops>
 #include <QImage>
 #include <QPainterPath>
 #include <QSize>
@@ -23,6 +24,11 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
 void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line);
 // A shape with its fill and line (a group: its members in z-order), in document points.
 void paintShape(QPainter& painter, const ShapeNode& shape);
+
+// A gradient fill's colour stops from the start colour (at the style's origin) to the end
+// colour: the fore and back colours, the fore colour and its shade by the degree (one-colour:
+// degree 0 black, 0.5 the colour, 1 white), or the preset's stops.
+QGradientStops gradientStops(const FillData& fill);
 
 // The fill alone over the whole image (transparent where the fill lets through).
 QImage renderFill(const FillData& fill, QSize size);

@@ -111,3 +111,49 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
         EXPECT_EQ(shapeNamed(*back, "r").fill, f) << readAll(out).left(600).constData();
     }
 }
+
+TEST(SvgSaveTest, SuccessiveSavesWriteIntoTheRightElements)
+{
+    // The first save adds paint servers before the drawing's elements; the second must
+    // still find its element. UTF-8 text is edited in place, other encodings are written
+    // from the tree.
+    QTemporaryDir dir;
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"utf8.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><!-- \xc5\xbelut\xc3\xa9 -->\n"
+                     "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+                     "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
+        {"latin1.svg", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><!-- \xe9t\xe9 -->\n"
+                       "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+                       "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
+    };
+    auto app = host::HostApplication::create();
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        auto d = host::openSvg(writeFile(dir, QString::fromLatin1(name), bytes), *app);
+        host::FillData pattern = shapeNamed(*d, "a").fill;
+        pattern.backColor = 0xFFFFFF;
+        pattern.setPatterned(5);
+        d->document()->setFill(shapeNamed(*d, "a"), pattern);
+        const QString out = dir.filePath(QStringLiteral("out-") + QString::fromLatin1(name));
+        host::saveSvg(*d, out);
+        host::FillData blue = shapeNamed(*d, "b").fill;
+        blue.foreColor = rgb(0, 0, 255);
+        d->document()->setFill(shapeNamed(*d, "b"), blue);
+        host::LineData line = shapeNamed(*d, "c").line;
+        line.visible = tri::True;
+        line.foreColor = rgb(0, 128, 0);
+        d->document()->setLine(shapeNamed(*d, "c"), line);
+        host::saveSvg(*d);
+        EXPECT_FALSE(d->modified());
+
+        auto back = host::openSvg(out, *app);
+        EXPECT_EQ(shapeNamed(*back, "a").fill, pattern);
+        EXPECT_EQ(shapeNamed(*back, "b").fill, blue);
+        EXPECT_EQ(shapeNamed(*back, "c").line.foreColor, line.foreColor);
+        EXPECT_EQ(shapeNamed(*back, "c").fill, shapeNamed(*d, "c").fill);
+        // Unchanged after that: saving again keeps the bytes.
+        const QByteArray before = readAll(out);
+        host::saveSvg(*back);
+        EXPECT_EQ(readAll(out), before);
+    }
+}

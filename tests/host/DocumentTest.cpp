@@ -189,3 +189,56 @@ TEST(DocumentTest, CustomUndoRecordIsOneStep)
     stack.redo();
     EXPECT_EQ(shapes->Item(1)->Fill()->ForeColor()->RGB(), 0x0000FF);
 }
+
+TEST(DocumentTest, BulkInsertNamesAsInsertDoesAndNotifiesOnce)
+{
+    host::DocumentModel one(QStringLiteral("one"), true), bulk(QStringLiteral("bulk"), true);
+    auto make = [](const QString& name, QRectF bounds, std::vector<std::unique_ptr<host::ShapeNode>> children = {}) {
+        auto n = std::make_unique<host::ShapeNode>();
+        n->name = name;
+        n->bounds = bounds;
+        if (!children.empty()) {
+            n->type = shape::Group;
+            n->geometry = host::Geometry::Group;
+        }
+        n->children = std::move(children);
+        return n;
+    };
+    auto trees = [&] {
+        std::vector<std::unique_ptr<host::ShapeNode>> members, top;
+        members.push_back(make(QStringLiteral("a"), QRectF(0, 0, 10, 10)));
+        members.push_back(make(QString(), QRectF(20, 20, 10, 10)));
+        members.push_back(make(QStringLiteral("a"), QRectF(5, 5, 1, 1)));  // taken: renamed
+        top.push_back(make(QString(), QRectF(), std::move(members)));
+        top.push_back(make(QStringLiteral("b"), QRectF(1, 2, 3, 4)));
+        return top;
+    };
+    // The same trees one shape at a time.
+    for (auto& t : trees()) {
+        std::vector<std::unique_ptr<host::ShapeNode>> children = std::move(t->children);
+        host::ShapeNode* parent = one.insert(std::move(t));
+        for (auto& c : children)
+            one.insert(std::move(c), parent);
+    }
+    int inserted = 0, structure = 0;
+    QObject::connect(&bulk, &host::DocumentModel::shapeInserted, [&] { ++inserted; });
+    QObject::connect(&bulk, &host::DocumentModel::structureChanged, [&] { ++structure; });
+    bulk.insertAll(trees());
+    EXPECT_EQ(inserted, 0);
+    EXPECT_EQ(structure, 1);
+    ASSERT_EQ(bulk.count(), 2u);
+    const host::ShapeNode& g = *bulk.shapes()[0];
+    EXPECT_EQ(g.bounds, QRectF(0, 0, 30, 30));
+    EXPECT_EQ(g.bounds, one.shapes()[0]->bounds);
+    ASSERT_EQ(g.children.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(g.children[i]->name, one.shapes()[0]->children[i]->name);
+        EXPECT_EQ(g.children[i]->parent, &g);
+        EXPECT_EQ(g.children[i]->document, &bulk);
+        EXPECT_EQ(bulk.find(g.children[i]->name), g.children[i].get());
+    }
+    EXPECT_EQ(g.name, one.shapes()[0]->name);
+    EXPECT_NE(g.children[2]->name, QStringLiteral("a"));
+    EXPECT_EQ(bulk.find(QStringLiteral("b")), bulk.shapes()[1].get());
+    EXPECT_EQ(bulk.shapes()[1]->parent, nullptr);
+}
