@@ -87,6 +87,9 @@ void ConnectW2000::AddinInstance_OnConnection(std::shared_ptr<word::Application>
 void ConnectW2000::AddinInstance_OnDisconnection(int RemoveMode)
 {
     (void)RemoveMode;
+    // The module is unloaded after this: none of its windows may stay open.
+    IgnoringFailure([&] { CloseCommandWindows(); });
+
     // Every step runs with its failure ignored. The four position values pass through one
     // number: a property that cannot be read stores the value read before it.
     long value = 0;

@@ -19,3 +19,15 @@ void RunChangeFills(const std::shared_ptr<word::Application>& WordApp)
 {
     frmEditGraphic::Open().ShowChangeColors(WordApp);
 }
+
+void CloseCommandWindows()
+{
+    // A dialog whose scan is yielding to the event loop cannot be destroyed under its own
+    // feet; it closes itself when the scan reaches its next pause.
+    if (frmEditGraphic* dialog = frmEditGraphic::Shared()) {
+        if (dialog->isBusy())
+            dialog->close();
+        else
+            delete dialog;
+    }
+}

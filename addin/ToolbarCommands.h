@@ -11,3 +11,6 @@ void RunSelectByFill(const std::shared_ptr<word::Application>& WordApp);
 void RunSelectByLine(const std::shared_ptr<word::Application>& WordApp);
 // "Změnit výplně": opens the bulk fill replacement dialog.
 void RunChangeFills(const std::shared_ptr<word::Application>& WordApp);
+// Closes and destroys the windows the commands left open (the replacement dialog), so that
+// nothing of the add-in's code is on screen when the host unloads the module.
+void CloseCommandWindows();

@@ -8,6 +8,8 @@
 #include "controls/SystemColor.h"
 #include "controls/frmAbout.h"
 #include "fill/CFill.h"
+#include "palette/frmLoadFill.h"
+#include "palette/frmSaveFill.h"
 #include "replace/ColorElement.h"
 #include "replace/EditGraphicPictures.h"
 #include "resources/ResPicture.h"
@@ -408,15 +410,15 @@ void frmEditGraphic::imgVrelLogo_Click()
 
 void frmEditGraphic::cmdToDatabase_Click()
 {
-    // The save-palette dialog is connected here when it is built into the add-in.
     setCursor(Qt::WaitCursor);
+    frmSaveFill::Instance().ShowSaveData(*this);
     unsetCursor();
 }
 
 void frmEditGraphic::cmdFromDatabase_Click()
 {
-    // The load-palette dialog is connected here when it is built into the add-in.
     setCursor(Qt::WaitCursor);
+    frmLoadFill::Instance().ShowReadData(*this);
     unsetCursor();
     cmdDiscolour->setFocus();
     cmdDiscolour->setDefault(true);

@@ -9,6 +9,7 @@
 // frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing) and
 // frmEditGraphicEdit.cpp (the rows' editing commands).
 #include "common/services/Picture.h"
+#include "palette/FillPaletteCaller.h"
 
 #include <QDialog>
 #include <QList>
@@ -40,7 +41,7 @@ class Shape;
 class ShapeRange;
 }  // namespace word
 
-class frmEditGraphic : public QDialog {
+class frmEditGraphic : public QDialog, public FillPaletteCaller {
     Q_OBJECT
 public:
     // The open dialog, or nullptr when none is open.
@@ -59,18 +60,18 @@ public:
     static void ShapeToCollection(word::ShapeRange& shapes, QList<std::shared_ptr<word::Shape>>& collection);
 
     // Topmost (true) or in the normal window order (false), keeping position and size.
-    bool onTop() const { return m_onTop; }
-    void setOnTop(bool value);
+    bool onTop() const override { return m_onTop; }
+    void setOnTop(bool value) override;
 
     // The number of marked rows found by the last view refresh (not counted anew).
-    int32_t SelectCount() const { return m_selectCount; }
+    int32_t SelectCount() const override { return m_selectCount; }
     // The rows: Element(0) is the hidden template, 1 to ElementCount() the rows in list order.
-    int ElementCount() const { return int(m_element.size()) - 1; }
+    int ElementCount() const override { return int(m_element.size()) - 1; }
     ColorElement* Element(int index) const;
     // Row k's mark, fill record and new-fill picture (what the palette dialogs read).
-    int SelectValue(int k) const;
-    CFill& FillObject(int k);
-    Picture DestinationPicture(int k) const;
+    int SelectValue(int k) const override;
+    CFill& FillObject(int k) override;
+    Picture DestinationPicture(int k) const override;
 
     // Enables or disables both move buttons.
     void UpDownEnabled(bool enabled);

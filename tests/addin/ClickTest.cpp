@@ -2,6 +2,9 @@
 
 #include "host/model/DocumentBuilder.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 using Clicks = AddInSession;
@@ -31,6 +34,29 @@ TEST_F(Clicks, SelectionButtonsSelectTheMatchingObjects)
     build.select({"A"});
     app->click(*control(*tb, 2));
     EXPECT_EQ(selected(), (QStringList{"A", "C"}));
+}
+
+// "Změnit výplně" opens the replacement dialog from the module; unloading the add-in closes it
+// before the module's code goes away.
+TEST_F(Clicks, ChangeFillsOpensTheDialogAndUnloadingClosesIt)
+{
+    start();
+    host::DocumentBuilder build(app);
+    build.rect("A").solid(0x0000FF);
+    auto dialogs = [] {
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmEditGraphic") && w->isVisible())
+                ++open;
+        return open;
+    };
+    auto tb = bar();
+    ASSERT_TRUE(tb);
+    app->click(*control(*tb, 3));
+    EXPECT_EQ(dialogs(), 1);
+
+    stop();
+    EXPECT_EQ(dialogs(), 0);
 }
 
 }  // namespace
