@@ -1,0 +1,148 @@
+#pragma once
+// The drawing state both metafile readers play their records into: the object table
+// (create, select, delete), the device-context stack, the mapping from logical units to
+// document points (window and viewport, mapping modes, the world transform) and the path
+// bracket. Drawing calls become drawing objects of one group, named as converted objects
+// are ("Freeform 12", "Rectangle 3").
+#include "host/model/FillData.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace host {
+class DocumentModel;
+struct ShapeNode;
+}  // namespace host
+
+namespace host::metafile {
+
+// GDI values the records carry.
+namespace gdi {
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_ALTERNATE = 8;
+constexpr int BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5, BS_DIBPATTERNPT = 6;
+constexpr int MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
+              MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
+constexpr int ALTERNATE = 1, WINDING = 2;
+constexpr int TRANSPARENT = 1, OPAQUE = 2;
+constexpr int TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24;
+}  // namespace gdi
+
+struct Pen {
+    int style = gdi::PS_SOLID;  // dash style in the low four bits
+    double width = 0;           // logical units; 0 is one device pixel
+    uint32_t color = 0;
+};
+struct Brush {
+    int style = gdi::BS_SOLID;
+    uint32_t color = 0xFFFFFF;
+    int hatch = 0;
+    std::shared_ptr<const FillImage> texture;  // pattern and bitmap brushes
+};
+struct Font {
+    double height = 12;  // logical units (negative: character height)
+    QString face;
+};
+struct OtherObject {};  // palettes, regions: take a slot, draw nothing
+using GdiObject = std::variant<std::monostate, Pen, Brush, Font, OtherObject>;
+
+struct DcState {
+    Pen pen;
+    Brush brush;
+    Font font;
+    uint32_t textColor = 0;
+    uint32_t bkColor = 0xFFFFFF;
+    int bkMode = gdi::OPAQUE;
+    int polyFillMode = gdi::ALTERNATE;
+    int textAlign = 0;
+    int mapMode = gdi::MM_TEXT;
+    QPointF windowOrg, viewportOrg;
+    QSizeF windowExt{1, 1}, viewportExt{1, 1};
+    QTransform world;
+    QPointF position;  // current position, logical units
+};
+
+class MetafileCanvas {
+public:
+    // deviceToPoints: device units to document points; pixelsPerMm: the reference device's
+    // resolution (for the metric and English mapping modes). The group gets the shapes.
+    MetafileCanvas(DocumentModel& document, ShapeNode& group, const QTransform& deviceToPoints, QSizeF pixelsPerMm);
+
+    DcState& dc() { return m_dc; }
+    // The offset of the record being played, for faults.
+    void setRecord(int64_t offset) { m_record = offset; }
+    void mappingChanged() { m_mapValid = false; }
+
+    // Object table. Indices are the file's; a missing or empty entry selects nothing.
+    void setTableSize(size_t size);
+    size_t tableSize() const { return m_objects.size(); }
+    void createObject(size_t index, GdiObject object);
+    // The lowest free slot (WMF), growing the table up to maxSize; faults when none is left.
+    void createInFreeSlot(GdiObject object, size_t maxSize);
+    void selectObject(size_t index);
+    void selectStock(const GdiObject& object);
+    void deleteObject(size_t index);
+
+    void saveDc();
+    // relative < 0: that many levels back; > 0: the absolute level (WMF and EMF alike).
+    void restoreDc(int relative);
+
+    // Logical units to document points, with the world transform.
+    const QTransform& toPoints();
+
+    // Drawing, in logical units.
+    void polygon(const QPolygonF& points);
+    void polyPolygon(const std::vector<QPolygonF>& polygons);
+    void polyline(const QPolygonF& points);
+    void polyPolyline(const std::vector<QPolygonF>& lines);
+    void polyBezier(const QPolygonF& points, bool fromPosition);
+    void polylineTo(const QPolygonF& points);
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    void rectangle(const QRectF& box);
+    void roundRect(const QRectF& box, QSizeF corner);
+    void ellipse(const QRectF& box);
+    enum class ArcKind { Arc, Pie, Chord };
+    void arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end);
+    void text(QPointF at, const QString& text);
+    void picture(const QRectF& destination, const QImage& image);
+
+    // Path bracket (EMF).
+    void beginPath();
+    void endPath();
+    void abortPath();
+    void closeFigure();
+    enum class PathUse { Fill, Stroke, Both };
+    void drawPath(PathUse use);
+
+    size_t shapeCount() const { return m_shapes; }
+
+private:
+    void emitPath(const QPainterPath& logical, bool filled, bool lined, int type);
+    void emitBox(const QRectF& box, bool ellipse);
+    void finish(std::unique_ptr<ShapeNode> shape, bool filled, bool lined);
+    void addToPath(const QPainterPath& logical);
+    FillData fillFromBrush() const;
+    LineData lineFromPen();
+    [[noreturn]] void bad(const QString& what) const;
+
+    DocumentModel& m_document;
+    ShapeNode& m_group;
+    QTransform m_deviceToPoints;
+    QSizeF m_pixelsPerMm;
+    DcState m_dc;
+    std::vector<DcState> m_saved;
+    std::vector<GdiObject> m_objects;
+    int64_t m_record = -1;
+    QTransform m_map;
+    bool m_mapValid = false;
+    bool m_inPath = false;
+    bool m_pathDone = false;
+    QPainterPath m_path;  // document points
+    size_t m_shapes = 0;
+};
+
+}  // namespace host::metafile

@@ -1,0 +1,206 @@
+// saveMetafileAsSvg: a drawing document written as a new SVG file, with the paint of the
+// SVG writer (colours, paint servers and our fill record for fills SVG cannot say).
+#include "host/formats/MetafileDrawing.h"
+
+#include "host/formats/SvgFillRecord.h"
+#include "host/formats/SvgPaint.h"
+#include "host/formats/SvgPaintWriter.h"
+#include "host/model/DocumentModel.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace host {
+
+using namespace svg;
+
+namespace {
+
+QString num(double v)
+{
+    return numberText(v);
+}
+
+void set(pugi::xml_node el, const char* name, const QString& value)
+{
+    el.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+QString pathData(const QPainterPath& path)
+{
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: d += QLatin1Char('M'); break;
+        case QPainterPath::LineToElement: d += QLatin1Char('L'); break;
+        case QPainterPath::CurveToElement: d += QLatin1Char('C'); break;
+        case QPainterPath::CurveToDataElement: d += QLatin1Char(' '); break;
+        }
+        d += num(e.x) + QLatin1Char(',') + num(e.y);
+    }
+    return d;
+}
+
+QString dashes(int style, double width)
+{
+    const double w = std::max(width, 0.75);
+    switch (style) {
+    case 2:
+    case 3: return num(w) + QLatin1Char(' ') + num(w);
+    case 4: return num(3 * w) + QLatin1Char(' ') + num(w);
+    case 5: return num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w);
+    case 6:
+        return num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) +
+               QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w);
+    case 7: return num(8 * w) + QLatin1Char(' ') + num(3 * w);
+    case 8: return num(8 * w) + QLatin1Char(' ') + num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(3 * w);
+    default: return {};
+    }
+}
+
+QString color(int32_t rgb)
+{
+    return colorText(QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+}
+
+class Writer {
+public:
+    explicit Writer(const QString& baseDir) : m_baseDir(baseDir) {}
+    void shape(pugi::xml_node parent, const ShapeNode& s);
+    PaintServerSet& servers() { return m_servers; }
+
+private:
+    void paint(pugi::xml_node el, const ShapeNode& s);
+    PaintServerSet m_servers;
+    QString m_baseDir;
+};
+
+void Writer::paint(pugi::xml_node el, const ShapeNode& s)
+{
+    const WrittenPaint w = writePaint(s.fill, s.bounds, QTransform(), 1.0, m_servers, m_baseDir);
+    set(el, "fill", w.paint);
+    if (w.opacity < 1.0)
+        set(el, "fill-opacity", num(w.opacity));
+    if (s.geometry == Geometry::Path && s.path && s.path->fillRule() == Qt::OddEvenFill)
+        set(el, "fill-rule", QStringLiteral("evenodd"));
+    if (w.record) {
+        set(el, kFillAttribute, encodeFillRecord(s.fill));
+        set(el, kPaintAttribute, w.paint);
+    }
+    const LineData& l = s.line;
+    if (l.visible == word::tri::False) {
+        set(el, "stroke", QStringLiteral("none"));
+        return;
+    }
+    set(el, "stroke", color(l.foreColor));
+    set(el, "stroke-width", num(l.weight));
+    if (const QString d = dashes(l.dashStyle, l.weight); !d.isEmpty())
+        set(el, "stroke-dasharray", d);
+}
+
+void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
+{
+    const QRectF& b = s.bounds;
+    pugi::xml_node el;
+    if (s.isGroup()) {
+        el = parent.append_child("g");
+        set(el, "id", s.name);
+        for (const auto& c : s.children)
+            shape(el, *c);
+        return;
+    }
+    if (s.picture) {
+        el = parent.append_child("image");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        s.picture->save(&buffer, "PNG");
+        set(el, "id", s.name);
+        set(el, "x", num(b.x()));
+        set(el, "y", num(b.y()));
+        set(el, "width", num(b.width()));
+        set(el, "height", num(b.height()));
+        set(el, "preserveAspectRatio", QStringLiteral("none"));
+        set(el, "href", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+        return;
+    }
+    if (s.type == word::shape::TextBox) {
+        el = parent.append_child("text");
+        set(el, "id", s.name);
+        set(el, "x", num(b.x()));
+        set(el, "y", num(b.y() + b.height() * 0.8));
+        set(el, "font-size", num(b.height()));
+        el.append_child(pugi::node_pcdata).set_value(s.text.toUtf8().constData());
+        return;
+    }
+    switch (s.geometry) {
+    case Geometry::Rectangle:
+        el = parent.append_child("rect");
+        set(el, "id", s.name);
+        set(el, "x", num(b.x()));
+        set(el, "y", num(b.y()));
+        set(el, "width", num(b.width()));
+        set(el, "height", num(b.height()));
+        break;
+    case Geometry::Ellipse:
+        el = parent.append_child("ellipse");
+        set(el, "id", s.name);
+        set(el, "cx", num(b.center().x()));
+        set(el, "cy", num(b.center().y()));
+        set(el, "rx", num(b.width() / 2));
+        set(el, "ry", num(b.height() / 2));
+        break;
+    default:
+        el = parent.append_child("path");
+        set(el, "id", s.name);
+        set(el, "d", s.path ? pathData(*s.path) : QString());
+        break;
+    }
+    paint(el, s);
+    if (s.geometry == Geometry::Line)
+        el.attribute("fill").set_value("none");
+}
+
+}  // namespace
+
+void saveMetafileAsSvg(const DocumentModel& document, const QString& requestedPath)
+{
+    const QString path = QFileInfo(requestedPath).absoluteFilePath();
+    if (document.closed())
+        throw Error(ErrNo::ObjectDisconnected, QStringLiteral("Kresba %1 je zavřená a nelze ji uložit.").arg(path));
+    QRectF all;
+    for (const auto& s : document.shapes())
+        all = all.isNull() ? s->bounds : all.united(s->bounds);
+    if (all.isNull())
+        all = QRectF(0, 0, 1, 1);
+
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("svg");
+    set(root, "xmlns", QStringLiteral("http://www.w3.org/2000/svg"));
+    set(root, "xmlns:tinto", QString::fromLatin1(kNamespaceUri));
+    set(root, "width", num(all.right()) + QStringLiteral("pt"));
+    set(root, "height", num(all.bottom()) + QStringLiteral("pt"));
+    set(root, "viewBox", QStringLiteral("0 0 %1 %2").arg(num(all.right()), num(all.bottom())));
+    pugi::xml_node defs = root.append_child("defs");
+    Writer writer(QFileInfo(path).absolutePath());
+    for (const auto& s : document.shapes())
+        writer.shape(root, *s);
+    const QByteArray block = "<defs>" + writer.servers().take().toUtf8() + "</defs>";
+    pugi::xml_document fragment;
+    if (fragment.load_buffer(block.constData(), size_t(block.size())))
+        for (pugi::xml_node n : fragment.first_child().children())
+            defs.append_copy(n);
+
+    std::ostringstream stream;
+    doc.save(stream, "  ", pugi::format_indent, pugi::encoding_utf8);
+    const QByteArray out = QByteArray::fromStdString(stream.str());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
+}
+
+}  // namespace host
