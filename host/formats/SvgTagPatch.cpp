@@ -104,7 +104,9 @@ bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChang
     if (!scanTag(text, tagStart, attrs, lastEnd, close, empty))
         return false;
     QByteArray added;
-    for (const auto& [name, value] : changes) {
+    for (const auto& change : changes) {
+        const auto& name = change.first;
+        const auto& value = change.second;
         const auto it = std::find_if(attrs.begin(), attrs.end(), [&](const Attr& a) { return a.name == name; });
         if (it != attrs.end()) {
             if (value)
