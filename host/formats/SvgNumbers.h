@@ -1,0 +1,36 @@
+#pragma once
+// Numbers, number lists and lengths as SVG attributes write them.
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace host::svg {
+
+// Reads numbers one by one, skipping whitespace and single commas between them.
+class NumberScanner {
+public:
+    explicit NumberScanner(QStringView text) : m_text(text) {}
+    bool atEnd();                  // skips separators first
+    bool number(double& value);    // false (position unchanged) when no number is next
+    bool flag(bool& value);        // a single 0 or 1, as arc flags are written
+    QChar peek();                  // the next non-separator character, or 0
+    void skip() { ++m_pos; }
+    qsizetype position() const { return m_pos; }
+
+private:
+    void skipSeparators();
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+std::vector<double> parseNumberList(QStringView text);
+
+// Lengths in user units (CSS pixels). percentBase is what 100% means; fontSize is em.
+enum class LengthAxis { X, Y, Other };
+bool parseLength(QStringView text, double& userUnits, double percentBase = 0.0, double fontSize = 16.0);
+double lengthOr(QStringView text, double fallback, double percentBase = 0.0, double fontSize = 16.0);
+
+// Opacity values: a number or a percentage, clamped to 0..1.
+double parseOpacity(QStringView text, double fallback = 1.0);
+
+}  // namespace host::svg

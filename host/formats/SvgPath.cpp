@@ -1,0 +1,216 @@
+#include "host/formats/SvgPath.h"
+
+#include "host/formats/SvgNumbers.h"
+
+#include <cmath>
+
+namespace host::svg {
+
+void arcTo(QPainterPath& path, double rx, double ry, double phiDeg, bool largeArc, bool sweep, double x2, double y2)
+{
+    const QPointF p1 = path.currentPosition();
+    const double x1 = p1.x(), y1 = p1.y();
+    if (x1 == x2 && y1 == y2)
+        return;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) {
+        path.lineTo(x2, y2);
+        return;
+    }
+    const double phi = phiDeg * M_PI / 180.0;
+    const double cphi = std::cos(phi), sphi = std::sin(phi);
+    // Endpoint to centre parameterisation.
+    const double dx = (x1 - x2) / 2, dy = (y1 - y2) / 2;
+    const double x1p = cphi * dx + sphi * dy;
+    const double y1p = -sphi * dx + cphi * dy;
+    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    if (lambda > 1) {
+        const double s = std::sqrt(lambda);
+        rx *= s;
+        ry *= s;
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+    double coef = den == 0 ? 0 : std::sqrt(std::max(0.0, num / den));
+    if (largeArc == sweep)
+        coef = -coef;
+    const double cxp = coef * rx * y1p / ry;
+    const double cyp = -coef * ry * x1p / rx;
+    const double cx = cphi * cxp - sphi * cyp + (x1 + x2) / 2;
+    const double cy = sphi * cxp + cphi * cyp + (y1 + y2) / 2;
+    auto angle = [](double ux, double uy, double vx, double vy) {
+        return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    };
+    const double theta1 = angle(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry);
+    double dtheta = angle((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
+    if (!sweep && dtheta > 0)
+        dtheta -= 2 * M_PI;
+    else if (sweep && dtheta < 0)
+        dtheta += 2 * M_PI;
+    // Cubic pieces of at most a quarter turn.
+    const int segments = int(std::ceil(std::fabs(dtheta) / (M_PI / 2) - 1e-9));
+    const double delta = dtheta / std::max(segments, 1);
+    const double t = 4.0 / 3.0 * std::tan(delta / 4);
+    double th = theta1;
+    auto point = [&](double a, double& px, double& py) {
+        const double ex = rx * std::cos(a), ey = ry * std::sin(a);
+        px = cphi * ex - sphi * ey + cx;
+        py = sphi * ex + cphi * ey + cy;
+    };
+    auto deriv = [&](double a, double& px, double& py) {
+        const double ex = -rx * std::sin(a), ey = ry * std::cos(a);
+        px = cphi * ex - sphi * ey;
+        py = sphi * ex + cphi * ey;
+    };
+    for (int i = 0; i < segments; ++i) {
+        double ax, ay, bx, by, dax, day, dbx, dby;
+        point(th, ax, ay);
+        point(th + delta, bx, by);
+        deriv(th, dax, day);
+        deriv(th + delta, dbx, dby);
+        if (i == segments - 1) {
+            bx = x2;
+            by = y2;
+        }
+        path.cubicTo(ax + t * dax, ay + t * day, bx - t * dbx, by - t * dby, bx, by);
+        th += delta;
+    }
+}
+
+QPainterPath parsePathData(QStringView d)
+{
+    QPainterPath path;
+    NumberScanner s(d);
+    QChar cmd;
+    QPointF cur, start, lastControl;
+    QChar lastCmd;
+    bool started = false;
+    while (!s.atEnd()) {
+        const QChar c = s.peek();
+        if (c.isLetter()) {
+            cmd = c;
+            s.skip();
+            if (cmd == QLatin1Char('z') || cmd == QLatin1Char('Z')) {
+                if (started) {
+                    path.closeSubpath();
+                    cur = start;
+                }
+                lastCmd = cmd;
+                continue;
+            }
+        } else if (cmd.isNull())
+            return path;
+        const bool rel = cmd.isLower();
+        const QPointF base = rel ? cur : QPointF(0, 0);
+        const char u = char(cmd.toUpper().toLatin1());
+        if (!started && u != 'M')
+            return path;
+        double v[7];
+        auto need = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                if (!s.number(v[i]))
+                    return false;
+            return true;
+        };
+        switch (u) {
+        case 'M':
+            if (!need(2))
+                return path;
+            cur = base + QPointF(v[0], v[1]);
+            path.moveTo(cur);
+            start = cur;
+            started = true;
+            cmd = rel ? QLatin1Char('l') : QLatin1Char('L');  // further pairs are lines
+            lastCmd = QLatin1Char('M');
+            continue;
+        case 'L':
+            if (!need(2))
+                return path;
+            cur = base + QPointF(v[0], v[1]);
+            path.lineTo(cur);
+            break;
+        case 'H':
+            if (!need(1))
+                return path;
+            cur.setX(rel ? cur.x() + v[0] : v[0]);
+            path.lineTo(cur);
+            break;
+        case 'V':
+            if (!need(1))
+                return path;
+            cur.setY(rel ? cur.y() + v[0] : v[0]);
+            path.lineTo(cur);
+            break;
+        case 'C': {
+            if (!need(6))
+                return path;
+            const QPointF c1 = base + QPointF(v[0], v[1]), c2 = base + QPointF(v[2], v[3]);
+            cur = base + QPointF(v[4], v[5]);
+            path.cubicTo(c1, c2, cur);
+            lastControl = c2;
+            break;
+        }
+        case 'S': {
+            if (!need(4))
+                return path;
+            const QChar lu = lastCmd.toUpper();
+            const QPointF c1 = (lu == QLatin1Char('C') || lu == QLatin1Char('S')) ? 2 * cur - lastControl : cur;
+            const QPointF c2 = base + QPointF(v[0], v[1]);
+            cur = base + QPointF(v[2], v[3]);
+            path.cubicTo(c1, c2, cur);
+            lastControl = c2;
+            break;
+        }
+        case 'Q': {
+            if (!need(4))
+                return path;
+            const QPointF c1 = base + QPointF(v[0], v[1]);
+            cur = base + QPointF(v[2], v[3]);
+            path.quadTo(c1, cur);
+            lastControl = c1;
+            break;
+        }
+        case 'T': {
+            if (!need(2))
+                return path;
+            const QChar lu = lastCmd.toUpper();
+            const QPointF c1 = (lu == QLatin1Char('Q') || lu == QLatin1Char('T')) ? 2 * cur - lastControl : cur;
+            cur = base + QPointF(v[0], v[1]);
+            path.quadTo(c1, cur);
+            lastControl = c1;
+            break;
+        }
+        case 'A': {
+            bool large = false, sweep = false;
+            if (!need(3) || !s.flag(large) || !s.flag(sweep) || !s.number(v[3]) || !s.number(v[4]))
+                return path;
+            const QPointF end = base + QPointF(v[3], v[4]);
+            arcTo(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
+            cur = end;
+            break;
+        }
+        default:
+            return path;
+        }
+        lastCmd = cmd;
+    }
+    return path;
+}
+
+QPainterPath parsePoints(QStringView points, bool close)
+{
+    QPainterPath path;
+    const std::vector<double> v = parseNumberList(points);
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        if (i == 0)
+            path.moveTo(v[0], v[1]);
+        else
+            path.lineTo(v[i], v[i + 1]);
+    }
+    if (close && !path.isEmpty())
+        path.closeSubpath();
+    return path;
+}
+
+}  // namespace host::svg

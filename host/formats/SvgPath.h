@@ -1,0 +1,16 @@
+#pragma once
+// Path data ("d") and point lists into painter paths, in user units.
+#include <QPainterPath>
+#include <QStringView>
+
+namespace host::svg {
+
+// Every command (M L H V C S Q T A Z, absolute and relative, implicit repeats). A fault
+// ends the path at the last good segment, as SVG renderers do.
+QPainterPath parsePathData(QStringView d);
+// polyline / polygon "points".
+QPainterPath parsePoints(QStringView points, bool close);
+// Adds an elliptical arc from the path's current point, as the A command describes it.
+void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x, double y);
+
+}  // namespace host::svg

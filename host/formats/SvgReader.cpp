@@ -1,0 +1,586 @@
+#include "host/formats/SvgReader.h"
+
+#include "host/formats/SvgError.h"
+#include "host/formats/SvgFillRecord.h"
+#include "host/formats/SvgNumbers.h"
+#include "host/formats/SvgPaintServers.h"
+#include "host/formats/SvgShapes.h"
+#include "host/formats/SvgTransform.h"
+#include "host/model/DocumentModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QBuffer>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace host::svg {
+
+namespace {
+
+constexpr double kPointsPerPixel = 0.75;
+
+QString hrefOf(pugi::xml_node n)
+{
+    const char* h = n.attribute("href").value();
+    if (!*h)
+        h = n.attribute("xlink:href").value();
+    return QString::fromUtf8(h).trimmed();
+}
+
+// Elements that draw nothing themselves and are not walked into.
+bool isSkipped(const char* name)
+{
+    static const char* const skipped[] = {"defs", "symbol", "clipPath", "mask", "marker", "pattern", "linearGradient",
+                                          "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
+                                          "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
+    for (const char* s : skipped)
+        if (!std::strcmp(s, name))
+            return true;
+    return false;
+}
+
+// Elements of our namespace or of another vocabulary (editor metadata) are never drawn.
+bool isForeign(pugi::xml_node n)
+{
+    const char* name = n.name();
+    return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
+}
+
+int32_t rgbOf(QColor c)
+{
+    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// The viewport transform of viewBox and preserveAspectRatio into a box of width × height.
+QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
+{
+    const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
+    if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0)
+        return {};
+    const QString par = QString::fromUtf8(el.attribute("preserveAspectRatio").value()).simplified();
+    double sx = width / vb[2], sy = height / vb[3];
+    if (!par.startsWith(QLatin1String("none"))) {
+        const bool slice = par.contains(QLatin1String("slice"));
+        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+        const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
+        double tx = 0, ty = 0;
+        const double freeX = width - vb[2] * s, freeY = height - vb[3] * s;
+        if (align.contains(QLatin1String("xMid"))) tx = freeX / 2;
+        else if (align.contains(QLatin1String("xMax"))) tx = freeX;
+        if (align.contains(QLatin1String("YMid"))) ty = freeY / 2;
+        else if (align.contains(QLatin1String("YMax"))) ty = freeY;
+        sx = sy = s;
+        return QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
+    }
+    return QTransform(sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy);
+}
+
+// An object built but not yet in the document: groups of one member are dissolved before
+// insertion, so the document only sees the final tree.
+struct Staged {
+    std::unique_ptr<ShapeNode> node;
+    bool hasSource = false;
+    ShapeSource source;
+    std::vector<Staged> children;
+};
+
+class Builder {
+public:
+    Builder(SvgDrawing& drawing, const QString& baseDir)
+        : m_drawing(drawing), m_source(drawing.source()), m_model(*drawing.document()), m_baseDir(baseDir),
+          m_ids(drawing.source().root()),
+          m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
+    {
+    }
+
+    void run()
+    {
+        index();
+        const pugi::xml_node root = m_source.root();
+        const std::vector<double> vb = parseNumberList(QString::fromUtf8(root.attribute("viewBox").value()));
+        const bool hasVb = vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
+        double w = lengthOr(QString::fromUtf8(root.attribute("width").value()), -1);
+        double h = lengthOr(QString::fromUtf8(root.attribute("height").value()), -1);
+        if (QString::fromUtf8(root.attribute("width").value()).endsWith(QLatin1Char('%')))
+            w = -1;
+        if (QString::fromUtf8(root.attribute("height").value()).endsWith(QLatin1Char('%')))
+            h = -1;
+        if (w < 0)
+            w = hasVb ? (h > 0 ? h * vb[2] / vb[3] : vb[2]) : 300;
+        if (h < 0)
+            h = hasVb ? w * vb[3] / vb[2] : 150;
+        m_viewport = hasVb ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
+        const QTransform toPoints = viewBoxTransform(root, w, h) * QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
+        std::vector<const Declaration*> scratch;
+        const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
+        std::vector<Staged> top;
+        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                walk(c, style, toPoints, top, style.opacity, nullptr);
+        m_model.reserve(top.size());
+        for (Staged& s : top)
+            insert(s, nullptr);
+    }
+
+private:
+    void index()
+    {
+        for (pugi::xml_node n = m_source.root(); n;) {
+            if (n.type() == pugi::node_element) {
+                if (!std::strcmp(localName(n), "style")) {
+                    QString css;
+                    for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
+                        if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+                            css += QString::fromUtf8(t.value());
+                    m_sheet.add(css);
+                }
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && !n.next_sibling())
+                n = n.parent();
+            if (n)
+                n = n.next_sibling();
+        }
+    }
+
+    std::shared_ptr<const FillImage> image(const QString& href)
+    {
+        if (auto it = m_images.constFind(href); it != m_images.constEnd())
+            return *it;
+        auto img = std::make_shared<FillImage>();
+        if (href.startsWith(QLatin1String("data:"))) {
+            const qsizetype comma = href.indexOf(QLatin1Char(','));
+            if (comma < 0)
+                return nullptr;
+            const QString meta = href.mid(5, comma - 5);
+            const QByteArray payload = href.mid(comma + 1).toLatin1();
+            const QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
+                                                                              : QByteArray::fromPercentEncoding(payload);
+            img->image = QImage::fromData(data);
+            img->nameKnown = false;
+        } else {
+            // Only files on this computer; nothing is fetched from the network.
+            if (href.contains(QLatin1String("://")) && !href.startsWith(QLatin1String("file://")))
+                return nullptr;
+            QString file = href.startsWith(QLatin1String("file://")) ? QUrl(href).toLocalFile() : href;
+            if (QFileInfo(file).isRelative())
+                file = QDir(m_baseDir).filePath(file);
+            img->fileName = QDir::cleanPath(file);
+            img->nameKnown = true;
+            QImageReader reader(img->fileName);
+            reader.setAllocationLimit(256);
+            img->image = reader.read();
+        }
+        if (img->image.isNull())
+            return nullptr;
+        m_images.insert(href, img);
+        return img;
+    }
+
+    void insert(Staged& s, ShapeNode* group)
+    {
+        ShapeNode* node = m_model.insert(std::move(s.node), group);
+        if (s.hasSource)
+            m_drawing.shapes().insert(node, s.source);
+        for (Staged& c : s.children)
+            insert(c, node);
+    }
+
+    // An element below a group (or the top level); instanceOf is the <use> showing it.
+    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group, double opacity,
+              pugi::xml_node* useElement)
+    {
+        if (isForeign(el))
+            return;
+        const char* name = localName(el);
+        if (isSkipped(name))
+            return;
+        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
+        if (!style.display)
+            return;
+        if (const char* t = el.attribute("transform").value(); *t)
+            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+        opacity *= style.opacity;
+
+        if (!std::strcmp(name, "g") || !std::strcmp(name, "a") || !std::strcmp(name, "switch") || !std::strcmp(name, "svg")) {
+            if (!std::strcmp(name, "svg")) {
+                const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
+                const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+                const double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), m_viewport.width(), m_viewport.width());
+                const double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), m_viewport.height(), m_viewport.height());
+                ctm = viewBoxTransform(el, w, h) * QTransform::fromTranslate(x, y) * ctm;
+            }
+            groupOf(el, group, [&](std::vector<Staged>& g) {
+                for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+                    if (c.type() == pugi::node_element)
+                        walk(c, style, ctm, g, opacity, useElement);
+            });
+            return;
+        }
+        if (!std::strcmp(name, "use")) {
+            const QString ref = hrefOf(el);
+            if (!ref.startsWith(QLatin1Char('#')))
+                return;  // other files are never read
+            pugi::xml_node target = m_ids.find(ref.mid(1));
+            if (!target)
+                return;
+            const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
+            const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+            const QTransform at = QTransform::fromTranslate(x, y) * ctm;
+            pugi::xml_node outer = useElement ? *useElement : el;
+            if (!std::strcmp(localName(target), "symbol")) {
+                const double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), 0);
+                const double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), 0);
+                QTransform inner = at;
+                if (w > 0 && h > 0)
+                    inner = viewBoxTransform(target, w, h) * at;
+                const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
+                groupOf(el, group, [&](std::vector<Staged>& g) {
+                    for (pugi::xml_node c = target.first_child(); c; c = c.next_sibling())
+                        if (c.type() == pugi::node_element)
+                            walk(c, symbolStyle, inner, g, opacity * symbolStyle.opacity, &outer);
+                });
+            } else {
+                // The instance takes the name of the <use> when the content is one shape.
+                m_useName = QString::fromUtf8(el.attribute("id").value());
+                walk(target, style, at, group, opacity, &outer);
+                m_useName.clear();
+            }
+            return;
+        }
+        const ShapeKind kind = shapeKind(el);
+        if (kind != ShapeKind::NotAShape) {
+            shape(el, kind, style, ctm, group, opacity, useElement);
+            return;
+        }
+        if (!std::strcmp(name, "image")) {
+            picture(el, style, ctm, group);
+            return;
+        }
+        if (!std::strcmp(name, "text")) {
+            text(el, style, ctm, group);
+            return;
+        }
+    }
+
+    // Makes a group of what fill() adds when it holds more than one object; one object
+    // stays alone, none leaves nothing.
+    template <class F>
+    void groupOf(pugi::xml_node el, std::vector<Staged>& group, F&& fill)
+    {
+        std::vector<Staged> members;
+        fill(members);
+        if (members.size() == 1) {
+            group.push_back(std::move(members.front()));
+            return;
+        }
+        if (members.empty())
+            return;
+        Staged g;
+        g.node = std::make_unique<ShapeNode>();
+        g.node->type = word::shape::Group;
+        g.node->geometry = Geometry::Group;
+        g.node->name = QString::fromUtf8(el.attribute("id").value());
+        g.node->fill.visible = word::tri::False;
+        g.node->line.visible = word::tri::False;
+        QRectF box;
+        for (const Staged& m : members)
+            box = box.isNull() ? m.node->bounds : box.united(m.node->bounds);
+        g.node->bounds = box;
+        g.children = std::move(members);
+        group.push_back(std::move(g));
+    }
+
+    QString nameFor(pugi::xml_node el)
+    {
+        if (!m_useName.isEmpty())
+            return m_useName;
+        return QString::fromUtf8(el.attribute("id").value());
+    }
+
+    void shape(pugi::xml_node el, ShapeKind kind, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group,
+               double opacity, pugi::xml_node* useElement)
+    {
+        QRectF rect;
+        bool rounded = false;
+        QPainterPath local = shapeOutline(el, kind, m_viewport, &rect, &rounded);
+        if (local.isEmpty())
+            return;
+        auto node = std::make_unique<ShapeNode>();
+        node->name = nameFor(el);
+        const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
+        if (kind == ShapeKind::Rect && !rounded && axisAligned) {
+            node->geometry = Geometry::Rectangle;
+            node->bounds = ctm.mapRect(rect);
+        } else if ((kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) && axisAligned) {
+            node->geometry = Geometry::Ellipse;
+            node->bounds = ctm.mapRect(rect);
+        } else {
+            local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+            auto path = std::make_shared<QPainterPath>(ctm.map(local));
+            node->bounds = path->boundingRect();
+            node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
+            node->path = std::move(path);
+        }
+        node->type = kind == ShapeKind::Line ? word::shape::Line
+                     : (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse)
+                         ? word::shape::AutoShape
+                         : word::shape::Freeform;
+        ShapeSource src;
+        src.element = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
+        src.opacity = opacity;
+        src.toPoints = ctm;
+        src.fillOrigin = style.fillOrigin;
+        src.fillOpacityOrigin = style.fillOpacityOrigin;
+        src.strokeOrigin = style.strokeOrigin;
+        src.strokeOpacityOrigin = style.strokeOpacityOrigin;
+        src.strokeWidthOrigin = style.strokeWidthOrigin;
+        if (kind == ShapeKind::Line)
+            node->fill.visible = word::tri::False;
+        else
+            fillOf(el, style, local.boundingRect(), ctm, opacity, node->fill);
+        lineOf(style, ctm, opacity, node->line);
+        src.fill = node->fill;
+        src.line = node->line;
+        Staged st;
+        st.node = std::move(node);
+        st.hasSource = true;
+        st.source = src;
+        group.push_back(std::move(st));
+    }
+
+    void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity, FillData& f)
+    {
+        const double alpha = style.fillOpacity * opacity;
+        SvgPaint paint = style.fill;
+        if (paint.kind == SvgPaint::Kind::Url) {
+            if (m_servers.fill(paint.url, bbox, ctm, alpha, f)) {
+                restoreRecord(el, style, f);
+                return;
+            }
+            // A missing reference: the fallback, or nothing.
+            paint.kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
+            paint.color = paint.fallbackColor;
+        }
+        if (paint.kind == SvgPaint::Kind::None) {
+            f.visible = word::tri::False;
+            restoreRecord(el, style, f);
+            return;
+        }
+        const QColor c = style.resolve(paint);
+        f.setSolid();
+        f.foreColor = rgbOf(c);
+        f.transparency = float(std::clamp(1.0 - alpha * c.alphaF(), 0.0, 1.0));
+        restoreRecord(el, style, f);
+    }
+
+    // Our own record of a fill SVG cannot say, when the paint is still the one we wrote.
+    void restoreRecord(pugi::xml_node el, const SvgStyle& style, FillData& f)
+    {
+        const pugi::xml_attribute rec = el.attribute(kFillAttribute);
+        if (!rec)
+            return;
+        const QString written = QString::fromUtf8(el.attribute(kPaintAttribute).value());
+        const QString now = style.fill.kind == SvgPaint::Kind::Url    ? QStringLiteral("url(#%1)").arg(style.fill.url)
+                            : style.fill.kind == SvgPaint::Kind::None ? QStringLiteral("none")
+                                                                      : colorText(style.resolve(style.fill));
+        if (written != now)
+            return;
+        FillData exact;
+        QString name;
+        bool known = false;
+        if (!decodeFillRecord(QString::fromUtf8(rec.value()), exact, name, known))
+            return;
+        if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
+            // The picture comes from the paint server; its name from the record.
+            auto img = std::make_shared<FillImage>(*f.image);
+            img->nameKnown = known;
+            img->fileName = known ? name : QString();
+            exact.image = std::move(img);
+        }
+        f = exact;
+    }
+
+    void lineOf(const SvgStyle& style, const QTransform& ctm, double opacity, LineData& line)
+    {
+        (void)opacity;
+        SvgPaint paint = style.stroke;
+        if (paint.kind == SvgPaint::Kind::Url)
+            paint.kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
+        if (paint.kind == SvgPaint::Kind::None || paint.kind == SvgPaint::Kind::Invalid || style.strokeWidth <= 0) {
+            line.visible = word::tri::False;
+            return;
+        }
+        line.visible = word::tri::True;
+        const QColor c = style.stroke.kind == SvgPaint::Kind::Url ? paint.fallbackColor : style.resolve(paint);
+        line.foreColor = rgbOf(c.isValid() ? c : QColor(Qt::black));
+        const double scale = std::sqrt(std::fabs(ctm.determinant()));
+        line.weight = float(style.strokeWidth * scale);
+        line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
+    }
+
+    void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
+    {
+        (void)style;
+        const std::shared_ptr<const FillImage> img = image(hrefOf(el));
+        const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
+        const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+        double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), 0, m_viewport.width());
+        double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), 0, m_viewport.height());
+        if (img && w <= 0)
+            w = img->image.width();
+        if (img && h <= 0)
+            h = img->image.height();
+        if (w <= 0 || h <= 0)
+            return;
+        auto node = std::make_unique<ShapeNode>();
+        node->name = nameFor(el);
+        node->type = word::shape::Picture;
+        node->bounds = ctm.mapRect(QRectF(x, y, w, h));
+        if (img)
+            node->picture = std::make_shared<const QImage>(img->image);
+        node->fill.visible = word::tri::False;
+        node->line.visible = word::tri::False;
+        Staged st;
+        st.node = std::move(node);
+        group.push_back(std::move(st));
+    }
+
+    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
+    {
+        QString content;
+        for (pugi::xml_node n = el.first_child(); n;) {
+            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+                content += QString::fromUtf8(n.value());
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && n != el && !n.next_sibling())
+                n = n.parent();
+            if (!n || n == el)
+                break;
+            n = n.next_sibling();
+        }
+        content = content.simplified();
+        if (content.isEmpty())
+            return;
+        QFont font(style.fontFamily.section(QLatin1Char(','), 0, 0).remove(QLatin1Char('\'')).remove(QLatin1Char('"')).trimmed());
+        font.setPixelSize(std::max(1, int(std::lround(style.fontSize))));
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        const QFontMetricsF fm(font);
+        const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
+        const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+        const double width = fm.horizontalAdvance(content);
+        double left = x;
+        if (style.textAnchor == QLatin1String("middle"))
+            left -= width / 2;
+        else if (style.textAnchor == QLatin1String("end"))
+            left -= width;
+        auto node = std::make_unique<ShapeNode>();
+        node->name = nameFor(el);
+        node->type = word::shape::TextBox;
+        node->text = content;
+        node->bounds = ctm.mapRect(QRectF(left, y - fm.ascent(), width, fm.height()));
+        node->fill.visible = word::tri::False;
+        node->line.visible = word::tri::False;
+        Staged st;
+        st.node = std::move(node);
+        group.push_back(std::move(st));
+    }
+
+    SvgDrawing& m_drawing;
+    SvgSource& m_source;
+    DocumentModel& m_model;
+    QString m_baseDir;
+    PaintServers::ById m_ids;
+    StyleSheet m_sheet;
+    PaintServers m_servers;
+    QHash<QString, std::shared_ptr<const FillImage>> m_images;
+    std::vector<const Declaration*> m_scratch;
+    QSizeF m_viewport;
+    QString m_useName;
+};
+
+}  // namespace
+
+void SvgReader::build(SvgDrawing& drawing, const QString& baseDir)
+{
+    Builder(drawing, baseDir).run();
+}
+
+void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
+{
+    // Only <use> makes more objects than elements; without any there is nothing to check.
+    bool anyUse = false;
+    for (pugi::xml_node n = source.root(); n && !anyUse;) {
+        anyUse = n.type() == pugi::node_element && !std::strcmp(localName(n), "use");
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
+    }
+    if (!anyUse)
+        return;
+    const IdIndex ids(source.root());
+    // Objects each element stands for once every <use> is expanded, counted once per
+    // element (memoised); a cycle or too deep a chain is a fault.
+    std::unordered_map<const void*, qint64> counted;
+    std::unordered_map<const void*, bool> active;
+    const QString& file = source.fileName();
+    std::function<qint64(pugi::xml_node, int, int)> count = [&](pugi::xml_node el, int depth, int uses) -> qint64 {
+        if (depth > limits.maxDepth)
+            throwBadFile(file, QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
+                                   .arg(placeText(source.lineOf(el), 0)));
+        const void* key = el.internal_object();
+        if (auto it = counted.find(key); it != counted.end())
+            return it->second;
+        if (active[key])
+            throwBadFile(file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+        active[key] = true;
+        qint64 total = 1;
+        if (!std::strcmp(localName(el), "use")) {
+            const QString ref = hrefOf(el);
+            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
+            if (target) {
+                if (uses + 1 > limits.maxUseDepth)
+                    throwBadFile(file, QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
+                                           .arg(limits.maxUseDepth)
+                                           .arg(placeText(source.lineOf(el), 0)));
+                // The target's own ancestors may not contain this <use>.
+                for (pugi::xml_node a = el; a; a = a.parent())
+                    if (a == target)
+                        throwBadFile(file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+                total += count(target, depth + 1, uses + 1);
+            }
+        }
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) {
+                total += count(c, depth + 1, uses);
+                if (total > limits.maxInstances)
+                    break;
+            }
+        if (total > limits.maxInstances)
+            throwBadFile(file, QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
+                                   .arg(limits.maxInstances)
+                                   .arg(placeText(source.lineOf(el), 0)));
+        active[key] = false;
+        counted[key] = total;
+        return total;
+    };
+    count(source.root(), 0, 0);
+}
+
+}  // namespace host::svg

@@ -1,0 +1,18 @@
+#pragma once
+// The outlines of SVG's basic shapes and paths, in the element's user units.
+#include <QPainterPath>
+#include <QRectF>
+#include <pugixml.hpp>
+
+namespace host::svg {
+
+enum class ShapeKind { NotAShape, Rect, Circle, Ellipse, Line, Polyline, Polygon, Path };
+
+ShapeKind shapeKind(pugi::xml_node element);
+// The outline; empty when the shape draws nothing (zero size, no data). viewport is the
+// size percentages refer to. For Rect without rounded corners, rect holds the rectangle
+// and roundedOrEllipse is false; for circles and ellipses rect holds the box.
+QPainterPath shapeOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QRectF* rect = nullptr,
+                          bool* rounded = nullptr);
+
+}  // namespace host::svg

@@ -1,0 +1,177 @@
+#include "host/formats/SvgSource.h"
+
+#include "host/formats/SvgError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace host::svg {
+
+namespace {
+
+QString parseStatusText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_io_error:
+    case pugi::status_file_not_found: return QStringLiteral("soubor nelze přečíst");
+    case pugi::status_out_of_memory: return QStringLiteral("nedostatek paměti");
+    case pugi::status_unrecognized_tag: return QStringLiteral("nerozpoznaná značka");
+    case pugi::status_bad_pi: return QStringLiteral("chybná instrukce pro zpracování");
+    case pugi::status_bad_comment: return QStringLiteral("chybný komentář");
+    case pugi::status_bad_cdata: return QStringLiteral("chybný oddíl CDATA");
+    case pugi::status_bad_doctype: return QStringLiteral("chybná deklarace typu dokumentu");
+    case pugi::status_bad_pcdata: return QStringLiteral("chybný text");
+    case pugi::status_bad_start_element: return QStringLiteral("chybná počáteční značka prvku");
+    case pugi::status_bad_attribute: return QStringLiteral("chybný atribut");
+    case pugi::status_bad_end_element: return QStringLiteral("chybná koncová značka prvku");
+    case pugi::status_end_element_mismatch: return QStringLiteral("neukončený prvek nebo nesouhlasná koncová značka (soubor může být zkrácený)");
+    case pugi::status_append_invalid_root: return QStringLiteral("chybný kořen dokumentu");
+    case pugi::status_no_document_element: return QStringLiteral("soubor neobsahuje žádný prvek XML");
+    default: return QStringLiteral("chyba XML");
+    }
+}
+
+bool isUtf8(const QByteArray& b)
+{
+    if (b.size() >= 2 && ((uchar(b[0]) == 0xFE && uchar(b[1]) == 0xFF) || (uchar(b[0]) == 0xFF && uchar(b[1]) == 0xFE)))
+        return false;
+    if (b.size() >= 4 && b[0] == 0 && b[1] == '<')
+        return false;
+    if (b.size() >= 2 && b[0] == '<' && b[1] == 0)
+        return false;
+    // An explicit non-UTF-8 declaration makes pugixml convert the text.
+    if (b.startsWith("<?xml")) {
+        const int end = b.indexOf("?>");
+        const QByteArray decl = b.left(end < 0 ? 200 : end).toLower();
+        const int enc = decl.indexOf("encoding");
+        if (enc >= 0) {
+            const QByteArray rest = decl.mid(enc);
+            return rest.contains("utf-8") || rest.contains("utf8");
+        }
+    }
+    return true;
+}
+
+// The name of a node for messages, "<use>".
+QString tagText(pugi::xml_node n)
+{
+    return QStringLiteral("<%1>").arg(QString::fromUtf8(n.name()));
+}
+
+}  // namespace
+
+void SvgSource::load(SvgSource& out, const QString& path, const SvgLimits& limits)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.exists())
+        throw Error(ErrNo::FileNotFound, QStringLiteral("Soubor %1 nebyl nalezen.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze otevřít pro čtení: %2").arg(path, file.errorString()));
+    if (file.size() > limits.maxFileBytes)
+        throwBadFile(name, QStringLiteral("soubor je příliš velký (%1 MB, nejvýše %2 MB)")
+                               .arg(file.size() / (1024 * 1024))
+                               .arg(limits.maxFileBytes / (1024 * 1024)));
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze přečíst: %2").arg(path, file.errorString()));
+    parse(out, std::move(bytes), name, limits);
+}
+
+void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName, const SvgLimits& limits)
+{
+    out.m_doc.reset();
+    out.m_fileName = fileName;
+    out.m_bytes = std::move(bytes);
+    out.m_lineStarts.clear();
+    out.m_lineStarts.push_back(0);
+    for (qint64 i = 0; i < out.m_bytes.size(); ++i)
+        if (out.m_bytes[i] == '\n')
+            out.m_lineStarts.push_back(i + 1);
+    if (out.m_bytes.size() > limits.maxFileBytes)
+        throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
+    out.m_offsetsValid = isUtf8(out.m_bytes);
+
+    // Predefined and numeric character references only: pugixml never expands declared
+    // entities, and we refuse documents that declare any.
+    const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result result =
+        out.m_doc.load_buffer(out.m_bytes.constData(), size_t(out.m_bytes.size()), flags, pugi::encoding_auto);
+    if (!result) {
+        long line = 0, column = 0;
+        if (out.m_offsetsValid)
+            out.lineColumn(result.offset, line, column);
+        throwBadFile(fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
+    }
+
+    for (pugi::xml_node n = out.m_doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_doctype)
+            continue;
+        const QByteArray subset = QByteArray(n.value()).toUpper();
+        if (subset.contains("<!ENTITY"))
+            throwBadFile(fileName, QStringLiteral("soubor deklaruje entity XML%1; takové soubory se z bezpečnostních důvodů neotvírají.")
+                                       .arg(placeText(out.lineOf(n), 0)));
+    }
+
+    const pugi::xml_node root = out.root();
+    const char* rootName = root.name();
+    const char* colon = std::strrchr(rootName, ':');
+    if (std::strcmp(colon ? colon + 1 : rootName, "svg") != 0)
+        throwBadFile(fileName, QStringLiteral("nejde o kresbu SVG (kořenový prvek je %1).").arg(tagText(root)));
+
+    // Nesting depth, without recursion.
+    int depth = 0;
+    for (pugi::xml_node n = root; n;) {
+        if (n.first_child()) {
+            n = n.first_child();
+            if (++depth > limits.maxDepth)
+                throwBadFile(fileName, QStringLiteral("prvky jsou vnořeny příliš hluboko (více než %1 úrovní)%2.")
+                                           .arg(limits.maxDepth)
+                                           .arg(placeText(out.lineOf(n), 0)));
+            continue;
+        }
+        while (n && !n.next_sibling() && n != root) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == root)
+            break;
+        n = n.next_sibling();
+    }
+}
+
+void SvgSource::lineColumn(qint64 offset, long& line, long& column) const
+{
+    const auto it = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), offset);
+    const qint64 index = (it - m_lineStarts.begin()) - 1;
+    line = long(index + 1);
+    column = long(offset - m_lineStarts[size_t(std::max<qint64>(index, 0))] + 1);
+}
+
+qint64 SvgSource::startOf(pugi::xml_node node) const
+{
+    if (!m_offsetsValid)
+        return -1;
+    const ptrdiff_t off = node.offset_debug();
+    if (off < 0 || off > m_bytes.size())
+        return -1;
+    // offset_debug points at the name; the tag opens one byte before it.
+    qint64 p = off;
+    while (p > 0 && m_bytes[p] != '<')
+        --p;
+    return p;
+}
+
+long SvgSource::lineOf(pugi::xml_node node) const
+{
+    const qint64 start = startOf(node);
+    if (start < 0)
+        return 0;
+    long line = 0, column = 0;
+    lineColumn(start, line, column);
+    return line;
+}
+
+}  // namespace host::svg

@@ -1,0 +1,51 @@
+#pragma once
+// The computed style of an element: presentation attributes, then <style> rules, then the
+// style attribute (then !important rules and declarations), inheritance from the parent.
+#include "host/formats/SvgPaint.h"
+#include "host/formats/SvgStyleSheet.h"
+
+#include <QString>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace host::svg {
+
+// Where an element's own value of a property came from; writing back changes it there.
+enum class Origin : uint8_t { Inherited, Attribute, Sheet, SheetImportant, StyleAttribute };
+
+struct SvgStyle {
+    SvgPaint fill = SvgPaint::ofColor(Qt::black);
+    double fillOpacity = 1.0;
+    bool evenOdd = false;
+    SvgPaint stroke;  // none
+    double strokeOpacity = 1.0;
+    double strokeWidth = 1.0;  // user units
+    std::vector<double> dashes;
+    QColor color = Qt::black;
+    double fontSize = 16.0;
+    QString fontFamily;
+    bool bold = false;
+    bool italic = false;
+    QString textAnchor;
+    bool visible = true;
+    // Not inherited.
+    double opacity = 1.0;
+    bool display = true;
+    QColor stopColor = Qt::black;
+    double stopOpacity = 1.0;
+
+    Origin fillOrigin = Origin::Inherited;
+    Origin fillOpacityOrigin = Origin::Inherited;
+    Origin strokeOrigin = Origin::Inherited;
+    Origin strokeOpacityOrigin = Origin::Inherited;
+    Origin strokeWidthOrigin = Origin::Inherited;
+
+    // The colour a paint stands for, with the paint's own alpha (currentColor resolved).
+    QColor resolve(const SvgPaint& paint) const { return paint.kind == SvgPaint::Kind::CurrentColor ? color : paint.color; }
+};
+
+// The style of element given its parent's; scratch is reused between calls.
+SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
+                      std::vector<const Declaration*>& scratch);
+
+}  // namespace host::svg

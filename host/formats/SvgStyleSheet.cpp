@@ -1,0 +1,277 @@
+#include "host/formats/SvgStyleSheet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host::svg {
+
+namespace {
+
+// Removes /* comments */.
+QString withoutComments(QStringView css)
+{
+    QString out;
+    out.reserve(css.size());
+    qsizetype i = 0;
+    while (i < css.size()) {
+        if (i + 1 < css.size() && css[i] == QLatin1Char('/') && css[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = css.indexOf(u"*/", i + 2);
+            if (end < 0)
+                break;
+            i = end + 2;
+            continue;
+        }
+        out += css[i++];
+    }
+    return out;
+}
+
+bool classListHas(const char* list, const QString& cls)
+{
+    const QByteArray want = cls.toUtf8();
+    const char* p = list;
+    while (*p) {
+        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+            ++p;
+        const char* s = p;
+        while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+            ++p;
+        if (p - s == want.size() && std::memcmp(s, want.constData(), size_t(want.size())) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* localName(pugi::xml_node node)
+{
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+std::vector<Declaration> parseDeclarations(QStringView text)
+{
+    std::vector<Declaration> out;
+    const QString clean = text.contains(u"/*") ? withoutComments(text) : text.toString();
+    for (QStringView part : QStringView(clean).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        Declaration d;
+        d.property = part.left(colon).trimmed().toString().toLower();
+        QStringView value = part.mid(colon + 1).trimmed();
+        const qsizetype bang = value.lastIndexOf(QLatin1Char('!'));
+        if (bang >= 0 && value.mid(bang + 1).trimmed().compare(u"important", Qt::CaseInsensitive) == 0) {
+            d.important = true;
+            value = value.left(bang).trimmed();
+        }
+        d.value = value.toString();
+        if (!d.property.isEmpty())
+            out.push_back(std::move(d));
+    }
+    return out;
+}
+
+bool StyleSheet::parseSelector(QStringView text, Rule& rule)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    char pending = 0;
+    auto identEnd = [&](qsizetype p) {
+        while (p < n && (text[p].isLetterOrNumber() || text[p] == QLatin1Char('-') || text[p] == QLatin1Char('_') ||
+                         text[p].unicode() > 127))
+            ++p;
+        return p;
+    };
+    int ids = 0, classes = 0, tags = 0;
+    while (i < n) {
+        bool space = false;
+        while (i < n && text[i].isSpace()) {
+            ++i;
+            space = true;
+        }
+        if (i >= n)
+            break;
+        if (text[i] == QLatin1Char('>')) {
+            pending = '>';
+            ++i;
+            continue;
+        }
+        if (!rule.compounds.empty())
+            rule.combinators.push_back(pending ? pending : (space ? ' ' : 0));
+        if (!rule.compounds.empty() && rule.combinators.back() == 0)
+            return false;
+        pending = 0;
+        Compound c;
+        bool any = false;
+        while (i < n && !text[i].isSpace() && text[i] != QLatin1Char('>')) {
+            const QChar ch = text[i];
+            if (ch == QLatin1Char('*')) {
+                ++i;
+                any = true;
+            } else if (ch == QLatin1Char('#') || ch == QLatin1Char('.')) {
+                const qsizetype e = identEnd(i + 1);
+                if (e == i + 1)
+                    return false;
+                const QString name = text.mid(i + 1, e - i - 1).toString();
+                if (ch == QLatin1Char('#')) {
+                    c.id = name;
+                    ++ids;
+                } else {
+                    c.classes.push_back(name);
+                    ++classes;
+                }
+                i = e;
+                any = true;
+            } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+                const qsizetype e = identEnd(i);
+                c.tag = text.mid(i, e - i).toString();
+                ++tags;
+                i = e;
+                any = true;
+            } else
+                return false;  // pseudo-classes, attribute selectors, other combinators
+        }
+        if (!any)
+            return false;
+        rule.compounds.push_back(std::move(c));
+    }
+    if (rule.compounds.empty() || pending)
+        return false;
+    rule.specificity = ids * 10000 + classes * 100 + tags;
+    return true;
+}
+
+void StyleSheet::add(QStringView cssText)
+{
+    const QString css = withoutComments(cssText);
+    qsizetype i = 0;
+    const qsizetype n = css.size();
+    while (i < n) {
+        const qsizetype open = css.indexOf(QLatin1Char('{'), i);
+        if (open < 0)
+            break;
+        const QStringView prelude = QStringView(css).mid(i, open - i).trimmed();
+        // Find the matching close brace (at-rule blocks nest).
+        int depth = 1;
+        qsizetype p = open + 1;
+        while (p < n && depth > 0) {
+            if (css[p] == QLatin1Char('{'))
+                ++depth;
+            else if (css[p] == QLatin1Char('}'))
+                --depth;
+            ++p;
+        }
+        const QStringView body = QStringView(css).mid(open + 1, std::max<qsizetype>(0, p - open - 2));
+        i = p;
+        // A statement at-rule (@import ...;) before the block is skipped by cutting at ';'.
+        QStringView sel = prelude;
+        const qsizetype semi = sel.lastIndexOf(QLatin1Char(';'));
+        if (semi >= 0)
+            sel = sel.mid(semi + 1).trimmed();
+        if (sel.startsWith(QLatin1Char('@')))
+            continue;  // @media, @font-face: nothing we draw depends on them
+        const std::vector<Declaration> decls = parseDeclarations(body);
+        for (QStringView one : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            Rule rule;
+            if (!parseSelector(one.trimmed(), rule))
+                continue;
+            rule.order = int(m_rules.size());
+            rule.declarations = decls;
+            const int index = int(m_rules.size());
+            const Compound& key = rule.compounds.back();
+            if (!key.id.isEmpty())
+                m_byId[key.id].push_back(index);
+            else if (!key.classes.empty())
+                m_byClass[key.classes.front()].push_back(index);
+            else if (!key.tag.isEmpty())
+                m_byTag[key.tag].push_back(index);
+            else
+                m_universal.push_back(index);
+            m_rules.push_back(std::move(rule));
+        }
+    }
+}
+
+bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
+{
+    if (el.type() != pugi::node_element)
+        return false;
+    if (!c.tag.isEmpty() && c.tag != QLatin1String(localName(el)))
+        return false;
+    if (!c.id.isEmpty() && c.id != QString::fromUtf8(el.attribute("id").value()))
+        return false;
+    if (!c.classes.empty()) {
+        const char* list = el.attribute("class").value();
+        for (const QString& cls : c.classes)
+            if (!classListHas(list, cls))
+                return false;
+    }
+    return true;
+}
+
+bool StyleSheet::matches(const Rule& r, pugi::xml_node el)
+{
+    int k = int(r.compounds.size()) - 1;
+    if (!matches(r.compounds[size_t(k)], el))
+        return false;
+    pugi::xml_node cur = el;
+    for (--k; k >= 0; --k) {
+        const char comb = r.combinators[size_t(k)];
+        if (comb == '>') {
+            cur = cur.parent();
+            if (!matches(r.compounds[size_t(k)], cur))
+                return false;
+        } else {
+            cur = cur.parent();
+            while (cur && !matches(r.compounds[size_t(k)], cur))
+                cur = cur.parent();
+            if (!cur)
+                return false;
+        }
+    }
+    return true;
+}
+
+void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) const
+{
+    out.clear();
+    if (m_rules.empty())
+        return;
+    std::vector<int> candidates;
+    auto addAll = [&](const std::vector<int>& list) { candidates.insert(candidates.end(), list.begin(), list.end()); };
+    if (const char* id = el.attribute("id").value(); *id) {
+        const auto it = m_byId.constFind(QString::fromUtf8(id));
+        if (it != m_byId.constEnd())
+            addAll(*it);
+    }
+    if (const char* cls = el.attribute("class").value(); *cls && !m_byClass.isEmpty()) {
+        for (const QString& c : QString::fromUtf8(cls).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const auto it = m_byClass.constFind(c.trimmed());
+            if (it != m_byClass.constEnd())
+                addAll(*it);
+        }
+    }
+    if (!m_byTag.isEmpty()) {
+        const auto it = m_byTag.constFind(QString::fromUtf8(localName(el)));
+        if (it != m_byTag.constEnd())
+            addAll(*it);
+    }
+    addAll(m_universal);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<const Rule*> hits;
+    for (int i : candidates)
+        if (matches(m_rules[size_t(i)], el))
+            hits.push_back(&m_rules[size_t(i)]);
+    std::stable_sort(hits.begin(), hits.end(), [](const Rule* a, const Rule* b) {
+        return a->specificity != b->specificity ? a->specificity < b->specificity : a->order < b->order;
+    });
+    for (const Rule* r : hits)
+        for (const Declaration& d : r->declarations)
+            out.push_back(&d);
+}
+
+}  // namespace host::svg

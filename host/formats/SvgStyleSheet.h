@@ -1,0 +1,55 @@
+#pragma once
+// CSS as SVG exporters write it: <style> sheets with type, class and id selectors (compound
+// and with descendant or child combinators), and declaration lists of style attributes.
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <pugixml.hpp>
+#include <vector>
+
+namespace host::svg {
+
+struct Declaration {
+    QString property;  // lower case
+    QString value;     // trimmed, without !important
+    bool important = false;
+};
+
+std::vector<Declaration> parseDeclarations(QStringView text);
+
+// The local name of an element ("svg:rect" → "rect").
+const char* localName(pugi::xml_node node);
+
+class StyleSheet {
+public:
+    // Adds the rules of one sheet; rules it cannot understand (pseudo-classes, attribute
+    // selectors, at-rules) are skipped.
+    void add(QStringView css);
+    bool empty() const { return m_rules.empty(); }
+    // The declarations of every rule matching the element, weakest first (specificity,
+    // then order in the sheets).
+    void match(pugi::xml_node element, std::vector<const Declaration*>& out) const;
+
+private:
+    struct Compound {
+        QString tag;  // empty: any
+        QString id;
+        std::vector<QString> classes;
+    };
+    struct Rule {
+        std::vector<Compound> compounds;  // left to right
+        std::vector<char> combinators;    // between compounds: ' ' or '>'
+        int specificity = 0;
+        int order = 0;
+        std::vector<Declaration> declarations;
+    };
+    static bool parseSelector(QStringView text, Rule& rule);
+    static bool matches(const Compound& c, pugi::xml_node el);
+    static bool matches(const Rule& r, pugi::xml_node el);
+
+    std::vector<Rule> m_rules;
+    QHash<QString, std::vector<int>> m_byId, m_byClass, m_byTag;
+    std::vector<int> m_universal;
+};
+
+}  // namespace host::svg

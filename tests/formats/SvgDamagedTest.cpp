@@ -1,0 +1,96 @@
+// Files that cannot be read safely get a clear message with the place of the fault; no
+// document is opened and nothing crashes.
+#include "SvgTestFiles.h"
+
+namespace {
+
+struct Damaged {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+};
+
+QByteArray useBomb(int levels)
+{
+    QByteArray s = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n<defs>\n"
+                   "<g id=\"l0\"><rect width=\"1\" height=\"1\"/></g>\n";
+    for (int i = 1; i <= levels; ++i) {
+        s += "<g id=\"l" + QByteArray::number(i) + "\">";
+        for (int k = 0; k < 10; ++k)
+            s += "<use xlink:href=\"#l" + QByteArray::number(i - 1) + "\"/>";
+        s += "</g>\n";
+    }
+    s += "</defs>\n<use xlink:href=\"#l" + QByteArray::number(levels) + "\"/>\n</svg>\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
+{
+    const QByteArray laughs =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n <!ENTITY lol \"lol\">\n"
+        " <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&lol2;</text></svg>\n";
+    const QByteArray good = readAll(fixture("classes.svg"));
+    const std::vector<Damaged> cases = {
+        {"truncated.svg", good.left(good.indexOf("<g class")) + "<g class=\"la",
+         QStringLiteral("Soubor truncated.svg nelze otevřít: chybný atribut (řádek 20, sloupec 11).")},
+        {"text.svg", "this is not a drawing",
+         QStringLiteral("Soubor text.svg nelze otevřít: soubor neobsahuje žádný prvek XML (řádek 1, sloupec 22).")},
+        {"empty.svg", "",
+         QStringLiteral("Soubor empty.svg nelze otevřít: soubor neobsahuje žádný prvek XML (řádek 1, sloupec 1).")},
+        {"html.svg", "<html><body/></html>",
+         QStringLiteral("Soubor html.svg nelze otevřít: nejde o kresbu SVG (kořenový prvek je <html>).")},
+        {"laughs.svg", laughs,
+         QStringLiteral("Soubor laughs.svg nelze otevřít: soubor deklaruje entity XML (řádek 2); takové soubory se z "
+                        "bezpečnostních důvodů neotvírají.")},
+        {"bomb.svg", useBomb(10),
+         QStringLiteral("Soubor bomb.svg nelze otevřít: odkazy <use> by vytvořily příliš mnoho objektů (více než "
+                        "4000000) (řádek 10).")},
+        {"cycle.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
+         "<g id=\"a\"><use xlink:href=\"#b\"/></g>\n<g id=\"b\"><use xlink:href=\"#a\"/></g>\n</svg>",
+         QStringLiteral("Soubor cycle.svg nelze otevřít: odkaz <use> vede zpět sám na sebe (řádek 2).")},
+        {"deep.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray(2000 * 3, 'x').replace("xxx", "<g>") +
+                          QByteArray(2000 * 4, 'x').replace("xxxx", "</g>") + "</svg>",
+         QStringLiteral("Soubor deep.svg nelze otevřít: prvky jsou vnořeny příliš hluboko (více než 1024 úrovní) (řádek 1).")},
+    };
+    QTemporaryDir dir;
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = host::HostApplication::create();
+        app->newDocument(true, QStringLiteral("Open"));
+        const auto before = app->activeDocument();
+        try {
+            host::openSvg(writeFile(dir, QString::fromLatin1(c.name), c.bytes), *app);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), host::svg::ErrBadFormat);
+            EXPECT_EQ(e.description().toStdString(), c.message.toStdString());
+        }
+        EXPECT_EQ(app->documents().size(), 1u);
+        EXPECT_EQ(app->activeDocument(), before);
+    }
+}
+
+TEST(SvgDamagedTest, AMissingFileAndAnAcceptableUseChain)
+{
+    auto app = host::HostApplication::create();
+    try {
+        host::openSvg(QStringLiteral("/nonexistent/a.svg"), *app);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrNo::FileNotFound);
+        EXPECT_EQ(e.description(), QStringLiteral("Soubor /nonexistent/a.svg nebyl nalezen."));
+    }
+    // Ten levels of one <use> each are a normal drawing: one object.
+    QByteArray chain = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs>"
+                       "<rect id=\"l0\" width=\"5\" height=\"5\" fill=\"red\"/>";
+    for (int i = 1; i <= 10; ++i)
+        chain += "<use id=\"l" + QByteArray::number(i) + "\" xlink:href=\"#l" + QByteArray::number(i - 1) + "\" x=\"1\"/>";
+    chain += "</defs><use id=\"top\" xlink:href=\"#l10\"/></svg>";
+    QTemporaryDir dir;
+    auto d = host::openSvg(writeFile(dir, QStringLiteral("chain.svg"), chain), *app);
+    ASSERT_EQ(d->document()->count(), 1u);
+    EXPECT_EQ(d->document()->shapes()[0]->bounds.left(), 10 * 0.75);
+}
