@@ -302,7 +302,10 @@ CommandBarToolBars::Placement CommandBarToolBars::readPlacement(QToolBar& tb) co
         lines.insert(vertical(p.position) ? other->x() : other->y());
     }
     const int mine = vertical(p.position) ? tb.x() : tb.y();
-    p.rowIndex = int(std::distance(lines.begin(), lines.find(mine)));
+    // Lines count from the window's edge: at the bottom and the right the first is the outermost.
+    const bool fromFar = p.position == word::bar::Bottom || p.position == word::bar::Right;
+    p.rowIndex = fromFar ? int(std::distance(lines.find(mine), lines.end())) - 1
+                         : int(std::distance(lines.begin(), lines.find(mine)));
     return p;
 }
 
