@@ -9,6 +9,7 @@
 #include "host/app/MainWindow.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/HostApplication.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QAction>
