@@ -17,7 +17,7 @@ add(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}pt" height="{H}pt" viewB
 add('<defs>')
 add('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
     '<stop offset="0" stop-color="#2d6cdf"/><stop offset="1" stop-color="#bfe3ff"/></linearGradient>')
-add('<linearGradient id="lake" x1="0" y1="0" x2="0" y2="1">'
+add('<linearGradient id="water" x1="0" y1="0" x2="0" y2="1">'
     '<stop offset="0" stop-color="#4aa3d8"/><stop offset="1" stop-color="#1c5f8f"/></linearGradient>')
 add('</defs>')
 add(f'<rect id="sky-back" x="0" y="0" width="{W}" height="{H}" fill="url(#sky)" stroke="none"/>')
@@ -51,7 +51,7 @@ for n, (color, base, f) in enumerate(hills):
     add(f'<polygon id="hill{n + 1}" points="{" ".join(pts)}" fill="{color}" stroke="#2f6d33" stroke-width="1"/>')
 
 # Lake.
-add(f'<ellipse id="lake" cx="620" cy="470" rx="140" ry="40" fill="url(#lake)" stroke="#17507a" stroke-width="2"/>')
+add(f'<ellipse id="lake" cx="620" cy="470" rx="140" ry="40" fill="url(#water)" stroke="#17507a" stroke-width="2"/>')
 for i in range(8):
     x = 530 + i * 24
     add(f'<path d="M{x},{462 + (i % 3) * 8} q6,-4 12,0" fill="none" stroke="#d6f0ff" stroke-width="1.5"/>')

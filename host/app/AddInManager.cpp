@@ -16,8 +16,10 @@ AddInManager::AddInManager(host::AddIns& addIns, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Doplňky"));
     resize(520, 360);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Dostupné doplňky (zaškrtnuté jsou načtené):"), this));
+    auto* caption = new QLabel(QStringLiteral("&Dostupné doplňky (zaškrtnuté jsou načtené):"), this);
+    layout->addWidget(caption);
     m_list = new QListWidget(this);
+    caption->setBuddy(m_list);
     m_list->setObjectName(QStringLiteral("lstAddIns"));
     layout->addWidget(m_list, 1);
     m_description = new QLabel(this);

@@ -115,7 +115,7 @@ QWidget* FillEffectsDialog::makeGradientPage()
     degreeRow->addWidget(new QLabel(QStringLiteral("Tmavá"), colors));
     degreeRow->addWidget(m_degree);
     degreeRow->addWidget(new QLabel(QStringLiteral("Světlá"), colors));
-    cl->addLayout(degreeRow, 1, 1, 1, 2);
+    cl->addLayout(degreeRow, 3, 1, 1, 2);
     m_presets = new QComboBox(colors);
     m_presets->setObjectName(QStringLiteral("cboPreset"));
     m_presets->setIconSize(QSize(48, 14));
@@ -169,9 +169,9 @@ QWidget* FillEffectsDialog::makeGradientPage()
         enableGradientControls();
         chooseGradient();
     };
-    connect(m_oneColor, &QRadioButton::toggled, this, changed);
-    connect(m_twoColors, &QRadioButton::toggled, this, changed);
-    connect(m_preset, &QRadioButton::toggled, this, changed);
+    connect(m_oneColor, &QRadioButton::clicked, this, changed);
+    connect(m_twoColors, &QRadioButton::clicked, this, changed);
+    connect(m_preset, &QRadioButton::clicked, this, changed);
     connect(m_color1, &ColorButton::colorChanged, this, changed);
     connect(m_color2, &ColorButton::colorChanged, this, changed);
     connect(m_degree, &QSlider::valueChanged, this, changed);
@@ -188,7 +188,9 @@ QWidget* FillEffectsDialog::makeTexturePage()
     auto* layout = new QVBoxLayout(page);
     m_textures = new QListWidget(page);
     m_textures->setObjectName(QStringLiteral("lstTexture"));
-    m_textures->setViewMode(QListView::IconMode);
+    m_textures->setViewMode(QListView::ListMode);
+    m_textures->setFlow(QListView::LeftToRight);
+    m_textures->setWrapping(true);
     m_textures->setIconSize(QSize(48, 48));
     m_textures->setMovement(QListView::Static);
     m_textures->setResizeMode(QListView::Adjust);
@@ -223,7 +225,9 @@ QWidget* FillEffectsDialog::makePatternPage()
     auto* layout = new QVBoxLayout(page);
     m_patterns = new QListWidget(page);
     m_patterns->setObjectName(QStringLiteral("lstPattern"));
-    m_patterns->setViewMode(QListView::IconMode);
+    m_patterns->setViewMode(QListView::ListMode);
+    m_patterns->setFlow(QListView::LeftToRight);
+    m_patterns->setWrapping(true);
     m_patterns->setIconSize(QSize(32, 24));
     m_patterns->setMovement(QListView::Static);
     m_patterns->setResizeMode(QListView::Adjust);

@@ -38,7 +38,7 @@ FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::F
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(m_fillColor);
     colorRow->addWidget(effects);
-    fl->addRow(QStringLiteral("&Barva:"), colorRow);
+    fl->addRow(QStringLiteral("Barva:"), colorRow);
     m_noFill = new QCheckBox(QStringLiteral("Bez výplně"), fillBox);
     m_noFill->setObjectName(QStringLiteral("chkNoFill"));
     m_noFill->setChecked(fill.visible == word::tri::False);
@@ -55,7 +55,7 @@ FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::F
     auto* tRow = new QHBoxLayout;
     tRow->addWidget(m_transparency);
     tRow->addWidget(m_transparencyValue);
-    fl->addRow(QStringLiteral("&Průhlednost:"), tRow);
+    fl->addRow(QStringLiteral("Průhlednost:"), tRow);
     groups->addWidget(fillBox);
 
     auto* lineBox = new QGroupBox(QStringLiteral("Čára"), this);
