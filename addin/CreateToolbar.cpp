@@ -17,22 +17,22 @@ const QString kToolbarName = QStringLiteral("Tintomatique");
 const QString kCreateToolbarFailed = QStringLiteral("Při vytváření nástrojového panelu došlo k chybě.");
 const QString kCreateToolbarSource = QStringLiteral("Tintomatique.Connect2000.CreateToolbar");
 
-struct ButtonSpec {
+struct ButtonEntry {
     QString tag;
     QString caption;
     QString tooltip;
     int16_t icon;
 };
 
-const ButtonSpec kSellFill{
+const ButtonEntry kSellFill{
     QStringLiteral("SellFill"), QStringLiteral("Dle výplne"),
     QStringLiteral("Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt"),
     101};
-const ButtonSpec kSellLine{
+const ButtonEntry kSellLine{
     QStringLiteral("SellLine"), QStringLiteral("Dle čáry"),
     QStringLiteral("Vybere všechny ostatní grafické objekty se shodnou barvou čáry jako je právě zvolený objekt"),
     102};
-const ButtonSpec kChangeFillMagic{QStringLiteral("ChangeFillMagic"), QStringLiteral("Změnit výplně"),
+const ButtonEntry kChangeFillMagic{QStringLiteral("ChangeFillMagic"), QStringLiteral("Změnit výplně"),
                                   QStringLiteral("Zobrazí dialog hromadné záměny výplně grafických objektů"), 103};
 
 constexpr int16_t kThrowAwayFace = 101;
@@ -57,16 +57,16 @@ int RememberedValue(const QString& key, const QString& defaultValue = QString())
 // tag, caption, tooltip and face and notes that something was added. A button found keeps
 // everything it has. Each host call is one step.
 void FindOrAddButton(Steps& steps, const std::shared_ptr<word::CommandBar>& bar, EventButton& button,
-                     const ButtonSpec& spec, bool& added)
+                     const ButtonEntry& entry, bool& added)
 {
-    steps.run([&] { button.set(Required(bar).FindControlByTag(spec.tag)); });
+    steps.run([&] { button.set(Required(bar).FindControlByTag(entry.tag)); });
     if (button || steps.aborted())
         return;
     steps.run([&] { button.set(Required(bar->Controls()).Add(word::control::Button)); });
-    steps.run([&] { button->setTag(spec.tag); });
-    steps.run([&] { button->setCaption(spec.caption); });
-    steps.run([&] { button->setTooltipText(spec.tooltip); });
-    steps.run([&] { SetButtonFace(button.get(), spec.icon); });
+    steps.run([&] { button->setTag(entry.tag); });
+    steps.run([&] { button->setCaption(entry.caption); });
+    steps.run([&] { button->setTooltipText(entry.tooltip); });
+    steps.run([&] { SetButtonFace(button.get(), entry.icon); });
     steps.run([&] { added = true; });
 }
 

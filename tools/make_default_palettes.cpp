@@ -9,10 +9,12 @@
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
 #include "fill/CFill.h"
+#include "host/model/FillData.h"
+#include "host/render/FillRenderer.h"
 #include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +58,22 @@ FillParameters twoColourGradient(int32_t from, int32_t to, int32_t style)
     p.GradientVariant = 1;
     p.BackColorRGB = to;
     return p;
+}
+
+// The preview of a fill as the replacement dialog shows it: the sample rectangle of
+// 60.7 × 19.0 points at 96 dpi.
+Picture preview(const FillParameters& p)
+{
+    host::FillData fill;
+    fill.foreColor = p.ForeColorRGB;
+    fill.backColor = p.BackColorRGB;
+    if (p.Type == word::fill::Gradient)
+        fill.setTwoColorGradient(p.GradientStyle, p.GradientVariant);
+    else
+        fill.setSolid();
+    fill.transparency = p.Transparency;
+    fill.visible = p.Visible;
+    return host::render::renderFill(fill, QSize(81, 25));
 }
 
 struct Palette {
@@ -106,8 +124,7 @@ void writePalette(db::Connection& connection, const Palette& palette)
         fills.AddNew();
         if (!fill.FillToRecordset(fills))
             throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Výplň palety %1 nelze zapsat.").arg(palette.name));
-        // No renderer is linked into this tool yet: the previews stay empty (null).
-        fills["FillPreview"] = WritePictureToRS(Picture());
+        fills["FillPreview"] = WritePictureToRS(preview(parameters));
         fills["GroupID"] = id;
         fills["OrderNumber"] = order++;
         fills.UpdateBatch();
@@ -120,7 +137,8 @@ void writePalette(db::Connection& connection, const Palette& palette)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_default_palettes <output file>\n");
         return 2;

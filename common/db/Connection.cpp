@@ -133,6 +133,29 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
     return statement.execute();
 }
 
+void Connection::BeginTrans()
+{
+    if (InTransaction())
+        throw Error(ErrNo::DatabaseError, QStringLiteral("Transakce již byla zahájena."));
+    Execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::CommitTrans()
+{
+    Execute(QStringLiteral("COMMIT"));
+}
+
+void Connection::RollbackTrans()
+{
+    if (InTransaction())
+        Execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::InTransaction() const
+{
+    return m_handle->db && sqlite3_get_autocommit(m_handle->db) == 0;
+}
+
 sqlite3* openDb(const std::shared_ptr<ConnectionHandle>& handle)
 {
     if (!handle || !handle->db)

@@ -43,6 +43,15 @@ public:
     // of rows changed. Throws Error when closed or when the engine refuses.
     int Execute(const QString& sql, const QVariantList& params = {});
 
+    // A transaction: the writes between BeginTrans and CommitTrans reach the file together or
+    // not at all (a crash before the commit leaves none of them). RollbackTrans drops them;
+    // it does nothing when no transaction is open. Each throws Error when closed or when the
+    // engine refuses (BeginTrans inside an open transaction included).
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
     // For the data layer: the handle shared with recordsets (never null; its db is null when closed).
     std::shared_ptr<ConnectionHandle> handle() const { return m_handle; }
 

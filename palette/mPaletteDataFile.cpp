@@ -1,0 +1,92 @@
+#include "palette/mPaletteDataFile.h"
+
+#include "common/services/MessageBox.h"
+#include "common/services/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace {
+const QString kSection = QStringLiteral("Database");
+const QString kFileNameKey = QStringLiteral("FileName");
+const QString kShowPreviewKey = QStringLiteral("ShowPreview");
+const QString kDefaultRelative = QStringLiteral("Data/fill.mdb");
+const QString kFilter = QStringLiteral("Databáze Access (*.mdb)|*.mdb");
+const QString kConnectionTitle = QStringLiteral("Chyba spojení...");
+const QString kInvalidTitle = QStringLiteral("Chybný datový soubor...");
+}  // namespace
+
+QString ModuleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&ModuleFolder), &info) && info.dli_fname && *info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}
+
+QString DefaultDataFile()
+{
+    QString folder = ModuleFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + kDefaultRelative;
+}
+
+QString DataFileSetting()
+{
+    return GetSetting(kSection, kFileNameKey, DefaultDataFile());
+}
+
+void SaveDataFileSetting(const QString& path)
+{
+    SaveSetting(kSection, kFileNameKey, path);
+}
+
+QString ShowPreviewSetting()
+{
+    return GetSetting(kSection, kShowPreviewKey, QStringLiteral("0"));
+}
+
+void SaveShowPreviewSetting(int value)
+{
+    SaveSetting(kSection, kShowPreviewKey, QString::number(value));
+}
+
+bool DataFileFound(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void ShowDataFileNotFound(const QString& path)
+{
+    MsgBox(QStringLiteral("Soubor databáze \"") + path + QStringLiteral("\" nebyl nalezen!"),
+           vb::Exclamation | vb::OKOnly, kConnectionTitle);
+}
+
+void ShowInvalidDataFile(const QString& path)
+{
+    MsgBox(QStringLiteral("Zovelná databáze \"") + path + QStringLiteral("\" není platným datovým souborem...")
+               + QStringLiteral("\r\n") + QStringLiteral("Databáze neobsahuje palety výplní."),
+           vb::Exclamation | vb::OKOnly, kInvalidTitle);
+}
+
+FileDialogRequest OpenDataFileRequest()
+{
+    FileDialogRequest request;
+    request.CancelError = true;
+    request.DialogTitle = QStringLiteral("Zvol databázi...");
+    request.Filter = kFilter;
+    request.mode = FileDialogRequest::Mode::Open;
+    return request;
+}
+
+FileDialogRequest NewDataFileRequest()
+{
+    FileDialogRequest request;
+    request.CancelError = true;
+    request.DialogTitle = QStringLiteral("Zvol umístění databázového souboru...");
+    request.Filter = kFilter;
+    request.mode = FileDialogRequest::Mode::Save;
+    return request;
+}
