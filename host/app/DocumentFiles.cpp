@@ -14,7 +14,9 @@ namespace desktop {
 
 namespace {
 const QString kRecentSection = QStringLiteral("RecentFiles");
-const QString kFilter = QStringLiteral("Kresby SVG (*.svg)|*.svg|Všechny soubory (*.*)|*.*");
+const QString kOpenFilter = QStringLiteral(
+    "Kresby|*.svg;*.wmf;*.emf|Kresby SVG|*.svg|Metasoubory WMF a EMF|*.wmf;*.emf|Všechny soubory|*.*");
+const QString kSaveFilter = QStringLiteral("Kresby SVG|*.svg|Všechny soubory|*.*");
 
 QString recentKey(int i)
 {
@@ -55,7 +57,7 @@ DrawingFile* DocumentFiles::openChosen()
 {
     FileDialogRequest request;
     request.DialogTitle = QStringLiteral("Otevřít kresbu");
-    request.Filter = kFilter;
+    request.Filter = kOpenFilter;
     request.mode = FileDialogRequest::Mode::Open;
     request.CancelError = false;
     const QString path = ShowFileDialog(request, m_parent);
@@ -75,6 +77,8 @@ bool DocumentFiles::save(const host::DocumentModel* document)
     DrawingFile* file = fileOf(document);
     if (!file)
         return false;
+    if (file->needsSvgPath())
+        return saveAs(document);
     try {
         file->save();
     } catch (const Error& e) {
@@ -92,8 +96,8 @@ bool DocumentFiles::saveAs(const host::DocumentModel* document)
         return false;
     FileDialogRequest request;
     request.DialogTitle = QStringLiteral("Uložit kresbu jako");
-    request.Filter = kFilter;
-    request.FileName = file->path();
+    request.Filter = kSaveFilter;
+    request.FileName = file->needsSvgPath() ? file->proposedSvgPath() : file->path();
     request.mode = FileDialogRequest::Mode::Save;
     request.CancelError = false;
     const QString path = ShowFileDialog(request, m_parent);

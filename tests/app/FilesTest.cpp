@@ -3,6 +3,7 @@
 #include "AppSession.h"
 
 #include "common/services/FileDialog.h"
+#include "support/MetafileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,46 @@ TEST_F(Files, ClosingWithoutSavingDropsTheDocument)
     EXPECT_EQ(canvas()->document(), nullptr);
     EXPECT_EQ(read(path), kDrawing);
     EXPECT_TRUE(app->documents().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A metafile opens as a drawing; saving it writes SVG under a name the user confirms (the
+// metafile's name with .svg proposed), and later saves go to that SVG.
+TEST_F(Files, AMetafileIsSavedAsSvg)
+{
+    const QString wmf = dir.filePath(QStringLiteral("obrazek.wmf"));
+    {
+        metafiletest::WmfWriter w(QRect(0, 0, 1000, 500), 1000);
+        w.brush(0 /* solid */, 0x00FF00);
+        w.select(0).rectangle(100, 100, 500, 300);
+        QFile f(wmf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(w.bytes());
+    }
+    ASSERT_NE(window->files()->open(wmf), nullptr);
+    ASSERT_NE(canvas()->document(), nullptr);
+    recolour();
+
+    const QString svg = dir.filePath(QStringLiteral("obrazek.svg"));
+    ScriptedFileDialogs dialogs;
+    dialogs.answer({svg});
+    action("mnuSave")->trigger();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].FileName, svg);
+    EXPECT_EQ(dialogs.requests()[0].mode, FileDialogRequest::Mode::Save);
+    EXPECT_TRUE(read(svg).contains("<svg"));
+    EXPECT_FALSE(window->files()->fileOf(canvas()->document().get())->modified());
+
+    // The metafile itself is never overwritten; the next save goes to the SVG without asking.
+    const QByteArray metafile = read(wmf);
+    recolour();
+    action("mnuSave")->trigger();
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(read(wmf), metafile);
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 }  // namespace
