@@ -82,4 +82,47 @@ TEST_F(Screenshots, MainWindowChoosersAndAddInManager)
     action("mnuAddIns")->trigger();
 }
 
+// The replacement dialog over the drawing: every object selected, "Přidat", two rows marked
+// and given new fills.
+TEST_F(Screenshots, ReplacementDialogOverTheDrawing)
+{
+    auto doc = canvas()->document();
+    std::vector<host::ShapeNode*> all;
+    for (const auto& shape : doc->shapes())
+        all.push_back(shape.get());
+    doc->select(all);
+    settle();
+
+    auto bars = app->CommandBars();
+    std::shared_ptr<word::CommandBarControl> change;
+    for (long i = 1; i <= bars->Count(); ++i)
+        if (bars->Item(i)->Name() == QStringLiteral("Tintomatique"))
+            change = bars->Item(i)->FindControlByTag(QStringLiteral("ChangeFillMagic"));
+    ASSERT_TRUE(change);
+    app->click(*change);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmEditGraphic") && w->isVisible())
+            dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->click();
+    settle();
+    const auto rows = dialog->findChildren<QAbstractButton*>(QStringLiteral("chkSelect"));
+    ASSERT_GE(rows.size(), 4);
+    rows[1]->click();
+    rows[3]->click();
+    settle();
+
+    QImage shot = window->grab().toImage();
+    {
+        QPainter p(&shot);
+        const QImage d = dialog->grab().toImage();
+        const QPoint at(shot.width() - d.width() - 40, 90);
+        p.fillRect(QRect(at + QPoint(6, 6), d.size()), QColor(0, 0, 0, 60));
+        p.drawImage(at, d);
+    }
+    save(shot, "replacement-dialog.png");
+    dialog->close();
+}
+
 }  // namespace
