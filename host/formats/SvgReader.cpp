@@ -43,7 +43,7 @@ bool isSkipped(const char* name)
                                           "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
                                           "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
     for (const char* s : skipped)
-        if (!std::strcmp(s, name))
+        if (s[0] == name[0] && !std::strcmp(s, name))
             return true;
     return false;
 }
@@ -254,8 +254,9 @@ private:
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
 
-        if (!std::strcmp(name, "g") || !std::strcmp(name, "a") || !std::strcmp(name, "switch") || !std::strcmp(name, "svg")) {
-            if (!std::strcmp(name, "svg")) {
+        const bool isSvg = !std::strcmp(name, "svg");
+        if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || !std::strcmp(name, "switch")) {
+            if (isSvg) {
                 const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
                 const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
                 const double w = lengthOr(el.attribute("width").value(), m_viewport.width(), m_viewport.width());

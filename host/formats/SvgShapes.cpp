@@ -12,6 +12,10 @@ namespace host::svg {
 ShapeKind shapeKind(pugi::xml_node el)
 {
     const char* n = localName(el);
+    switch (n[0]) {
+    case 'r': case 'c': case 'e': case 'l': case 'p': break;
+    default: return ShapeKind::NotAShape;
+    }
     if (!std::strcmp(n, "rect")) return ShapeKind::Rect;
     if (!std::strcmp(n, "circle")) return ShapeKind::Circle;
     if (!std::strcmp(n, "ellipse")) return ShapeKind::Ellipse;
