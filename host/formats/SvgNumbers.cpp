@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace host::svg {
+
+Utf16Text::Utf16Text(const char* text)
+{
+    const size_t n = std::strlen(text);
+    bool ascii = n <= sizeof m_buffer / sizeof m_buffer[0];
+    for (size_t i = 0; ascii && i < n; ++i) {
+        if (uchar(text[i]) >= 0x80)
+            ascii = false;
+        else
+            m_buffer[i] = char16_t(uchar(text[i]));
+    }
+    if (ascii)
+        m_view = QStringView(m_buffer, qsizetype(n));
+    else {
+        m_heap = QString::fromUtf8(text);
+        m_view = m_heap;
+    }
+}
 
 void NumberScanner::skipSeparators()
 {
@@ -140,6 +159,13 @@ double lengthOr(QStringView text, double fallback, double percentBase, double fo
 {
     double v = 0;
     return parseLength(text, v, percentBase, fontSize) ? v : fallback;
+}
+
+double lengthOr(const char* utf8, double fallback, double percentBase, double fontSize)
+{
+    if (!*utf8)
+        return fallback;
+    return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);
 }
 
 double parseOpacity(QStringView text, double fallback)

@@ -6,6 +6,19 @@
 
 namespace host::svg {
 
+// UTF-8 text as UTF-16, without a heap allocation when it is short ASCII (as attribute
+// values mostly are).
+class Utf16Text {
+public:
+    explicit Utf16Text(const char* text);
+    QStringView view() const { return m_view; }
+
+private:
+    char16_t m_buffer[96];
+    QString m_heap;
+    QStringView m_view;
+};
+
 // Reads numbers one by one, skipping whitespace and single commas between them.
 class NumberScanner {
 public:
@@ -29,6 +42,7 @@ std::vector<double> parseNumberList(QStringView text);
 enum class LengthAxis { X, Y, Other };
 bool parseLength(QStringView text, double& userUnits, double percentBase = 0.0, double fontSize = 16.0);
 double lengthOr(QStringView text, double fallback, double percentBase = 0.0, double fontSize = 16.0);
+double lengthOr(const char* utf8, double fallback, double percentBase = 0.0, double fontSize = 16.0);
 
 // Opacity values: a number or a percentage, clamped to 0..1.
 double parseOpacity(QStringView text, double fallback = 1.0);

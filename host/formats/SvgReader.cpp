@@ -43,7 +43,7 @@ bool isSkipped(const char* name)
                                           "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
                                           "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
     for (const char* s : skipped)
-        if (!std::strcmp(s, name))
+        if (s[0] == name[0] && !std::strcmp(s, name))
             return true;
     return false;
 }
@@ -198,16 +198,30 @@ private:
     // The place of each source's element among all elements in document order.
     void numberElements()
     {
-        std::unordered_map<const void*, uint32_t> places;
-        places.reserve(m_pending.size());
+        // An open-addressing table from element to place, at most half full.
+        struct Slot {
+            const void* element = nullptr;
+            uint32_t place = 0;
+        };
+        size_t capacity = 16;
+        while (capacity < 2 * m_pending.size())
+            capacity *= 2;
+        std::vector<Slot> places(capacity);
+        const size_t mask = capacity - 1;
+        auto slotOf = [&](const void* element) -> Slot& {
+            size_t i = size_t((uintptr_t(element) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+            while (places[i].element && places[i].element != element)
+                i = (i + 1) & mask;
+            return places[i];
+        };
         for (const PendingSource& p : m_pending)
-            places.emplace(p.element.internal_object(), 0);
+            slotOf(p.element.internal_object()).element = p.element.internal_object();
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
         for (pugi::xml_node n = root; n;) {
             if (n.type() == pugi::node_element) {
-                if (const auto it = places.find(n.internal_object()); it != places.end())
-                    it->second = place;
+                if (Slot& slot = slotOf(n.internal_object()); slot.element)
+                    slot.place = place;
                 ++place;
             }
             if (n.first_child()) {
@@ -221,7 +235,7 @@ private:
             n = n.next_sibling();
         }
         for (PendingSource& p : m_pending)
-            p.source.element = places[p.element.internal_object()];
+            p.source.element = slotOf(p.element.internal_object()).place;
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
@@ -240,12 +254,13 @@ private:
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
 
-        if (!std::strcmp(name, "g") || !std::strcmp(name, "a") || !std::strcmp(name, "switch") || !std::strcmp(name, "svg")) {
-            if (!std::strcmp(name, "svg")) {
-                const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
-                const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
-                const double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), m_viewport.width(), m_viewport.width());
-                const double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), m_viewport.height(), m_viewport.height());
+        const bool isSvg = !std::strcmp(name, "svg");
+        if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || !std::strcmp(name, "switch")) {
+            if (isSvg) {
+                const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
+                const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
+                const double w = lengthOr(el.attribute("width").value(), m_viewport.width(), m_viewport.width());
+                const double h = lengthOr(el.attribute("height").value(), m_viewport.height(), m_viewport.height());
                 ctm = viewBoxTransform(el, w, h) * QTransform::fromTranslate(x, y) * ctm;
             }
             groupOf(el, group, [&](std::vector<Staged>& g) {
@@ -262,13 +277,13 @@ private:
             pugi::xml_node target = m_ids.find(ref.mid(1));
             if (!target)
                 return;
-            const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
-            const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+            const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
+            const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
             const QTransform at = QTransform::fromTranslate(x, y) * ctm;
             pugi::xml_node outer = useElement ? *useElement : el;
             if (!std::strcmp(localName(target), "symbol")) {
-                const double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), 0);
-                const double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), 0);
+                const double w = lengthOr(el.attribute("width").value(), 0);
+                const double h = lengthOr(el.attribute("height").value(), 0);
                 QTransform inner = at;
                 if (w > 0 && h > 0)
                     inner = viewBoxTransform(target, w, h) * at;
@@ -338,21 +353,32 @@ private:
     void shape(pugi::xml_node el, ShapeKind kind, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group,
                double opacity, pugi::xml_node* useElement)
     {
-        QRectF rect;
-        bool rounded = false;
-        QPainterPath local = shapeOutline(el, kind, m_viewport, &rect, &rounded);
-        if (local.isEmpty())
-            return;
+        const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
+        const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
+        ShapeBox box;
+        QPainterPath local;
+        if (boxed) {
+            if (!shapeBox(el, kind, m_viewport, box))
+                return;
+        } else {
+            local = shapeOutline(el, kind, m_viewport);
+            if (local.isEmpty())
+                return;
+        }
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(el);
-        const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
-        if (kind == ShapeKind::Rect && !rounded && axisAligned) {
-            node->geometry = Geometry::Rectangle;
-            node->bounds = ctm.mapRect(rect);
-        } else if ((kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) && axisAligned) {
-            node->geometry = Geometry::Ellipse;
-            node->bounds = ctm.mapRect(rect);
+        // Rectangles and ellipses in line with the page need no outline of their own.
+        QRectF bbox = box.rect;
+        if (boxed && axisAligned && (kind != ShapeKind::Rect || !box.rounded)) {
+            node->geometry = kind == ShapeKind::Rect ? Geometry::Rectangle : Geometry::Ellipse;
+            node->bounds = ctm.mapRect(box.rect);
+            // A paint server sizes itself by the outline's exact bounds.
+            if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
+                bbox = boxOutline(kind, box).boundingRect();
         } else {
+            if (boxed)
+                local = boxOutline(kind, box);
+            bbox = local.boundingRect();
             local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
             auto path = std::make_shared<QPainterPath>(ctm.map(local));
             node->bounds = path->boundingRect();
@@ -375,7 +401,7 @@ private:
         if (kind == ShapeKind::Line)
             node->fill.visible = word::tri::False;
         else
-            fillOf(el, style, local.boundingRect(), ctm, opacity, node->fill);
+            fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line);
         src.fill = m_drawing.addFill(node->fill);
         src.line = m_drawing.addLine(node->line);
@@ -457,10 +483,10 @@ private:
     {
         (void)style;
         const std::shared_ptr<const FillImage> img = image(hrefOf(el));
-        const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
-        const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
-        double w = lengthOr(QString::fromUtf8(el.attribute("width").value()), 0, m_viewport.width());
-        double h = lengthOr(QString::fromUtf8(el.attribute("height").value()), 0, m_viewport.height());
+        const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
+        const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
+        double w = lengthOr(el.attribute("width").value(), 0, m_viewport.width());
+        double h = lengthOr(el.attribute("height").value(), 0, m_viewport.height());
         if (img && w <= 0)
             w = img->image.width();
         if (img && h <= 0)
@@ -502,8 +528,8 @@ private:
         font.setBold(style.bold);
         font.setItalic(style.italic);
         const QFontMetricsF fm(font);
-        const double x = lengthOr(QString::fromUtf8(el.attribute("x").value()), 0, m_viewport.width());
-        const double y = lengthOr(QString::fromUtf8(el.attribute("y").value()), 0, m_viewport.height());
+        const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
+        const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
         const double width = fm.horizontalAdvance(content);
         double left = x;
         if (style.textAnchor == QLatin1String("middle"))

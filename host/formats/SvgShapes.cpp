@@ -12,6 +12,10 @@ namespace host::svg {
 ShapeKind shapeKind(pugi::xml_node el)
 {
     const char* n = localName(el);
+    switch (n[0]) {
+    case 'r': case 'c': case 'e': case 'l': case 'p': break;
+    default: return ShapeKind::NotAShape;
+    }
     if (!std::strcmp(n, "rect")) return ShapeKind::Rect;
     if (!std::strcmp(n, "circle")) return ShapeKind::Circle;
     if (!std::strcmp(n, "ellipse")) return ShapeKind::Ellipse;
@@ -22,57 +26,78 @@ ShapeKind shapeKind(pugi::xml_node el)
     return ShapeKind::NotAShape;
 }
 
+bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
+{
+    auto len = [&](const char* name, double base) { return lengthOr(el.attribute(name).value(), 0.0, base); };
+    box = ShapeBox();
+    if (kind == ShapeKind::Rect) {
+        const QRectF r(len("x", vp.width()), len("y", vp.height()), len("width", vp.width()), len("height", vp.height()));
+        if (!(r.width() > 0 && r.height() > 0))
+            return false;
+        const pugi::xml_attribute ax = el.attribute("rx"), ay = el.attribute("ry");
+        if (!ax && !ay) {
+            box.rect = r;
+            return true;
+        }
+        double rx = lengthOr(ax.value(), 0.0, vp.width()), ry = lengthOr(ay.value(), 0.0, vp.height());
+        if (ax && !ay)
+            ry = rx;
+        else if (ay && !ax)
+            rx = ry;
+        rx = std::min(std::max(rx, 0.0), r.width() / 2);
+        ry = std::min(std::max(ry, 0.0), r.height() / 2);
+        box.rect = r;
+        box.rounded = rx > 0 && ry > 0;
+        box.rx = rx;
+        box.ry = ry;
+        return true;
+    }
+    const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
+    const double cx = len("cx", vp.width()), cy = len("cy", vp.height());
+    double rx, ry;
+    if (kind == ShapeKind::Circle)
+        rx = ry = len("r", diag);
+    else {
+        rx = len("rx", vp.width());
+        ry = len("ry", vp.height());
+    }
+    if (!(rx > 0 && ry > 0))
+        return false;
+    box.rect = QRectF(cx - rx, cy - ry, 2 * rx, 2 * ry);
+    box.rounded = true;
+    return true;
+}
+
+QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box)
+{
+    QPainterPath p;
+    if (kind != ShapeKind::Rect)
+        p.addEllipse(box.rect);
+    else if (box.rounded)
+        p.addRoundedRect(box.rect, box.rx, box.ry);
+    else
+        p.addRect(box.rect);
+    return p;
+}
+
 QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
 {
-    auto len = [&](const char* name, double base) {
-        return lengthOr(QString::fromUtf8(el.attribute(name).value()), 0.0, base);
-    };
-    const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
+    auto len = [&](const char* name, double base) { return lengthOr(el.attribute(name).value(), 0.0, base); };
     QPainterPath p;
     if (rounded)
         *rounded = false;
     switch (kind) {
-    case ShapeKind::Rect: {
-        const QRectF r(len("x", vp.width()), len("y", vp.height()), len("width", vp.width()), len("height", vp.height()));
-        if (!(r.width() > 0 && r.height() > 0))
-            return p;
-        const bool hasRx = el.attribute("rx"), hasRy = el.attribute("ry");
-        double rx = len("rx", vp.width()), ry = len("ry", vp.height());
-        if (hasRx && !hasRy)
-            ry = rx;
-        else if (hasRy && !hasRx)
-            rx = ry;
-        rx = std::min(std::max(rx, 0.0), r.width() / 2);
-        ry = std::min(std::max(ry, 0.0), r.height() / 2);
-        if (rectOut)
-            *rectOut = r;
-        if (rx > 0 && ry > 0) {
-            p.addRoundedRect(r, rx, ry);
-            if (rounded)
-                *rounded = true;
-        } else
-            p.addRect(r);
-        return p;
-    }
+    case ShapeKind::Rect:
     case ShapeKind::Circle:
     case ShapeKind::Ellipse: {
-        const double cx = len("cx", vp.width()), cy = len("cy", vp.height());
-        double rx, ry;
-        if (kind == ShapeKind::Circle)
-            rx = ry = len("r", diag);
-        else {
-            rx = len("rx", vp.width());
-            ry = len("ry", vp.height());
-        }
-        if (!(rx > 0 && ry > 0))
+        ShapeBox box;
+        if (!shapeBox(el, kind, vp, box))
             return p;
-        const QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
         if (rectOut)
-            *rectOut = box;
+            *rectOut = box.rect;
         if (rounded)
-            *rounded = true;
-        p.addEllipse(box);
-        return p;
+            *rounded = box.rounded;
+        return boxOutline(kind, box);
     }
     case ShapeKind::Line:
         p.moveTo(len("x1", vp.width()), len("y1", vp.height()));

@@ -12,6 +12,16 @@ ShapeKind shapeKind(pugi::xml_node element);
 // The outline; empty when the shape draws nothing (zero size, no data). viewport is the
 // size percentages refer to. For Rect without rounded corners, rect holds the rectangle
 // and roundedOrEllipse is false; for circles and ellipses rect holds the box.
+// The box of a rect, circle or ellipse without making its outline: false when it draws
+// nothing. rounded is true for ellipses and rects with rounded corners (rx, ry).
+struct ShapeBox {
+    QRectF rect;
+    bool rounded = false;
+    double rx = 0, ry = 0;
+};
+bool shapeBox(pugi::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
+// The outline of a box from shapeBox().
+QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
 QPainterPath shapeOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QRectF* rect = nullptr,
                           bool* rounded = nullptr);
 

@@ -47,34 +47,6 @@ Prop propOf(const QString& name)
     return Prop::Other;
 }
 
-// UTF-8 text as UTF-16 without a heap allocation when it is short ASCII (as values are).
-class Utf16 {
-public:
-    explicit Utf16(const char* text)
-    {
-        const size_t n = std::strlen(text);
-        bool ascii = n <= sizeof m_buffer / sizeof m_buffer[0];
-        for (size_t i = 0; ascii && i < n; ++i) {
-            if (uchar(text[i]) >= 0x80)
-                ascii = false;
-            else
-                m_buffer[i] = char16_t(uchar(text[i]));
-        }
-        if (ascii)
-            m_view = QStringView(m_buffer, qsizetype(n));
-        else {
-            m_heap = QString::fromUtf8(text);
-            m_view = m_heap;
-        }
-    }
-    QStringView view() const { return m_view; }
-
-private:
-    char16_t m_buffer[96];
-    QString m_heap;
-    QStringView m_view;
-};
-
 void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
 {
     const bool inherit = v == u"inherit";
@@ -196,7 +168,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     // font-size and color first: other values depend on them.
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
         if (const Prop p = propOf(a.name()); p != Prop::Other)
-            apply(s, parent, p, Utf16(a.value()).view().trimmed(), Origin::Attribute);
+            apply(s, parent, p, Utf16Text(a.value()).view().trimmed(), Origin::Attribute);
 
     sheet.match(el, scratch);
     for (const Declaration* d : scratch)

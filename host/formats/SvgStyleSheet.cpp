@@ -26,9 +26,8 @@ QString withoutComments(QStringView css)
     return out;
 }
 
-bool classListHas(const char* list, const QString& cls)
+bool classListHas(const char* list, const std::string& want)
 {
-    const QByteArray want = cls.toUtf8();
     const char* p = list;
     while (*p) {
         while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
@@ -36,7 +35,7 @@ bool classListHas(const char* list, const QString& cls)
         const char* s = p;
         while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
             ++p;
-        if (p - s == want.size() && std::memcmp(s, want.constData(), size_t(want.size())) == 0)
+        if (size_t(p - s) == want.size() && std::memcmp(s, want.data(), want.size()) == 0)
             return true;
     }
     return false;
@@ -115,19 +114,19 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
                 const qsizetype e = identEnd(i + 1);
                 if (e == i + 1)
                     return false;
-                const QString name = text.mid(i + 1, e - i - 1).toString();
+                std::string name = text.mid(i + 1, e - i - 1).toUtf8().toStdString();
                 if (ch == QLatin1Char('#')) {
-                    c.id = name;
+                    c.id = std::move(name);
                     ++ids;
                 } else {
-                    c.classes.push_back(name);
+                    c.classes.push_back(std::move(name));
                     ++classes;
                 }
                 i = e;
                 any = true;
             } else if (ch.isLetter() || ch == QLatin1Char('_')) {
                 const qsizetype e = identEnd(i);
-                c.tag = text.mid(i, e - i).toString();
+                c.tag = text.mid(i, e - i).toUtf8().toStdString();
                 ++tags;
                 i = e;
                 any = true;
@@ -182,11 +181,11 @@ void StyleSheet::add(QStringView cssText)
             rule.declarations = decls;
             const int index = int(m_rules.size());
             const Compound& key = rule.compounds.back();
-            if (!key.id.isEmpty())
+            if (!key.id.empty())
                 m_byId[key.id].push_back(index);
             else if (!key.classes.empty())
                 m_byClass[key.classes.front()].push_back(index);
-            else if (!key.tag.isEmpty())
+            else if (!key.tag.empty())
                 m_byTag[key.tag].push_back(index);
             else
                 m_universal.push_back(index);
@@ -199,13 +198,13 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
 {
     if (el.type() != pugi::node_element)
         return false;
-    if (!c.tag.isEmpty() && c.tag != QLatin1String(localName(el)))
+    if (!c.tag.empty() && c.tag != localName(el))
         return false;
-    if (!c.id.isEmpty() && c.id != QString::fromUtf8(el.attribute("id").value()))
+    if (!c.id.empty() && c.id != el.attribute("id").value())
         return false;
     if (!c.classes.empty()) {
         const char* list = el.attribute("class").value();
-        for (const QString& cls : c.classes)
+        for (const std::string& cls : c.classes)
             if (!classListHas(list, cls))
                 return false;
     }
@@ -240,37 +239,41 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
     out.clear();
     if (m_rules.empty())
         return;
-    std::vector<int> candidates;
+    std::vector<int>& candidates = m_candidates;
+    candidates.clear();
     auto addAll = [&](const std::vector<int>& list) { candidates.insert(candidates.end(), list.begin(), list.end()); };
-    if (const char* id = el.attribute("id").value(); *id && !m_byId.isEmpty()) {
-        const auto it = m_byId.constFind(QString::fromUtf8(id));
-        if (it != m_byId.constEnd())
-            addAll(*it);
-    }
-    if (const char* cls = el.attribute("class").value(); *cls && !m_byClass.isEmpty()) {
-        // Each class of the whitespace-separated list.
-        for (const char* p = cls; *p;) {
-            while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-                ++p;
-            const char* start = p;
-            while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v')
-                ++p;
-            if (p == start)
-                break;
-            const auto it = m_byClass.constFind(QString::fromUtf8(start, p - start));
-            if (it != m_byClass.constEnd())
-                addAll(*it);
+    auto addKey = [&](const Index& index, std::string_view key) {
+        if (const auto it = index.find(key); it != index.end())
+            addAll(it->second);
+    };
+    if (!m_byId.empty())
+        if (const char* id = el.attribute("id").value(); *id)
+            addKey(m_byId, id);
+    if (!m_byClass.empty())
+        if (const char* cls = el.attribute("class").value(); *cls) {
+            // Each class of the whitespace-separated list.
+            for (const char* p = cls; *p;) {
+                while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+                    ++p;
+                const char* start = p;
+                while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v')
+                    ++p;
+                if (p == start)
+                    break;
+                addKey(m_byClass, std::string_view(start, size_t(p - start)));
+            }
         }
-    }
-    if (!m_byTag.isEmpty()) {
-        const auto it = m_byTag.constFind(QString::fromUtf8(localName(el)));
-        if (it != m_byTag.constEnd())
-            addAll(*it);
-    }
+    if (!m_byTag.empty())
+        addKey(m_byTag, localName(el));
     addAll(m_universal);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::vector<const Rule*> hits;
+    if (candidates.empty())
+        return;
+    if (candidates.size() > 1) {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+    std::vector<const Rule*>& hits = m_hits;
+    hits.clear();
     for (int i : candidates)
         if (matches(m_rules[size_t(i)], el))
             hits.push_back(&m_rules[size_t(i)]);

@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <map>
 #include <pugixml.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::svg {
@@ -32,9 +35,9 @@ public:
 
 private:
     struct Compound {
-        QString tag;  // empty: any
-        QString id;
-        std::vector<QString> classes;
+        std::string tag;  // UTF-8; empty: any
+        std::string id;
+        std::vector<std::string> classes;
     };
     struct Rule {
         std::vector<Compound> compounds;  // left to right
@@ -47,9 +50,15 @@ private:
     static bool matches(const Compound& c, pugi::xml_node el);
     static bool matches(const Rule& r, pugi::xml_node el);
 
+    // Rules by the id, first class or tag of their last compound (UTF-8).
+    using Index = std::map<std::string, std::vector<int>, std::less<>>;
+
     std::vector<Rule> m_rules;
-    QHash<QString, std::vector<int>> m_byId, m_byClass, m_byTag;
+    Index m_byId, m_byClass, m_byTag;
     std::vector<int> m_universal;
+    // Reused by match().
+    mutable std::vector<int> m_candidates;
+    mutable std::vector<const Rule*> m_hits;
 };
 
 }  // namespace host::svg

@@ -26,12 +26,12 @@ void DocumentModel::close()
 void DocumentModel::reserve(size_t shapes)
 {
     m_shapes.reserve(shapes);
-    m_names.reserve(qsizetype(shapes));
+    m_names.reserve(shapes);
 }
 
 ShapeNode* DocumentModel::find(const QString& name) const
 {
-    return m_names.value(name, nullptr);
+    return m_names.find(name);
 }
 
 QString DocumentModel::baseName(const ShapeNode& shape)
@@ -60,14 +60,11 @@ void DocumentModel::indexOne(ShapeNode& shape)
     shape.document = this;
     if (!shape.name.isEmpty()) {
         // One look-up when the name is free (the usual case).
-        ShapeNode*& slot = m_names[shape.name];
-        if (!slot) {
-            slot = &shape;
+        if (m_names.insert(&shape) == &shape)
             return;
-        }
     }
     shape.name = uniqueName(shape.name.isEmpty() ? baseName(shape) : shape.name);
-    m_names.insert(shape.name, &shape);
+    m_names.insert(&shape);
 }
 
 void DocumentModel::index(ShapeNode& shape)
@@ -113,26 +110,33 @@ void DocumentModel::insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes)
     size_t total = 0;
     for (const auto& s : shapes)
         total += countTree(*s);
-    m_names.reserve(m_names.size() + qsizetype(total));
     m_shapes.reserve(m_shapes.size() + shapes.size());
     // Depth first, a group before its members: the order insert() would name them in.
+    std::vector<ShapeNode*> order;
+    order.reserve(total);
     struct Walk {
         DocumentModel& model;
+        std::vector<ShapeNode*>& order;
         void operator()(ShapeNode& node)
         {
-            model.indexOne(node);
+            node.document = &model;
+            order.push_back(&node);
             for (auto& child : node.children) {
                 child->parent = &node;
                 (*this)(*child);
                 node.bounds = node.bounds.isNull() ? child->bounds : node.bounds.united(child->bounds);
             }
         }
-    } walk{*this};
+    } walk{*this, order};
     for (auto& s : shapes) {
         s->parent = nullptr;
         walk(*s);
         m_shapes.push_back(std::move(s));
     }
+    m_names.insertEach(order.data(), order.size(), [this](ShapeNode* shape) {
+        shape->name = uniqueName(shape->name.isEmpty() ? baseName(*shape) : shape->name);
+        m_names.insert(shape);
+    });
     emit structureChanged();
 }
 
@@ -176,7 +180,7 @@ ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QS
     // Index the group itself only (its members keep their names).
     if (g->name.isEmpty() || m_names.contains(g->name))
         g->name = uniqueName(g->name.isEmpty() ? baseName(*g) : g->name);
-    m_names.insert(g->name, g);
+    m_names.insert(g);
     g->document = this;
     m_shapes.insert(m_shapes.begin() + qsizetype(place), std::move(groupNode));
     emit structureChanged();
@@ -191,7 +195,7 @@ void DocumentModel::rename(ShapeNode& shape, const QString& name)
         throw Error(ErrNo::HostMemberFailed, QStringLiteral("Název „%1“ už má jiný objekt dokumentu.").arg(name));
     m_names.remove(shape.name);
     shape.name = name;
-    m_names.insert(name, &shape);
+    m_names.insert(&shape);
     emit structureChanged();
 }
 

@@ -2,6 +2,7 @@
 // A drawing document: its drawing objects in z-order, their unique names (hashed), the
 // document's own selection and undo history. Every change of a fill or a line passes
 // setFill/setLine, which notify (signals) and record the change for undo.
+#include "host/model/NameIndex.h"
 #include "host/model/ShapeNode.h"
 #include "host/model/UndoStack.h"
 
@@ -77,7 +78,7 @@ private:
     bool m_visible;
     bool m_closed = false;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;
-    QHash<QString, ShapeNode*> m_names;
+    NameIndex m_names;
     std::vector<ShapeNode*> m_selection;
     uint64_t m_nextNumber = 1;
     UndoStack m_undo{*this};
