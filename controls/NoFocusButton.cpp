@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 const QString kDefaultCaption = QStringLiteral("Caption");
@@ -32,6 +34,51 @@ Picture transparentIcon()
     QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     return icon;
+}
+
+// What a drawn caption depends on.
+struct CaptionKey {
+    QSize size;
+    qreal ratio = 1;
+    QFont font;
+    QString caption;
+    bool enabled = true;
+    QRgb colour = 0;  // enabled: the caption; disabled: the light copy
+    QRgb shadow = 0;  // disabled: the dark copy
+
+    bool operator==(const CaptionKey& other) const
+    {
+        return size == other.size && ratio == other.ratio && enabled == other.enabled && colour == other.colour &&
+               shadow == other.shadow && caption == other.caption && font == other.font;
+    }
+};
+
+// The captions drawn lately, shared by buttons alike.
+struct DrawnCaption {
+    CaptionKey key;
+    QImage surface;
+};
+std::vector<DrawnCaption>& drawnCaptions()
+{
+    static std::vector<DrawnCaption> drawn;
+    return drawn;
+}
+constexpr size_t kDrawnCaptions = 16;
+
+const QImage* drawnCaption(const CaptionKey& key)
+{
+    for (const DrawnCaption& drawn : drawnCaptions())
+        if (drawn.key == key)
+            return &drawn.surface;
+    return nullptr;
+}
+
+void keepDrawnCaption(const CaptionKey& key, const QImage& surface)
+{
+    std::vector<DrawnCaption>& drawn = drawnCaptions();
+    if (drawn.size() >= kDrawnCaptions)
+        drawn.erase(drawn.begin());
+    drawn.push_back({key, surface});
 }
 }  // namespace
 
@@ -172,8 +219,25 @@ void NoFocusButton::PrintCaption(QPainter& painter, QPointF at, const QColor& co
 
 void NoFocusButton::UserControl_Paint()
 {
-    Steps steps(kPaintMessage, kPaintSource);
     const qreal ratio = devicePixelRatioF();
+    // Buttons alike (a list of rows has one per row) share their drawn caption: a surface is
+    // drawn once for each size, font, caption, state and colours. A derived button prints its
+    // own way and draws its surfaces itself.
+    const bool shared = typeid(*this) == typeid(NoFocusButton);
+    CaptionKey key;
+    if (shared) {
+        key = {size(), ratio, font(), m_caption, isEnabled(),
+               isEnabled() ? TranslateColor(m_foreColor, palette()).rgba()
+                           : TranslateColor(syscolor::HighlightText, palette()).rgba(),
+               isEnabled() ? 0 : TranslateColor(syscolor::AppWorkspace, palette()).rgba()};
+        if (const QImage* drawn = drawnCaption(key)) {
+            m_surface = *drawn;
+            update();
+            return;
+        }
+    }
+
+    Steps steps(kPaintMessage, kPaintSource);
     QImage surface;
     QPointF at;
 
@@ -214,6 +278,8 @@ void NoFocusButton::UserControl_Paint()
         });
     }
     m_surface = surface;
+    if (shared && !steps.aborted())
+        keepDrawnCaption(key, surface);
     update();
 }
 

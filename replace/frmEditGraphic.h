@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFill;
@@ -114,6 +115,11 @@ private:
     void cmdAdd_Click();
     void Collect();
     ColorElement* LoadElement(int index);
+    // The progress "Zpracováno <done> ze <total> objektů..." of the scan.
+    void setScanProgress(qsizetype done, qsizetype total);
+    // Brings the status panel and the list up to date with the scan: the last progress text,
+    // the rows made meanwhile shown, the list's height and the scroll bar.
+    void ShowScannedRows();
 
     // Recolouring (frmEditGraphicDiscolour.cpp)
     void cmdDiscolour_Click();
@@ -165,6 +171,9 @@ private:
     bool m_busy = false;
     bool m_closeRequested = false;
     qint64 m_lastYield = 0;
+    QList<QPointer<ColorElement>> m_scannedRows;  // made by the scan, not shown yet
+    std::pair<qsizetype, qsizetype> m_scanProgress{0, 0};
+    bool m_scanProgressShown = true;
     std::vector<ColorElement*> m_element;
 
     // Controls
