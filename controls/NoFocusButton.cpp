@@ -29,10 +29,13 @@ int edgeInset()
 }
 
 // A transparent icon for the mouse surface: it shows nothing but receives every mouse event.
-Picture transparentIcon()
+const Picture& transparentIcon()
 {
-    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
+    static const Picture icon = [] {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
     return icon;
 }
 
@@ -85,22 +88,17 @@ void keepDrawnCaption(const CaptionKey& key, const QImage& surface)
 NoFocusButton::NoFocusButton(QWidget* parent)
     : QWidget(parent),
       m_foreColor(syscolor::ButtonText),
-      m_img(new ImageBox(this)),
-      m_imgE(new ImageBox(this)),
-      m_imgD(new ImageBox(this))
+      m_img(new ImageBox(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
-    m_imgE->setObjectName(QStringLiteral("imgE"));
-    m_imgD->setObjectName(QStringLiteral("imgD"));
     m_img->setObjectName(QStringLiteral("img"));
     m_img->setStretch(true);
     m_img->setPicture(transparentIcon());
     m_img->installEventFilter(this);
     m_img->raise();
-    m_imgD->hide();
 
     m_edges[LineLeft] = {QLine(), syscolor::WindowBackground, 1};
     m_edges[LineTop] = {QLine(), syscolor::WindowBackground, 1};
@@ -146,11 +144,12 @@ void NoFocusButton::setCaption(const QString& caption)
 
 Picture NoFocusButton::Picture() const
 {
-    return m_imgE->Picture();
+    return m_imgE ? m_imgE->Picture() : ::Picture();
 }
 
 void NoFocusButton::setPicture(const ::Picture& picture)
 {
+    makePictures();
     m_imgE->setPicture(picture);
     emit PropertyChanged(QStringLiteral("Picture"));
     m_imgE->setVisible(isEnabled());
@@ -160,16 +159,33 @@ void NoFocusButton::setPicture(const ::Picture& picture)
 
 Picture NoFocusButton::DisabledPicture() const
 {
-    return m_imgD->Picture();
+    return m_imgD ? m_imgD->Picture() : ::Picture();
 }
 
 void NoFocusButton::setDisabledPicture(const ::Picture& picture)
 {
+    makePictures();
     m_imgD->setPicture(picture);
     emit PropertyChanged(QStringLiteral("DisabledPicture"));
     m_imgE->setVisible(isEnabled());
     m_imgD->setVisible(!isEnabled());
     centre(m_imgD);
+}
+
+void NoFocusButton::makePictures()
+{
+    if (m_imgE)
+        return;
+    m_imgE = new ImageBox(this);
+    m_imgE->setObjectName(QStringLiteral("imgE"));
+    m_imgD = new ImageBox(this);
+    m_imgD->setObjectName(QStringLiteral("imgD"));
+    m_imgD->resize(width(), height());
+    // Under the mouse surface; the enabled one shows while the button is enabled.
+    for (ImageBox* image : {m_imgE, m_imgD})
+        image->stackUnder(m_img);
+    m_imgE->setVisible(isEnabled());
+    m_imgD->setVisible(!isEnabled());
 }
 
 void NoFocusButton::centre(ImageBox* image)
@@ -313,7 +329,8 @@ void NoFocusButton::placeEdges()
     m_edges[LineBotton].line = QLine(0, h - inset, w, h - inset);
     m_edges[LineBotton2].line = m_edges[LineBotton].line;
     m_img->setGeometry(0, 0, w, h);
-    m_imgD->resize(w, h);
+    if (m_imgD)
+        m_imgD->resize(w, h);
 }
 
 void NoFocusButton::resizeEvent(QResizeEvent*)
@@ -329,8 +346,10 @@ void NoFocusButton::changeEvent(QEvent* event)
     case QEvent::EnabledChange:
         UserControl_Paint();
         m_img->setVisible(isEnabled());
-        m_imgE->setVisible(isEnabled());
-        m_imgD->setVisible(!isEnabled());
+        if (m_imgE) {
+            m_imgE->setVisible(isEnabled());
+            m_imgD->setVisible(!isEnabled());
+        }
         if (!isEnabled())
             showPressed(false);
         break;

@@ -88,6 +88,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Counts the listeners of LoadStatusChanged (the scan's progress text is made for them).
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -174,6 +177,7 @@ private:
     QList<QPointer<ColorElement>> m_scannedRows;  // made by the scan, not shown yet
     std::pair<qsizetype, qsizetype> m_scanProgress{0, 0};
     bool m_scanProgressShown = true;
+    int m_statusListeners = 0;
     std::vector<ColorElement*> m_element;
 
     // Controls

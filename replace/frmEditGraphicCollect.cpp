@@ -86,9 +86,23 @@ void frmEditGraphic::setScanProgress(qsizetype done, qsizetype total)
     // every step.
     m_scanProgress = {done, total};
     m_scanProgressShown = false;
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&frmEditGraphic::LoadStatusChanged);
-    if (isSignalConnected(changed))
+    if (m_statusListeners > 0)
         emit LoadStatusChanged(progressText(done, total));
+}
+
+void frmEditGraphic::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&frmEditGraphic::LoadStatusChanged))
+        ++m_statusListeners;
+}
+
+void frmEditGraphic::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid method: several connections went at once; count them again.
+    if (signal == QMetaMethod::fromSignal(&frmEditGraphic::LoadStatusChanged))
+        --m_statusListeners;
+    else if (!signal.isValid())
+        m_statusListeners = receivers(SIGNAL(LoadStatusChanged(QString)));
 }
 
 void frmEditGraphic::ShowScannedRows()
