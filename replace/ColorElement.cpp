@@ -127,12 +127,6 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     cmdChangeDes->setObjectName(QStringLiteral("cmdChangeDes"));
     cmdChangeDes->setGeometry(twRect(3600, 120, 615, 375));
     cmdChangeDes->setToolTip(QStringLiteral("Zobrazí nabídku pro editaci výplně"));
-    // The button's caption: "..." in its own font, bold, 12 points.
-    QFont font = cmdChangeDes->Font();
-    font.setBold(true);
-    font.setPointSize(12);
-    cmdChangeDes->setFont(font);
-    cmdChangeDes->setCaption(QStringLiteral("..."));
 
     setFocusProxy(chkSelect);
     setFocusPolicy(Qt::StrongFocus);
@@ -481,6 +475,16 @@ void ColorElement::setFocusLook(bool focused)
         part->setVisible(focused);
     m_borderStyle = focused ? 1 : 0;
     update();
+}
+
+void ColorElement::showEvent(QShowEvent* event)
+{
+    QFont font = cmdChangeDes->Font();
+    font.setBold(true);
+    font.setPointSize(12);
+    cmdChangeDes->setFont(font);
+    cmdChangeDes->setCaption(QStringLiteral("..."));
+    QWidget::showEvent(event);
 }
 
 void ColorElement::resizeEvent(QResizeEvent* event)
