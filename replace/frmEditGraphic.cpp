@@ -15,6 +15,7 @@
 #include "resources/ResPicture.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -70,6 +71,10 @@ frmEditGraphic& frmEditGraphic::Open()
 frmEditGraphic::frmEditGraphic(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditGraphic"));
+    // The design geometry is laid out for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

@@ -1,5 +1,7 @@
 #include "host/model/DocumentModel.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace host {
@@ -213,9 +215,16 @@ void DocumentModel::select(const std::vector<ShapeNode*>& shapes, bool replace)
 {
     if (replace)
         m_selection.clear();
+    // Hashed membership: selecting 100 000 objects must not compare every pair.
+    QSet<const ShapeNode*> chosen;
+    chosen.reserve(qsizetype(m_selection.size() + shapes.size()));
+    for (ShapeNode* s : m_selection)
+        chosen.insert(s);
     for (ShapeNode* s : shapes)
-        if (std::find(m_selection.begin(), m_selection.end(), s) == m_selection.end())
+        if (!chosen.contains(s)) {
+            chosen.insert(s);
             m_selection.push_back(s);
+        }
     emit selectionChanged();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the metafile tests: writing a fixture to a temporary file, finding shapes.
-#include "MetafileWriter.h"
+#include "support/MetafileWriter.h"
 
 #include "host/formats/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"

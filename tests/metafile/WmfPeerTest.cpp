@@ -119,8 +119,9 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
         const host::ShapeNode& s = *ours[i];
         const PeerShape& t = theirs[i];
         SCOPED_TRACE(s.name.toStdString() + " / " + t.kind);
-        if (t.kind != "polyline")  // the peer gives open lines a fill it never paints
+        if (t.kind != "polyline") {  // the peer gives open lines a fill it never paints
             EXPECT_EQ(peerColor(t.fill), s.fill.visible == tri::False ? QStringLiteral("none") : colorOf(s.fill.foreColor));
+        }
         EXPECT_EQ(peerColor(t.stroke), s.line.visible == tri::False ? QStringLiteral("none") : colorOf(s.line.foreColor));
         if (t.kind == "ellipse") {
             EXPECT_TRUE(near(toPeer(s.bounds.center()), t.points[0]));

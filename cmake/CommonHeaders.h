@@ -1,0 +1,15 @@
+// Headers nearly every translation unit includes, compiled once per target.
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>

@@ -1,0 +1,95 @@
+#pragma once
+// The desktop program's main window on a real host model, offscreen: add-in registrations,
+// the normal template and the drawings in a temporary folder, message boxes scripted.
+#include "host/addins/AddIns.h"
+#include "host/addins/RegisterAddIn.h"
+#include "host/app/Canvas.h"
+#include "host/app/CommandBarToolBars.h"
+#include "host/app/DocumentFiles.h"
+#include "host/app/MainWindow.h"
+#include "host/model/DocumentBuilder.h"
+#include "host/model/HostApplication.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+class AppSession : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override
+    {
+        window.reset();
+        app.reset();
+    }
+
+    host::AddInRegistry registry() const { return host::AddInRegistry(dir.filePath(QStringLiteral("AddIns.ini"))); }
+
+    // The program as it starts: the window shown, then (when registered) the add-ins loaded.
+    void start(bool withAddIn = true)
+    {
+        if (withAddIn)
+            host::registerAddIn(QStringLiteral(TINTO_MODULE_PATH), registry());
+        host::HostOptions o;
+        o.NormalTemplatePath = dir.filePath(QStringLiteral("Normal.json"));
+        app = host::HostApplication::create(o);
+        window = std::make_unique<desktop::MainWindow>(app, registry());
+        window->resize(1000, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->startUp();
+        canvas()->setUnlimitedRendering(true);
+    }
+
+    desktop::Canvas* canvas() const { return window->canvas(); }
+    QAction* action(const char* name) const { return window->action(QString::fromLatin1(name)); }
+    void settle() const
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        window->syncWithModel();
+    }
+    // Shows a document on the canvas at a known zoom (1 pixel a point, paper at 0, 0).
+    void show(const std::shared_ptr<host::DocumentModel>& document)
+    {
+        app->activate(document);
+        window->syncWithModel();
+        canvas()->setScale(1.0, QPointF(0, 0));
+        canvas()->panBy(canvas()->offset());
+        settle();
+    }
+    QPoint at(QPointF documentPoint) const { return canvas()->toWidget(documentPoint).toPoint(); }
+
+    // Runs f on the modal dialog that the next call opens (KDE style), then leaves it to f to close it.
+    static void onModal(std::function<void(QWidget*)> f)
+    {
+        QTimer::singleShot(0, [f] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr) << "no modal dialog opened";
+            f(w);
+        });
+    }
+
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    std::shared_ptr<host::HostApplication> app;
+    std::unique_ptr<desktop::MainWindow> window;
+};
+
+// Readable QString and QStringList values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
