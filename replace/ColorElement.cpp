@@ -127,6 +127,9 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     cmdChangeDes->setObjectName(QStringLiteral("cmdChangeDes"));
     cmdChangeDes->setGeometry(twRect(3600, 120, 615, 375));
     cmdChangeDes->setToolTip(QStringLiteral("Zobrazí nabídku pro editaci výplně"));
+    // The button's look is set at each show; set here first, while the row is hidden, a show
+    // finds it set and changes nothing (a font changed while shown asks the list to lay out).
+    setButtonLook();
 
     setFocusProxy(chkSelect);
     setFocusPolicy(Qt::StrongFocus);
@@ -477,13 +480,18 @@ void ColorElement::setFocusLook(bool focused)
     update();
 }
 
-void ColorElement::showEvent(QShowEvent* event)
+void ColorElement::setButtonLook()
 {
     QFont font = cmdChangeDes->Font();
     font.setBold(true);
     font.setPointSize(12);
     cmdChangeDes->setFont(font);
     cmdChangeDes->setCaption(QStringLiteral("..."));
+}
+
+void ColorElement::showEvent(QShowEvent* event)
+{
+    setButtonLook();
     QWidget::showEvent(event);
 }
 

@@ -118,6 +118,8 @@ protected:
 
 private:
     void buildMenu();
+    // "..." in bold 12 points on cmdChangeDes.
+    void setButtonLook();
     void makeFocusLook();
     void makeDropFrame();
     // Where the painted parts lie: the words "Bez výplně" (1 under the current preview, 2 under
