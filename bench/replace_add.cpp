@@ -119,7 +119,7 @@ void AddCommand(benchmark::State& state)
 BENCHMARK(ReadEveryFillOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Grouping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GreedyScan)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(AddCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AddCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 const QString kDefaultCaption = QStringLiteral("Caption");
@@ -27,33 +29,76 @@ int edgeInset()
 }
 
 // A transparent icon for the mouse surface: it shows nothing but receives every mouse event.
-Picture transparentIcon()
+const Picture& transparentIcon()
 {
-    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
+    static const Picture icon = [] {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
     return icon;
+}
+
+// What a drawn caption depends on.
+struct CaptionKey {
+    QSize size;
+    qreal ratio = 1;
+    QFont font;
+    QString caption;
+    bool enabled = true;
+    QRgb colour = 0;  // enabled: the caption; disabled: the light copy
+    QRgb shadow = 0;  // disabled: the dark copy
+
+    bool operator==(const CaptionKey& other) const
+    {
+        return size == other.size && ratio == other.ratio && enabled == other.enabled && colour == other.colour &&
+               shadow == other.shadow && caption == other.caption && font == other.font;
+    }
+};
+
+// The captions drawn lately, shared by buttons alike.
+struct DrawnCaption {
+    CaptionKey key;
+    QImage surface;
+};
+std::vector<DrawnCaption>& drawnCaptions()
+{
+    static std::vector<DrawnCaption> drawn;
+    return drawn;
+}
+constexpr size_t kDrawnCaptions = 16;
+
+const QImage* drawnCaption(const CaptionKey& key)
+{
+    for (const DrawnCaption& drawn : drawnCaptions())
+        if (drawn.key == key)
+            return &drawn.surface;
+    return nullptr;
+}
+
+void keepDrawnCaption(const CaptionKey& key, const QImage& surface)
+{
+    std::vector<DrawnCaption>& drawn = drawnCaptions();
+    if (drawn.size() >= kDrawnCaptions)
+        drawn.erase(drawn.begin());
+    drawn.push_back({key, surface});
 }
 }  // namespace
 
 NoFocusButton::NoFocusButton(QWidget* parent)
     : QWidget(parent),
       m_foreColor(syscolor::ButtonText),
-      m_img(new ImageBox(this)),
-      m_imgE(new ImageBox(this)),
-      m_imgD(new ImageBox(this))
+      m_img(new ImageBox(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 
-    m_imgE->setObjectName(QStringLiteral("imgE"));
-    m_imgD->setObjectName(QStringLiteral("imgD"));
     m_img->setObjectName(QStringLiteral("img"));
     m_img->setStretch(true);
     m_img->setPicture(transparentIcon());
     m_img->installEventFilter(this);
     m_img->raise();
-    m_imgD->hide();
 
     m_edges[LineLeft] = {QLine(), syscolor::WindowBackground, 1};
     m_edges[LineTop] = {QLine(), syscolor::WindowBackground, 1};
@@ -99,11 +144,12 @@ void NoFocusButton::setCaption(const QString& caption)
 
 Picture NoFocusButton::Picture() const
 {
-    return m_imgE->Picture();
+    return m_imgE ? m_imgE->Picture() : ::Picture();
 }
 
 void NoFocusButton::setPicture(const ::Picture& picture)
 {
+    makePictures();
     m_imgE->setPicture(picture);
     emit PropertyChanged(QStringLiteral("Picture"));
     m_imgE->setVisible(isEnabled());
@@ -113,16 +159,33 @@ void NoFocusButton::setPicture(const ::Picture& picture)
 
 Picture NoFocusButton::DisabledPicture() const
 {
-    return m_imgD->Picture();
+    return m_imgD ? m_imgD->Picture() : ::Picture();
 }
 
 void NoFocusButton::setDisabledPicture(const ::Picture& picture)
 {
+    makePictures();
     m_imgD->setPicture(picture);
     emit PropertyChanged(QStringLiteral("DisabledPicture"));
     m_imgE->setVisible(isEnabled());
     m_imgD->setVisible(!isEnabled());
     centre(m_imgD);
+}
+
+void NoFocusButton::makePictures()
+{
+    if (m_imgE)
+        return;
+    m_imgE = new ImageBox(this);
+    m_imgE->setObjectName(QStringLiteral("imgE"));
+    m_imgD = new ImageBox(this);
+    m_imgD->setObjectName(QStringLiteral("imgD"));
+    m_imgD->resize(width(), height());
+    // Under the mouse surface; the enabled one shows while the button is enabled.
+    for (ImageBox* image : {m_imgE, m_imgD})
+        image->stackUnder(m_img);
+    m_imgE->setVisible(isEnabled());
+    m_imgD->setVisible(!isEnabled());
 }
 
 void NoFocusButton::centre(ImageBox* image)
@@ -172,8 +235,25 @@ void NoFocusButton::PrintCaption(QPainter& painter, QPointF at, const QColor& co
 
 void NoFocusButton::UserControl_Paint()
 {
-    Steps steps(kPaintMessage, kPaintSource);
     const qreal ratio = devicePixelRatioF();
+    // Buttons alike (a list of rows has one per row) share their drawn caption: a surface is
+    // drawn once for each size, font, caption, state and colours. A derived button prints its
+    // own way and draws its surfaces itself.
+    const bool shared = typeid(*this) == typeid(NoFocusButton);
+    CaptionKey key;
+    if (shared) {
+        key = {size(), ratio, font(), m_caption, isEnabled(),
+               isEnabled() ? TranslateColor(m_foreColor, palette()).rgba()
+                           : TranslateColor(syscolor::HighlightText, palette()).rgba(),
+               isEnabled() ? 0 : TranslateColor(syscolor::AppWorkspace, palette()).rgba()};
+        if (const QImage* drawn = drawnCaption(key)) {
+            m_surface = *drawn;
+            update();
+            return;
+        }
+    }
+
+    Steps steps(kPaintMessage, kPaintSource);
     QImage surface;
     QPointF at;
 
@@ -214,6 +294,8 @@ void NoFocusButton::UserControl_Paint()
         });
     }
     m_surface = surface;
+    if (shared && !steps.aborted())
+        keepDrawnCaption(key, surface);
     update();
 }
 
@@ -247,7 +329,8 @@ void NoFocusButton::placeEdges()
     m_edges[LineBotton].line = QLine(0, h - inset, w, h - inset);
     m_edges[LineBotton2].line = m_edges[LineBotton].line;
     m_img->setGeometry(0, 0, w, h);
-    m_imgD->resize(w, h);
+    if (m_imgD)
+        m_imgD->resize(w, h);
 }
 
 void NoFocusButton::resizeEvent(QResizeEvent*)
@@ -263,8 +346,10 @@ void NoFocusButton::changeEvent(QEvent* event)
     case QEvent::EnabledChange:
         UserControl_Paint();
         m_img->setVisible(isEnabled());
-        m_imgE->setVisible(isEnabled());
-        m_imgD->setVisible(!isEnabled());
+        if (m_imgE) {
+            m_imgE->setVisible(isEnabled());
+            m_imgD->setVisible(!isEnabled());
+        }
         if (!isEnabled())
             showPressed(false);
         break;

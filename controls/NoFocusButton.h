@@ -18,7 +18,8 @@ class QPainter;
 // disabled), and draws its own raised and pressed edges in the desktop's system colours.
 //
 // Parts (object names): img, the mouse surface covering the whole button, with a single-line
-// border while pressed; imgE and imgD, the enabled and disabled pictures.
+// border while pressed; imgE and imgD, the enabled and disabled pictures (made when a picture is
+// first set).
 class NoFocusButton : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +88,7 @@ private:
     QFont ambientFont() const;
     void placeEdges();
     void showPressed(bool pressed);
+    void makePictures();
     void centre(ImageBox* image);
     void img_Mouse(QEvent* event);
 
@@ -97,6 +99,7 @@ private:
     QImage m_surface;
     std::array<EdgeLine, EdgeCount> m_edges;
     ImageBox* m_img;
-    ImageBox* m_imgE;
-    ImageBox* m_imgD;
+    // Made with the first picture set (a button with a caption has none).
+    ImageBox* m_imgE = nullptr;
+    ImageBox* m_imgD = nullptr;
 };

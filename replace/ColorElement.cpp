@@ -20,11 +20,12 @@
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QStyle>
 
 namespace {
 const QString kNoFill = QStringLiteral("Bez výplně");
@@ -96,42 +97,14 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     setFixedSize(tw(kWidth), tw(kHeight));
     setAcceptDrops(true);
 
-    // The parts from the bottom of the stack to its top: a later one lies over an earlier one.
-    Label2 = new QLabel(kNoFill, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twRect(2280, 240, 1215, 255));
-    Label1 = new QLabel(kNoFill, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twRect(600, 240, 1215, 255));
-    for (QLabel* label : {Label1, Label2}) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    lineDragDes3 = new LineControl(QStringLiteral("lineDragDes3"), syscolor::Highlight, this);
-    lineDragDes3->setLine(0, 0, 0, tw(600));
-    shpFocus = new ImageBox(this);
-    shpFocus->setObjectName(QStringLiteral("shpFocus"));
-    shpFocus->setStretch(true);
-    shpFocus->setPicture(rowPicture(respic::Grip));
-    shpFocus->setGeometry(twRect(0, 0, 135, 720));
-    shpFocus->setToolTip(QStringLiteral("Uchopovací značka pro změnu pozice zástupce"));
-    shpFocus->setCursor(Qt::OpenHandCursor);
-    shpFocus->installEventFilter(this);
-    Image1 = new ImageBox(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setStretch(true);
-    Image1->setPicture(rowPicture(respic::Arrow));
-    Image1->setGeometry(twRect(1800, 120, 495, 375));
-    // The groove: a light line beside a shadow line.
-    Line1 = new LineControl(QStringLiteral("Line1"), syscolor::WindowBackground, this);
-    Line1->setLine(tw(120) + 1, 0, tw(120) + 1, tw(600));
-    Line2 = new LineControl(QStringLiteral("Line2"), syscolor::ButtonShadow, this);
-    Line2->setLine(tw(120), 0, tw(120), tw(600));
-    imgFocus = new ImageBox(this);
-    imgFocus->setObjectName(QStringLiteral("imgFocus"));
-    imgFocus->setStretch(true);
-    imgFocus->setPicture(rowPicture(respic::ArrowFocus));
-    imgFocus->setGeometry(twRect(1800, 120, 495, 375));
+    // A dialog holds thousands of rows, so a row is built of few widgets: the words "Bez výplně"
+    // under the previews and the arrow between them are painted by the row itself (paintEvent),
+    // the focus look is made at the first focus, the drop frame at the first drag over the row
+    // and the editing menu when it is first wanted. Parts made later are stacked where they
+    // belong (makeFocusLook, makeDropFrame); from the bottom of the stack to its
+    // top: Label2, Label1, lineDragDes3, shpFocus, Image1, Line1, Line2, imgFocus,
+    // picDestination, picSource, lineDragDes2, lineDragDes1, lineDragDes4, chkSelect,
+    // cmdChangeDes.
     picDestination = new ImageBox(this);
     picDestination->setObjectName(QStringLiteral("picDestination"));
     picDestination->setToolTip(QStringLiteral("Náhled na nový vzhled výplně"));
@@ -144,12 +117,6 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     }
     picSource->setGeometry(twRect(600, 120, 1215, 375));
     picDestination->setGeometry(twRect(2280, 120, 1215, 375));
-    lineDragDes2 = new LineControl(QStringLiteral("lineDragDes2"), syscolor::Highlight, this);
-    lineDragDes2->setLine(0, 0, tw(4440), 0);
-    lineDragDes1 = new LineControl(QStringLiteral("lineDragDes1"), syscolor::Highlight, this);
-    lineDragDes1->setLine(0, tw(600), tw(4440), tw(600));
-    lineDragDes4 = new LineControl(QStringLiteral("lineDragDes4"), syscolor::Highlight, this);
-    lineDragDes4->setLine(tw(4440), 0, tw(4440), tw(600));
     chkSelect = new QCheckBox(this);
     chkSelect->setObjectName(QStringLiteral("chkSelect"));
     chkSelect->setGeometry(twRect(240, 120, 255, 375));
@@ -160,14 +127,12 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     cmdChangeDes->setObjectName(QStringLiteral("cmdChangeDes"));
     cmdChangeDes->setGeometry(twRect(3600, 120, 615, 375));
     cmdChangeDes->setToolTip(QStringLiteral("Zobrazí nabídku pro editaci výplně"));
-
-    for (QWidget* hidden : std::initializer_list<QWidget*>{lineDragDes1, lineDragDes2, lineDragDes3, lineDragDes4,
-                                                           imgFocus, Line1, Line2, shpFocus})
-        hidden->hide();
+    // The button's look is set at each show; set here first, while the row is hidden, a show
+    // finds it set and changes nothing (a font changed while shown asks the list to lay out).
+    setButtonLook();
 
     setFocusProxy(chkSelect);
     setFocusPolicy(Qt::StrongFocus);
-    buildMenu();
 
     connect(chkSelect, &QCheckBox::stateChanged, this, [this] { emit ChangeSelect(); });
     connect(cmdChangeDes, &NoFocusButton::Click, this, &ColorElement::ShowMenu);
@@ -177,8 +142,75 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
 
 ColorElement::~ColorElement() = default;
 
+QRect ColorElement::labelRect(int which)
+{
+    return which == 1 ? twRect(600, 240, 1215, 255) : twRect(2280, 240, 1215, 255);
+}
+
+QRect ColorElement::arrowRect()
+{
+    return twRect(1800, 120, 495, 375);
+}
+
+void ColorElement::makeFocusLook()
+{
+    if (shpFocus)
+        return;
+    shpFocus = new ImageBox(this);
+    shpFocus->setObjectName(QStringLiteral("shpFocus"));
+    shpFocus->setStretch(true);
+    shpFocus->setPicture(rowPicture(respic::Grip));
+    shpFocus->setGeometry(twRect(0, 0, 135, 720));
+    shpFocus->setToolTip(QStringLiteral("Uchopovací značka pro změnu pozice zástupce"));
+    shpFocus->setCursor(Qt::OpenHandCursor);
+    shpFocus->installEventFilter(this);
+    // The groove: a light line beside a shadow line.
+    Line1 = new LineControl(QStringLiteral("Line1"), syscolor::WindowBackground, this);
+    Line1->setLine(tw(120) + 1, 0, tw(120) + 1, tw(600));
+    Line2 = new LineControl(QStringLiteral("Line2"), syscolor::ButtonShadow, this);
+    Line2->setLine(tw(120), 0, tw(120), tw(600));
+    imgFocus = new ImageBox(this);
+    imgFocus->setObjectName(QStringLiteral("imgFocus"));
+    imgFocus->setStretch(true);
+    imgFocus->setPicture(rowPicture(respic::ArrowFocus));
+    imgFocus->setGeometry(arrowRect());
+    // Over the drop frame's left line, under the previews.
+    for (QWidget* part : std::initializer_list<QWidget*>{shpFocus, Line1, Line2, imgFocus}) {
+        part->hide();
+        part->stackUnder(picDestination);
+    }
+}
+
+void ColorElement::makeDropFrame()
+{
+    if (lineDragDes1)
+        return;
+    lineDragDes3 = new LineControl(QStringLiteral("lineDragDes3"), syscolor::Highlight, this);
+    lineDragDes3->setLine(0, 0, 0, tw(600));
+    lineDragDes2 = new LineControl(QStringLiteral("lineDragDes2"), syscolor::Highlight, this);
+    lineDragDes2->setLine(0, 0, tw(4440), 0);
+    lineDragDes1 = new LineControl(QStringLiteral("lineDragDes1"), syscolor::Highlight, this);
+    lineDragDes1->setLine(0, tw(600), tw(4440), tw(600));
+    lineDragDes4 = new LineControl(QStringLiteral("lineDragDes4"), syscolor::Highlight, this);
+    lineDragDes4->setLine(tw(4440), 0, tw(4440), tw(600));
+    // The left line lies under the focus look, the others over the previews.
+    lineDragDes3->stackUnder(shpFocus ? static_cast<QWidget*>(shpFocus) : picDestination);
+    for (QWidget* line : std::initializer_list<QWidget*>{lineDragDes2, lineDragDes1, lineDragDes4})
+        line->stackUnder(chkSelect);
+    for (QWidget* line : std::initializer_list<QWidget*>{lineDragDes1, lineDragDes2, lineDragDes3, lineDragDes4})
+        line->hide();
+}
+
+QMenu* ColorElement::mnuWord() const
+{
+    const_cast<ColorElement*>(this)->buildMenu();
+    return m_mnuWord;
+}
+
 void ColorElement::buildMenu()
 {
+    if (m_mnuWord)
+        return;
     m_mnuWord = new QMenu(QStringLiteral("NabidkaWord"), this);
     m_mnuWord->setObjectName(QStringLiteral("mnuWord"));
     const auto item = [this](const char* name, const QString& caption, const QKeySequence& shortcut) {
@@ -219,7 +251,7 @@ void ColorElement::mnuWord_Click()
 
 void ColorElement::ShowMenu()
 {
-    m_mnuWord->popup(mapToGlobal(QPoint(cmdChangeDes->x(), cmdChangeDes->y() + cmdChangeDes->height())));
+    mnuWord()->popup(mapToGlobal(QPoint(cmdChangeDes->x(), cmdChangeDes->y() + cmdChangeDes->height())));
 }
 
 void ColorElement::setFillObject(std::shared_ptr<CFill> fill)
@@ -333,6 +365,9 @@ void ColorElement::Discolour(word::Document& doc)
 
 void ColorElement::SelDestinationDrag(bool Sel)
 {
+    if (!Sel && !lineDragDes1)
+        return;
+    makeDropFrame();
     for (LineControl* line : {lineDragDes1, lineDragDes2, lineDragDes3, lineDragDes4})
         line->setVisible(Sel);
 }
@@ -375,6 +410,9 @@ bool ColorElement::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
                 break;
             const bool in = event->type() == QEvent::FocusIn;
+            // The menu's shortcuts work while the row has the focus: they exist from then on.
+            if (in)
+                buildMenu();
             setFocusLook(in);
             if (in)
                 emit GotFocus();
@@ -432,19 +470,28 @@ void ColorElement::chkSelect_KeyUp(int key, Qt::KeyboardModifiers modifiers)
 
 void ColorElement::setFocusLook(bool focused)
 {
+    if (focused)
+        makeFocusLook();
+    if (!shpFocus)
+        return;
     for (QWidget* part : std::initializer_list<QWidget*>{Line1, Line2, shpFocus, imgFocus})
         part->setVisible(focused);
     m_borderStyle = focused ? 1 : 0;
     update();
 }
 
-void ColorElement::showEvent(QShowEvent* event)
+void ColorElement::setButtonLook()
 {
     QFont font = cmdChangeDes->Font();
     font.setBold(true);
     font.setPointSize(12);
     cmdChangeDes->setFont(font);
     cmdChangeDes->setCaption(QStringLiteral("..."));
+}
+
+void ColorElement::showEvent(QShowEvent* event)
+{
+    setButtonLook();
     QWidget::showEvent(event);
 }
 
@@ -456,11 +503,29 @@ void ColorElement::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void ColorElement::paintEvent(QPaintEvent*)
+void ColorElement::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(this);
+    // Label2 and Label1: "Bez výplně", seen where a preview shows no picture.
+    for (int which : {2, 1}) {
+        const QRect label = labelRect(which);
+        if (!event->rect().intersects(label))
+            continue;
+        painter.save();
+        painter.setClipRect(label);
+        style()->drawItemText(&painter, label, Qt::AlignCenter | Qt::TextForceLeftToRight, palette(), isEnabled(),
+                              kNoFill, QPalette::WindowText);
+        painter.restore();
+    }
+    // Image1: the arrow from the current fill to the new one.
+    if (event->rect().intersects(arrowRect())) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(arrowRect(), rowPicture(respic::Arrow));
+        painter.restore();
+    }
     if (m_borderStyle != 1)
         return;
-    QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -14,7 +14,6 @@ class LineControl;
 class NoFocusButton;
 class PropertyBag;
 class QCheckBox;
-class QLabel;
 class QMenu;
 class QAction;
 
@@ -82,7 +81,8 @@ public:
     void WriteProperties(PropertyBag& bag) const;
 
     // The editing menu (object name mnuWord), for the dialog and for tests.
-    QMenu* mnuWord() const { return m_mnuWord; }
+    // Made when first wanted (asked for, opened, or the row focused for its shortcuts).
+    QMenu* mnuWord() const;
     // Opens the editing menu under the "..." button (returns at once; the menu stays open).
     void ShowMenu();
     // A focused row shows its focus look (grip, groove, blue arrow and border).
@@ -118,6 +118,14 @@ protected:
 
 private:
     void buildMenu();
+    // "..." in bold 12 points on cmdChangeDes.
+    void setButtonLook();
+    void makeFocusLook();
+    void makeDropFrame();
+    // Where the painted parts lie: the words "Bez výplně" (1 under the current preview, 2 under
+    // the new one) and the arrow.
+    static QRect labelRect(int which);
+    static QRect arrowRect();
     void mnuWord_Click();
     void chkSelect_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     void setFocusLook(bool focused);
@@ -132,24 +140,23 @@ private:
 
     NoFocusButton* cmdChangeDes;
     QCheckBox* chkSelect;
-    LineControl* lineDragDes1;
-    LineControl* lineDragDes2;
-    LineControl* lineDragDes3;
-    LineControl* lineDragDes4;
     ImageBox* picSource;
     ImageBox* picDestination;
-    ImageBox* imgFocus;
-    LineControl* Line1;
-    LineControl* Line2;
-    ImageBox* Image1;
-    ImageBox* shpFocus;
-    QLabel* Label1;
-    QLabel* Label2;
-    QMenu* m_mnuWord;
-    QAction* mnuWordNoFill;
-    QAction* mnWordTransparency;
-    QAction* mnuWordColor;
-    QAction* mnuWordFill;
-    QAction* mnuWordFormat;
-    QAction* mnuWordRestore;
+    // The drop frame, made at the first SelDestinationDrag(true).
+    LineControl* lineDragDes1 = nullptr;
+    LineControl* lineDragDes2 = nullptr;
+    LineControl* lineDragDes3 = nullptr;
+    LineControl* lineDragDes4 = nullptr;
+    // The focus look, made at the first focus.
+    ImageBox* imgFocus = nullptr;
+    LineControl* Line1 = nullptr;
+    LineControl* Line2 = nullptr;
+    ImageBox* shpFocus = nullptr;
+    QMenu* m_mnuWord = nullptr;
+    QAction* mnuWordNoFill = nullptr;
+    QAction* mnWordTransparency = nullptr;
+    QAction* mnuWordColor = nullptr;
+    QAction* mnuWordFill = nullptr;
+    QAction* mnuWordFormat = nullptr;
+    QAction* mnuWordRestore = nullptr;
 };

@@ -431,6 +431,7 @@ void frmEditGraphic::cmdFromDatabase_Click()
 
 void frmEditGraphic::setLoadStatus(const QString& text)
 {
+    m_scanProgressShown = true;
     lblLoadStatus->setText(text);
     emit LoadStatusChanged(text);
 }
@@ -443,6 +444,7 @@ void frmEditGraphic::YieldNowAndThen()
     if (now - m_lastYield < kYieldEveryMs)
         return;
     m_lastYield = now;
+    ShowScannedRows();
     DoEvents();
 }
 

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CFill;
@@ -87,6 +88,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Counts the listeners of LoadStatusChanged (the scan's progress text is made for them).
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +118,11 @@ private:
     void cmdAdd_Click();
     void Collect();
     ColorElement* LoadElement(int index);
+    // The progress "Zpracováno <done> ze <total> objektů..." of the scan.
+    void setScanProgress(qsizetype done, qsizetype total);
+    // Brings the status panel and the list up to date with the scan: the last progress text,
+    // the rows made meanwhile shown, the list's height and the scroll bar.
+    void ShowScannedRows();
 
     // Recolouring (frmEditGraphicDiscolour.cpp)
     void cmdDiscolour_Click();
@@ -165,6 +174,10 @@ private:
     bool m_busy = false;
     bool m_closeRequested = false;
     qint64 m_lastYield = 0;
+    QList<QPointer<ColorElement>> m_scannedRows;  // made by the scan, not shown yet
+    std::pair<qsizetype, qsizetype> m_scanProgress{0, 0};
+    bool m_scanProgressShown = true;
+    int m_statusListeners = 0;
     std::vector<ColorElement*> m_element;
 
     // Controls

@@ -11,6 +11,7 @@
 #include "select/mFillGraficalObject.h"
 
 #include <QLabel>
+#include <QMetaMethod>
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
@@ -79,6 +80,53 @@ ColorElement* frmEditGraphic::LoadElement(int index)
     return element;
 }
 
+void frmEditGraphic::setScanProgress(qsizetype done, qsizetype total)
+{
+    // The text is made for the status panel when the dialog next repaints; a listener hears
+    // every step.
+    m_scanProgress = {done, total};
+    m_scanProgressShown = false;
+    if (m_statusListeners > 0)
+        emit LoadStatusChanged(progressText(done, total));
+}
+
+void frmEditGraphic::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&frmEditGraphic::LoadStatusChanged))
+        ++m_statusListeners;
+}
+
+void frmEditGraphic::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid method: several connections went at once; count them again.
+    if (signal == QMetaMethod::fromSignal(&frmEditGraphic::LoadStatusChanged))
+        --m_statusListeners;
+    else if (!signal.isValid())
+        m_statusListeners = receivers(SIGNAL(LoadStatusChanged(QString)));
+}
+
+void frmEditGraphic::ShowScannedRows()
+{
+    if (!m_scanProgressShown) {
+        m_scanProgressShown = true;
+        lblLoadStatus->setText(progressText(m_scanProgress.first, m_scanProgress.second));
+    }
+    if (m_scannedRows.isEmpty())
+        return;
+    ColorElement* last = nullptr;
+    for (const QPointer<ColorElement>& row : std::as_const(m_scannedRows)) {
+        if (row) {
+            row->show();
+            last = row;
+        }
+    }
+    m_scannedRows.clear();
+    if (last) {
+        picElementGroup->resize(picElementGroup->width(), last->y() + last->height());
+        SetScroll();
+    }
+}
+
 void frmEditGraphic::cmdAdd_Click()
 {
     if (m_busy || !m_wordApp)
@@ -112,6 +160,8 @@ void frmEditGraphic::Collect()
     // After an Abort, or when the dialog is closed meanwhile: no scratch document left behind,
     // the default pointer and the status panel hidden.
     const auto cleanUp = [&] {
+        if (!m_closeRequested)
+            ShowScannedRows();
         if (scratch)
             IgnoringFailure([&] { scratch->Close(false); });
         unsetCursor();
@@ -168,19 +218,20 @@ void frmEditGraphic::Collect()
     }
     const std::vector<std::vector<size_t>> groups = GroupByFill(profiles);
 
+    // Each shape is in one group: the working list hands its references over.
     qsizetype left = total;
     for (const std::vector<size_t>& members : groups) {
         // 6.1 Progress at the start of a group, 6.3 after each member taken.
-        setLoadStatus(progressText(total - left, total));
+        setScanProgress(total - left, total);
         YieldNowAndThen();
         --left;
         QList<std::shared_ptr<word::Shape>> group;
         group.reserve(qsizetype(members.size()));
-        group.append(work[qsizetype(members.front())]);
+        group.append(std::move(work[qsizetype(members.front())]));
         for (size_t m = 1; m < members.size(); ++m) {
-            group.append(work[qsizetype(members[m])]);
+            group.append(std::move(work[qsizetype(members[m])]));
             --left;
-            setLoadStatus(progressText(total - left, total));
+            setScanProgress(total - left, total);
             YieldNowAndThen();
         }
         if (stopped())
@@ -208,18 +259,19 @@ void frmEditGraphic::Collect()
             need(element).setSourcePicture(picture);
             element->setDestinationPicture(picture);
         });
-        steps.run([&] { need(element).setElementsGroup(group); });
+        steps.run([&] { need(element).setElementsGroup(std::move(group)); });
+        // The row is placed under the previous one; it is shown, and the list made as high as
+        // the rows, with the scroll bar, before the dialog next repaints.
         steps.run([&] {
             const ColorElement* previous = m_element[size_t(m_lastIndex) - 1];
             need(element).move(0, previous->y() + previous->height());
-            element->show();
-            picElementGroup->resize(picElementGroup->width(), element->y() + element->height());
-            SetScroll();
+            m_scannedRows.append(element);
         });
         if (stopped())
             return;
     }
 
+    ShowScannedRows();
     // 7. The system clipboard is not used, so there is nothing to empty.
     // 8. The count of all representatives in the dialog.
     MsgBox(QStringLiteral("Celkový počet nalezených výplní.. ") + QString::number(ElementCount()) + QStringLiteral("."),
