@@ -114,10 +114,7 @@ void frmLoadFill::createWindow()
     auto* form = new QDialog(nullptr);
     m_window = form;
     form->setObjectName(QStringLiteral("frmLoadFill"));
-    // The design geometry is laid out for an 8-point dialog font.
-    QFont font = form->font();
-    font.setPointSize(8);
-    form->setFont(font);
+    SetDialogFont(form);
     form->setWindowTitle(QStringLiteral("Načtení výplní z databáze..."));
     form->setModal(true);
     form->setSizeGripEnabled(false);

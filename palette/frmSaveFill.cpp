@@ -89,10 +89,7 @@ void frmSaveFill::createWindow()
     auto* form = new QDialog(nullptr);
     m_window = form;
     form->setObjectName(QStringLiteral("frmSaveFill"));
-    // The design geometry is laid out for an 8-point dialog font.
-    QFont font = form->font();
-    font.setPointSize(8);
-    form->setFont(font);
+    SetDialogFont(form);
     form->setWindowTitle(QStringLiteral("Uložení výplní do databáze..."));
     form->setModal(true);
 

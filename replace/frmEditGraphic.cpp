@@ -71,10 +71,7 @@ frmEditGraphic& frmEditGraphic::Open()
 frmEditGraphic::frmEditGraphic(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditGraphic"));
-    // The design geometry is laid out for an 8-point dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    SetDialogFont(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

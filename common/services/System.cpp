@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -90,4 +91,11 @@ int TwipsToPixels(double twips, double dpi)
 double PixelsToTwips(int pixels, double dpi)
 {
     return pixels * 1440.0 / screenDpi(dpi);
+}
+
+void SetDialogFont(QWidget* form)
+{
+    QFont font = form->font();
+    font.setPointSize(8);
+    form->setFont(font);
 }

@@ -28,3 +28,6 @@ QString TempPath();
 // (15 twips a pixel at 96 dpi). dpi 0 means the primary screen's.
 int TwipsToPixels(double twips, double dpi = 0);
 double PixelsToTwips(int pixels, double dpi = 0);
+
+// Gives a dialog the 8-point font its design geometry (in twips) is laid out for.
+void SetDialogFont(QWidget* form);
