@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -109,44 +111,10 @@ BENCHMARK(RepaintUnchanged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RedrawAfterOneChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(UndoRecolouringRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints every time as a ratio to drawing once.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_time[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double base = 0;
-        for (const auto& [name, time] : m_time)
-            if (name.rfind("DrawOnce", 0) == 0)
-                base = time;
-        if (base <= 0)
-            return;
-        std::printf("\nratio to drawing the %zu-object drawing once (cpu):\n", kShapes);
-        for (const auto& [name, time] : m_time)
-            std::printf("  %-40s %8.4f\n", name.c_str(), time / base);
-    }
-
-private:
-    std::map<std::string, double> m_time;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter = RatioReporter::EveryTo("DrawOnce", "ratio to drawing the 100 000-object drawing once:");
+    return RunBenchmarks(argc, argv, &reporter);
 }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -114,11 +116,5 @@ BENCHMARK(BM_OpenWmfAgainstReadingBytes)->Arg(50000)->Arg(100000)->Arg(200000)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "host/model/DocumentBuilder.h"
 
 #include <QApplication>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
@@ -125,10 +127,5 @@ BENCHMARK(BM_MemoryPerPlainShape)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,48 +123,14 @@ BENCHMARK(Grouping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GreedyScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(AddCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_time[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = {
-                    run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto ratio = [&](const char* a, const char* b, const char* what) {
-            if (!m_time.count(a) || !m_time.count(b))
-                return;
-            std::printf("  %-58s %8.1f %8.1f\n", what, m_time[a].real / m_time[b].real, m_time[a].cpu / m_time[b].cpu);
-        };
-        std::printf("\n  %-58s %8s %8s\n", "ratio", "wall", "cpu");
-        ratio("GreedyScan", "Grouping", "greedy scan / grouping (target >= 50)");
-        ratio("AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 5)");
-        ratio("Grouping", "ReadEveryFillOnce", "grouping / reading every fill once");
-    }
-
-private:
-    struct Times {
-        double real;
-        double cpu;
-    };
-    std::map<std::string, Times> m_time;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter("ratios:", {
+        {"GreedyScan", "Grouping", "greedy scan / grouping (target >= 50)"},
+        {"AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 5)"},
+        {"Grouping", "ReadEveryFillOnce", "grouping / reading every fill once"},
+    });
+    return RunBenchmarks(argc, argv, &reporter);
 }

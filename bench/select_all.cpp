@@ -7,6 +7,8 @@
 #include "select/mToolbarFunction.h"
 
 #include <QApplication>
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -99,49 +101,11 @@ BENCHMARK(SelectByFill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SelectByLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(HostStatusBarOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints the ratios to the floor once every benchmark has run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                m_time[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        Times floor{0, 0};
-        for (const auto& [name, time] : m_time)
-            if (name.rfind("ReadEveryFillOnce", 0) == 0)
-                floor = time;
-        if (floor.real <= 0 || floor.cpu <= 0)
-            return;
-        std::printf("\nratio to the floor (reading every shape's fill once; target <= 3.0):\n");
-        std::printf("  %-40s %6s %6s\n", "", "wall", "cpu");
-        for (const auto& [name, time] : m_time)
-            std::printf("  %-40s %6.2f %6.2f\n", name.c_str(), time.real / floor.real, time.cpu / floor.cpu);
-    }
-
-private:
-    struct Times {
-        double real;
-        double cpu;
-    };
-    std::map<std::string, Times> m_time;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter =
+        RatioReporter::EveryTo("ReadEveryFillOnce", "ratio to the floor (reading every shape's fill once; target <= 3.0):");
+    return RunBenchmarks(argc, argv, &reporter);
 }
