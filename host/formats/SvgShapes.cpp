@@ -146,9 +146,9 @@ QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* 
         return p;
     case ShapeKind::Polyline:
     case ShapeKind::Polygon:
-        return parsePoints(QString::fromUtf8(el.attribute("points").value()), kind == ShapeKind::Polygon);
+        return parsePoints(Utf16Text(el.attribute("points").value()).view(), kind == ShapeKind::Polygon);
     case ShapeKind::Path:
-        return parsePathData(QString::fromUtf8(el.attribute("d").value()));
+        return parsePathData(Utf16Text(el.attribute("d").value()).view());
     case ShapeKind::NotAShape:
         break;
     }
