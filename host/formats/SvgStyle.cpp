@@ -3,6 +3,7 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace host::svg {
@@ -16,7 +17,7 @@ enum class Prop {
 };
 
 struct PropName {
-    const char* name;
+    std::string_view name;
     Prop prop;
 };
 constexpr PropName kProps[] = {
@@ -34,8 +35,9 @@ Prop propOf(const char* name)
     case 'f': case 's': case 'c': case 'o': case 'd': case 'v': case 't': break;
     default: return Prop::Other;
     }
+    const std::string_view n(name);
     for (const PropName& p : kProps)
-        if (p.name[0] == name[0] && p.name[1] == name[1] && std::strcmp(p.name, name) == 0)
+        if (p.name.size() == n.size() && p.name[0] == n[0] && p.name == n)
             return p.prop;
     return Prop::Other;
 }
@@ -45,7 +47,7 @@ Prop propOf(const Declaration& d)
     if (d.propertyId < 0) {
         Prop prop = Prop::Other;
         for (const PropName& p : kProps)
-            if (d.property == QLatin1String(p.name))
+            if (d.property == QLatin1String(p.name.data(), qsizetype(p.name.size())))
                 prop = p.prop;
         d.propertyId = int8_t(prop);
     }
