@@ -49,11 +49,11 @@ class ValueTable {
 public:
     uint32_t add(const T& value)
     {
-        const size_t h = Hash{}(value);
         // Drawings repeat a few values over and over: the recently used ones first.
         for (const Recent& r : m_recent)
-            if (r.used && r.hash == h && m_values[r.place] == value)
+            if (r.used && m_values[r.place] == value)
                 return r.place;
+        const size_t h = Hash{}(value);
         if (m_slots.empty() || 2 * (m_values.size() + 1) > m_slots.size())
             grow();
         const size_t mask = m_slots.size() - 1;
@@ -76,7 +76,11 @@ private:
     };
     static constexpr size_t kRecent = 8;
 
-    size_t slotOf(size_t h) const { return size_t(h * 0x9E3779B97F4A7C15ull >> 17) & (m_slots.size() - 1); }
+    size_t slotOf(size_t h) const
+    {
+        uint64_t x = (uint64_t(h) ^ (uint64_t(h) >> 29)) * 0xBF58476D1CE4E5B9ull;
+        return size_t(x ^ (x >> 32)) & (m_slots.size() - 1);
+    }
     // An open-addressing table of places by hash, at most half full.
     void grow()
     {
