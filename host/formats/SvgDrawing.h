@@ -49,31 +49,62 @@ class ValueTable {
 public:
     uint32_t add(const T& value)
     {
+        // Drawings repeat a few values over and over: the recently used ones first.
+        for (const Recent& r : m_recent)
+            if (r.used && m_values[r.place] == value)
+                return r.place;
         const size_t h = Hash{}(value);
-        if (!m_values.empty() && h == m_lastHash && m_values[m_last] == value)
-            return m_last;
-        const auto [from, to] = m_byHash.equal_range(h);
-        for (auto it = from; it != to; ++it)
-            if (m_values[it->second] == value)
-                return remember(h, it->second);
+        if (m_slots.empty() || 2 * (m_values.size() + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = slotOf(h);
+        for (; m_slots[i].used; i = (i + 1) & mask)
+            if (m_slots[i].hash == h && m_values[m_slots[i].place] == value)
+                return remember(h, m_slots[i].place);
         m_values.push_back(value);
         const auto place = uint32_t(m_values.size() - 1);
-        m_byHash.emplace(h, place);
+        m_slots[i] = {h, place, true};
         return remember(h, place);
     }
     const T& operator[](uint32_t place) const { return m_values[place]; }
 
 private:
+    struct Recent {
+        size_t hash = 0;
+        uint32_t place = 0;
+        bool used = false;
+    };
+    static constexpr size_t kRecent = 8;
+
+    size_t slotOf(size_t h) const
+    {
+        uint64_t x = (uint64_t(h) ^ (uint64_t(h) >> 29)) * 0xBF58476D1CE4E5B9ull;
+        return size_t(x ^ (x >> 32)) & (m_slots.size() - 1);
+    }
+    // An open-addressing table of places by hash, at most half full.
+    void grow()
+    {
+        std::vector<Recent> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, Recent());
+        const size_t mask = m_slots.size() - 1;
+        for (const Recent& r : old)
+            if (r.used) {
+                size_t i = slotOf(r.hash);
+                while (m_slots[i].used)
+                    i = (i + 1) & mask;
+                m_slots[i] = r;
+            }
+    }
     uint32_t remember(size_t h, uint32_t place)
     {
-        m_lastHash = h;
-        m_last = place;
+        m_recent[m_next] = {h, place, true};
+        m_next = (m_next + 1) % kRecent;
         return place;
     }
     std::vector<T> m_values;
-    std::unordered_multimap<size_t, uint32_t> m_byHash;
-    size_t m_lastHash = 0;
-    uint32_t m_last = 0;
+    std::vector<Recent> m_slots;
+    Recent m_recent[kRecent];
+    size_t m_next = 0;
 };
 
 struct FillHash {

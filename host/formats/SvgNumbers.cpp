@@ -7,9 +7,12 @@
 
 namespace host::svg {
 
-Utf16Text::Utf16Text(const char* text)
+Utf16Text::Utf16Text(const char* text) : Utf16Text(text, std::strlen(text))
 {
-    const size_t n = std::strlen(text);
+}
+
+Utf16Text::Utf16Text(const char* text, size_t n)
+{
     bool ascii = n <= sizeof m_buffer / sizeof m_buffer[0];
     for (size_t i = 0; ascii && i < n; ++i) {
         if (uchar(text[i]) >= 0x80)
@@ -20,7 +23,7 @@ Utf16Text::Utf16Text(const char* text)
     if (ascii)
         m_view = QStringView(m_buffer, qsizetype(n));
     else {
-        m_heap = QString::fromUtf8(text);
+        m_heap = QString::fromUtf8(text, qsizetype(n));
         m_view = m_heap;
     }
 }
@@ -165,6 +168,24 @@ double lengthOr(const char* utf8, double fallback, double percentBase, double fo
 {
     if (!*utf8)
         return fallback;
+    // Plain numbers ("12", "-0.5"), as lengths mostly are, need no scanner.
+    const char* p = utf8[0] == '-' ? utf8 + 1 : utf8;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    bool plain = p > digits;
+    if (plain && *p == '.') {
+        const char* fraction = ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        plain = p > fraction;
+    }
+    if (plain && !*p && p - utf8 < 64) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(utf8, p, v);
+        if (ec == std::errc() && end == p && std::isfinite(v))
+            return v;
+    }
     return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);
 }
 

@@ -11,6 +11,7 @@ namespace host::svg {
 class Utf16Text {
 public:
     explicit Utf16Text(const char* text);
+    Utf16Text(const char* text, size_t length);
     QStringView view() const { return m_view; }
 
 private:

@@ -195,9 +195,37 @@ private:
         return img;
     }
 
+    // Without <use>, sources come in document order: one walk beside them numbers them all.
+    // False when they do not; numberElements() then numbers them all anew.
+    bool numberInOrder()
+    {
+        size_t k = 0;
+        uint32_t place = 0;
+        const pugi::xml_node root = m_source.root();
+        for (pugi::xml_node n = root; n && k < m_pending.size();) {
+            if (n.type() == pugi::node_element) {
+                while (k < m_pending.size() && m_pending[k].element == n)
+                    m_pending[k++].source.element = place;
+                ++place;
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && n != root && !n.next_sibling())
+                n = n.parent();
+            if (!n || n == root)
+                break;
+            n = n.next_sibling();
+        }
+        return k == m_pending.size();
+    }
+
     // The place of each source's element among all elements in document order.
     void numberElements()
     {
+        if (numberInOrder())
+            return;
         // An open-addressing table from element to place, at most half full.
         struct Slot {
             const void* element = nullptr;

@@ -26,15 +26,56 @@ ShapeKind shapeKind(pugi::xml_node el)
     return ShapeKind::NotAShape;
 }
 
+namespace {
+
+// The attributes a box is made of, found in one pass (the first of each name counts).
+struct BoxAttributes {
+    enum { X, Y, Width, Height, Rx, Ry, Cx, Cy, R, Count };
+    pugi::xml_attribute values[Count];
+
+    explicit BoxAttributes(pugi::xml_node el)
+    {
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+            const int which = indexOf(a.name());
+            if (which >= 0 && !values[which])
+                values[which] = a;
+        }
+    }
+    static int indexOf(const char* n)
+    {
+        switch (n[0]) {
+        case 'x': return n[1] ? -1 : X;
+        case 'y': return n[1] ? -1 : Y;
+        case 'w': return std::strcmp(n, "width") ? -1 : Width;
+        case 'h': return std::strcmp(n, "height") ? -1 : Height;
+        case 'r':
+            if (!n[1])
+                return R;
+            if (n[2])
+                return -1;
+            return n[1] == 'x' ? Rx : n[1] == 'y' ? Ry : -1;
+        case 'c':
+            if (!n[1] || n[2])
+                return -1;
+            return n[1] == 'x' ? Cx : n[1] == 'y' ? Cy : -1;
+        default: return -1;
+        }
+    }
+};
+
+}  // namespace
+
 bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
 {
-    auto len = [&](const char* name, double base) { return lengthOr(el.attribute(name).value(), 0.0, base); };
+    const BoxAttributes at(el);
+    auto len = [&](int which, double base) { return lengthOr(at.values[which].value(), 0.0, base); };
     box = ShapeBox();
     if (kind == ShapeKind::Rect) {
-        const QRectF r(len("x", vp.width()), len("y", vp.height()), len("width", vp.width()), len("height", vp.height()));
+        const QRectF r(len(BoxAttributes::X, vp.width()), len(BoxAttributes::Y, vp.height()),
+                       len(BoxAttributes::Width, vp.width()), len(BoxAttributes::Height, vp.height()));
         if (!(r.width() > 0 && r.height() > 0))
             return false;
-        const pugi::xml_attribute ax = el.attribute("rx"), ay = el.attribute("ry");
+        const pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
         if (!ax && !ay) {
             box.rect = r;
             return true;
@@ -53,13 +94,13 @@ bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
         return true;
     }
     const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
-    const double cx = len("cx", vp.width()), cy = len("cy", vp.height());
+    const double cx = len(BoxAttributes::Cx, vp.width()), cy = len(BoxAttributes::Cy, vp.height());
     double rx, ry;
     if (kind == ShapeKind::Circle)
-        rx = ry = len("r", diag);
+        rx = ry = len(BoxAttributes::R, diag);
     else {
-        rx = len("rx", vp.width());
-        ry = len("ry", vp.height());
+        rx = len(BoxAttributes::Rx, vp.width());
+        ry = len(BoxAttributes::Ry, vp.height());
     }
     if (!(rx > 0 && ry > 0))
         return false;
@@ -105,9 +146,9 @@ QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* 
         return p;
     case ShapeKind::Polyline:
     case ShapeKind::Polygon:
-        return parsePoints(QString::fromUtf8(el.attribute("points").value()), kind == ShapeKind::Polygon);
+        return parsePoints(Utf16Text(el.attribute("points").value()).view(), kind == ShapeKind::Polygon);
     case ShapeKind::Path:
-        return parsePathData(QString::fromUtf8(el.attribute("d").value()));
+        return parsePathData(Utf16Text(el.attribute("d").value()).view());
     case ShapeKind::NotAShape:
         break;
     }

@@ -3,6 +3,8 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <cstring>
+#include <string_view>
+#include <strings.h>
 
 namespace host::svg {
 
@@ -15,7 +17,7 @@ enum class Prop {
 };
 
 struct PropName {
-    const char* name;
+    std::string_view name;
     Prop prop;
 };
 constexpr PropName kProps[] = {
@@ -33,18 +35,99 @@ Prop propOf(const char* name)
     case 'f': case 's': case 'c': case 'o': case 'd': case 'v': case 't': break;
     default: return Prop::Other;
     }
+    const std::string_view n(name);
     for (const PropName& p : kProps)
-        if (std::strcmp(p.name, name) == 0)
+        if (p.name.size() == n.size() && p.name[0] == n[0] && p.name == n)
             return p.prop;
     return Prop::Other;
 }
 
-Prop propOf(const QString& name)
+Prop propOf(const Declaration& d)
 {
-    for (const PropName& p : kProps)
-        if (name == QLatin1String(p.name))
-            return p.prop;
-    return Prop::Other;
+    if (d.propertyId < 0) {
+        Prop prop = Prop::Other;
+        for (const PropName& p : kProps)
+            if (d.property == QLatin1String(p.name.data(), qsizetype(p.name.size())))
+                prop = p.prop;
+        d.propertyId = int8_t(prop);
+    }
+    return Prop(d.propertyId);
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Text without the spaces around it, as [begin, end).
+void trim(const char*& begin, const char*& end)
+{
+    while (begin < end && isSpace(*begin))
+        ++begin;
+    while (end > begin && isSpace(end[-1]))
+        --end;
+}
+
+// Whether a style attribute can be read in place: ASCII without comments (the rest, rare,
+// goes through parseDeclarations).
+bool plainStyle(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        if (uchar(*p) >= 0x80 || (p[0] == '/' && p[1] == '*'))
+            return false;
+    return true;
+}
+
+// Calls f(prop, value, length) for each declaration of a plain style attribute of a known
+// property whose importance is important.
+template <class F>
+void forEachDeclaration(const char* text, bool important, F&& f)
+{
+    for (const char* p = text; *p;) {
+        const char* part = p;
+        while (*p && *p != ';')
+            ++p;
+        const char* partEnd = p;
+        if (*p)
+            ++p;
+        const char* colon = part;
+        while (colon < partEnd && *colon != ':')
+            ++colon;
+        if (colon == partEnd || colon == part)
+            continue;
+        const char* name = part;
+        const char* nameEnd = colon;
+        trim(name, nameEnd);
+        char lower[24];
+        const size_t n = size_t(nameEnd - name);
+        if (n == 0 || n >= sizeof lower)
+            continue;
+        for (size_t i = 0; i < n; ++i)
+            lower[i] = char(name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i]);
+        lower[n] = 0;
+        const Prop prop = propOf(lower);
+        if (prop == Prop::Other)
+            continue;
+        const char* value = colon + 1;
+        const char* valueEnd = partEnd;
+        trim(value, valueEnd);
+        bool isImportant = false;
+        const char* bang = valueEnd;
+        while (bang > value && bang[-1] != '!')
+            --bang;
+        if (bang > value) {
+            const char* word = bang;
+            const char* wordEnd = valueEnd;
+            trim(word, wordEnd);
+            if (wordEnd - word == 9 && strncasecmp(word, "important", 9) == 0) {
+                isImportant = true;
+                valueEnd = bang - 1;
+                trim(value, valueEnd);
+            }
+        }
+        if (isImportant == important)
+            f(prop, value, size_t(valueEnd - value));
+    }
 }
 
 void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
@@ -166,27 +249,41 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin = Origin::Inherited;
 
     // font-size and color first: other values depend on them.
-    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
-        if (const Prop p = propOf(a.name()); p != Prop::Other)
+    const char* style = "";
+    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        if (const Prop p = propOf(name); p != Prop::Other)
             apply(s, parent, p, Utf16Text(a.value()).view().trimmed(), Origin::Attribute);
+        else if (!*style && name[0] == 's' && !std::strcmp(name, "style"))
+            style = a.value();
+    }
 
     sheet.match(el, scratch);
     for (const Declaration* d : scratch)
         if (!d->important)
-            apply(s, parent, propOf(d->property), d->value, Origin::Sheet);
+            apply(s, parent, propOf(*d), d->value, Origin::Sheet);
+    const bool plain = plainStyle(style);
+    auto applyOwn = [&](Prop p, const char* value, size_t length) {
+        apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
+    };
     std::vector<Declaration> own;
-    if (const char* style = el.attribute("style").value(); *style) {
+    if (plain)
+        forEachDeclaration(style, false, applyOwn);
+    else {
         own = parseDeclarations(QString::fromUtf8(style));
         for (const Declaration& d : own)
             if (!d.important)
-                apply(s, parent, propOf(d.property), d.value, Origin::StyleAttribute);
+                apply(s, parent, propOf(d), d.value, Origin::StyleAttribute);
     }
     for (const Declaration* d : scratch)
         if (d->important)
-            apply(s, parent, propOf(d->property), d->value, Origin::SheetImportant);
-    for (const Declaration& d : own)
-        if (d.important)
-            apply(s, parent, propOf(d.property), d.value, Origin::StyleAttribute);
+            apply(s, parent, propOf(*d), d->value, Origin::SheetImportant);
+    if (plain)
+        forEachDeclaration(style, true, applyOwn);
+    else
+        for (const Declaration& d : own)
+            if (d.important)
+                apply(s, parent, propOf(d), d.value, Origin::StyleAttribute);
     return s;
 }
 

@@ -246,11 +246,26 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
         if (const auto it = index.find(key); it != index.end())
             addAll(it->second);
     };
+    // One pass over the attributes for both keys.
+    const char* id = nullptr;
+    const char* cls = nullptr;
+    if (!m_byId.empty() || !m_byClass.empty())
+        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (name[0] == 'i' && name[1] == 'd' && !name[2] && !id)
+                id = a.value();
+            else if (name[0] == 'c' && !cls && !std::strcmp(name, "class"))
+                cls = a.value();
+        }
+    if (!id)
+        id = "";
+    if (!cls)
+        cls = "";
     if (!m_byId.empty())
-        if (const char* id = el.attribute("id").value(); *id)
+        if (*id)
             addKey(m_byId, id);
     if (!m_byClass.empty())
-        if (const char* cls = el.attribute("class").value(); *cls) {
+        if (*cls) {
             // Each class of the whitespace-separated list.
             for (const char* p = cls; *p;) {
                 while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')

@@ -16,6 +16,8 @@ struct Declaration {
     QString property;  // lower case
     QString value;     // trimmed, without !important
     bool important = false;
+    // Which property this is, as the cascade numbers them; filled in on first use.
+    mutable int8_t propertyId = -1;
 };
 
 std::vector<Declaration> parseDeclarations(QStringView text);
