@@ -1,5 +1,6 @@
 #include "host/app/FillColorDialog.h"
 
+#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
 #include "host/app/FillPreview.h"
 
@@ -65,13 +66,7 @@ FillColorDialog::FillColorDialog(const host::FillData& fill, QWidget* parent) : 
     m_preview = new FillPreview(this);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkStornoButtons(this));
     m_preview->show(m_fill);
 }
 

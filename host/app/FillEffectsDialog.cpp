@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
+#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
 #include "host/app/FillPreview.h"
 #include "host/model/HostApplication.h"
@@ -61,13 +62,7 @@ FillEffectsDialog::FillEffectsDialog(host::HostApplication& app, const host::Fil
     body->addLayout(side);
     layout->addLayout(body);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkStornoButtons(this));
 
     // The page of the fill's kind opens first.
     if (m_fill.type == word::fill::Textured)

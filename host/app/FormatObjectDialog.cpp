@@ -1,5 +1,6 @@
 #include "host/app/FormatObjectDialog.h"
 
+#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
 #include "host/app/FillEffectsDialog.h"
 #include "host/app/FillPreview.h"
@@ -86,13 +87,7 @@ FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::F
     body->addLayout(side);
     layout->addLayout(body);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Storno"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkStornoButtons(this));
 
     connect(m_fillColor, &ColorButton::colorChanged, this, [this](int32_t rgb) {
         m_fill.foreColor = rgb;
