@@ -1,6 +1,6 @@
 #include "addin/ConnectW2000.h"
 
-#include "addin/ObjectRequired.h"
+#include "common/ObjectRequired.h"
 #include "addin/ToolbarCommands.h"
 #include "addin/ToolbarPosition.h"
 #include "common/Steps.h"

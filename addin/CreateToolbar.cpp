@@ -2,7 +2,7 @@
 // buttons and restores the toolbar's remembered position.
 #include "addin/ConnectW2000.h"
 
-#include "addin/ObjectRequired.h"
+#include "common/ObjectRequired.h"
 #include "addin/ToolbarPosition.h"
 #include "addin/mOtherFunctions.h"
 #include "common/Steps.h"

@@ -1,6 +1,6 @@
 #include "addin/EventButton.h"
 
-#include "addin/ObjectRequired.h"
+#include "common/ObjectRequired.h"
 
 word::CommandBarControl& EventButton::operator*() const
 {

@@ -1,5 +1,6 @@
 #include "replace/ColorElement.h"
 
+#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/services/System.h"
 #include "common/word/Word.h"
@@ -356,7 +357,7 @@ void ColorElement::Discolour(word::Document& doc)
     steps.run([&] { fill = doc.Shapes()->Range(names)->Fill(); });
     steps.run([&] {
         if (!fill)
-            throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
+            throw ObjectVariableNotSetError();
         m_fillObject->SetFormat(*fill);
     });
     steps.run([&] { m_fillObject->ApplyChange(); });

@@ -1,6 +1,7 @@
 // "&Přidat": one representative row per distinct fill of the selected drawing objects.
 #include "replace/frmEditGraphic.h"
 
+#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/services/MessageBox.h"
 #include "common/word/Word.h"
@@ -19,22 +20,6 @@ const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
 // The sample rectangle of the scratch document, in points.
 constexpr float kSampleWidth = 60.7f;
 constexpr float kSampleHeight = 19.0f;
-
-// A reference a step needs; a missing one (an earlier step was ignored) fails the step.
-template <class T>
-T& need(const std::shared_ptr<T>& object)
-{
-    if (!object)
-        throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
-    return *object;
-}
-template <class T>
-T& need(T* object)
-{
-    if (!object)
-        throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
-    return *object;
-}
 
 // "Zpracováno <done> ze <total> objektů...", built in one allocation (it is set per shape).
 QString progressText(qsizetype done, qsizetype total)
@@ -183,9 +168,9 @@ void frmEditGraphic::Collect()
     });
     // 3. The scratch document and its sample rectangle without outline.
     steps.run([&] { scratch = m_wordApp->Documents()->Add(false); });
-    steps.run([&] { sample = need(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight); });
-    steps.run([&] { need(sample).Line()->setVisible(word::tri::False); });
-    steps.run([&] { sampleFill = need(sample).Fill(); });
+    steps.run([&] { sample = Required(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight); });
+    steps.run([&] { Required(sample).Line()->setVisible(word::tri::False); });
+    steps.run([&] { sampleFill = Required(sample).Fill(); });
     // 4. The working list: the selected shapes, groups opened up.
     QList<std::shared_ptr<word::Shape>> work;
     steps.run([&] {
@@ -243,28 +228,28 @@ void frmEditGraphic::Collect()
         Picture preview;
         ColorElement* element = nullptr;
         steps.run([&] { firstFill = group.front()->Fill(); });
-        steps.run([&] { CopyFill(need(firstFill), need(sampleFill)); });
+        steps.run([&] { CopyFill(Required(firstFill), Required(sampleFill)); });
         steps.run([&] {
-            need(scratch).Activate();
-            need(sample).Select();
+            Required(scratch).Activate();
+            Required(sample).Select();
             preview = m_wordApp->Selection()->CopyAsPicture();
         });
         steps.run([&] {
             element = LoadElement(m_lastIndex + 1);
             ++m_lastIndex;
         });
-        steps.run([&] { need(element).FillObject()->SaveOriginalFormat(need(firstFill)); });
+        steps.run([&] { Required(element).FillObject()->SaveOriginalFormat(Required(firstFill)); });
         steps.run([&] {
-            const Picture picture = need(firstFill).Visible() != word::tri::False ? preview : Picture();
-            need(element).setSourcePicture(picture);
+            const Picture picture = Required(firstFill).Visible() != word::tri::False ? preview : Picture();
+            Required(element).setSourcePicture(picture);
             element->setDestinationPicture(picture);
         });
-        steps.run([&] { need(element).setElementsGroup(std::move(group)); });
+        steps.run([&] { Required(element).setElementsGroup(std::move(group)); });
         // The row is placed under the previous one; it is shown, and the list made as high as
         // the rows, with the scroll bar, before the dialog next repaints.
         steps.run([&] {
             const ColorElement* previous = m_element[size_t(m_lastIndex) - 1];
-            need(element).move(0, previous->y() + previous->height());
+            Required(element).move(0, previous->y() + previous->height());
             m_scannedRows.append(element);
         });
         if (stopped())

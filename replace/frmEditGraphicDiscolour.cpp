@@ -1,6 +1,7 @@
 // "Pře&barvit": every marked, changed row gives its shapes its new fill.
 #include "replace/frmEditGraphic.h"
 
+#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/word/Word.h"
 #include "replace/ColorElement.h"
@@ -55,7 +56,7 @@ void frmEditGraphic::Discolour()
         steps.run([&] { doc = m_wordApp->Selection()->Document(); });
         steps.run([&] {
             if (!doc)
-                throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
+                throw ObjectVariableNotSetError();
             if (i <= ElementCount())
                 Element(i)->Discolour(*doc);  // reports its own failures
         });

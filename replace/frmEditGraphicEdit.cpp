@@ -5,6 +5,7 @@
 // pictured by the host directly; the user's clipboard is left alone.
 #include "replace/frmEditGraphic.h"
 
+#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/services/System.h"
 #include "common/word/Word.h"
@@ -16,13 +17,6 @@ const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
 constexpr float kSampleWidth = 60.7f;
 constexpr float kSampleHeight = 19.0f;
 
-template <class T>
-T& need(const std::shared_ptr<T>& object)
-{
-    if (!object)
-        throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Objektová proměnná není nastavena."));
-    return *object;
-}
 
 // The scratch document with its sample rectangle, closed without saving when it goes.
 struct Sample {
@@ -34,19 +28,19 @@ struct Sample {
     {
         steps.run([&] { document = app.Documents()->Add(false); });
         steps.run([&] {
-            shape = need(document).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight);
+            shape = Required(document).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight);
         });
-        steps.run([&] { need(shape).Line()->setVisible(word::tri::False); });
+        steps.run([&] { Required(shape).Line()->setVisible(word::tri::False); });
     }
     // P2: the sample becomes the host's selection.
     void select(Steps& steps)
     {
         steps.run([&] {
-            need(document).Activate();
-            need(shape).Select();
+            Required(document).Activate();
+            Required(shape).Select();
         });
     }
-    std::shared_ptr<word::FillFormat> fill() { return need(shape).Fill(); }
+    std::shared_ptr<word::FillFormat> fill() { return Required(shape).Fill(); }
     // R: the row's new preview: the sample's picture, or none when its fill is not shown.
     void refresh(word::Application& app, ColorElement& element, Steps& steps)
     {
@@ -112,11 +106,11 @@ void frmEditGraphic::EditThroughHost(int index, HostEdit edit, const QString& me
         case HostEdit::Command1006: {
             const int id = edit == HostEdit::Command1051 ? word::control::FillColor : word::control::FillEffects;
             std::shared_ptr<word::CommandBarControl> control = m_wordApp->CommandBars()->FindControl(id);
-            need(control).Execute();
+            Required(control).Execute();
             break;
         }
         case HostEdit::Dialog960:
-            confirmed = need(m_wordApp->Dialogs()->Item(word::dialog::FormatDrawingObject)).Show() == -1;
+            confirmed = Required(m_wordApp->Dialogs()->Item(word::dialog::FormatDrawingObject)).Show() == -1;
             break;
         }
     });

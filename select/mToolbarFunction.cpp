@@ -1,5 +1,6 @@
 #include "select/mToolbarFunction.h"
 
+#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/services/MessageBox.h"
 #include "common/word/Word.h"
@@ -54,7 +55,7 @@ const Command kByLine{
 // An object a step after an ignored failure may lack: the failure of that step, not a crash.
 [[noreturn]] void ObjectNotSet()
 {
-    throw Error(ErrNo::ObjectVariableNotSet, QStringLiteral("Proměnná objektu není nastavena"));
+    throw ObjectVariableNotSetError();
 }
 
 template <class T>

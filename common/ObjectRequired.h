@@ -18,3 +18,10 @@ T& Required(const std::shared_ptr<T>& reference)
         throw ObjectVariableNotSetError();
     return *reference;
 }
+template <class T>
+T& Required(T* reference)
+{
+    if (!reference)
+        throw ObjectVariableNotSetError();
+    return *reference;
+}
