@@ -8,6 +8,7 @@
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
 #include "replace/ColorElement.h"
+#include "replace/SampleRectangle.h"
 #include "replace/FillGrouping.h"
 #include "select/mFillGraficalObject.h"
 
@@ -16,10 +17,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
-
-// The sample rectangle of the scratch document, in points.
-constexpr float kSampleWidth = 60.7f;
-constexpr float kSampleHeight = 19.0f;
 
 // "Zpracováno <done> ze <total> objektů...", built in one allocation (it is set per shape).
 QString progressText(qsizetype done, qsizetype total)

@@ -11,11 +11,10 @@
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "replace/ColorElement.h"
+#include "replace/SampleRectangle.h"
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
-constexpr float kSampleWidth = 60.7f;
-constexpr float kSampleHeight = 19.0f;
 
 
 // The scratch document with its sample rectangle, closed without saving when it goes.
