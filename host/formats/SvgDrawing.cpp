@@ -1,4 +1,5 @@
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
@@ -114,19 +115,9 @@ void applyToDom(pugi::xml_node el, const AttributeChanges& changes)
 // Element nodes of a tree in document order.
 void elementsOf(pugi::xml_node root, std::vector<pugi::xml_node>& out)
 {
-    for (pugi::xml_node n = root; n;) {
+    for (pugi::xml_node n = root; n; n = NextInTree(n, root))
         if (n.type() == pugi::node_element)
             out.push_back(n);
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && n != root && !n.next_sibling())
-            n = n.parent();
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
-    }
 }
 
 void collect(const ShapeNode& s, std::vector<const ShapeNode*>& out)

@@ -1,4 +1,5 @@
 #include "host/formats/SvgIdIndex.h"
+#include "host/formats/SvgTreeWalk.h"
 
 namespace host::svg {
 
@@ -6,20 +7,10 @@ pugi::xml_node IdIndex::find(const QString& id) const
 {
     if (!m_built) {
         m_built = true;
-        for (pugi::xml_node n = m_root; n;) {
+        for (pugi::xml_node n = m_root; n; n = NextInTree(n, m_root))
             if (n.type() == pugi::node_element)
                 if (const char* v = n.attribute("id").value(); *v)
                     m_ids[std::string_view(v)] = n;  // later duplicates win, as renderers do
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && n != m_root && !n.next_sibling())
-                n = n.parent();
-            if (!n || n == m_root)
-                break;
-            n = n.next_sibling();
-        }
     }
     const QByteArray key = id.toUtf8();
     const auto it = m_ids.find(std::string_view(key.constData(), size_t(key.size())));

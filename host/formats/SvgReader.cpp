@@ -1,4 +1,5 @@
 #include "host/formats/SvgReader.h"
+#include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
@@ -140,24 +141,15 @@ public:
 private:
     void index()
     {
-        for (pugi::xml_node n = m_source.root(); n;) {
-            if (n.type() == pugi::node_element) {
-                if (!std::strcmp(localName(n), "style")) {
-                    QString css;
-                    for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
-                        if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
-                            css += QString::fromUtf8(t.value());
-                    m_sheet.add(css);
-                }
+        const pugi::xml_node root = m_source.root();
+        for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
+            if (n.type() == pugi::node_element && !std::strcmp(localName(n), "style")) {
+                QString css;
+                for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
+                    if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+                        css += QString::fromUtf8(t.value());
+                m_sheet.add(css);
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && !n.next_sibling())
-                n = n.parent();
-            if (n)
-                n = n.next_sibling();
         }
     }
 
@@ -202,21 +194,12 @@ private:
         size_t k = 0;
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
-        for (pugi::xml_node n = root; n && k < m_pending.size();) {
+        for (pugi::xml_node n = root; n && k < m_pending.size(); n = NextInTree(n, root)) {
             if (n.type() == pugi::node_element) {
                 while (k < m_pending.size() && m_pending[k].element == n)
                     m_pending[k++].source.element = place;
                 ++place;
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && n != root && !n.next_sibling())
-                n = n.parent();
-            if (!n || n == root)
-                break;
-            n = n.next_sibling();
         }
         return k == m_pending.size();
     }
@@ -246,21 +229,12 @@ private:
             slotOf(p.element.internal_object()).element = p.element.internal_object();
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
-        for (pugi::xml_node n = root; n;) {
+        for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
             if (n.type() == pugi::node_element) {
                 if (Slot& slot = slotOf(n.internal_object()); slot.element)
                     slot.place = place;
                 ++place;
             }
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && n != root && !n.next_sibling())
-                n = n.parent();
-            if (!n || n == root)
-                break;
-            n = n.next_sibling();
         }
         for (PendingSource& p : m_pending)
             p.source.element = slotOf(p.element.internal_object()).place;
@@ -535,19 +509,9 @@ private:
     void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
     {
         QString content;
-        for (pugi::xml_node n = el.first_child(); n;) {
+        for (pugi::xml_node n = el.first_child(); n; n = NextInTree(n, el))
             if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
                 content += QString::fromUtf8(n.value());
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-            while (n && n != el && !n.next_sibling())
-                n = n.parent();
-            if (!n || n == el)
-                break;
-            n = n.next_sibling();
-        }
         content = content.simplified();
         if (content.isEmpty())
             return;
@@ -599,17 +563,9 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
     // Only <use> makes more objects than elements; without any there is nothing to check.
     bool anyUse = false;
-    for (pugi::xml_node n = source.root(); n && !anyUse;) {
+    const pugi::xml_node root = source.root();
+    for (pugi::xml_node n = root; n && !anyUse; n = NextInTree(n, root))
         anyUse = n.type() == pugi::node_element && !std::strcmp(localName(n), "use");
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n)
-            n = n.next_sibling();
-    }
     if (!anyUse)
         return;
     const IdIndex ids(source.root());
