@@ -4,7 +4,9 @@
 #include "common/services/PaintLibrary.h"
 #include "host/formats/SvgPaintDescription.h"
 
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 
 using namespace word;
 
@@ -130,4 +132,85 @@ TEST(SvgPaintServerTest, EqualLookEqualKeyWhateverUnitsTransformsOrPlacement)
         }
         app->closeDocument(*d->document());
     }
+}
+
+namespace {
+
+QImage rsvgPicture(const QString& rsvg, const QString& svg)
+{
+    const QString png = svg + QStringLiteral(".png");
+    QProcess::execute(rsvg, {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, svg});
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of the pixels of a region whose colour differs by more than a few levels.
+double differing(const QImage& a, const QImage& b, const QRect& region)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 12)
+                ++count;
+        }
+    return double(count) / (region.width() * region.height());
+}
+
+int count(const QByteArray& text, const QByteArray& what)
+{
+    return int(text.count(what));
+}
+
+}  // namespace
+
+TEST(SvgPaintServerTest, FillsAppliedToAnotherDrawingAreWrittenOncePerPaintAndLookTheSame)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin); ./test installs it.";
+    QTemporaryDir dir;
+    auto app = host::HostApplication::create();
+    // A: a multi-stop radial gradient with its focus off centre, and a pattern, both in user units.
+    const QByteArray a = svgOf(
+        "<radialGradient id=\"glow\" gradientUnits=\"userSpaceOnUse\" cx=\"70\" cy=\"60\" r=\"50\" fx=\"50\" fy=\"50\">"
+        "<stop offset=\"0\" stop-color=\"#fff\"/><stop offset=\"0.3\" stop-color=\"#fc0\"/><stop offset=\"0.7\" stop-color=\"#c30\"/>"
+        "<stop offset=\"1\" stop-color=\"#300\"/></radialGradient>"
+        "<pattern id=\"checks\" patternUnits=\"userSpaceOnUse\" x=\"20\" y=\"130\" width=\"20\" height=\"20\">"
+        "<rect width=\"10\" height=\"10\" fill=\"#06c\"/><rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"#6c0\"/></pattern>",
+        "<rect id=\"g\" x=\"20\" y=\"20\" width=\"100\" height=\"80\" fill=\"url(#glow)\"/>"
+        "<rect id=\"p\" x=\"20\" y=\"130\" width=\"100\" height=\"80\" fill=\"url(#checks)\"/>");
+    const QString pathA = writeFile(dir, QStringLiteral("a.svg"), a);
+    auto drawingA = host::openSvg(pathA, *app);
+    const QString glow = shapeNamed(*drawingA, "g").fill.image->fileName;
+    const QString checks = shapeNamed(*drawingA, "p").fill.image->fileName;
+
+    // B: the same places, plain fills, two objects per place (all four recoloured).
+    const QString pathB = writeFile(dir, QStringLiteral("b.svg"), svgOf("",
+        "<rect id=\"g1\" x=\"20\" y=\"20\" width=\"100\" height=\"80\" fill=\"#888\"/>"
+        "<rect id=\"g2\" x=\"20\" y=\"20\" width=\"100\" height=\"80\" fill=\"#999\" transform=\"translate(200 0)\"/>"
+        "<rect id=\"p1\" x=\"20\" y=\"130\" width=\"100\" height=\"80\" fill=\"#777\"/>"
+        "<rect id=\"p2\" x=\"220\" y=\"130\" width=\"100\" height=\"80\" fill=\"#666\"/>"));
+    auto drawingB = host::openSvg(pathB, *app);
+    for (const char* name : {"g1", "g2", "p1", "p2"})
+        app->shape(QString::fromLatin1(name))->Fill()->UserTextured(name[0] == 'g' ? glow : checks);
+    host::saveSvg(*drawingB);
+    const QByteArray saved = readAll(pathB);
+    EXPECT_EQ(count(saved, "<radialGradient"), 1) << saved.toStdString();
+    EXPECT_EQ(count(saved, "<pattern"), 3);  // the tile once, placed on each of the two boxes
+    EXPECT_EQ(count(saved, "<rect width=\"10\""), 1);
+
+    // Reading B again gives the same fills.
+    auto again = host::openSvg(pathB, *app);
+    EXPECT_EQ(shapeNamed(*again, "g2").fill.image->fileName, glow);
+    EXPECT_EQ(shapeNamed(*again, "p2").fill.image->fileName, checks);
+
+    const QImage pictureA = rsvgPicture(rsvg, pathA), pictureB = rsvgPicture(rsvg, pathB);
+    ASSERT_EQ(pictureA.size(), pictureB.size());
+    EXPECT_LT(differing(pictureA, pictureB, QRect(20, 20, 100, 80)), 0.01);
+    EXPECT_LT(differing(pictureA, pictureB, QRect(20, 130, 100, 80)), 0.01);
+    // The copies moved by 200 look like the originals.
+    const QImage moved = pictureB.copy(220, 0, 180, 300);
+    const QImage left = pictureA.copy(20, 0, 180, 300);
+    EXPECT_LT(differing(left, moved, QRect(0, 20, 100, 80)), 0.01);
+    EXPECT_LT(differing(left, moved, QRect(0, 130, 100, 80)), 0.01);
 }
