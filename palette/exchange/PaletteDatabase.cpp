@@ -53,8 +53,10 @@ void PaletteDatabase::open(const QString& path)
     if (!DataFileFound(path))
         throw Error(ErrNo::FileNotFound, DataFileNotFoundText(path));
     m_connection = std::make_unique<db::Connection>();
+    // A file the engine cannot open says why; an engine's database without palettes is
+    // another program's.
+    m_connection->Open(path);
     try {
-        m_connection->Open(path);
         db::Recordset probe;
         probe.Open(kGroupQuery, *m_connection, db::LockType::ReadOnly);
         db::Recordset fills;
