@@ -57,8 +57,11 @@ int compare(const QStringList& args)
         std::printf("0 0\n");
         return 0;
     }
-    // Both readings at the first one's size.
-    const QImage scaled = b.size() == a.size() ? b : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Renderers round the page's pixel size each their own way: a pixel or two more is
+    // cropped; only a picture of another size is scaled to the first one's.
+    const QSize d = a.size() - b.size();
+    const bool close = std::abs(d.width()) <= 2 && std::abs(d.height()) <= 2;
+    const QImage scaled = close ? b : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const host::render::InkAgreement r = host::render::inkAgreement(a, scaled);
     std::printf("%.4f %lld\n", r.share, static_cast<long long>(r.ink));
     return 0;
