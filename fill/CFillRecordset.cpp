@@ -4,7 +4,7 @@
 #include "common/Steps.h"
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
-#include "palette/mDBMakeFillPreview.h"
+#include "fill/mDBMakeFillPreview.h"
 
 namespace {
 const QString kSourcePrefix = QStringLiteral("Tintomatique.CFill.");

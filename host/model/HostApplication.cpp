@@ -24,6 +24,13 @@ HostApplication::~HostApplication()
         doc->close();
 }
 
+QImage HostApplication::pictureOf(const std::vector<const ShapeNode*>& shapes) const
+{
+    if (!m_options.ShapePicture)
+        throw Error(ErrNo::HostMemberFailed, QStringLiteral("Obrázek objektů nelze vytvořit: hostitel nemá vykreslování."));
+    return m_options.ShapePicture(shapes);
+}
+
 std::shared_ptr<HostApplication> HostApplication::create(HostOptions options)
 {
     auto app = std::shared_ptr<HostApplication>(new HostApplication(std::move(options)));
