@@ -7,8 +7,8 @@
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
+#include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "replace/SampleRectangle.h"
 #include "replace/FillGrouping.h"
 #include "select/mFillGraficalObject.h"
 

@@ -10,8 +10,8 @@
 #include "common/services/System.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
+#include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "replace/SampleRectangle.h"
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
