@@ -323,7 +323,7 @@ std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& fil
     if (image.isNull())
         throw Error(ErrNo::PathFileAccess,
                     QStringLiteral("Soubor textury „%1“ nelze přečíst jako obrázek (%2).").arg(file, reader.errorString()));
-    auto texture = std::make_shared<const FillImage>(FillImage{file, true, std::move(image)});
+    auto texture = std::make_shared<const FillImage>(FillImage{file, true, std::move(image), nullptr});
     m_textures.insert(path, texture);
     return texture;
 }
