@@ -7,6 +7,7 @@
 #include "common/services/MessageBox.h"
 #include "common/word/Word.h"
 #include "host/model/DocumentBuilder.h"
+#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"
@@ -32,7 +33,7 @@ public:
 };
 
 struct Drawing {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     host::DocumentBuilder build{app};
     std::vector<std::shared_ptr<word::FillFormat>> fills;
     Drawing()

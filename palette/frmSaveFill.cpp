@@ -7,10 +7,10 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 #include "palette/mPaletteDataFile.h"
 

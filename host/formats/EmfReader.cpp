@@ -237,7 +237,7 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         Brush b{gdi::BS_DIBPATTERNPT, 0, 0, {}};
         QImage image = dib(r, 16, 32, r.u32(12));
         if (!image.isNull())
-            b.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
+            b.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image), nullptr});
         m_canvas.createObject(r.u32(8), b);
         break;
     }

@@ -120,7 +120,7 @@ private:
     void texture(Brush& brush, QImage image)
     {
         if (!image.isNull())
-            brush.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
+            brush.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image), nullptr});
     }
     void setWindowExt(QSizeF ext)
     {
