@@ -82,6 +82,12 @@ public:
             return;
         m_attrs[QByteArray(name)] = std::move(value);
     }
+    // Puts back the file's own values instead of the changes made so far.
+    void restore(const AttributeChanges& own)
+    {
+        m_attrs = own;
+        m_styleChanged = false;
+    }
     AttributeChanges all() const
     {
         AttributeChanges c = m_attrs;
@@ -237,6 +243,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         const ShapeNode* shape;
         bool fill;
         bool line;
+        bool opacity = false;  // fill-opacity written
     };
     std::vector<Written> written;
     for (const ShapeNode* s : leaves) {
@@ -268,8 +275,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
             if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
                 servers.reserve(QString::fromUtf8(id));
         QHash<uint32_t, size_t> changeOf;
+        QHash<uint32_t, bool> backToOwn;  // every object written there has the file's own paint again
         bool records = false;
-        for (const Written& w : written) {
+        for (Written& w : written) {
             const ShapeSource& src = *w.source;
             const ShapeNode* s = w.shape;
             const QTransform& toPoints = drawing.toPoints(src);
@@ -280,12 +288,16 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 changes.emplace_back(element);
             }
             ElementChanges& c = changes[*slot];
+            const bool own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
+            backToOwn[src.element] = backToOwn.value(src.element, true) && own;
             if (w.fill) {
                 const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
                 c.set("fill", p.paint, src.fillOrigin);
                 const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
-                if (p.opacity < 1.0 || hasOpacity)
+                if (p.opacity < 1.0 || hasOpacity) {
                     c.set("fill-opacity", numberText(p.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
+                    w.opacity = true;
+                }
                 if (p.record) {
                     c.attribute(kFillAttribute, encodeFillRecord(s->fill));
                     c.attribute(kPaintAttribute, p.paint);
@@ -309,6 +321,19 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                               inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
                 }
             }
+        }
+        // The file's own values of what is changed now, kept at the first change of each
+        // attribute; an element whose objects are all back to the file's paint gets them again.
+        for (auto it = changeOf.constBegin(); it != changeOf.constEnd(); ++it) {
+            ElementChanges& c = changes[*it];
+            AttributeChanges& own = drawing.m_ownAttributes[it.key()];
+            for (const auto& [name, value] : c.all())
+                if (!own.count(name)) {
+                    const pugi::xml_attribute a = c.element().attribute(name.constData());
+                    own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                }
+            if (backToOwn.value(it.key()))
+                c.restore(own);
         }
         if (records && QByteArray(root.attribute("xmlns:tinto").value()) != kNamespaceUri)
             rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
@@ -365,16 +390,26 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
 
     // The saved text is the new original.
     source.replaceBytes(std::move(out));
-    if (added)
+    if (added) {
         for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
             if (it->element > 0)
                 it->element += added;
+        QHash<uint32_t, AttributeChanges> moved;
+        for (auto it = drawing.m_ownAttributes.constBegin(); it != drawing.m_ownAttributes.constEnd(); ++it)
+            moved.insert(it.key() > 0 ? it.key() + added : 0, *it);
+        drawing.m_ownAttributes = std::move(moved);
+    }
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
-        if (w.fill && src.fillOrigin == Origin::Inherited)
-            src.fillOrigin = Origin::Attribute;
-        if (w.fill && src.fillOpacityOrigin == Origin::Inherited)
-            src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
+        if (w.shape->fill == drawing.m_fills[src.fileFill] && w.shape->line == drawing.m_lines[src.fileLine]) {
+            src.fillOrigin = src.fileFillOrigin;
+            src.fillOpacityOrigin = src.fileFillOpacityOrigin;
+        } else {
+            if (w.fill && src.fillOrigin == Origin::Inherited)
+                src.fillOrigin = Origin::Attribute;
+            if (w.opacity && src.fillOpacityOrigin == Origin::Inherited)
+                src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
+        }
         src.fill = drawing.addFill(w.shape->fill);
         src.line = drawing.addLine(w.shape->line);
     }

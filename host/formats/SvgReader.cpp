@@ -371,8 +371,8 @@ private:
         const pugi::xml_node written = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
         src.opacity = opacity;
         src.toPoints = m_drawing.addTransform(ctm);
-        src.fillOrigin = style.fillOrigin;
-        src.fillOpacityOrigin = style.fillOpacityOrigin;
+        src.fillOrigin = src.fileFillOrigin = style.fillOrigin;
+        src.fillOpacityOrigin = src.fileFillOpacityOrigin = style.fillOpacityOrigin;
         src.strokeOrigin = style.strokeOrigin;
         src.strokeOpacityOrigin = style.strokeOpacityOrigin;
         src.strokeWidthOrigin = style.strokeWidthOrigin;
@@ -381,8 +381,8 @@ private:
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line);
-        src.fill = m_drawing.addFill(node->fill);
-        src.line = m_drawing.addLine(node->line);
+        src.fill = src.fileFill = m_drawing.addFill(node->fill);
+        src.line = src.fileLine = m_drawing.addLine(node->line);
         m_pending.push_back({node.get(), written, src});
         group.push_back(std::move(node));
     }
