@@ -34,6 +34,7 @@ namespace svg {
 struct ShapeSource {
     uint32_t element = 0;        // the element whose paint is written: its place among the
                                  // file's elements in document order (the root is 0)
+    uint32_t instance = 0;       // the outermost <use> showing it (0: none)
     uint32_t toPoints = 0;       // the element's user units to document points
     uint32_t fill = 0;           // as read or last saved
     uint32_t line = 0;
