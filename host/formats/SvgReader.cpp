@@ -119,6 +119,7 @@ public:
         if (h < 0)
             h = hasVb ? w * vb[3] / vb[2] : 150;
         m_viewport = hasVb ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
+        m_model.setPage(QRectF(0, 0, w * kPointsPerPixel, h * kPointsPerPixel));
         const QTransform toPoints = viewBoxTransform(root, w, h) * QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -71,11 +72,19 @@ void checkGradient(int style, int variant);
 void checkTransparency(float value);
 void checkColor(int32_t rgb);
 
+// How a line's open ends and its corners are drawn.
+enum class LineCap : uint8_t { Square, Flat, Round };
+enum class LineJoin : uint8_t { Bevel, Miter, Round };
+
 struct LineData {
     int visible = word::tri::True;
     int32_t foreColor = 0x000000;
-    float weight = 0.75f;  // points
+    float weight = 0.75f;  // points; 0 is a hairline: one device pixel at any zoom
     int dashStyle = 1;     // 1 solid .. 12
+    LineCap cap = LineCap::Square;
+    LineJoin join = LineJoin::Bevel;
+    float miterLimit = 10.0f;   // miter joins: the longest miter, in line widths
+    std::vector<float> dashes;  // a pattern of dash and gap lengths in points, drawn instead of dashStyle
     bool operator==(const LineData&) const = default;
 };
 
