@@ -3,6 +3,7 @@
 #include "host/formats/MetafileCanvas.h"
 #include "host/formats/MetafileDib.h"
 #include "host/formats/MetafileRecord.h"
+#include "host/formats/SvgPaintDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,7 +238,7 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         Brush b{gdi::BS_DIBPATTERNPT, 0, 0, {}};
         QImage image = dib(r, 16, 32, r.u32(12));
         if (!image.isNull())
-            b.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image), nullptr});
+            b.texture = host::svg::imageTexture(image);
         m_canvas.createObject(r.u32(8), b);
         break;
     }

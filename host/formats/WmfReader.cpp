@@ -3,6 +3,7 @@
 #include "host/formats/MetafileCanvas.h"
 #include "host/formats/MetafileDib.h"
 #include "host/formats/MetafileRecord.h"
+#include "host/formats/SvgPaintDescription.h"
 
 namespace host::metafile {
 
@@ -120,7 +121,7 @@ private:
     void texture(Brush& brush, QImage image)
     {
         if (!image.isNull())
-            brush.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image), nullptr});
+            brush.texture = host::svg::imageTexture(image);
     }
     void setWindowExt(QSizeF ext)
     {
