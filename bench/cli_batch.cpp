@@ -15,9 +15,9 @@
 
 namespace {
 
-// A drawing of n objects: rectangles and paths in groups of ten, fills from a palette of 40
-// colours, some with opacity, some linear gradients.
-QByteArray drawing(int n)
+// A drawing of n objects: rectangles and paths in groups of ten, fills from a palette of
+// `colours` colours, some with opacity, some linear gradients.
+QByteArray drawing(int n, int colours)
 {
     QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000'>\n<defs>"
                      "<linearGradient id='g'><stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
@@ -26,7 +26,7 @@ QByteArray drawing(int n)
         if (i % 10 == 0)
             svg += "<g>";
         const int x = (i * 37) % 1990, y = (i * 53) % 1990;
-        const int c = (i * 7) % 40;
+        const int c = (i * 7) % colours;
         QByteArray fill = i % 97 == 0 ? QByteArray("url(#g)")
                                       : QByteArray("#") + QByteArray::number(0x102030 + c * 0x030507, 16).rightJustified(6, '0');
         if (i % 2)
@@ -46,10 +46,10 @@ struct Files {
     Files()
     {
         big = dir.filePath(QStringLiteral("big.svg"));
-        write(big, drawing(100000));
+        write(big, drawing(100000, 40));
         for (int i = 0; i < 200; ++i) {
             small.append(dir.filePath(QStringLiteral("clip%1.svg").arg(i)));
-            write(small.back(), drawing(20 + i % 40));
+            write(small.back(), drawing(20 + i % 40, 6 + i % 8));  // clip-art: a few colours
         }
     }
     static void write(const QString& path, const QByteArray& bytes)
