@@ -3,6 +3,9 @@
 #include "CliProcess.h"
 
 #include "common/Error.h"
+#include "common/db/Connection.h"
+#include "common/db/Recordset.h"
+#include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "palette/exchange/PaletteDatabase.h"
 #include "palette/exchange/PaletteFormats.h"
@@ -13,6 +16,8 @@
 #include <QImage>
 
 namespace {
+
+const QString kPaint = QStringLiteral("linear 0 0 1 0 pad; 0 #ff0000 1; 1 #0000ff 1 (palety z příkazové řádky)");
 
 FillParameters kind(int type)
 {
@@ -58,6 +63,8 @@ QList<FillParameters> everyKind(const QString& textureFile)
     f.TextureType = word::fill::UserDefinedTexture;
     f.TextureName = textureFile;
     fills << f;
+    f.TextureName = PaintKey(kPaint);  // an SVG gradient's fill
+    fills << f;
     f = SolidFill(0x445566);
     f.Visible = word::tri::False;
     fills << f;
@@ -75,6 +82,7 @@ protected:
         PaletteFile palette;
         palette.name = QStringLiteral("Všechny druhy");
         palette.description = QStringLiteral("Každý druh výplně\nna dvou řádcích");
+        RememberPaint(kPaint);
         for (const FillParameters& f : everyKind(textureFile))
             palette.entries.append({f, {}, {}, {}});
         int n = 0;
@@ -118,7 +126,8 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
     for (qsizetype i = 0; i < a.entries.size(); ++i) {
         SCOPED_TRACE(i);
         FillParameters expected = a.entries[i].fill;
-        if (expected.TextureType == word::fill::UserDefinedTexture && expected.Type == word::fill::Textured) {
+        if (expected.TextureType == word::fill::UserDefinedTexture && expected.Type == word::fill::Textured
+            && !IsPaintKey(expected.TextureName)) {
             EXPECT_TRUE(b.entries[i].fill.TextureName.startsWith(to.textureFolder()));
             EXPECT_EQ(FileBytes(b.entries[i].fill.TextureName), textureBytes);
             expected.TextureName = b.entries[i].fill.TextureName;
@@ -126,6 +135,15 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
         EXPECT_TRUE(b.entries[i].fill == expected);
         EXPECT_EQ(b.entries[i].preview, a.entries[i].preview);
     }
+
+    // The paint's description went along into the other database.
+    db::Connection stored;
+    stored.Open(target);
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Description FROM TPaintDescription"), stored, db::LockType::ReadOnly);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["Description"].toText(), kPaint);
+    stored.Close();
 
     // The same palette again is refused (the name is taken), and the database keeps one.
     const CliRun again = cli({QStringLiteral("palette"), QStringLiteral("import"), json, QStringLiteral("--db"), target});
@@ -144,7 +162,7 @@ TEST_F(CliPalettes, ColourFormatsAreReadBackAndSaySoWhatWasSimplified)
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("Výplň 3 (vzorek) zjednodušena na barvu #996633.")));
         EXPECT_TRUE(run.err.contains(QStringLiteral("Výplň 2: průhlednost 37 % vynechána.")));
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Výplň 9 je neviditelná: vynechána.")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Výplň 10 je neviditelná: vynechána.")));
 
         const QString target = path(QStringLiteral("colours-") + QLatin1String(suffix) + QStringLiteral(".mdb"));
         ASSERT_EQ(cli({QStringLiteral("palette"), QStringLiteral("import"), file, QStringLiteral("--db"), target,
