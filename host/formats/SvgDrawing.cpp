@@ -1,4 +1,5 @@
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/FileReplace.h"
 #include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
@@ -10,7 +11,6 @@
 #include "host/model/HostApplication.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -359,9 +359,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     }
     source.releaseTree();
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
+    replaceFile(path, out);
 
     // The saved text is the new original.
     source.replaceBytes(std::move(out));
