@@ -261,18 +261,13 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
                 kSource + QStringLiteral("ConnectDataFile"));
     auto connection = std::make_unique<db::Connection>();
     auto rs = std::make_unique<db::Recordset>();
-    steps.run([&] { connection->Open(path); });
-    if (steps.aborted()) {
+    if (!ConnectingStep(steps, path, [&] { connection->Open(path); })) {
         if (chkPreview)
             chkPreview->setEnabled(false);
         return false;
     }
-    try {
-        rs->Open(kGroupQuery, *connection, db::LockType::ReadOnly);
-    } catch (const std::exception&) {
-        ShowInvalidDataFile(path);
+    if (!ConnectingStep(steps, path, [&] { rs->Open(kGroupQuery, *connection, db::LockType::ReadOnly); }))
         return false;
-    }
 
     const bool done = [&] {
         steps.run([&] {

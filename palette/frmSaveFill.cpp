@@ -219,15 +219,11 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
         ShowDataFileNotFound(path);
         return false;
     }
-    auto connection = std::make_unique<db::Connection>();
-    try {
-        connection->Open(path);
-    } catch (const std::exception&) {
-        ShowInvalidDataFile(path);
-        return false;
-    }
     Steps steps(QStringLiteral("Databázi \"") + path + QStringLiteral("\" se nezdařilo otevřít!"),
                 kSource + QStringLiteral("ConnectDataFile"));
+    auto connection = std::make_unique<db::Connection>();
+    if (!ConnectingStep(steps, path, [&] { connection->Open(path); }))
+        return false;
     auto rs = std::make_unique<db::Recordset>();
     steps.run([&] { rs->Open(kGroupQuery, *connection, db::LockType::Optimistic); });
     if (steps.aborted())

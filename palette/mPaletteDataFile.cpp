@@ -1,5 +1,7 @@
 #include "palette/mPaletteDataFile.h"
 
+#include "common/Steps.h"
+#include "common/db/Engine.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
 
@@ -71,6 +73,27 @@ void ShowInvalidDataFile(const QString& path)
            vb::Exclamation | vb::OKOnly, kInvalidTitle);
 }
 
+bool ConnectingStep(Steps& steps, const QString& path, const std::function<void()>& step)
+{
+    bool done = false;
+    bool invalid = false;
+    steps.run([&] {
+        try {
+            step();
+            done = true;
+        } catch (const Error& e) {
+            if (e.number() == db::DbErr::Locked)
+                throw;
+            invalid = true;
+        } catch (const std::exception&) {
+            invalid = true;
+        }
+    });
+    if (invalid)
+        ShowInvalidDataFile(path);
+    return done;
+}
+
 FileDialogRequest OpenDataFileRequest()
 {
     FileDialogRequest request;
@@ -88,5 +111,8 @@ FileDialogRequest NewDataFileRequest()
     request.DialogTitle = QStringLiteral("Zvol umístění databázového souboru...");
     request.Filter = kFilter;
     request.mode = FileDialogRequest::Mode::Save;
+    // The caller asks before replacing a database; the name gets the suffix the filter shows.
+    request.overwrite = FileDialogRequest::Overwrite::CallerAsks;
+    request.DefaultSuffix = QStringLiteral("mdb");
     return request;
 }

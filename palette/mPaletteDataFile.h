@@ -2,6 +2,9 @@
 #include "common/services/FileDialog.h"
 
 #include <QString>
+#include <functional>
+
+class Steps;
 
 // What the two palette dialogs share about the palette database file: where it is looked for,
 // the remembered path, the messages about a file that cannot be used, and the file dialogs.
@@ -24,6 +27,11 @@ bool DataFileFound(const QString& path);
 void ShowDataFileNotFound(const QString& path);
 // The box about a file that holds no palettes (exclamation, OK).
 void ShowInvalidDataFile(const QString& path);
+
+// Runs one step of connecting the palette database at path (opening it, reading its palettes).
+// A database another program holds locked goes to the failure report of steps, whose Retry
+// runs the step again; any other failure shows ShowInvalidDataFile. True when the step ran.
+bool ConnectingStep(Steps& steps, const QString& path, const std::function<void()>& step);
 
 // The open-file dialog for choosing an existing palette database.
 FileDialogRequest OpenDataFileRequest();
