@@ -25,8 +25,10 @@ void SaveShowPreviewSetting(int value);
 bool DataFileFound(const QString& path);
 // "Soubor databáze "path" nebyl nalezen!" (exclamation, OK).
 void ShowDataFileNotFound(const QString& path);
+QString DataFileNotFoundText(const QString& path);
 // The box about a file that holds no palettes (exclamation, OK).
 void ShowInvalidDataFile(const QString& path);
+QString InvalidDataFileText(const QString& path);
 
 // Runs one step of connecting the palette database at path (opening it, reading its palettes).
 // A database another program holds locked goes to the failure report of steps, whose Retry

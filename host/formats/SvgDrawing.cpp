@@ -358,11 +358,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         out = QByteArray::fromStdString(stream.str());
     }
     source.releaseTree();
+    // In the file's own encoding and compression.
+    const QByteArray bytes = source.fileBytes(out);
 
-    replaceFile(path, out);
+    replaceFile(path, bytes);
 
     // The saved text is the new original.
-    source.replaceBytes(std::move(out));
+    source.saved(std::move(out), bytes);
     if (added)
         for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
             if (it->element > 0)
