@@ -6,6 +6,7 @@
 #include "common/services/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -32,7 +33,18 @@ QString DefaultDataFile()
     QString folder = ModuleFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + kDefaultRelative;
+    const QString beside = folder + kDefaultRelative;
+#ifdef TINTO_ADDINDIR_FROM_PROGRAM
+    // Code linked into an installed program: the database lies with the installed add-in.
+    if (!QFileInfo::exists(beside)) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                  + QStringLiteral(TINTO_ADDINDIR_FROM_PROGRAM) + QLatin1Char('/')
+                                                  + kDefaultRelative);
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
+#endif
+    return beside;
 }
 
 QString DataFileSetting()

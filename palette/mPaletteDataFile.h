@@ -11,7 +11,8 @@ class Steps;
 
 // The folder of the add-in module (the program's folder when the code is linked into one).
 QString ModuleFolder();
-// The module's folder, a separator unless the folder ends with one, then "Data/fill.mdb".
+// The module's folder, a separator unless the folder ends with one, then "Data/fill.mdb"; for
+// code linked into an installed program without one there, the installed add-in's database.
 QString DefaultDataFile();
 
 // The remembered path: "Database"/"FileName", DefaultDataFile() when absent.

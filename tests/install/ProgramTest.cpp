@@ -79,7 +79,7 @@ TEST(Install, AnInstalledProgramFindsItsAddInAndPaletteDatabase)
 
     // Where a Linux desktop looks for them.
     const QDir usr(prefix);
-    for (const char* file : {"bin/tintomatique", "share/applications/tintomatique.desktop",
+    for (const char* file : {"bin/tintomatique", "bin/tintomatique-cli", "share/applications/tintomatique.desktop",
                              "share/icons/hicolor/scalable/apps/tintomatique.svg",
                              "share/icons/hicolor/64x64/apps/tintomatique.png"})
         EXPECT_TRUE(QFileInfo(usr.filePath(QString::fromLatin1(file))).isFile()) << file;
@@ -104,4 +104,9 @@ TEST(Install, AnInstalledProgramFindsItsAddInAndPaletteDatabase)
         EXPECT_TRUE(check.out.contains(QStringLiteral("(připojen)"))) << qPrintable(check.out);
         EXPECT_TRUE(check.out.contains(QStringLiteral("/tintomatique/Data/fill.mdb (nalezena)"))) << qPrintable(check.out);
     }
+
+    // The command-line program finds the same palette database.
+    const Finished palettes = run(usr.filePath(QStringLiteral("bin/tintomatique-cli")), {QStringLiteral("palette"), QStringLiteral("list")}, env);
+    EXPECT_EQ(palettes.code, 0) << qPrintable(palettes.out + palettes.err);
+    EXPECT_FALSE(palettes.out.trimmed().isEmpty());
 }
