@@ -1,6 +1,7 @@
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgNumbers.h"
@@ -12,8 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QBuffer>
+#include <QImageReader>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -23,6 +24,8 @@ namespace host::svg {
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
+// A linked picture file larger than this is not read.
+constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
 
 QString hrefOf(pugi::xml_node n)
 {
@@ -175,7 +178,12 @@ private:
                 file = QDir(m_baseDir).filePath(file);
             img->fileName = QDir::cleanPath(file);
             img->nameKnown = true;
-            QImageReader reader(img->fileName);
+            const std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
+            if (!bytes)
+                return nullptr;
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer, QFileInfo(img->fileName).suffix().toLatin1());
             reader.setAllocationLimit(256);
             img->image = reader.read();
         }
