@@ -9,6 +9,7 @@
 #include "fill/CFill.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
 #include "palette/mDBMakeFillPreview.h"
 #include "palette/mPaletteDataFile.h"
@@ -292,6 +293,7 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
                 lstFillGroup->addItem(item);
                 m_rsGroup->MoveNext();
             }
+            SortByUserLanguage(*lstFillGroup);
         });
         steps.run([&] {
             if (m_rsGroup->RecordCount() > 0)

@@ -9,6 +9,7 @@
 #include "fill/CFill.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
 #include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
@@ -252,6 +253,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
             lstFillGroup->addItem(item);
             m_rsGroup->MoveNext();
         }
+        SortByUserLanguage(*lstFillGroup);
     });
     steps.run([&] {
         if (m_rsGroup->RecordCount() > 0)
@@ -266,6 +268,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
             selectFirstPalette();
         } else {
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });
@@ -403,8 +406,9 @@ void frmSaveFill::browsingState()
     cmdCancel->setEnabled(false);
     cmdApply->setEnabled(false);
     cmdNew->setEnabled(true);
-    cmdErase->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    // Erasing and editing need a palette: with none, "&Editovat text" would lead nowhere.
+    cmdErase->setEnabled(lstFillGroup->count() > 0);
+    cmdEdit->setEnabled(lstFillGroup->count() > 0);
     lstFillGroup->setEnabled(true);
     cmdConnectDataFile->setEnabled(true);
     cmdMakeDataFile->setEnabled(true);
@@ -458,6 +462,7 @@ void frmSaveFill::cmdApply_Click()
                 lstFillGroup->addItem(item);
                 lstFillGroup->setCurrentItem(item);
             }
+            SortByUserLanguage(*lstFillGroup);
             lstFillGroup_Click();
         });
         browsingState();
@@ -617,6 +622,7 @@ void frmSaveFill::cmdErase_Click()
         } else {
             cmdApply->setEnabled(false);
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });
