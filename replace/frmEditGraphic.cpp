@@ -231,6 +231,9 @@ void frmEditGraphic::buildControls()
         WidenForText(control);
     for (QWidget* holder : std::initializer_list<QWidget*>{picLoadStatus, Frame1, fData, this})
         WidenToHold(holder);
+    // A heading wider than its column passes over the column's lines, not under them.
+    Label2->raise();
+    Label3->raise();
 
     // "&Přidat" first in the tab order.
     setTabOrder(cmdAdd, cmdDiscolour);

@@ -187,8 +187,13 @@ void WidenForText(QWidget* control)
     } else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
         needed = control->sizeHint().width();
     }
-    if (needed > control->width())
-        control->resize(needed, control->height());
+    if (needed <= control->width())
+        return;
+    // A centred label keeps its centre; anything else its left edge.
+    const auto* label = qobject_cast<QLabel*>(control);
+    const int left = label && (label->alignment() & Qt::AlignHCenter) ? control->x() - (needed - control->width()) / 2
+                                                                      : control->x();
+    control->setGeometry(left, control->y(), needed, control->height());
 }
 
 void WidenToHold(QWidget* holder)

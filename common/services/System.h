@@ -39,7 +39,7 @@ double PixelsToTwips(int pixels, double dpi = 0);
 void SetDialogFont(QWidget* form);
 
 // A control whose text needs more room in the dialog's font than its design width gives it
-// grows to the right, keeping its place: no text is cut.
+// grows to the right (a centred label to both sides), keeping its place: no text is cut.
 void WidenForText(QWidget* control);
 // A holder (a frame, a dialog) grows to the right until every child lies inside its contents.
 void WidenToHold(QWidget* holder);

@@ -53,7 +53,12 @@ TEST_P(EditGraphicLayout, PlaceTextAndState)
     const ControlCase& c = GetParam();
     QWidget* control = w(QLatin1String(c.name));
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->x(), Twips(c.left));
+    // Its place: a centred heading widened for its text keeps its centre, the rest their left edge.
+    auto* heading = qobject_cast<QLabel*>(control);
+    if (heading && (heading->alignment() & Qt::AlignHCenter))
+        EXPECT_NEAR(control->x() + control->width() / 2.0, Twips(c.left) + Twips(c.width) / 2.0, 1.0);
+    else
+        EXPECT_EQ(control->x(), Twips(c.left));
     EXPECT_EQ(control->y(), Twips(c.top));
     // The layout's width, or more where the font needs more room for the text.
     EXPECT_GE(control->width(), Twips(c.width));
