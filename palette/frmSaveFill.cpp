@@ -281,7 +281,10 @@ void frmSaveFill::lstFillGroup_Click()
     const int id = highlightedPaletteId();
     steps.run([&] { m_rsGroup->MoveFirst(); });
     steps.run([&] { m_rsGroup->Find(QStringLiteral("ID=") + QString::number(id), 0); });
-    steps.run([&] { cmdErase->setEnabled(true); });
+    steps.run([&] {
+        cmdErase->setEnabled(true);
+        cmdEdit->setEnabled(true);
+    });
 }
 
 void frmSaveFill::TextEnabled(bool value)
