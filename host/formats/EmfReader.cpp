@@ -26,7 +26,9 @@ enum Type : uint32_t {
     EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45,
     EMR_CHORD = 46, EMR_PIE = 47, EMR_CREATEPALETTE = 49, EMR_LINETO = 54, EMR_BEGINPATH = 59,
     EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
+    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_EXCLUDECLIPRECT = 29, EMR_INTERSECTCLIPRECT = 30,
+    EMR_ARCTO = 55, EMR_POLYDRAW = 56, EMR_SELECTCLIPPATH = 67, EMR_FILLRGN = 71, EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75, EMR_POLYDRAW16 = 92, EMR_GRADIENTFILL = 118, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
     EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86,
     EMR_POLYLINE16 = 87, EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90,
@@ -111,6 +113,22 @@ GdiObject stockObject(uint32_t index)
     case 19: return stockPen(gdi::PS_SOLID, 0x000000);
     default: return Font{};
     }
+}
+
+// The rectangles of region data (RGNDATA) at the cursor, size bytes long.
+std::vector<QRectF> regionRects(FieldCursor& c, uint32_t size)
+{
+    if (size < 32)
+        return {};
+    c.skip(4 + 4);  // header size, type
+    const uint32_t count = c.u32();
+    c.skip(4 + 16);  // data size, bounds
+    c.record().needArray(c.at(), count, 16);
+    std::vector<QRectF> rects;
+    rects.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        rects.push_back(c.rectl());
+    return rects;
 }
 
 class EmfPlayer {
@@ -335,6 +353,92 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         const QRectF box = c.rectl();
         const QPointF start = c.pointl();
         m_canvas.arc(kind, box, start, c.pointl());
+        break;
+    }
+
+    case EMR_ARCTO: {
+        const QRectF box = c.rectl();
+        const QPointF start = c.pointl();
+        m_canvas.arcTo(box, start, c.pointl());
+        break;
+    }
+    case EMR_POLYDRAW:
+    case EMR_POLYDRAW16: {
+        const QPolygonF poly = polyPoints(c, type == EMR_POLYDRAW16);
+        r.needArray(c.at(), uint64_t(poly.size()), 1);
+        std::vector<uint8_t> kinds(size_t(poly.size()));
+        for (uint8_t& k : kinds)
+            k = c.u8();
+        m_canvas.polyDraw(poly, kinds);
+        break;
+    }
+    case EMR_GRADIENTFILL: {
+        c.skip(16);  // bounds
+        const uint32_t vertices = c.u32(), parts = c.u32(), mode = c.u32();
+        r.needArray(c.at(), vertices, 16);
+        std::vector<std::pair<QPointF, uint32_t>> vertex;
+        vertex.reserve(vertices);
+        for (uint32_t i = 0; i < vertices; ++i) {
+            const QPointF at = c.pointl();
+            const uint32_t red = c.u16() >> 8, green = c.u16() >> 8, blue = c.u16() >> 8;
+            c.skip(2);  // alpha
+            vertex.emplace_back(at, red | green << 8 | blue << 16);
+        }
+        const size_t corners = mode == 2 ? 3 : 2;
+        r.needArray(c.at(), parts, 4 * corners);
+        for (uint32_t i = 0; i < parts; ++i) {
+            std::array<uint32_t, 3> index{};
+            for (size_t k = 0; k < corners; ++k)
+                index[k] = c.u32();
+            if (index[0] >= vertices || index[1] >= vertices || (corners == 3 && index[2] >= vertices)) {
+                m_skipped.damaged(type, r.offset(), QStringLiteral("vertex index outside the vertices"));
+                continue;
+            }
+            if (corners == 3) {
+                m_canvas.gradientTriangle(QPolygonF({vertex[index[0]].first, vertex[index[1]].first, vertex[index[2]].first}),
+                                          {vertex[index[0]].second, vertex[index[1]].second, vertex[index[2]].second});
+            } else {
+                m_canvas.gradientRectangle(QRectF(vertex[index[0]].first, vertex[index[1]].first), vertex[index[0]].second,
+                                           vertex[index[1]].second,
+                                           mode == 1 ? MetafileCanvas::GradientAxis::Vertical : MetafileCanvas::GradientAxis::Horizontal);
+            }
+        }
+        break;
+    }
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN: {
+        c.skip(16);  // bounds
+        const uint32_t size = c.u32();
+        const Brush brush = dc.brush;
+        if (type == EMR_FILLRGN) {
+            const uint32_t index = c.u32();
+            if (index & 0x80000000)
+                m_canvas.selectStock(stockObject(index));
+            else
+                m_canvas.selectObject(index);
+        }
+        m_canvas.region(regionRects(c, size));
+        dc.brush = brush;
+        break;
+    }
+    case EMR_INTERSECTCLIPRECT: m_canvas.intersectClip(c.rectl()); break;
+    case EMR_EXCLUDECLIPRECT: m_canvas.excludeClip(c.rectl()); break;
+    case EMR_SELECTCLIPPATH: {
+        const uint32_t mode = c.u32();
+        if (mode < 1 || mode > 5) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("unknown region mode"));
+            break;
+        }
+        m_canvas.selectClipPath(MetafileCanvas::ClipMode(mode));
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN: {
+        const uint32_t size = c.u32(), mode = c.u32();
+        if (mode < 1 || mode > 5) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("unknown region mode"));
+            break;
+        }
+        m_canvas.selectClipRegion(regionRects(c, size), MetafileCanvas::ClipMode(mode));
         break;
     }
 

@@ -45,6 +45,8 @@ enum Function : uint16_t {
     META_POLYLINE = 0x0325,
     META_SCALEWINDOWEXT = 0x0410,
     META_SCALEVIEWPORTEXT = 0x0412,
+    META_EXCLUDECLIPRECT = 0x0415,
+    META_INTERSECTCLIPRECT = 0x0416,
     META_ELLIPSE = 0x0418,
     META_RECTANGLE = 0x041B,
     META_TEXTOUT = 0x0521,
@@ -300,6 +302,8 @@ void WmfPlayer::play(const MetafileRecord& r, uint16_t function)
         m_canvas.polyPolygon(polys);
         break;
     }
+    case META_INTERSECTCLIPRECT: m_canvas.intersectClip(c.boxBRTL16()); break;
+    case META_EXCLUDECLIPRECT: m_canvas.excludeClip(c.boxBRTL16()); break;
     case META_RECTANGLE: m_canvas.rectangle(c.boxBRTL16()); break;
     case META_ELLIPSE: m_canvas.ellipse(c.boxBRTL16()); break;
     case META_ROUNDRECT: {
