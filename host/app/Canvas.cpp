@@ -168,9 +168,16 @@ void Canvas::zoomBy(double factor, QPointF anchor)
     setScale(scale() * factor, anchor);
 }
 
+QRectF Canvas::page() const
+{
+    if (m_document && !m_document->page().isEmpty())
+        return m_document->page();
+    return index().bounds();
+}
+
 void Canvas::zoomToFit()
 {
-    const QRectF b = index().bounds();
+    const QRectF b = page();
     if (b.isEmpty() || width() <= 0 || height() <= 0) {
         m_fitPending = true;
         return;
@@ -243,9 +250,12 @@ void Canvas::paintEvent(QPaintEvent*)
     flushChanges();
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xE6, 0xE6, 0xE6));
-    const QRectF b = m_index.bounds();
-    if (!b.isEmpty())
-        painter.fillRect(QRectF(toWidget(b.topLeft()), toWidget(b.bottomRight())), Qt::white);
+    const QRectF b = page();
+    if (!b.isEmpty()) {
+        const QRectF sheet(toWidget(b.topLeft()), toWidget(b.bottomRight()));
+        painter.fillRect(sheet.translated(3, 3), QColor(0xB0, 0xB0, 0xB0));
+        painter.fillRect(sheet, Qt::white);
+    }
     paintTiles(painter);
     paintSelection(painter);
     if (m_tool.banding()) {

@@ -71,6 +71,8 @@ private:
     void paintTiles(QPainter& painter);
     void paintSelection(QPainter& painter);
     QRect handleBox(const QRectF& documentBox) const;
+    // The document's page, or its objects' bounds when it declares none.
+    QRectF page() const;
 
     std::shared_ptr<host::DocumentModel> m_document;
     std::vector<QMetaObject::Connection> m_connections;

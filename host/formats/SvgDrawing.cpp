@@ -358,13 +358,15 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         out = QByteArray::fromStdString(stream.str());
     }
     source.releaseTree();
+    // In the file's own encoding and compression.
+    const QByteArray bytes = source.fileBytes(out);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
 
     // The saved text is the new original.
-    source.replaceBytes(std::move(out));
+    source.saved(std::move(out), bytes);
     if (added)
         for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
             if (it->element > 0)

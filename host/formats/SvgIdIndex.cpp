@@ -10,7 +10,7 @@ pugi::xml_node IdIndex::find(const QString& id) const
         for (pugi::xml_node n = m_root; n; n = NextInTree(n, m_root))
             if (n.type() == pugi::node_element)
                 if (const char* v = n.attribute("id").value(); *v)
-                    m_ids[std::string_view(v)] = n;  // later duplicates win, as renderers do
+                    m_ids.emplace(std::string_view(v), n);  // the first of duplicates wins, as in browsers
     }
     const QByteArray key = id.toUtf8();
     const auto it = m_ids.find(std::string_view(key.constData(), size_t(key.size())));

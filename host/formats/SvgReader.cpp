@@ -61,30 +61,6 @@ int32_t rgbOf(QColor c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// The viewport transform of viewBox and preserveAspectRatio into a box of width × height.
-QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
-{
-    const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
-    if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0)
-        return {};
-    const QString par = QString::fromUtf8(el.attribute("preserveAspectRatio").value()).simplified();
-    double sx = width / vb[2], sy = height / vb[3];
-    if (!par.startsWith(QLatin1String("none"))) {
-        const bool slice = par.contains(QLatin1String("slice"));
-        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-        const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
-        double tx = 0, ty = 0;
-        const double freeX = width - vb[2] * s, freeY = height - vb[3] * s;
-        if (align.contains(QLatin1String("xMid"))) tx = freeX / 2;
-        else if (align.contains(QLatin1String("xMax"))) tx = freeX;
-        if (align.contains(QLatin1String("YMid"))) ty = freeY / 2;
-        else if (align.contains(QLatin1String("YMax"))) ty = freeY;
-        sx = sy = s;
-        return QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
-    }
-    return QTransform(sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy);
-}
-
 // Objects are built as trees before they go into the document: groups of one member are
 // dissolved first, so the document only sees the final tree, all at once.
 using Staged = std::unique_ptr<ShapeNode>;
@@ -122,6 +98,7 @@ public:
         if (h < 0)
             h = hasVb ? w * vb[3] / vb[2] : 150;
         m_viewport = hasVb ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
+        m_model.setPage(QRectF(0, 0, w * kPointsPerPixel, h * kPointsPerPixel));
         const QTransform toPoints = viewBoxTransform(root, w, h) * QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
@@ -453,7 +430,9 @@ private:
         bool known = false;
         if (!decodeFillRecord(QString::fromUtf8(rec.value()), exact, name, known))
             return;
-        if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
+        if (exact.image == nullptr && exact.isUserTexture() && f.image && f.image->paint) {
+            exact.image = f.image;  // a paint server is named by its content, never by the record
+        } else if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
             // The picture comes from the paint server; its name from the record.
             auto img = std::make_shared<FillImage>(*f.image);
             img->nameKnown = known;

@@ -1,5 +1,6 @@
 #include "host/formats/SvgSource.h"
 
+#include "host/formats/SvgEntities.h"
 #include "host/formats/SvgError.h"
 
 #include <QFile>
@@ -84,10 +85,13 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
 {
     out.m_doc.reset();
     out.m_fileName = fileName;
-    out.m_bytes = std::move(bytes);
-    if (out.m_bytes.size() > limits.maxFileBytes)
+    if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
-    out.m_offsetsValid = isUtf8(out.m_bytes);
+    QString fault;
+    out.m_bytes = out.m_form.decode(bytes, limits.maxFileBytes, fault);
+    if (!fault.isEmpty())
+        throwBadFile(fileName, fault + QLatin1Char('.'));
+    out.m_offsetsValid = out.m_form.transcoded() || isUtf8(out.m_bytes);
 
     const pugi::xml_parse_result result = out.parseTree();
     if (!result) {
@@ -97,14 +101,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         throwBadFile(fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
     }
 
-    for (pugi::xml_node n = out.m_doc.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_doctype)
-            continue;
-        const QByteArray subset = QByteArray(n.value()).toUpper();
-        if (subset.contains("<!ENTITY"))
-            throwBadFile(fileName, QStringLiteral("soubor deklaruje entity XML%1; takové soubory se z bezpečnostních důvodů neotvírají.")
-                                       .arg(placeText(out.lineOf(n), 0)));
-    }
+    out.expandEntities();
 
     const pugi::xml_node root = out.root();
     const char* rootName = root.name();
@@ -135,12 +132,40 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
 
 pugi::xml_parse_result SvgSource::parseTree()
 {
-    // Predefined and numeric character references only: pugixml never expands declared
-    // entities, and we refuse documents that declare any.
+    // pugixml expands predefined and character references only; declared entities are
+    // expanded afterwards, from text parsed with every reference left as written.
     const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, pugi::encoding_auto);
+    // Transcoded text still declares its old encoding: it is UTF-8 all the same.
+    const pugi::xml_encoding encoding = m_form.transcoded() ? pugi::encoding_utf8 : pugi::encoding_auto;
+    pugi::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, encoding);
+    m_entities = false;
+    if (result)
+        for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_doctype && std::strstr(n.value(), "<!ENTITY")) {
+                result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags & ~pugi::parse_escapes, encoding);
+                m_entities = true;
+                break;
+            }
     m_encoding = result.encoding;
     return result;
+}
+
+void SvgSource::expandEntities()
+{
+    if (!m_entities)
+        return;
+    for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_doctype)
+            continue;
+        Entities entities;
+        EntityFault fault = entities.declare(n.value());
+        if (fault.empty())
+            fault = entities.expandTree(m_doc);
+        if (!fault.empty())
+            throwBadFile(m_fileName, fault.what + placeText(lineOf(n), 0) +
+                                         (fault.unsafe ? QStringLiteral("; takové soubory se z bezpečnostních důvodů neotvírají.")
+                                                       : QStringLiteral(".")));
+    }
 }
 
 void SvgSource::releaseTree()
@@ -157,13 +182,20 @@ void SvgSource::reloadTree()
             lineColumn(result.offset, line, column);
         throwBadFile(m_fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
     }
+    expandEntities();
 }
 
 void SvgSource::replaceBytes(QByteArray bytes)
 {
     m_doc.reset();
     m_bytes = std::move(bytes);
-    m_offsetsValid = isUtf8(m_bytes);
+    m_offsetsValid = m_form.transcoded() || isUtf8(m_bytes);
+}
+
+void SvgSource::saved(QByteArray text, const QByteArray& file)
+{
+    m_form.saved(text, file);
+    replaceBytes(std::move(text));
 }
 
 void SvgSource::lineColumn(qint64 offset, long& line, long& column) const

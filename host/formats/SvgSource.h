@@ -1,8 +1,12 @@
 #pragma once
-// An SVG file as read: its exact bytes (kept so that saving can change only what changed)
+// An SVG file as read: its exact text (kept so that saving can change only what changed)
 // and its XML tree while it is needed (reading the drawing, saving it): the tree is several
-// times the size of the file, so an open drawing keeps only the bytes. Loading is safe for hostile input: nothing is fetched, entity
-// declarations are refused, and size and nesting are limited.
+// times the size of the file, so an open drawing keeps only the text. Loading is safe for
+// hostile input: nothing is fetched, only internal entities of bounded expansion are
+// accepted, and size and nesting are limited. Compressed files and files in other encodings
+// are read as UTF-8 text and written back in their own form.
+#include "host/formats/SvgFileForm.h"
+
 #include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
@@ -28,9 +32,15 @@ public:
     void releaseTree();
     // Reads the tree of bytes() again (they were checked when they were loaded).
     void reloadTree();
-    // Takes bytes written from this drawing as the new file (the tree is released).
+    // Takes text written from this drawing as the new file (the tree is released).
     void replaceBytes(QByteArray bytes);
+    // The bytes of a file holding text, in the file's own encoding and compression.
+    QByteArray fileBytes(const QByteArray& text) const { return m_form.encode(text); }
+    // After text was written as file.
+    void saved(QByteArray text, const QByteArray& file);
+    const FileForm& form() const { return m_form; }
 
+    // The text (UTF-8 unless offsetsValid() is false).
     const QByteArray& bytes() const { return m_bytes; }
     pugi::xml_document& doc() { return m_doc; }
     pugi::xml_node root() const { return m_doc.document_element(); }
@@ -47,11 +57,15 @@ public:
 
 private:
     pugi::xml_parse_result parseTree();
+    // Expands declared entities, or throws when the file declares ones we do not accept.
+    void expandEntities();
 
     QByteArray m_bytes;
+    FileForm m_form;
     pugi::xml_document m_doc;
     QString m_fileName;
     bool m_offsetsValid = false;
+    bool m_entities = false;  // the tree was parsed with references left for expandEntities()
     pugi::xml_encoding m_encoding = pugi::encoding_utf8;
 };
 

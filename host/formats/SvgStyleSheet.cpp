@@ -73,6 +73,78 @@ std::vector<Declaration> parseDeclarations(QStringView text)
     return out;
 }
 
+bool StyleSheet::parseAttribute(QStringView text, AttributeTest& test)
+{
+    // text: what is between '[' and ']'.
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    QStringView name = (eq < 0 ? text : text.left(eq)).trimmed();
+    if (eq > 0 && QStringLiteral("~|^$*").contains(text[eq - 1])) {
+        test.op = char(text[eq - 1].unicode());
+        name = text.left(eq - 1).trimmed();
+    } else if (eq >= 0)
+        test.op = '=';
+    if (name.isEmpty())
+        return false;
+    // A namespace prefix "|name" or "svg|name" is written with ':' in the tree.
+    test.name = name.toString().replace(QLatin1Char('|'), QLatin1Char(':')).toUtf8().toStdString();
+    if (test.name.front() == ':')
+        test.name.erase(0, 1);
+    if (eq >= 0) {
+        QStringView value = text.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        else if (value.endsWith(QLatin1String(" i"), Qt::CaseInsensitive))
+            return false;  // case-insensitive matching is not offered
+        test.value = value.toUtf8().toStdString();
+    }
+    return true;
+}
+
+bool StyleSheet::parsePseudoClass(QStringView name, QStringView argument, Compound& c)
+{
+    if (name.compare(u"first-child", Qt::CaseInsensitive) == 0) {
+        c.positions.push_back({0, 1, false});
+        return true;
+    }
+    if (name.compare(u"last-child", Qt::CaseInsensitive) == 0) {
+        c.positions.push_back({0, 1, true});
+        return true;
+    }
+    if (name.compare(u"lang", Qt::CaseInsensitive) == 0) {
+        if (argument.trimmed().isEmpty())
+            return false;
+        c.languages.push_back(argument.trimmed().toString().toLower().toUtf8().toStdString());
+        return true;
+    }
+    const bool last = name.compare(u"nth-last-child", Qt::CaseInsensitive) == 0;
+    if (!last && name.compare(u"nth-child", Qt::CaseInsensitive) != 0)
+        return false;
+    // an+b, odd, even, b.
+    QString arg = argument.toString().remove(QLatin1Char(' ')).toLower();
+    PositionTest t{0, 0, last};
+    if (arg == QLatin1String("odd"))
+        t = {2, 1, last};
+    else if (arg == QLatin1String("even"))
+        t = {2, 0, last};
+    else {
+        const qsizetype nAt = arg.indexOf(QLatin1Char('n'));
+        bool ok = true;
+        if (nAt >= 0) {
+            const QString a = arg.left(nAt);
+            t.a = a.isEmpty() || a == QLatin1String("+") ? 1 : a == QLatin1String("-") ? -1 : a.toInt(&ok);
+            const QString b = arg.mid(nAt + 1);
+            if (ok && !b.isEmpty())
+                t.b = b.toInt(&ok);
+        } else
+            t.b = arg.toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    c.positions.push_back(t);
+    return true;
+}
+
 bool StyleSheet::parseSelector(QStringView text, Rule& rule)
 {
     qsizetype i = 0;
@@ -84,6 +156,7 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
             ++p;
         return p;
     };
+    auto isCombinator = [](QChar ch) { return ch == QLatin1Char('>') || ch == QLatin1Char('+') || ch == QLatin1Char('~'); };
     int ids = 0, classes = 0, tags = 0;
     while (i < n) {
         bool space = false;
@@ -93,8 +166,10 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
         }
         if (i >= n)
             break;
-        if (text[i] == QLatin1Char('>')) {
-            pending = '>';
+        if (isCombinator(text[i])) {
+            if (pending || rule.compounds.empty())
+                return false;
+            pending = char(text[i].unicode());
             ++i;
             continue;
         }
@@ -105,7 +180,7 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
         pending = 0;
         Compound c;
         bool any = false;
-        while (i < n && !text[i].isSpace() && text[i] != QLatin1Char('>')) {
+        while (i < n && !text[i].isSpace() && !isCombinator(text[i])) {
             const QChar ch = text[i];
             if (ch == QLatin1Char('*')) {
                 ++i;
@@ -124,6 +199,33 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
                 }
                 i = e;
                 any = true;
+            } else if (ch == QLatin1Char('[')) {
+                const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+                AttributeTest test;
+                if (close < 0 || !parseAttribute(text.mid(i + 1, close - i - 1), test))
+                    return false;
+                c.attributes.push_back(std::move(test));
+                ++classes;
+                i = close + 1;
+                any = true;
+            } else if (ch == QLatin1Char(':')) {
+                const qsizetype e = identEnd(i + 1);
+                if (e == i + 1)
+                    return false;  // pseudo-elements (::before)
+                QStringView argument;
+                qsizetype next = e;
+                if (e < n && text[e] == QLatin1Char('(')) {
+                    const qsizetype close = text.indexOf(QLatin1Char(')'), e);
+                    if (close < 0)
+                        return false;
+                    argument = text.mid(e + 1, close - e - 1);
+                    next = close + 1;
+                }
+                if (!parsePseudoClass(text.mid(i + 1, e - i - 1), argument, c))
+                    return false;
+                ++classes;
+                i = next;
+                any = true;
             } else if (ch.isLetter() || ch == QLatin1Char('_')) {
                 const qsizetype e = identEnd(i);
                 c.tag = text.mid(i, e - i).toUtf8().toStdString();
@@ -131,7 +233,7 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
                 i = e;
                 any = true;
             } else
-                return false;  // pseudo-classes, attribute selectors, other combinators
+                return false;  // other syntax
         }
         if (!any)
             return false;
@@ -194,6 +296,53 @@ void StyleSheet::add(QStringView cssText)
     }
 }
 
+namespace {
+
+pugi::xml_node previousElement(pugi::xml_node el)
+{
+    do
+        el = el.previous_sibling();
+    while (el && el.type() != pugi::node_element);
+    return el;
+}
+
+pugi::xml_node nextElement(pugi::xml_node el)
+{
+    do
+        el = el.next_sibling();
+    while (el && el.type() != pugi::node_element);
+    return el;
+}
+
+bool attributeMatches(const char* value, char op, const std::string& want)
+{
+    const std::string_view v(value);
+    switch (op) {
+    case '=': return v == want;
+    case '~': return classListHas(value, want);
+    case '|': return v == want || (v.size() > want.size() && v.substr(0, want.size()) == want && v[want.size()] == '-');
+    case '^': return !want.empty() && v.substr(0, want.size()) == want;
+    case '$': return !want.empty() && v.size() >= want.size() && v.substr(v.size() - want.size()) == want;
+    case '*': return !want.empty() && v.find(want) != std::string_view::npos;
+    default: return true;
+    }
+}
+
+// The language of an element: its own or its nearest ancestor's xml:lang or lang.
+std::string languageOf(pugi::xml_node el)
+{
+    for (; el; el = el.parent()) {
+        pugi::xml_attribute a = el.attribute("xml:lang");
+        if (!a)
+            a = el.attribute("lang");
+        if (a)
+            return QString::fromUtf8(a.value()).toLower().toUtf8().toStdString();
+    }
+    return {};
+}
+
+}  // namespace
+
 bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
 {
     if (el.type() != pugi::node_element)
@@ -208,6 +357,29 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
             if (!classListHas(list, cls))
                 return false;
     }
+    for (const AttributeTest& t : c.attributes) {
+        const pugi::xml_attribute a = el.attribute(t.name.c_str());
+        if (!a || !attributeMatches(a.value(), t.op, t.value))
+            return false;
+    }
+    for (const PositionTest& t : c.positions) {
+        if (el.parent().type() != pugi::node_element)
+            return false;  // the root is no one's child
+        int place = 1;
+        for (pugi::xml_node s = t.fromEnd ? nextElement(el) : previousElement(el); s;
+             s = t.fromEnd ? nextElement(s) : previousElement(s))
+            ++place;
+        // place == a k + b for some k >= 0.
+        const int rest = place - t.b;
+        if (t.a == 0 ? rest != 0 : (rest % t.a != 0 || rest / t.a < 0))
+            return false;
+    }
+    if (!c.languages.empty()) {
+        const std::string lang = languageOf(el);
+        for (const std::string& want : c.languages)
+            if (lang != want && !(lang.size() > want.size() && lang.compare(0, want.size(), want) == 0 && lang[want.size()] == '-'))
+                return false;
+    }
     return true;
 }
 
@@ -218,14 +390,28 @@ bool StyleSheet::matches(const Rule& r, pugi::xml_node el)
         return false;
     pugi::xml_node cur = el;
     for (--k; k >= 0; --k) {
-        const char comb = r.combinators[size_t(k)];
-        if (comb == '>') {
+        const Compound& c = r.compounds[size_t(k)];
+        switch (r.combinators[size_t(k)]) {
+        case '>':
             cur = cur.parent();
-            if (!matches(r.compounds[size_t(k)], cur))
+            if (!matches(c, cur))
                 return false;
-        } else {
+            break;
+        case '+':
+            cur = previousElement(cur);
+            if (!cur || !matches(c, cur))
+                return false;
+            break;
+        case '~':
+            do
+                cur = previousElement(cur);
+            while (cur && !matches(c, cur));
+            if (!cur)
+                return false;
+            break;
+        default:
             cur = cur.parent();
-            while (cur && !matches(r.compounds[size_t(k)], cur))
+            while (cur && !matches(c, cur))
                 cur = cur.parent();
             if (!cur)
                 return false;

@@ -1,6 +1,8 @@
 #pragma once
-// CSS as SVG exporters write it: <style> sheets with type, class and id selectors (compound
-// and with descendant or child combinators), and declaration lists of style attributes.
+// CSS as SVG exporters write it: <style> sheets with type, class, id and attribute selectors,
+// the structural pseudo-classes (:first-child, :last-child, :nth-child(), :nth-last-child())
+// and :lang(), compound and with descendant, child and sibling combinators; and declaration
+// lists of style attributes.
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -27,8 +29,8 @@ const char* localName(pugi::xml_node node);
 
 class StyleSheet {
 public:
-    // Adds the rules of one sheet; rules it cannot understand (pseudo-classes, attribute
-    // selectors, at-rules) are skipped.
+    // Adds the rules of one sheet; rules it cannot understand (other pseudo-classes, which
+    // never match a drawing at rest, pseudo-elements, at-rules) are skipped.
     void add(QStringView css);
     bool empty() const { return m_rules.empty(); }
     // The declarations of every rule matching the element, weakest first (specificity,
@@ -36,19 +38,37 @@ public:
     void match(pugi::xml_node element, std::vector<const Declaration*>& out) const;
 
 private:
+    // [name], [name=value], [name~=value], [name|=value], [name^=value], [name$=value], [name*=value].
+    struct AttributeTest {
+        std::string name;
+        char op = 0;  // 0: present; else the character before '=' ('=' for plain equality)
+        std::string value;
+    };
+    // :nth-child(a n + b) and its kin: the element is the (a k + b)-th child for some k >= 0,
+    // counted from the first or the last element child.
+    struct PositionTest {
+        int a = 0;
+        int b = 1;
+        bool fromEnd = false;
+    };
     struct Compound {
         std::string tag;  // UTF-8; empty: any
         std::string id;
         std::vector<std::string> classes;
+        std::vector<AttributeTest> attributes;
+        std::vector<PositionTest> positions;
+        std::vector<std::string> languages;  // :lang(), lower case
     };
     struct Rule {
         std::vector<Compound> compounds;  // left to right
-        std::vector<char> combinators;    // between compounds: ' ' or '>'
+        std::vector<char> combinators;    // between compounds: ' ', '>', '+' or '~'
         int specificity = 0;
         int order = 0;
         std::vector<Declaration> declarations;
     };
     static bool parseSelector(QStringView text, Rule& rule);
+    static bool parseAttribute(QStringView text, AttributeTest& test);
+    static bool parsePseudoClass(QStringView name, QStringView argument, Compound& c);
     static bool matches(const Compound& c, pugi::xml_node el);
     static bool matches(const Rule& r, pugi::xml_node el);
 

@@ -26,6 +26,11 @@ public:
     // Drops every shape, the selection and the history; the object stays as a closed marker.
     void close();
 
+    // The page the drawing is on, in document points (a file's declared size); empty when
+    // the document declares none, and its objects' bounds stand for it.
+    const QRectF& page() const { return m_page; }
+    void setPage(const QRectF& page) { m_page = page; }
+
     // Top-level shapes in z-order (first is at the back).
     const std::vector<std::unique_ptr<ShapeNode>>& shapes() const { return m_shapes; }
     size_t count() const { return m_shapes.size(); }
@@ -82,6 +87,7 @@ private:
     QRectF m_page;
     bool m_visible;
     bool m_closed = false;
+    QRectF m_page;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;
     NameIndex m_names;
     std::vector<ShapeNode*> m_selection;

@@ -3,6 +3,7 @@
 // A FillData keeps only what applies to its kind; the setters below clear the rest, so two
 // fills that look the same compare equal.
 #include "common/word/Word.h"
+#include "host/model/PaintFill.h"
 
 #include <QImage>
 #include <QString>
@@ -12,11 +13,13 @@
 
 namespace host {
 
-// The image of a user texture or picture fill, shared by every fill that uses it.
+// The image of a user texture or picture fill, shared by every fill that uses it. A texture
+// that is a paint server has its content's key for a file name.
 struct FillImage {
-    QString fileName;        // the file it came from
+    QString fileName;        // the file it came from, or the paint's key
     bool nameKnown = true;   // false for an embedded image whose file name is unknown
     QImage image;
+    std::shared_ptr<const PaintFill> paint;  // the paint server it stands for, if any
 };
 
 struct FillData {

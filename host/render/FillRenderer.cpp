@@ -146,6 +146,41 @@ QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds, T
     return brush;
 }
 
+// A paint server's fill: one gradient over the box (spread, focus and transform as the
+// paint says), or its tile repeated as the pattern lays it out in the box.
+QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
+{
+    const QTransform box(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
+    switch (paint.kind) {
+    case PaintFill::Kind::Linear: {
+        QLinearGradient g(paint.from, paint.to);
+        g.setStops(paint.stops);
+        g.setSpread(paint.spread);
+        QBrush brush(g);
+        brush.setTransform(box);
+        return brush;
+    }
+    case PaintFill::Kind::Radial: {
+        QRadialGradient g(QPointF(0, 0), 1.0, paint.focus);
+        g.setStops(paint.stops);
+        g.setSpread(paint.spread);
+        QBrush brush(g);
+        brush.setTransform(paint.circle * box);
+        return brush;
+    }
+    case PaintFill::Kind::Pattern: {
+        if (paint.tileImage.isNull())
+            return QBrush(Qt::NoBrush);
+        QBrush brush(paint.tileImage);
+        const QTransform pixels = QTransform::fromScale(paint.tile.width() / paint.tileImage.width(),
+                                                        paint.tile.height() / paint.tileImage.height());
+        brush.setTransform(pixels * paint.toBox * box);
+        return brush;
+    }
+    }
+    return QBrush(Qt::NoBrush);
+}
+
 Qt::PenCapStyle capStyle(LineCap cap)
 {
     switch (cap) {
@@ -250,7 +285,13 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
     case fill::Textured:
         if (f.textureType == fill::PresetTexture)
             brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds, tiles);
-        else if (f.image && !f.image->image.isNull())
+        else if (f.image && f.image->paint) {
+            if (!(bounds.width() > 0 && bounds.height() > 0)) {
+                painter.restore();
+                return;
+            }
+            brush = paintBrush(*f.image->paint, bounds);
+        } else if (f.image && !f.image->image.isNull())
             brush = tiledBrush(painter, f.image->image, bounds, tiles);
         else
             brush = QBrush(rgbColor(f.foreColor), Qt::DiagCrossPattern);

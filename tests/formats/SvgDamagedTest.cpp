@@ -28,9 +28,16 @@ QByteArray useBomb(int levels)
 
 TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
 {
-    const QByteArray laughs =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n <!ENTITY lol \"lol\">\n"
-        " <!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&lol2;</text></svg>\n";
+    // Nine levels of ten references each: 3 × 10^8 bytes from a few hundred.
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n <!ENTITY lol0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i)
+        laughs += " <!ENTITY lol" + QByteArray::number(i) + " \"" +
+                  QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+    laughs += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&lol9;</text></svg>\n";
+    auto withEntities = [](const QByteArray& declarations, const QByteArray& use) {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n" + declarations +
+               "\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>" + use + "</text></svg>\n";
+    };
     const QByteArray good = readAll(fixture("classes.svg"));
     const std::vector<Damaged> cases = {
         {"truncated.svg", good.left(good.indexOf("<g class")) + "<g class=\"la",
@@ -42,8 +49,19 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
         {"html.svg", "<html><body/></html>",
          QStringLiteral("Soubor html.svg nelze otevřít: nejde o kresbu SVG (kořenový prvek je <html>).")},
         {"laughs.svg", laughs,
-         QStringLiteral("Soubor laughs.svg nelze otevřít: soubor deklaruje entity XML (řádek 2); takové soubory se z "
-                        "bezpečnostních důvodů neotvírají.")},
+         QStringLiteral("Soubor laughs.svg nelze otevřít: rozvinuté entity XML by byly příliš velké (více než 1024 kB) "
+                        "(řádek 2); takové soubory se z bezpečnostních důvodů neotvírají.")},
+        {"external.svg", withEntities("<!ENTITY secret SYSTEM \"file:///etc/passwd\">", "&secret;"),
+         QStringLiteral("Soubor external.svg nelze otevřít: soubor deklaruje externí entitu XML secret (řádek 2); takové "
+                        "soubory se z bezpečnostních důvodů neotvírají.")},
+        {"parameter.svg", withEntities("<!ENTITY % p SYSTEM \"http://example.org/p.dtd\"> %p;", ""),
+         QStringLiteral("Soubor parameter.svg nelze otevřít: soubor deklaruje parametrickou entitu XML (řádek 2); takové "
+                        "soubory se z bezpečnostních důvodů neotvírají.")},
+        {"loop.svg", withEntities("<!ENTITY a \"x&b;\"> <!ENTITY b \"&a;\">", "&a;"),
+         QStringLiteral("Soubor loop.svg nelze otevřít: entity XML se na sebe odkazují příliš hluboko nebo v kruhu "
+                        "(řádek 2); takové soubory se z bezpečnostních důvodů neotvírají.")},
+        {"gzip.svgz", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x01\x02", 12),
+         QStringLiteral("Soubor gzip.svgz nelze otevřít: komprimovaná data jsou poškozená nebo zkrácená.")},
         {"bomb.svg", useBomb(10),
          QStringLiteral("Soubor bomb.svg nelze otevřít: odkazy <use> by vytvořily příliš mnoho objektů (více než "
                         "4000000) (řádek 10).")},
