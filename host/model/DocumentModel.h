@@ -64,10 +64,6 @@ public:
 
     UndoStack& undoStack() { return m_undo; }
 
-    // The drawing's page in document points, as its file declares it (empty: none declared).
-    const QRectF& page() const { return m_page; }
-    void setPage(const QRectF& page) { m_page = page; }
-
 signals:
     void fillChanged(host::ShapeNode* shape);
     void lineChanged(host::ShapeNode* shape);
@@ -84,7 +80,6 @@ private:
     static QString baseName(const ShapeNode& shape);
 
     QString m_name;
-    QRectF m_page;
     bool m_visible;
     bool m_closed = false;
     QRectF m_page;
