@@ -302,7 +302,7 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         Brush b{gdi::BS_DIBPATTERNPT, 0, 0, {}};
         QImage image = dib(c, 32, usage);
         if (!image.isNull())
-            b.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
+            b.texture = brushTexture(std::move(image));
         m_canvas.createObject(index, b);
         break;
     }

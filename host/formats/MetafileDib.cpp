@@ -189,4 +189,12 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
     return img;
 }
 
+std::shared_ptr<const FillImage> brushTexture(QImage image)
+{
+    auto texture = std::make_shared<FillImage>();
+    texture->nameKnown = false;
+    texture->image = std::move(image);
+    return texture;
+}
+
 }  // namespace host::metafile

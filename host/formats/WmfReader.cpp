@@ -119,7 +119,7 @@ private:
     void texture(Brush& brush, QImage image)
     {
         if (!image.isNull())
-            brush.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
+            brush.texture = brushTexture(std::move(image));
     }
     void setWindowExt(QSizeF ext)
     {
