@@ -80,23 +80,27 @@ QImage decodeRle(const uint8_t* data, size_t length, int width, int height, bool
 
 QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool paletteIndices)
 {
-    const uint32_t headerSize = r.u32(infoAt);
+    FieldCursor c(r, infoAt);
+    const uint32_t headerSize = c.u32();
     int64_t width, height;
     int bpp;
     uint32_t compression = BI_RGB, colorsUsed = 0;
     size_t entrySize = 4;
-    if (headerSize == 12) {
-        width = r.u16(infoAt + 4);
-        height = r.i16(infoAt + 6);
-        bpp = r.u16(infoAt + 10);
+    if (headerSize == 12) {  // BITMAPCOREHEADER
+        width = c.u16();
+        height = c.i16();
+        c.skip(2);  // planes
+        bpp = c.u16();
         entrySize = 3;
-    } else if (headerSize >= 40 && headerSize <= 1024) {
+    } else if (headerSize >= 40 && headerSize <= 1024) {  // BITMAPINFOHEADER and its successors
         r.need(infoAt, headerSize);
-        width = r.i32(infoAt + 4);
-        height = r.i32(infoAt + 8);
-        bpp = r.u16(infoAt + 14);
-        compression = r.u32(infoAt + 16);
-        colorsUsed = r.u32(infoAt + 32);
+        width = c.i32();
+        height = c.i32();
+        c.skip(2);  // planes
+        bpp = c.u16();
+        compression = c.u32();
+        c.skip(3 * 4);  // image size, resolution
+        colorsUsed = c.u32();
     } else {
         r.bad(QStringLiteral("neznámá hlavička bitmapy"));
     }
@@ -120,12 +124,13 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
         masks = {0xFF0000, 0x00FF00, 0x0000FF};
     size_t tableSize = tableCount * itemSize;
     if (compression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) {
-        if (headerSize == 40) {
-            masks = {r.u32(tableAt), r.u32(tableAt + 4), r.u32(tableAt + 8)};
+        // After a plain header the masks follow it; later headers hold them after the count
+        // of important colours.
+        FieldCursor m(r, headerSize == 40 ? tableAt : c.at() + 4);
+        for (uint32_t& mask : masks)
+            mask = m.u32();
+        if (headerSize == 40)
             tableSize = 12;
-        } else {
-            masks = {r.u32(infoAt + 40), r.u32(infoAt + 44), r.u32(infoAt + 48)};
-        }
     } else if (compression != BI_RGB && compression != BI_JPEG && compression != BI_PNG &&
                !(compression == BI_RLE8 && bpp == 8) && !(compression == BI_RLE4 && bpp == 4)) {
         return {};  // other encodings are not drawn
