@@ -12,6 +12,10 @@ namespace {
 
 // Deeper SaveDC nesting than any drawing needs; each level keeps a whole state.
 constexpr size_t kMaxSavedStates = 10000;
+// Outlines cut by a clip, and clips combined, up to this many path elements together; beyond
+// it (no drawing needs that) a shape is kept whole and a clip area stands for its bounds, so
+// that a hostile file cannot make the cutting take quadratic time.
+constexpr int kMaxClipElements = 20000;
 
 uint32_t rgb(uint32_t colorRef)
 {
@@ -280,7 +284,10 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
     // Open lines, texts and pictures are kept whole; a fill is cut to the clip.
     if (use == PathUse::Stroke || shape.picture || !shape.text.isEmpty() || clip.contains(bounds))
         return true;
-    const QPainterPath cut = shape.outline().intersected(clip).simplified();
+    const QPainterPath outline = shape.outline();
+    if (outline.elementCount() + clip.elementCount() > kMaxClipElements)
+        return true;
+    const QPainterPath cut = outline.intersected(clip).simplified();
     if (cut.isEmpty())
         return false;
     shape.type = word::shape::Freeform;
@@ -643,6 +650,10 @@ void MetafileCanvas::region(const std::vector<QRectF>& rectangles)
 void MetafileCanvas::combineClip(const QPainterPath& points, ClipMode mode)
 {
     QPainterPath area = points;
+    if (area.elementCount() + (m_dc.clip ? m_dc.clip->elementCount() : 0) > kMaxClipElements) {
+        area = QPainterPath();
+        area.addRect(points.boundingRect());
+    }
     area.setFillRule(Qt::WindingFill);
     if (mode == ClipMode::Copy || !m_dc.clip) {
         // Without a clip everything is inside: "and" and "copy" give the new area alone.
@@ -691,7 +702,7 @@ void MetafileCanvas::selectClipPath(ClipMode mode)
     QPainterPath area = std::move(m_path);
     m_path = QPainterPath();
     area.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    combineClip(area.simplified(), mode);
+    combineClip(area.elementCount() > kMaxClipElements ? area : area.simplified(), mode);
 }
 
 void MetafileCanvas::selectClipRegion(const std::vector<QRectF>& device, ClipMode mode)
