@@ -21,6 +21,10 @@ struct SvgStyle {
     double strokeOpacity = 1.0;
     double strokeWidth = 1.0;  // user units
     std::vector<double> dashes;
+    double dashOffset = 0.0;
+    Qt::PenJoinStyle lineJoin = Qt::SvgMiterJoin;
+    Qt::PenCapStyle lineCap = Qt::FlatCap;
+    double miterLimit = 4.0;
     QColor color = Qt::black;
     double fontSize = 16.0;
     QString fontFamily;

@@ -213,18 +213,38 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
     painter.restore();
 }
 
-void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line)
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look)
 {
     if (line.visible == tri::False || outline.isEmpty())
         return;
     QPen pen(rgbColor(line.foreColor));
     pen.setWidthF(std::max(0.0f, line.weight));
-    QVector<qreal> pattern;
-    pen.setStyle(penStyle(line.dashStyle, pattern));
-    if (!pattern.isEmpty())
-        pen.setDashPattern(pattern);
-    if (line.dashStyle == 3)
-        pen.setCapStyle(Qt::RoundCap);
+    if (look) {
+        // As the file gives it: SVG's joins, caps, dashes and opacity.
+        if (look->strokeAlpha <= 0.0 || line.weight <= 0.0f)
+            return;
+        QColor c = pen.color();
+        c.setAlphaF(float(look->strokeAlpha));
+        pen.setColor(c);
+        pen.setJoinStyle(look->join);
+        pen.setCapStyle(look->cap);
+        // Qt measures the miter from the join point, SVG across the whole miter.
+        pen.setMiterLimit(look->miterLimit / 2.0);
+        if (!look->dashes.empty() && line.dashStyle != 1) {
+            QVector<qreal> pattern;
+            for (const double d : look->dashes)
+                pattern.push_back(std::max(d / line.weight, 1e-3));
+            pen.setDashPattern(pattern);
+            pen.setDashOffset(look->dashOffset / line.weight);
+        }
+    } else {
+        QVector<qreal> pattern;
+        pen.setStyle(penStyle(line.dashStyle, pattern));
+        if (!pattern.isEmpty())
+            pen.setDashPattern(pattern);
+        if (line.dashStyle == 3)
+            pen.setCapStyle(Qt::RoundCap);
+    }
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(pen);
@@ -244,13 +264,28 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
         paintFill(painter, outline, shape.bounds, shape.fill);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
-    if (!shape.text.isEmpty()) {
+    if (shape.look && !shape.look->runs.empty()) {
+        painter.save();
+        painter.setTransform(shape.look->textTransform, true);
+        for (const TextRun& run : shape.look->runs) {
+            if (!run.color.isValid())
+                continue;
+            painter.save();
+            painter.translate(run.origin);
+            painter.scale(run.scale, run.scale);
+            painter.setFont(run.font);
+            painter.setPen(run.color);
+            painter.drawText(QPointF(0, 0), run.text);
+            painter.restore();
+        }
+        painter.restore();
+    } else if (!shape.text.isEmpty()) {
         painter.save();
         painter.setPen(Qt::black);
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    paintLine(painter, outline, shape.line);
+    paintLine(painter, outline, shape.line, shape.look.get());
 }
 
 QImage renderFill(const FillData& fill, QSize size)

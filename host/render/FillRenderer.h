@@ -15,13 +15,15 @@ class QPainter;
 namespace host {
 
 struct ShapeNode;
+struct ShapeLook;
 
 namespace render {
 
 // Fills the area (bounds: the shape's box, which gradients and textures are laid out in).
 void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill);
-// Strokes the outline with the line format (nothing when the line is not visible).
-void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line);
+// Strokes the outline with the line format (nothing when the line is not visible), drawn as
+// look says when the object has one.
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look = nullptr);
 // A shape with its fill and line (a group: its members in z-order), in document points.
 void paintShape(QPainter& painter, const ShapeNode& shape);
 
