@@ -257,6 +257,22 @@ private:
         if (const char* t = el.attribute("transform").value(); *t)
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
+        // What this element's clip path leaves of its own and its groups' clips.
+        const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+        struct Restore {
+            std::shared_ptr<const QPainterPath>& clip;
+            std::shared_ptr<const QPainterPath> saved;
+            ~Restore() { clip = saved; }
+        } restore{m_clip, outerClip};
+        if (!style.clipPath.isEmpty())
+            if (const pugi::xml_node clipEl = m_ids.find(style.clipPath); clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
+                QPainterPath area = clipArea(clipEl, ctm);
+                if (outerClip)
+                    area = area.intersected(*outerClip);
+                if (area.isEmpty())
+                    return;
+                m_clip = std::make_shared<const QPainterPath>(std::move(area));
+            }
 
         const bool isSvg = !std::strcmp(name, "svg");
         if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || !std::strcmp(name, "switch")) {
@@ -318,6 +334,73 @@ private:
             text(el, style, ctm, group, opacity);
             return;
         }
+    }
+
+    // The area a <clipPath> leaves, in document points, for an element whose user units ctm
+    // maps there. Clips in the units of the element's box are not read (nothing is clipped).
+    QPainterPath clipArea(pugi::xml_node clipEl, const QTransform& ctm)
+    {
+        if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox"))
+            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+        QTransform at = ctm;
+        if (const char* t = clipEl.attribute("transform").value(); *t)
+            at = parseTransform(QString::fromUtf8(t)) * at;
+        QPainterPath area;
+        bool unknown = false;
+        for (pugi::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                addToClip(c, at, area, unknown, 0);
+        // A clip made of what is not read here clips nothing rather than hiding the element.
+        if (area.isEmpty() && unknown)
+            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+        return area;
+    }
+
+    void addToClip(pugi::xml_node c, const QTransform& at, QPainterPath& area, bool& unknown, int uses)
+    {
+        if (!std::strcmp(c.attribute("display").value(), "none"))
+            return;
+        QTransform own = at;
+        if (const char* t = c.attribute("transform").value(); *t)
+            own = parseTransform(QString::fromUtf8(t)) * at;
+        if (!std::strcmp(localName(c), "use")) {
+            const QString ref = hrefOf(c);
+            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : pugi::xml_node();
+            if (!target || uses > 8) {
+                unknown = true;
+                return;
+            }
+            const double x = lengthOr(c.attribute("x").value(), 0, m_viewport.width());
+            const double y = lengthOr(c.attribute("y").value(), 0, m_viewport.height());
+            addToClip(target, QTransform::fromTranslate(x, y) * own, area, unknown, uses + 1);
+            return;
+        }
+        const ShapeKind kind = shapeKind(c);
+        if (kind == ShapeKind::NotAShape || kind == ShapeKind::Line || kind == ShapeKind::Polyline) {
+            unknown = unknown || kind == ShapeKind::NotAShape;
+            return;
+        }
+        QPainterPath local;
+        ShapeBox box;
+        if (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) {
+            if (!shapeBox(c, kind, m_viewport, box))
+                return;
+            local = boxOutline(kind, box);
+        } else
+            local = shapeOutline(c, kind, m_viewport);
+        const QString rule = QString::fromUtf8(c.attribute("clip-rule").value());
+        local.setFillRule(rule == QLatin1String("evenodd") ? Qt::OddEvenFill : Qt::WindingFill);
+        area = area.isEmpty() ? own.map(local) : area.united(own.map(local));
+    }
+
+    // The object's look with the clip it is drawn in, when there is one.
+    void clipLook(std::shared_ptr<const ShapeLook>& look)
+    {
+        if (!m_clip)
+            return;
+        ShapeLook clipped = look ? *look : ShapeLook();
+        clipped.clip = m_clip;
+        look = std::make_shared<const ShapeLook>(std::move(clipped));
     }
 
     // Makes a group of what fill() adds when it holds more than one object; one object
@@ -407,6 +490,7 @@ private:
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
+        clipLook(node->look);
         src.fill = m_drawing.addFill(node->fill);
         src.line = m_drawing.addLine(node->line);
         m_pending.push_back({node.get(), written, src});
@@ -526,6 +610,7 @@ private:
         node->bounds = ctm.mapRect(QRectF(x, y, w, h));
         if (img)
             node->picture = std::make_shared<const QImage>(img->image);
+        clipLook(node->look);
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
@@ -679,6 +764,7 @@ private:
         node->text = content.simplified();
         node->bounds = ctm.mapRect(box);
         node->look = std::move(look);
+        clipLook(node->look);
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
@@ -698,6 +784,7 @@ private:
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
     double m_textOpacity = 1.0;
+    std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 // The properties we read; other attributes and declarations never take part in the cascade.
 enum class Prop {
     Other, Fill, FillOpacity, FillRule, Stroke, StrokeOpacity, StrokeWidth, StrokeDasharray, StrokeDashoffset,
-    StrokeLinejoin, StrokeLinecap, StrokeMiterlimit, Color, Opacity, Display,
+    StrokeLinejoin, StrokeLinecap, StrokeMiterlimit, ClipPath, Color, Opacity, Display,
     Visibility, StopColor, StopOpacity, FontSize, FontFamily, FontWeight, FontStyle, TextAnchor
 };
 
@@ -26,6 +26,7 @@ constexpr PropName kProps[] = {
     {"stroke-opacity", Prop::StrokeOpacity}, {"stroke-width", Prop::StrokeWidth}, {"stroke-dasharray", Prop::StrokeDasharray},
     {"stroke-dashoffset", Prop::StrokeDashoffset}, {"stroke-linejoin", Prop::StrokeLinejoin},
     {"stroke-linecap", Prop::StrokeLinecap}, {"stroke-miterlimit", Prop::StrokeMiterlimit},
+    {"clip-path", Prop::ClipPath},
     {"color", Prop::Color}, {"opacity", Prop::Opacity}, {"display", Prop::Display}, {"visibility", Prop::Visibility},
     {"stop-color", Prop::StopColor}, {"stop-opacity", Prop::StopOpacity}, {"font-size", Prop::FontSize},
     {"font-family", Prop::FontFamily}, {"font-weight", Prop::FontWeight}, {"font-style", Prop::FontStyle},
@@ -217,6 +218,11 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
             s.miterLimit = limit;
         break;
     }
+    case Prop::ClipPath: {
+        const SvgPaint p = parsePaint(v);
+        s.clipPath = p.kind == SvgPaint::Kind::Url ? p.url : QString();
+        break;
+    }
     case Prop::Color: {
         const QColor c = inherit ? parent.color : parseColor(v);
         if (c.isValid())
@@ -277,6 +283,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
 {
     SvgStyle s = parent;
     s.opacity = 1.0;
+    s.clipPath.clear();
     s.display = true;
     s.stopColor = Qt::black;
     s.stopOpacity = 1.0;

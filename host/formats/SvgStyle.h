@@ -34,6 +34,7 @@ struct SvgStyle {
     bool visible = true;
     // Not inherited.
     double opacity = 1.0;
+    QString clipPath;  // the id of the <clipPath> that clips the element, or empty
     bool display = true;
     QColor stopColor = Qt::black;
     double stopOpacity = 1.0;

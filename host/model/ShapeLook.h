@@ -5,9 +5,11 @@
 // and line alone.
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
+#include <memory>
 #include <vector>
 
 namespace host {
@@ -28,6 +30,8 @@ struct ShapeLook {
     std::vector<double> dashes;  // lengths in points; empty: solid
     double dashOffset = 0.0;     // points
     double strokeAlpha = 1.0;    // the stroke's opacity with the element's
+    // The clip paths of the object and its groups together, in document points; none: null.
+    std::shared_ptr<const QPainterPath> clip;
     // Text: its runs in the text's user units, placed on the document by textTransform.
     std::vector<TextRun> runs;
     QTransform textTransform;
@@ -35,7 +39,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return join == o.join && cap == o.cap && miterLimit == o.miterLimit && dashes == o.dashes &&
-               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && runs.empty() && o.runs.empty();
+               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && clip == o.clip && runs.empty() &&
+               o.runs.empty();
     }
 };
 

@@ -259,6 +259,10 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
             paintShape(painter, *child);
         return;
     }
+    if (shape.look && shape.look->clip) {
+        painter.save();
+        painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
+    }
     const QPainterPath outline = shape.outline();
     if (shape.geometry != Geometry::Line)
         paintFill(painter, outline, shape.bounds, shape.fill);
@@ -286,6 +290,8 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
         painter.restore();
     }
     paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look && shape.look->clip)
+        painter.restore();
 }
 
 QImage renderFill(const FillData& fill, QSize size)
