@@ -283,11 +283,24 @@ private:
                 const double h = lengthOr(el.attribute("height").value(), m_viewport.height(), m_viewport.height());
                 ctm = viewBoxTransform(el, w, h) * QTransform::fromTranslate(x, y) * ctm;
             }
+            // A group's opacity applies to the group as a whole: it is drawn into a layer.
+            const double outerLayers = m_layers;
+            const size_t before = group.size();
+            if (style.opacity < 1.0)
+                m_layers *= style.opacity;
             groupOf(el, group, [&](std::vector<Staged>& g) {
                 for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
                     if (c.type() == pugi::node_element)
                         walk(c, style, ctm, g, opacity, useElement);
             });
+            m_layers = outerLayers;
+            if (style.opacity < 1.0 && group.size() > before) {
+                ShapeLook layer = group.back()->look ? *group.back()->look : ShapeLook();
+                layer.layerOpacity *= style.opacity;
+                if (!group.back()->isGroup())
+                    layer.inLayers = outerLayers * layer.layerOpacity;
+                group.back()->look = std::make_shared<const ShapeLook>(std::move(layer));
+            }
             return;
         }
         if (!std::strcmp(name, "use")) {
@@ -393,13 +406,16 @@ private:
         area = area.isEmpty() ? own.map(local) : area.united(own.map(local));
     }
 
-    // The object's look with the clip it is drawn in, when there is one.
+    // The object's look with the clip and the layers it is drawn in, when there are any.
     void clipLook(std::shared_ptr<const ShapeLook>& look)
     {
-        if (!m_clip)
+        if (!m_clip && m_layers == 1.0)
+            return;
+        if (look && look->clip == m_clip && look->inLayers == m_layers)
             return;
         ShapeLook clipped = look ? *look : ShapeLook();
         clipped.clip = m_clip;
+        clipped.inLayers = m_layers;
         look = std::make_shared<const ShapeLook>(std::move(clipped));
     }
 
@@ -553,10 +569,12 @@ private:
     std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha)
     {
         ShapeLook look;
+        look.inLayers = m_layers;
         look.join = style.lineJoin;
         look.cap = style.lineCap;
         look.miterLimit = style.miterLimit;
-        look.strokeAlpha = std::clamp(alpha, 0.0, 1.0);
+        // The layers the object is drawn in apply their opacity themselves.
+        look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
         double total = 0;
         for (const double d : style.dashes)
             total += d < 0 ? -1e300 : d;
@@ -715,7 +733,7 @@ private:
                 paint = paint.hasFallback ? SvgPaint::ofColor(paint.fallbackColor) : SvgPaint::ofColor(Qt::black);
             if (paint.kind != SvgPaint::Kind::None && paint.kind != SvgPaint::Kind::Invalid) {
                 run.color = style.resolve(paint);
-                run.color.setAlphaF(float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity, 0.0, 1.0)));
+                run.color.setAlphaF(float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity / m_layers, 0.0, 1.0)));
             }
             const double scale = style.fontSize / kFontPixels;
             const double width = QFontMetricsF(run.font).horizontalAdvance(text) * scale;
@@ -785,6 +803,7 @@ private:
     std::shared_ptr<const ShapeLook> m_lastLook;
     double m_textOpacity = 1.0;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
+    double m_layers = 1.0;                         // the opacities of its groups drawn as layers
 };
 
 }  // namespace

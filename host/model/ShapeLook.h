@@ -30,6 +30,12 @@ struct ShapeLook {
     std::vector<double> dashes;  // lengths in points; empty: solid
     double dashOffset = 0.0;     // points
     double strokeAlpha = 1.0;    // the stroke's opacity with the element's
+    // A group (or object) whose opacity applies to it as a whole is drawn into a layer of its
+    // own, composited with this opacity.
+    double layerOpacity = 1.0;
+    // The product of the layer opacities of the object and its groups: its fill's
+    // transparency includes it, and the layers apply it.
+    double inLayers = 1.0;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
     // Text: its runs in the text's user units, placed on the document by textTransform.
@@ -39,7 +45,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return join == o.join && cap == o.cap && miterLimit == o.miterLimit && dashes == o.dashes &&
-               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && clip == o.clip && runs.empty() &&
+               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity &&
+               inLayers == o.inLayers && clip == o.clip && runs.empty() &&
                o.runs.empty();
     }
 };

@@ -252,7 +252,50 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
     painter.restore();
 }
 
+namespace {
+
+void paintContent(QPainter& painter, const ShapeNode& shape);
+
+// Draws the object into a layer of the painter's device and composites it with the layer's
+// opacity, so that its overlapping parts do not show through one another.
+void paintLayer(QPainter& painter, const ShapeNode& shape)
+{
+    QPaintDevice* device = painter.device();
+    const QRect area = painter.transform()
+                           .mapRect(shape.bounds.normalized())
+                           .toAlignedRect()
+                           .adjusted(-64, -64, 64, 64)
+                           .intersected(QRect(0, 0, device->width(), device->height()));
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(painter.transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+        paintContent(inner, shape);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * shape.look->layerOpacity);
+    painter.drawImage(area.topLeft(), layer);
+    painter.restore();
+}
+
+}  // namespace
+
 void paintShape(QPainter& painter, const ShapeNode& shape)
+{
+    if (shape.look && shape.look->layerOpacity < 1.0)
+        paintLayer(painter, shape);
+    else
+        paintContent(painter, shape);
+}
+
+namespace {
+
+void paintContent(QPainter& painter, const ShapeNode& shape)
 {
     if (shape.isGroup()) {
         for (const auto& child : shape.children)
@@ -264,7 +307,12 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
         painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
     }
     const QPainterPath outline = shape.outline();
-    if (shape.geometry != Geometry::Line)
+    if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
+        // Inside layers that apply their opacity, the fill is as opaque as without them.
+        FillData fill = shape.fill;
+        fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
+        paintFill(painter, outline, shape.bounds, fill);
+    } else if (shape.geometry != Geometry::Line)
         paintFill(painter, outline, shape.bounds, shape.fill);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
@@ -293,6 +341,8 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
     if (shape.look && shape.look->clip)
         painter.restore();
 }
+
+}  // namespace
 
 QImage renderFill(const FillData& fill, QSize size)
 {
