@@ -74,8 +74,9 @@ std::shared_ptr<word::Template> HostApplication::NormalTemplate()
     return std::make_shared<HostTemplate>(shared_from_this());
 }
 
-void HostApplication::setStatusBar(const QString& text)
+void HostApplication::setStatusBar(const QString& rawText)
 {
+    const QString text = ownText(rawText);
     m_statusBar = text;
     m_statusHistory.append(text);
     for (auto& listener : m_statusListeners)

@@ -33,7 +33,7 @@ std::shared_ptr<word::CommandBar> HostCommandBars::Add(const QString& name)
     if (name.isEmpty())
         throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Panel nástrojů musí mít název."));
     auto bar = std::make_shared<CommandBarData>();
-    bar->name = name;
+    bar->name = ownText(name);
     bar->position = word::bar::Floating;
     m_app->commandBarSet().bars.push_back(bar);
     return m_app->commandBar(bar);

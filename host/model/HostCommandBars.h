@@ -5,6 +5,14 @@
 
 namespace host {
 
+// A text an add-in hands over, copied into the host's own memory: a literal of the add-in
+// lives in its module and is gone when the module is unloaded, while bars, their captions
+// and the status bar stay.
+inline QString ownText(const QString& text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
 class HostCommandBars : public word::CommandBars {
 public:
     explicit HostCommandBars(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) {}
@@ -71,11 +79,11 @@ public:
     const std::shared_ptr<ControlData>& data() const { return m_control; }
     int Id() override { return live().id; }
     QString Tag() override { return live().tag; }
-    void setTag(const QString& tag) override { live().tag = tag; }
+    void setTag(const QString& tag) override { live().tag = ownText(tag); }
     QString Caption() override { return live().caption; }
-    void setCaption(const QString& caption) override { live().caption = caption; }
+    void setCaption(const QString& caption) override { live().caption = ownText(caption); }
     QString TooltipText() override { return live().tooltip; }
-    void setTooltipText(const QString& text) override { live().tooltip = text; }
+    void setTooltipText(const QString& text) override { live().tooltip = ownText(text); }
     bool Enabled() override { return live().enabled; }
     void setEnabled(bool enabled) override { live().enabled = enabled; }
     void Delete(bool Temporary = false) override;
