@@ -10,6 +10,7 @@
 #include "common/word/Word.h"
 #include "host/formats/SvgDrawing.h"
 #include "host/model/DocumentBuilder.h"
+#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"
@@ -38,7 +39,7 @@ public:
 
 // The selected shapes of a drawing and their fills.
 struct Drawing {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     std::vector<std::shared_ptr<word::FillFormat>> fills;
     void selectAll(host::DocumentModel& model)
     {

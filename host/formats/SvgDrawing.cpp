@@ -1,4 +1,5 @@
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/FileReplace.h"
 #include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
@@ -551,9 +552,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     // In the file's own encoding and compression.
     const QByteArray bytes = source.fileBytes(out);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
+    replaceFile(path, bytes);
 
     // The saved text is the new original.
     source.saved(std::move(out), bytes);
