@@ -3,7 +3,9 @@
 
 #include "common/services/PaintLibrary.h"
 #include "host/formats/SvgPaintDescription.h"
+#include "host/render/FillRenderer.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -206,6 +208,18 @@ TEST(SvgPaintServerTest, FillsAppliedToAnotherDrawingAreWrittenOncePerPaintAndLo
 
     const QImage pictureA = rsvgPicture(rsvg, pathA), pictureB = rsvgPicture(rsvg, pathB);
     ASSERT_EQ(pictureA.size(), pictureB.size());
+    // Our own renderer draws A's paints as rsvg does.
+    QImage ours(pictureA.size(), QImage::Format_RGB32);
+    ours.fill(Qt::white);
+    {
+        QPainter p(&ours);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(96.0 / 72.0, 96.0 / 72.0);
+        for (const auto& shape : drawingA->document()->shapes())
+            host::render::paintShape(p, *shape);
+    }
+    EXPECT_LT(differing(pictureA, ours, QRect(22, 22, 96, 76)), 0.02);
+    EXPECT_LT(differing(pictureA, ours, QRect(22, 132, 96, 76)), 0.02);
     EXPECT_LT(differing(pictureA, pictureB, QRect(20, 20, 100, 80)), 0.01);
     EXPECT_LT(differing(pictureA, pictureB, QRect(20, 130, 100, 80)), 0.01);
     // The copies moved by 200 look like the originals.
