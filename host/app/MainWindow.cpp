@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -32,7 +33,11 @@ MainWindow::MainWindow(std::shared_ptr<host::HostApplication> app, const host::A
     : QMainWindow(parent), m_app(std::move(app))
 {
     setObjectName(QStringLiteral("MainWindow"));
-    resize(1100, 760);
+    // The usual size, but never more than the screen it opens on (room left for the frame).
+    QSize size(1100, 760);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     m_canvas = new Canvas(this);
     setCentralWidget(m_canvas);
     m_files = new DocumentFiles(m_app, this);
@@ -260,6 +265,9 @@ void MainWindow::syncWithModel()
         m_canvas->setDocument(active);
     else if (shown && shown->closed())
         m_canvas->setDocument(active && active->visible() ? active : nullptr);
+    // A message belongs to the drawing it was given over.
+    if (m_canvas->document() != shown)
+        m_statusText->clear();
     m_bars->refresh();
 
     auto doc = m_canvas->document();
