@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -195,6 +196,22 @@ TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[1].toObject().value(QStringLiteral("key")), gradient.value(QStringLiteral("key")));
     EXPECT_TRUE(FileBytes(target).contains("<linearGradient"));
+}
+
+TEST_F(Cli, InPlaceKeepsTheDrawingsPermissionsAndLinks)
+{
+    const QString drawing = WriteDrawing(dir, QStringLiteral("svg"));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(drawing, mode));
+    const QString link = out(QStringLiteral("link.svg"));
+    ASSERT_TRUE(QFile::link(drawing, link));
+    const QByteArray before = FileBytes(drawing);
+    const CliRun run = cli({QStringLiteral("recolour"), link, QStringLiteral("--palette"), QStringLiteral("Jaro"),
+                            QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("--in-place")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_NE(FileBytes(drawing), before);
+    EXPECT_EQ(QFile::permissions(drawing) & 0x7077, mode & 0x7077);  // owner, group, others
 }
 
 TEST_F(Cli, RowsChooseWhichRowsThePaletteGoesTo)
