@@ -7,6 +7,7 @@
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 #include "palette/exchange/FillJson.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
@@ -63,7 +64,7 @@ public:
     }
 
     ScriptedMessageBoxes boxes;
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     std::unique_ptr<desktop::DrawingFile> file;
     frmEditGraphic* dialog = nullptr;
 };
