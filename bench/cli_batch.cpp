@@ -8,6 +8,7 @@
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,7 +89,7 @@ size_t run(host::HostApplication& app, const QString& path, Work work)
 
 void BM_OpenBig(benchmark::State& state)
 {
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     for (auto _ : state)
         run(*app, files().big, Work::Open);
 }
@@ -96,7 +97,7 @@ BENCHMARK(BM_OpenBig)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FillsBig(benchmark::State& state)
 {
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     for (auto _ : state)
         state.counters["rows"] = double(run(*app, files().big, Work::Fills));
 }
@@ -104,7 +105,7 @@ BENCHMARK(BM_FillsBig)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Open200Small(benchmark::State& state)
 {
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     for (auto _ : state)
         for (const QString& path : files().small)
             run(*app, path, Work::Open);
@@ -113,7 +114,7 @@ BENCHMARK(BM_Open200Small)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Fills200Small(benchmark::State& state)
 {
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     for (auto _ : state)
         for (const QString& path : files().small)
             run(*app, path, Work::Fills);

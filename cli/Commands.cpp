@@ -5,6 +5,7 @@
 #include "common/Error.h"
 #include "host/model/HostApplication.h"
 #include "host/render/RenderedHost.h"
+#include "host/render/RenderedHost.h"
 #include "palette/mPaletteDataFile.h"
 
 namespace cli {

@@ -1,5 +1,6 @@
 #include "cli/FillText.h"
 
+#include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "palette/exchange/PaletteFile.h"
 
@@ -29,6 +30,8 @@ QString FillText(const FillParameters& f)
     case word::fill::Textured:
         if (f.TextureType == word::fill::PresetTexture)
             text = QStringLiteral("textura přednastavená %1").arg(f.PresetTexture);
+        else if (IsPaintKey(f.TextureName))
+            text = QStringLiteral("přechod nebo vzorek SVG %1").arg(f.TextureName);
         else if (f.TextureUnknown)
             text = QStringLiteral("textura neznámá");
         else

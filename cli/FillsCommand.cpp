@@ -3,6 +3,8 @@
 #include "cli/Commands.h"
 #include "cli/DrawingRows.h"
 #include "cli/FillText.h"
+#include "common/services/PaintLibrary.h"
+#include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/model/HostApplication.h"
@@ -13,6 +15,19 @@
 #include <QJsonObject>
 
 namespace cli {
+
+namespace {
+// The fill record, with the description behind a paint key (an SVG gradient or pattern), so
+// that the fill can be given to another drawing (recolour --map KEY='{...}').
+QJsonObject fillJson(const FillParameters& fill)
+{
+    QJsonObject json = FillToJson(fill);
+    if (fill.Type == word::fill::Textured && fill.TextureType == word::fill::UserDefinedTexture
+        && IsPaintKey(fill.TextureName))
+        json.insert(QStringLiteral("Paint"), PaintDescription(fill.TextureName));
+    return json;
+}
+}  // namespace
 
 int RunFills(const Arguments& args)
 {
@@ -38,7 +53,7 @@ int RunFills(const Arguments& args)
                 row.insert(QStringLiteral("key"), rows[i].key);
                 row.insert(QStringLiteral("objects"), rows[i].shapes.size());
                 row.insert(QStringLiteral("description"), FillText(rows[i].fill->OriginalSet()));
-                row.insert(QStringLiteral("fill"), FillToJson(rows[i].fill->OriginalSet()));
+                row.insert(QStringLiteral("fill"), fillJson(rows[i].fill->OriginalSet()));
                 list.append(row);
             }
             QJsonObject result;

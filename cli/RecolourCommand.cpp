@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/DrawingRows.h"
 #include "common/Error.h"
+#include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
@@ -90,7 +91,11 @@ FillParameters mappedFill(const QString& fill, const FillRow& row, const std::ve
         return f;
     }
     if (fill.startsWith(QLatin1Char('{'))) {
-        return FillFromJson(QJsonDocument::fromJson(fill.toUtf8()).object(), current);
+        const QJsonObject json = QJsonDocument::fromJson(fill.toUtf8()).object();
+        // A paint of another drawing comes with its description ("Paint", as fills --json gives it).
+        if (json.value(QStringLiteral("Paint")).isString())
+            RememberPaint(json.value(QStringLiteral("Paint")).toString());
+        return FillFromJson(json, current);
     }
     for (const FillRow& other : rows)
         if (other.key == fill)

@@ -7,6 +7,7 @@
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 #include "palette/exchange/FillJson.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,7 +64,7 @@ public:
     }
 
     ScriptedMessageBoxes boxes;
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     std::unique_ptr<desktop::DrawingFile> file;
     frmEditGraphic* dialog = nullptr;
 };
@@ -166,6 +168,51 @@ TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
     const QList<QStringList> merged = fills(target);
     ASSERT_EQ(merged.size(), 2);
     EXPECT_EQ(merged[0][1], QStringLiteral("4"));
+}
+
+TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
+{
+    const QString from = out(QStringLiteral("from.svg")), to = out(QStringLiteral("to.svg"));
+    WriteFile(from, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'><defs>"
+                    "<linearGradient id='sky'><stop offset='0' stop-color='#ff8800'/><stop offset='0.5' stop-color='#ffffff'/>"
+                    "<stop offset='1' stop-color='#0044ff'/>"
+                    "</linearGradient></defs><rect width='40' height='40' fill='url(#sky)'/>"
+                    "<rect x='50' width='40' height='40' fill='#00ff00'/></svg>");
+    WriteFile(to, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
+                  "<rect width='40' height='40' fill='#ff0000'/><rect x='50' width='40' height='40' fill='#0000ff'/></svg>");
+    const auto rowsOf = [this](const QString& path) {
+        const CliRun run = cli({QStringLiteral("fills"), QStringLiteral("--json"), path});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("rows")).toArray();
+    };
+    const QJsonObject gradient = rowsOf(from)[0].toObject();
+    ASSERT_TRUE(gradient.value(QStringLiteral("fill")).toObject().contains(QStringLiteral("Paint")));
+    const QString fill = QString::fromUtf8(QJsonDocument(gradient.value(QStringLiteral("fill")).toObject()).toJson(QJsonDocument::Compact));
+    const QString target = out(QStringLiteral("given.svg"));
+    const CliRun run = cli({QStringLiteral("recolour"), to, QStringLiteral("--map"),
+                            rowsOf(to)[1].toObject().value(QStringLiteral("key")).toString() + QLatin1Char('=') + fill,
+                            QStringLiteral("-o"), target});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonArray after = rowsOf(target);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1].toObject().value(QStringLiteral("key")), gradient.value(QStringLiteral("key")));
+    EXPECT_TRUE(FileBytes(target).contains("<linearGradient"));
+}
+
+TEST_F(Cli, InPlaceKeepsTheDrawingsPermissionsAndLinks)
+{
+    const QString drawing = WriteDrawing(dir, QStringLiteral("svg"));
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(drawing, mode));
+    const QString link = out(QStringLiteral("link.svg"));
+    ASSERT_TRUE(QFile::link(drawing, link));
+    const QByteArray before = FileBytes(drawing);
+    const CliRun run = cli({QStringLiteral("recolour"), link, QStringLiteral("--palette"), QStringLiteral("Jaro"),
+                            QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("--in-place")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_NE(FileBytes(drawing), before);
+    EXPECT_EQ(QFile::permissions(drawing) & 0x7077, mode & 0x7077);  // owner, group, others
 }
 
 TEST_F(Cli, RowsChooseWhichRowsThePaletteGoesTo)
