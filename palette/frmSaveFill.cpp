@@ -7,11 +7,11 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
 #include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 #include "palette/mPaletteDataFile.h"
 
@@ -179,18 +179,15 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
         ShowDataFileNotFound(path);
         return false;
     }
-    // A file that does not open is reported by the box about an invalid file, a palette table
-    // that does not open through the steps. The load dialog reports the two the other way
-    // round (each keeps its own messages for the same failures).
-    auto connection = std::make_unique<db::Connection>();
-    try {
-        connection->Open(path);
-    } catch (const std::exception&) {
-        ShowInvalidDataFile(path);
-        return false;
-    }
+    // A file that does not open is reported by the box about an invalid file (a locked one
+    // through the steps, whose Retry tries again), a palette table that does not open through
+    // the steps. The load dialog reports the two the other way round (each keeps its own
+    // messages for the same failures).
     Steps steps(QStringLiteral("Databázi \"") + path + QStringLiteral("\" se nezdařilo otevřít!"),
                 kSource + QStringLiteral("ConnectDataFile"));
+    auto connection = std::make_unique<db::Connection>();
+    if (!ConnectingStep(steps, path, [&] { connection->Open(path); }))
+        return false;
     auto rs = std::make_unique<db::Recordset>();
     steps.run([&] { rs->Open(kGroupQuery, *connection, db::LockType::Optimistic); });
     if (steps.aborted())

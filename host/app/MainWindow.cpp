@@ -9,6 +9,7 @@
 #include "host/app/Choosers.h"
 #include "host/app/CommandBarToolBars.h"
 #include "host/app/DocumentFiles.h"
+#include "host/app/PaletteTransfer.h"
 #include "host/model/HostApplication.h"
 
 #include <QAction>
@@ -144,6 +145,8 @@ void MainWindow::makeActions()
         [this] { runCommand(word::dialog::FormatDrawingObject); })
         ->setIcon(builtInFace(word::dialog::FormatDrawingObject));
     add("mnuAddIns", QStringLiteral("&Doplňky..."), QKeySequence(), [this] { showAddInManager(); });
+    add("mnuPaletteImport", QStringLiteral("&Importovat..."), QKeySequence(), [this] { ImportPalettes(this, *m_app); });
+    add("mnuPaletteExport", QStringLiteral("&Exportovat..."), QKeySequence(), [this] { ExportPalette(this); });
     add("mnuAbout", QStringLiteral("&O programu Tintomatique"), QKeySequence(), [this] {
         MsgBox(QStringLiteral("Tintomatique – kreslicí program pro hromadné přebarvování kreseb."), vb::Information);
     });
@@ -198,6 +201,10 @@ void MainWindow::makeMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Nástroje"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     tools->addAction(act("mnuAddIns"));
+    QMenu* palettes = tools->addMenu(QStringLiteral("&Palety"));
+    palettes->setObjectName(QStringLiteral("mnuPalettes"));
+    palettes->addAction(act("mnuPaletteImport"));
+    palettes->addAction(act("mnuPaletteExport"));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Okno"));
     m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));

@@ -1,6 +1,7 @@
 #include "PaletteDialogs.h"
 
 #include "common/db/Engine.h"
+#include "support/EngineFaults.h"
 #include "palette/frmSaveFill.h"
 
 #include <QLabel>
