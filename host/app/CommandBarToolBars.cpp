@@ -61,7 +61,8 @@ QIcon faceOf(const host::ControlData& control)
         // they stay sharp, where the icon's own smooth scaling blurs them.
         QIcon icon;
         for (const qreal ratio : faceRatios()) {
-            QPixmap pixmap = QPixmap::fromImage(face.scaled(face.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            const QImage enlarged = face.scaled(face.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QPixmap pixmap = QPixmap::fromImage(enlarged);
             pixmap.setDevicePixelRatio(ratio);
             icon.addPixmap(pixmap);
         }

@@ -81,7 +81,7 @@ TEST_F(TopmostDialogs, EveryDialogOpensAboveTheReplacementDialog)
 {
     ASSERT_TRUE(replacement->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_TRUE(TopmostWindowShown());
-    const MessageBoxService* scripted = setMessageBoxService(nullptr);  // real boxes from here on
+    MessageBoxService* scripted = setMessageBoxService(nullptr);  // real boxes from here on
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"Nástroje › Doplňky", [&] { action("mnuAddIns")->trigger(); }},
         {"Formát › Barva výplně", [&] { action("mnuFillColor")->trigger(); }},
@@ -108,7 +108,7 @@ TEST_F(TopmostDialogs, EveryDialogOpensAboveTheReplacementDialog)
         EXPECT_TRUE(seen.opened) << name;
         EXPECT_TRUE(seen.onTop) << name;
     }
-    setMessageBoxService(const_cast<MessageBoxService*>(scripted));
+    setMessageBoxService(scripted);
 }
 
 TEST_F(TopmostDialogs, DialogsStayOrdinaryWhenNoWindowIsTopmost)
