@@ -4,6 +4,7 @@
 #include "host/formats/MetafileDib.h"
 #include "host/formats/MetafileLog.h"
 #include "host/formats/MetafileRecord.h"
+#include "host/formats/SvgPaintDescription.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "host/formats/MetafileDib.h"
 
+#include "host/formats/SvgPaintDescription.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -196,10 +198,7 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
 
 std::shared_ptr<const FillImage> brushTexture(QImage image)
 {
-    auto texture = std::make_shared<FillImage>();
-    texture->nameKnown = false;
-    texture->image = std::move(image);
-    return texture;
+    return host::svg::imageTexture(image);
 }
 
 }  // namespace host::metafile

@@ -17,7 +17,8 @@ constexpr int64_t kMaxDibPixels = int64_t(1) << 25;
 // a null image.
 QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool paletteIndices);
 
-// A bitmap brush's image as a texture of the fill model: embedded, its file name unknown.
+// A bitmap brush's image as a user texture named by the key of its pixels, so equal
+// brushes make equal fills wherever they are in the file.
 std::shared_ptr<const FillImage> brushTexture(QImage image);
 
 }  // namespace host::metafile
