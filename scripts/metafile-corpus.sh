@@ -84,6 +84,13 @@ for i in "${!sample[@]}"; do
 done
 inkscape_batch "$commands"
 
+# The share of ink agreement of two pictures, or "-" when either is missing.
+agreement() {
+  local score
+  score=$("$tool" compare "$1" "$2" 2>/dev/null | cut -d' ' -f1) || true
+  echo "${score:--}"
+}
+
 results=$out/results.tsv
 printf 'file\temf\twmf\tsaved\n' > "$results"
 for i in "${!sample[@]}"; do
@@ -97,13 +104,13 @@ for i in "${!sample[@]}"; do
       else
         timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" 2>/dev/null || true
       fi
-      [ -s "$base-ours-$kind.png" ] && score=$("$tool" compare "$base-ours-$kind.png" "$base-inkscape-$kind.png" 2>/dev/null | cut -d' ' -f1)
+      [ -s "$base-ours-$kind.png" ] && score=$(agreement "$base-ours-$kind.png" "$base-inkscape-$kind.png")
     fi
     row+=("$score")
   done
   saved=-
   if [ -s "$base-saved.svg" ] && rsvg-convert -w "$width" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
-    saved=$("$tool" compare "$base-ours-emf.png" "$base-saved.png" 2>/dev/null | cut -d' ' -f1)
+    saved=$(agreement "$base-ours-emf.png" "$base-saved.png")
   fi
   row+=("$saved")
   (IFS=$'\t'; echo "${row[*]}") >> "$results"
