@@ -1,5 +1,7 @@
 #include "addin/ToolbarCommands.h"
 
+#include "palette/frmLoadFill.h"
+#include "palette/frmSaveFill.h"
 #include "replace/frmEditGraphic.h"
 #include "select/mToolbarFunction.h"
 
@@ -30,4 +32,8 @@ void CloseCommandWindows()
         else
             delete dialog;
     }
+    // The palette dialogs are made on first use and live until now (they are closed: they are
+    // modal over the replacement dialog).
+    frmLoadFill::Dispose();
+    frmSaveFill::Dispose();
 }

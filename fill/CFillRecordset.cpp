@@ -2,9 +2,11 @@
 #include "fill/CFill.h"
 
 #include "common/Steps.h"
+#include "common/word/Word.h"
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
 #include "palette/mDBMakeFillPreview.h"
+#include "palette/mPaintDescriptions.h"
 
 namespace {
 const QString kSourcePrefix = QStringLiteral("Tintomatique.CFill.");
@@ -37,6 +39,7 @@ void CFill::FillFromRecordset(db::Recordset& rs)
     steps.run([&] { set.TextureType = rs[QStringLiteral("TextureType")].toLong(); });
     steps.run([&] { set.PresetTexture = rs[QStringLiteral("PresetTexture")].toLong(); });
     steps.run([&] { set.TextureName = rs[QStringLiteral("TextureName")].toText(); });
+    LoadPaintDescription(rs, set.TextureName);
     steps.run([&] { set.Pattern = rs[QStringLiteral("Pattern")].toLong(); });
     steps.run([&] { set.PictureName = rs[QStringLiteral("PictureName")].toText(); });
     // ReadPictureFromRS reports its own failures; only a missing column reaches this handler.
@@ -76,6 +79,8 @@ bool CFill::FillToRecordset(db::Recordset& rs)
     steps.run([&] { rs[QStringLiteral("PresetTexture")] = set.PresetTexture; });
     // Texts are written as texts even when empty (an empty text, never null).
     steps.run([&] { rs[QStringLiteral("TextureName")] = QVariant(set.TextureName); });
+    if (set.Type == word::fill::Textured && set.TextureType == word::fill::UserDefinedTexture)
+        steps.run([&] { SavePaintDescription(rs, set.TextureName); });
     steps.run([&] { rs[QStringLiteral("Pattern")] = set.Pattern; });
     steps.run([&] { rs[QStringLiteral("PictureName")] = QVariant(set.PictureName); });
     return !steps.aborted();

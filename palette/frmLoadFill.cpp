@@ -7,7 +7,6 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
-#include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
 #include "palette/TwipsGeometry.h"
 #include "palette/mDBMakeFillPreview.h"
@@ -18,10 +17,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <algorithm>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -82,72 +81,33 @@ W* named(W* w, const char* name)
     return w;
 }
 
+QPointer<frmLoadFill> g_instance;
+
 }  // namespace
 
-frmLoadFill::frmLoadFill() = default;
-
-frmLoadFill::~frmLoadFill()
+frmLoadFill::frmLoadFill() : PaletteDialog(QStringLiteral("frmLoadFill"), QStringLiteral("Načtení výplní z databáze..."))
 {
-    destroyWindow();
-}
+    setSizeGripEnabled(false);
 
-frmLoadFill& frmLoadFill::Instance()
-{
-    static frmLoadFill dialog;
-    return dialog;
-}
-
-void frmLoadFill::ShowReadData(FillPaletteCaller& caller)
-{
-    m_caller = &caller;
-    createWindow();
-    Form_Load();
-    m_window->exec();
-    Form_Unload();
-    destroyWindow();
-    m_caller = nullptr;
-}
-
-void frmLoadFill::createWindow()
-{
-    destroyWindow();
-    auto* form = new QDialog(nullptr);
-    m_window = form;
-    form->setObjectName(QStringLiteral("frmLoadFill"));
-    SetDialogFont(form);
-    form->setWindowTitle(QStringLiteral("Načtení výplní z databáze..."));
-    form->setModal(true);
-    form->setSizeGripEnabled(false);
-
-    auto* Label1 = named(new QLabel(QStringLiteral("Zdrojová databáze..."), form), "Label1");
-    SetTwips(Label1, 0, 0, 1575, 255);
-    txtDataFile = named(new QPlainTextEdit(form), "txtDataFile");
+    caption(QStringLiteral("Zdrojová databáze..."), "Label1", this, 0, 0, 1575, 255);
+    txtDataFile = named(new QPlainTextEdit(this), "txtDataFile");
     txtDataFile->setReadOnly(true);
     SetTwips(txtDataFile, 0, 240, 4935, 615);
-    cmdConnectDataFile = named(new QPushButton(QStringLiteral("Připojit..."), form), "cmdConnectDataFile");
+    cmdConnectDataFile = named(new QPushButton(QStringLiteral("Připojit..."), this), "cmdConnectDataFile");
     cmdConnectDataFile->setToolTip(QStringLiteral("Umožní vybrat existující databázi s paletami výplní"));
     SetTwips(cmdConnectDataFile, 5040, 240, 885, 615);
-    auto* Label2 = named(new QLabel(QStringLiteral("Název skupiny..."), form), "Label2");
-    SetTwips(Label2, 0, 960, 1935, 255);
-    lstFillGroup = named(new QListWidget(form), "lstFillGroup");
+    caption(QStringLiteral("Název skupiny..."), "Label2", this, 0, 960, 1935, 255);
+    lstFillGroup = named(new QListWidget(this), "lstFillGroup");
     SetTwips(lstFillGroup, 0, 1200, 1935, 3375);
 
-    picCMD = named(new QWidget(form), "picCMD");
+    picCMD = named(new QWidget(this), "picCMD");
     SetTwips(picCMD, 2040, 930, 3975, 3975);
-    auto* Label3 = named(new QLabel(QStringLiteral("Popis..."), picCMD), "Label3");
-    SetTwips(Label3, 0, 30, 855, 255);
-    txtFillGroupDescription = named(new QPlainTextEdit(picCMD), "txtFillGroupDescription");
+    caption(QStringLiteral("Popis..."), "Label3", picCMD, 0, 30, 855, 255);
+    makeDescription(picCMD, 0, 270, 3855, 735);
     txtFillGroupDescription->setReadOnly(true);
-    txtFillGroupDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFillGroupDescription->setToolTip(QStringLiteral("Popis asociovaný s paletou"));
-    SetTwips(txtFillGroupDescription, 0, 270, 3855, 735);
-    auto* Label4 = named(new QLabel(QStringLiteral("Počet výplní..."), picCMD), "Label4");
-    SetTwips(Label4, 1920, 30, 1020, 195);
-    lblCount = named(new QLabel(picCMD), "lblCount");
-    QFont bold = lblCount->font();
-    bold.setBold(true);
-    lblCount->setFont(bold);
-    SetTwips(lblCount, 3000, 0, 255, 255);
+    QLabel* Label4 = caption(QStringLiteral("Počet výplní..."), "Label4", picCMD, 1920, 30, 1020, 195);
+    makeCount(picCMD, 3000, 0, 255, 255);
 
     fraMainPreview = named(new QGroupBox(QStringLiteral("Náhled"), picCMD), "fraMainPreview");
     fraMainPreview->setToolTip(QStringLiteral("Kompletní seřazená paleta"));
@@ -165,7 +125,6 @@ void frmLoadFill::createWindow()
 
     chkPreview = named(new QCheckBox(QStringLiteral("&Náhled"), picCMD), "chkPreview");
     chkPreview->setToolTip(QStringLiteral("Zobrazí v náhledu vybranou paletu"));
-    chkPreview->setCheckState(Qt::Checked);
     SetTwips(chkPreview, 2400, 1200, 1455, 495);
     cmdApply = named(new QPushButton(QStringLiteral("&Použít"), picCMD), "cmdApply");
     cmdApply->setToolTip(QStringLiteral("Aplikuje zvolenou paletu na označené zástupce výplní"));
@@ -181,9 +140,6 @@ void frmLoadFill::createWindow()
     imgHorn->setPixmap(hornPicture());
     SetTwips(imgHorn, 3240, 3600, 240, 240);
 
-    bindDescription = new BoundField(txtFillGroupDescription, QStringLiteral("Description"));
-    bindCount = new BoundField(lblCount, QStringLiteral("Count"));
-
     connect(cmdConnectDataFile, &QPushButton::clicked, this, &frmLoadFill::cmdConnectDataFile_Click);
     connect(lstFillGroup, &QListWidget::currentRowChanged, this, &frmLoadFill::lstFillGroup_Click);
     connect(cmdApply, &QPushButton::clicked, this, &frmLoadFill::cmdApply_Click);
@@ -191,40 +147,47 @@ void frmLoadFill::createWindow()
     connect(cmdCancel, &QPushButton::clicked, this, &frmLoadFill::cmdCancel_Click);
     connect(chkPreview, &QCheckBox::clicked, this, &frmLoadFill::chkPreview_Click);
     connect(vsPreview, &QScrollBar::valueChanged, this, &frmLoadFill::vsPreview_Change);
-
-    form->resize(TwipsToPixels(6495), TwipsToPixels(4965));
-    // A caption wider in this font than its design width is not cut off.
-    for (QLabel* caption : form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))))
-        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
-    lblCount->move(std::max(lblCount->x(), Label4->geometry().right() + 4), lblCount->y());
-    form->installEventFilter(this);
+    fitCaptions(Label4);
 }
 
-void frmLoadFill::destroyWindow()
+frmLoadFill::~frmLoadFill() = default;
+
+frmLoadFill& frmLoadFill::Instance()
 {
-    picElement.clear();
-    if (m_window) {
-        m_window->removeEventFilter(this);
-        delete m_window;
-        m_window = nullptr;
-    }
-    bindDescription = bindCount = nullptr;
+    if (!g_instance)
+        g_instance = new frmLoadFill;
+    return *g_instance;
 }
 
-bool frmLoadFill::eventFilter(QObject* watched, QEvent* event)
+void frmLoadFill::Dispose()
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
-        Form_Resize();
-    return QObject::eventFilter(watched, event);
+    delete g_instance.data();
+}
+
+void frmLoadFill::startShowing()
+{
+    PaletteDialog::startShowing();
+    destroyTiles();
+    chkPreview->setTristate(false);
+    chkPreview->setCheckState(Qt::Checked);
+    chkPreview->setEnabled(true);
+    fraMainPreview->setEnabled(true);
+    picMainPreview->show();
+    cmdApply->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    resize(TwipsToPixels(6495), TwipsToPixels(4965));
+}
+
+void frmLoadFill::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
 }
 
 void frmLoadFill::Form_Load()
 {
     Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
-    steps.run([&] {
-        m_callerWasOnTop = m_caller->onTop();
-        m_caller->setOnTop(false);
-    });
+    steps.run([&] { takeCallerOffTop(); });
     steps.run([&] { ConnectDataFile(DataFileSetting()); });
     steps.run([&] {
         bool ok = false;
@@ -246,12 +209,12 @@ void frmLoadFill::Form_Unload()
     Steps steps(QStringLiteral("Při uzavírání formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Unload"));
     steps.run([&] { SaveDataFileSetting(m_dataFile); });
     steps.run([&] { SaveShowPreviewSetting(checkValue(chkPreview)); });
-    steps.run([&] { m_caller->setOnTop(m_callerWasOnTop); });
+    steps.run([&] { giveCallerTopBack(); });
 }
 
 bool frmLoadFill::ConnectDataFile(const QString& path)
 {
-    if (!m_window)
+    if (!m_caller)
         return false;
     if (!DataFileFound(path)) {
         ShowDataFileNotFound(path);
@@ -261,10 +224,12 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
                 kSource + QStringLiteral("ConnectDataFile"));
     auto connection = std::make_unique<db::Connection>();
     auto rs = std::make_unique<db::Recordset>();
+    // A file that does not open is reported through the steps, one that opens but holds no
+    // palettes by the box about an invalid file. The save dialog reports the two the other way
+    // round (each keeps its own messages for the same failures).
     steps.run([&] { connection->Open(path); });
     if (steps.aborted()) {
-        if (chkPreview)
-            chkPreview->setEnabled(false);
+        chkPreview->setEnabled(false);
         return false;
     }
     try {
@@ -275,32 +240,13 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
     }
 
     const bool done = [&] {
-        steps.run([&] {
-            // The element rows of the previous database belong to it: they go with it.
-            m_rsElement.reset();
-            m_rsGroup = std::move(rs);
-            m_connection = std::move(connection);
-            bindDescription->bind(m_rsGroup.get());
-            bindCount->bind(m_rsGroup.get());
-        });
-        steps.run([&] {
-            const QSignalBlocker blocker(lstFillGroup);
-            lstFillGroup->clear();
-            while (!m_rsGroup->Eof()) {
-                auto* item = new QListWidgetItem(m_rsGroup->Fields(QStringLiteral("Name")).toText());
-                item->setData(Qt::UserRole, m_rsGroup->Fields(QStringLiteral("ID")).toLong());
-                lstFillGroup->addItem(item);
-                m_rsGroup->MoveNext();
-            }
-        });
+        steps.run([&] { adoptDatabase(std::move(connection), std::move(rs)); });
+        steps.run([&] { listPalettes(); });
         steps.run([&] {
             if (m_rsGroup->RecordCount() > 0)
                 m_rsGroup->MoveFirst();
         });
-        steps.run([&] {
-            m_dataFile = path;
-            txtDataFile->setPlainText(path);
-        });
+        steps.run([&] { showDataFile(path); });
         steps.run([&] { chkPreview->setEnabled(true); });
         steps.run([&] {
             if (lstFillGroup->count() > 0) {
@@ -322,29 +268,13 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
     return done;
 }
 
-void frmLoadFill::selectFirstPalette()
-{
-    {
-        const QSignalBlocker blocker(lstFillGroup);
-        lstFillGroup->setCurrentRow(0);
-    }
-    lstFillGroup_Click();
-}
-
-void frmLoadFill::cmdConnectDataFile_Click()
-{
-    QString chosen;
-    if (!IgnoringFailure([&] { chosen = ShowFileDialog(OpenDataFileRequest(), m_window); }))
-        return;
-    IgnoringFailure([&] { ConnectDataFile(chosen); });
-}
-
 void frmLoadFill::lstFillGroup_Click()
 {
     if (lstFillGroup->count() == 0 || lstFillGroup->currentRow() < 0)
         return;
+    // Its own message (the save dialog says "Chyba při výběru záznamu...").
     Steps steps(QStringLiteral("Chyba při změně záznamu..."), kSource + QStringLiteral("lstFillGroup_Click"));
-    const int id = lstFillGroup->currentItem()->data(Qt::UserRole).toInt();
+    const int id = highlightedPaletteId();
     steps.run([&] { m_rsGroup->MoveFirst(); });
     steps.run([&] { m_rsGroup->Find(QStringLiteral("ID=") + QString::number(id), 0); });
     steps.run([&] {
@@ -402,12 +332,12 @@ void frmLoadFill::cmdOK_Click()
 {
     if (cmdApply->isEnabled())
         cmdApply_Click();
-    m_window->close();
+    close();
 }
 
 void frmLoadFill::cmdCancel_Click()
 {
-    m_window->close();
+    close();
 }
 
 void frmLoadFill::chkPreview_Click()
@@ -530,11 +460,9 @@ void frmLoadFill::vsPreview_Change()
 
 void frmLoadFill::Form_Resize()
 {
-    if (!lstFillGroup)
-        return;
     Steps steps(QStringLiteral("Při úpravě velikosti prvků vzikla chyba.."), kSource + QStringLiteral("Form_Resize"));
-    const double W = InnerTwipsWidth(m_window);
-    const double H = InnerTwipsHeight(m_window);
+    const double W = InnerTwipsWidth(this);
+    const double H = InnerTwipsHeight(this);
     steps.run([&] { SetTwipsWidth(lstFillGroup, NonNegative(W / 2.7)); });
     steps.run([&] { SetTwipsLeft(picCMD, Twips(lstFillGroup).width() + 50); });
     steps.run([&] { SetTwipsHeight(picCMD, NonNegative(H - Twips(picCMD).top())); });

@@ -20,17 +20,17 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpression>
-#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUuid>
 
 namespace {
 
+QPointer<frmSaveFill> g_instance;
 const QString kSource = QStringLiteral("Tintomatique.frmSaveFill.");
 const QString kGroupQuery = QStringLiteral("SELECT TFillGroup.* From TFillGroup ORDER BY Name");
 const QString kElementQuery = QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter");
@@ -59,86 +59,35 @@ void dropPendingEdit(db::Recordset& rs)
 
 }  // namespace
 
-frmSaveFill::frmSaveFill() = default;
-
-frmSaveFill::~frmSaveFill()
+frmSaveFill::frmSaveFill() : PaletteDialog(QStringLiteral("frmSaveFill"), QStringLiteral("Uložení výplní do databáze..."))
 {
-    destroyWindow();
-}
-
-frmSaveFill& frmSaveFill::Instance()
-{
-    static frmSaveFill dialog;
-    return dialog;
-}
-
-void frmSaveFill::ShowSaveData(FillPaletteCaller& caller)
-{
-    m_caller = &caller;
-    createWindow();
-    Form_Load();
-    m_window->exec();
-    Form_Unload();
-    destroyWindow();
-    m_caller = nullptr;
-}
-
-void frmSaveFill::createWindow()
-{
-    destroyWindow();
-    auto* form = new QDialog(nullptr);
-    m_window = form;
-    form->setObjectName(QStringLiteral("frmSaveFill"));
-    SetDialogFont(form);
-    form->setWindowTitle(QStringLiteral("Uložení výplní do databáze..."));
-    form->setModal(true);
-
-    auto* Label1 = named(new QLabel(QStringLiteral("Zdrojová databáze..."), form), "Label1");
-    SetTwips(Label1, 0, 0, 1575, 255);
-    txtDataFile = named(new QPlainTextEdit(form), "txtDataFile");
+    caption(QStringLiteral("Zdrojová databáze..."), "Label1", this, 0, 0, 1575, 255);
+    txtDataFile = named(new QPlainTextEdit(this), "txtDataFile");
     txtDataFile->setReadOnly(true);
     txtDataFile->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtDataFile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetTwips(txtDataFile, 0, 240, 4935, 615);
-    cmdConnectDataFile = button(QStringLiteral("Připojit..."), "cmdConnectDataFile", form, 5040, 120, 885, 375);
-    cmdMakeDataFile = button(QStringLiteral("Vytvořit..."), "cmdMakeDataFile", form, 5040, 600, 885, 375);
-    auto* Label2 = named(new QLabel(QStringLiteral("Existující skupiny..."), form), "Label2");
-    SetTwips(Label2, 0, 960, 1935, 255);
-    lstFillGroup = named(new QListWidget(form), "lstFillGroup");
+    cmdConnectDataFile = button(QStringLiteral("Připojit..."), "cmdConnectDataFile", this, 5040, 120, 885, 375);
+    cmdMakeDataFile = button(QStringLiteral("Vytvořit..."), "cmdMakeDataFile", this, 5040, 600, 885, 375);
+    caption(QStringLiteral("Existující skupiny..."), "Label2", this, 0, 960, 1935, 255);
+    lstFillGroup = named(new QListWidget(this), "lstFillGroup");
     SetTwips(lstFillGroup, 0, 1200, 1935, 3570);
-    auto* Label5 = named(new QLabel(QStringLiteral("Název skupiny..."), form), "Label5");
-    SetTwips(Label5, 2040, 960, 1935, 255);
-    txtFillGroupName = named(new QLineEdit(form), "txtFillGroupName");
+    caption(QStringLiteral("Název skupiny..."), "Label5", this, 2040, 960, 1935, 255);
+    txtFillGroupName = named(new QLineEdit(this), "txtFillGroupName");
     SetTwips(txtFillGroupName, 2040, 1200, 3855, 285);
-    auto* Label3 = named(new QLabel(QStringLiteral("Popis..."), form), "Label3");
-    SetTwips(Label3, 2040, 1560, 855, 255);
-    txtFillGroupDescription = named(new QPlainTextEdit(form), "txtFillGroupDescription");
-    txtFillGroupDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    caption(QStringLiteral("Popis..."), "Label3", this, 2040, 1560, 855, 255);
+    makeDescription(this, 2040, 1800, 3855, 735);
     txtFillGroupDescription->setTabChangesFocus(true);
-    SetTwips(txtFillGroupDescription, 2040, 1800, 3855, 735);
-    auto* Label4 = named(new QLabel(QStringLiteral("Počet výplní..."), form), "Label4");
-    SetTwips(Label4, 2040, 2640, 1020, 195);
-    lblCount = named(new QLabel(form), "lblCount");
-    QFont bold = lblCount->font();
-    bold.setBold(true);
-    lblCount->setFont(bold);
-    SetTwips(lblCount, 3120, 2610, 255, 255);
-    cmdNew = button(QStringLiteral("&Nová paleta"), "cmdNew", form, 2760, 3000, 1455, 495);
-    cmdEdit = button(QStringLiteral("&Editovat text"), "cmdEdit", form, 2760, 3600, 1455, 495);
-    cmdErase = button(QStringLiteral("&Odstranit"), "cmdErase", form, 2760, 4200, 1455, 495);
-    cmdApply = button(QStringLiteral("&Uložit"), "cmdApply", form, 4440, 3000, 1455, 495);
-    cmdCancel = button(QStringLiteral("&Storno"), "cmdCancel", form, 4440, 3600, 1455, 495);
-    cmdOK = button(QStringLiteral("&Zavřít"), "cmdOK", form, 4440, 4200, 1455, 495);
-
-    cmdNew->setDefault(true);
-    txtFillGroupName->setEnabled(false);
-    txtFillGroupDescription->setEnabled(false);
-    cmdApply->setEnabled(false);
-    cmdCancel->setEnabled(false);
+    QLabel* Label4 = caption(QStringLiteral("Počet výplní..."), "Label4", this, 2040, 2640, 1020, 195);
+    makeCount(this, 3120, 2610, 255, 255);
+    cmdNew = button(QStringLiteral("&Nová paleta"), "cmdNew", this, 2760, 3000, 1455, 495);
+    cmdEdit = button(QStringLiteral("&Editovat text"), "cmdEdit", this, 2760, 3600, 1455, 495);
+    cmdErase = button(QStringLiteral("&Odstranit"), "cmdErase", this, 2760, 4200, 1455, 495);
+    cmdApply = button(QStringLiteral("&Uložit"), "cmdApply", this, 4440, 3000, 1455, 495);
+    cmdCancel = button(QStringLiteral("&Storno"), "cmdCancel", this, 4440, 3600, 1455, 495);
+    cmdOK = button(QStringLiteral("&Zavřít"), "cmdOK", this, 4440, 4200, 1455, 495);
 
     bindName = new BoundField(txtFillGroupName, QStringLiteral("Name"));
-    bindDescription = new BoundField(txtFillGroupDescription, QStringLiteral("Description"));
-    bindCount = new BoundField(lblCount, QStringLiteral("Count"));
 
     connect(cmdConnectDataFile, &QPushButton::clicked, this, &frmSaveFill::cmdConnectDataFile_Click);
     connect(cmdMakeDataFile, &QPushButton::clicked, this, &frmSaveFill::cmdMakeDataFile_Click);
@@ -150,75 +99,88 @@ void frmSaveFill::createWindow()
     connect(cmdErase, &QPushButton::clicked, this, &frmSaveFill::cmdErase_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmSaveFill::cmdOK_Click);
 
-    form->setFixedSize(TwipsToPixels(5970), TwipsToPixels(4815));
-    // A caption wider in this font than its design width is not cut off.
-    for (QLabel* caption : form->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))))
-        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
-    lblCount->move(std::max(lblCount->x(), Label4->geometry().right() + 4), lblCount->y());
-    form->installEventFilter(this);
+    setFixedSize(TwipsToPixels(5970), TwipsToPixels(4815));
+    fitCaptions(Label4);
     txtFillGroupName->installEventFilter(this);
 }
 
-void frmSaveFill::destroyWindow()
+frmSaveFill::~frmSaveFill() = default;
+
+frmSaveFill& frmSaveFill::Instance()
 {
-    if (m_window) {
-        m_window->removeEventFilter(this);
-        delete m_window;
-        m_window = nullptr;
-    }
-    bindName = bindDescription = bindCount = nullptr;
+    if (!g_instance)
+        g_instance = new frmSaveFill;
+    return *g_instance;
+}
+
+void frmSaveFill::Dispose()
+{
+    delete g_instance.data();
+}
+
+void frmSaveFill::startShowing()
+{
+    PaletteDialog::startShowing();
+    bindName->bind(nullptr);
+    browsingState();
+    cmdOK->setDefault(false);
+    cmdNew->setDefault(true);
 }
 
 bool frmSaveFill::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // Enter in the name box moves on to the description while that box is enabled.
+    if (watched == txtFillGroupName && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // Enter in the name box moves on to the description while that box is enabled.
-        if (watched == txtFillGroupName && (key == Qt::Key_Return || key == Qt::Key_Enter)
-            && txtFillGroupDescription->isEnabled()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtFillGroupDescription->isEnabled()) {
             txtFillGroupDescription->setFocus();
             return true;
         }
-        // Esc is the "&Storno" button: it does what that button does, and nothing while it is disabled.
-        if (watched == m_window && key == Qt::Key_Escape) {
-            if (cmdCancel->isEnabled())
-                cmdCancel->click();
-            return true;
-        }
     }
-    return QObject::eventFilter(watched, event);
+    return PaletteDialog::eventFilter(watched, event);
+}
+
+void frmSaveFill::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the "&Storno" button: it does what that button does, and nothing while it is disabled.
+    if (event->key() == Qt::Key_Escape) {
+        if (cmdCancel->isEnabled())
+            cmdCancel->click();
+        return;
+    }
+    PaletteDialog::keyPressEvent(event);
 }
 
 void frmSaveFill::Form_Load()
 {
     Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
-    steps.run([&] {
-        m_callerWasOnTop = m_caller->onTop();
-        m_caller->setOnTop(false);
-    });
+    steps.run([&] { takeCallerOffTop(); });
     steps.run([&] { ConnectDataFile(DataFileSetting()); });
 }
 
 void frmSaveFill::Form_Unload()
 {
     Steps steps(QStringLiteral("Při uzavírání formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Unload"));
-    // The recordset outlives the window: a palette row left unsaved by closing goes with it.
+    // The recordset outlives the showing: a palette row left unsaved by closing goes with it.
     steps.run([&] {
         if (m_rsGroup)
             dropPendingEdit(*m_rsGroup);
     });
     steps.run([&] { SaveDataFileSetting(m_dataFile); });
-    steps.run([&] { m_caller->setOnTop(m_callerWasOnTop); });
+    steps.run([&] { giveCallerTopBack(); });
 }
 
 bool frmSaveFill::ConnectDataFile(const QString& path)
 {
-    if (!m_window)
+    if (!m_caller)
         return false;
     if (!DataFileFound(path)) {
         ShowDataFileNotFound(path);
         return false;
     }
+    // A file that does not open is reported by the box about an invalid file, a palette table
+    // that does not open through the steps. The load dialog reports the two the other way
+    // round (each keeps its own messages for the same failures).
     auto connection = std::make_unique<db::Connection>();
     try {
         connection->Open(path);
@@ -233,34 +195,18 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
     if (steps.aborted())
         return false;
     steps.run([&] {
-        m_rsElement.reset();
         if (m_rsGroup)
             dropPendingEdit(*m_rsGroup);
-        m_rsGroup = std::move(rs);
-        m_connection = std::move(connection);
+        adoptDatabase(std::move(connection), std::move(rs));
         connect(m_rsGroup.get(), &db::Recordset::WillChangeField, this, &frmSaveFill::rsGroup_WillChangeField);
-        bindDescription->bind(m_rsGroup.get());
         bindName->bind(m_rsGroup.get());
-        bindCount->bind(m_rsGroup.get());
     });
-    steps.run([&] {
-        const QSignalBlocker blocker(lstFillGroup);
-        lstFillGroup->clear();
-        while (!m_rsGroup->Eof()) {
-            auto* item = new QListWidgetItem(m_rsGroup->Fields(QStringLiteral("Name")).toText());
-            item->setData(Qt::UserRole, m_rsGroup->Fields(QStringLiteral("ID")).toLong());
-            lstFillGroup->addItem(item);
-            m_rsGroup->MoveNext();
-        }
-    });
+    steps.run([&] { listPalettes(); });
     steps.run([&] {
         if (m_rsGroup->RecordCount() > 0)
             m_rsGroup->MoveFirst();
     });
-    steps.run([&] {
-        m_dataFile = path;
-        txtDataFile->setPlainText(path);
-    });
+    steps.run([&] { showDataFile(path); });
     steps.run([&] {
         if (lstFillGroup->count() > 0) {
             selectFirstPalette();
@@ -279,27 +225,10 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
     return true;
 }
 
-void frmSaveFill::selectFirstPalette()
-{
-    {
-        const QSignalBlocker blocker(lstFillGroup);
-        lstFillGroup->setCurrentRow(0);
-    }
-    lstFillGroup_Click();
-}
-
-void frmSaveFill::cmdConnectDataFile_Click()
-{
-    QString chosen;
-    if (!IgnoringFailure([&] { chosen = ShowFileDialog(OpenDataFileRequest(), m_window); }))
-        return;
-    IgnoringFailure([&] { ConnectDataFile(chosen); });
-}
-
 void frmSaveFill::cmdMakeDataFile_Click()
 {
     QString path;
-    if (!IgnoringFailure([&] { path = ShowFileDialog(NewDataFileRequest(), m_window); }))
+    if (!IgnoringFailure([&] { path = ShowFileDialog(NewDataFileRequest(), this); }))
         return;
     Steps steps(QStringLiteral("Při pokusu založit novou databázi vznikla chyba..."),
                 kSource + QStringLiteral("cmdMakeDataFile_Click"));
@@ -345,8 +274,9 @@ void frmSaveFill::lstFillGroup_Click()
 {
     if (lstFillGroup->count() == 0 || lstFillGroup->currentRow() < 0)
         return;
+    // Its own message (the load dialog says "Chyba při změně záznamu...").
     Steps steps(QStringLiteral("Chyba při výběru záznamu..."), kSource + QStringLiteral("lstFillGroup_Click"));
-    const int id = lstFillGroup->currentItem()->data(Qt::UserRole).toInt();
+    const int id = highlightedPaletteId();
     steps.run([&] { m_rsGroup->MoveFirst(); });
     steps.run([&] { m_rsGroup->Find(QStringLiteral("ID=") + QString::number(id), 0); });
     steps.run([&] { cmdErase->setEnabled(true); });
@@ -391,7 +321,7 @@ void frmSaveFill::cmdEdit_Click()
 
 void frmSaveFill::rsGroup_WillChangeField()
 {
-    if (!m_window)
+    if (!m_caller)
         return;
     cmdApply->setEnabled(true);
     cmdCancel->setEnabled(true);
@@ -630,5 +560,5 @@ void frmSaveFill::cmdOK_Click()
 {
     if (cmdCancel->isEnabled())
         cmdCancel_Click();
-    m_window->close();
+    close();
 }

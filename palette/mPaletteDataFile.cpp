@@ -58,17 +58,25 @@ bool DataFileFound(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+QString DataFileNotFoundText(const QString& path)
+{
+    return QStringLiteral("Soubor databáze \"") + path + QStringLiteral("\" nebyl nalezen!");
+}
+
 void ShowDataFileNotFound(const QString& path)
 {
-    MsgBox(QStringLiteral("Soubor databáze \"") + path + QStringLiteral("\" nebyl nalezen!"),
-           vb::Exclamation | vb::OKOnly, kConnectionTitle);
+    MsgBox(DataFileNotFoundText(path), vb::Exclamation | vb::OKOnly, kConnectionTitle);
+}
+
+QString InvalidDataFileText(const QString& path)
+{
+    return QStringLiteral("Zovelná databáze \"") + path + QStringLiteral("\" není platným datovým souborem...")
+        + QStringLiteral("\r\n") + QStringLiteral("Databáze neobsahuje palety výplní.");
 }
 
 void ShowInvalidDataFile(const QString& path)
 {
-    MsgBox(QStringLiteral("Zovelná databáze \"") + path + QStringLiteral("\" není platným datovým souborem...")
-               + QStringLiteral("\r\n") + QStringLiteral("Databáze neobsahuje palety výplní."),
-           vb::Exclamation | vb::OKOnly, kInvalidTitle);
+    MsgBox(InvalidDataFileText(path), vb::Exclamation | vb::OKOnly, kInvalidTitle);
 }
 
 FileDialogRequest OpenDataFileRequest()

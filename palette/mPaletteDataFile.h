@@ -22,8 +22,10 @@ void SaveShowPreviewSetting(int value);
 bool DataFileFound(const QString& path);
 // "Soubor databáze "path" nebyl nalezen!" (exclamation, OK).
 void ShowDataFileNotFound(const QString& path);
+QString DataFileNotFoundText(const QString& path);
 // The box about a file that holds no palettes (exclamation, OK).
 void ShowInvalidDataFile(const QString& path);
+QString InvalidDataFileText(const QString& path);
 
 // The open-file dialog for choosing an existing palette database.
 FileDialogRequest OpenDataFileRequest();

@@ -236,7 +236,7 @@ void frmEditGraphic::buildControls()
     connect(nfbDown, &NoFocusButton::Click, this, &frmEditGraphic::nfbDown_Click);
     connect(chkSelAll, &QCheckBox::clicked, this, &frmEditGraphic::chkSelAll_Click);
     for (int k = 0; k < 3; ++k)
-        connect(optView[k], &QRadioButton::clicked, this, [this, k] { optView_Click(k); });
+        connect(optView[k], &QRadioButton::clicked, this, [this, k] { optView_Click(RowView(k)); });
     connect(cmdRemove, &NoFocusButton::Click, this, &frmEditGraphic::cmdRemove_Click);
     connect(mnuRemove, &QMenu::aboutToShow, this, &frmEditGraphic::mnuRemove_Click);
     connect(mnuRemoveActive, &QAction::triggered, this, &frmEditGraphic::mnuRemoveActive_Click);

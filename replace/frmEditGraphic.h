@@ -6,10 +6,12 @@
 //
 // The code is split by concern: frmEditGraphic.cpp (window, layout, resizing, scrolling, logo,
 // closing), frmEditGraphicCollect.cpp ("&Přidat"), frmEditGraphicDiscolour.cpp ("Pře&barvit"),
-// frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing) and
+// frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing, over the
+// widget-free row list ReplacementRows) and
 // frmEditGraphicEdit.cpp (the rows' editing commands).
 #include "common/services/Picture.h"
 #include "palette/FillPaletteCaller.h"
+#include "replace/ReplacementRows.h"
 
 #include <QDialog>
 #include <QList>
@@ -132,19 +134,21 @@ private:
     void connectElement(ColorElement* element, int index);
     void UnloadElement(int index);
     int IndexOf(const QWidget* widget) const;
+    // The row holding the dialog's focus widget (also while the window is not active).
     int FocusedIndex() const;
     void Element_GotFocus(int index);
     void Element_LostFocus(int index);
     void nfbUP_Click();
     void nfbDown_Click();
-    void ReplaceColorElement(ColorElement* a, ColorElement* b);
+    // Rows first and second exchange their contents (widgets stay where they are).
+    void ReplaceColorElement(int first, int second);
     void Element_DragMouseDown(int index);
     void Element_DragOver(int index, ColorElement* source, int state);
     void Element_DragDrop(int index, ColorElement* source);
     void Element_ChangeSelect(int index);
     void Element_KeyDel(int index, int16_t shift);
     void chkSelAll_Click();
-    void optView_Click(int index);
+    void optView_Click(RowView view);
     void cmdRemove_Click();
     void mnuRemove_Click();
     void RemoveElement(int index);
@@ -166,11 +170,10 @@ private:
     std::shared_ptr<word::Application> m_wordApp;
     int m_lastIndex = 0;
     int m_initialWidth = 0;
-    QPointer<ColorElement> m_activeElement;
     bool m_onTop = false;
     int32_t m_selectCount = 0;
-    int m_currentView = 0;
-    QString m_internalChange;  // "INTERNAL" while the dialog itself changes marks
+    ReplacementRows m_rows;
+    bool m_markingAll = false;  // while "&Vše" sets every row's mark
     bool m_busy = false;
     bool m_closeRequested = false;
     qint64 m_lastYield = 0;
@@ -181,40 +184,40 @@ private:
     std::vector<ColorElement*> m_element;
 
     // Controls
-    QWidget* picLoadStatus;
-    QLabel* lblLoadStatus;
-    QCheckBox* chkSelAll;
-    QLabel* Label2;
-    QLabel* Label3;
-    LineControl* Line1;
-    LineControl* Line2;
-    LineControl* Line3;
-    LineControl* Line4;
-    QPushButton* cmdAdd;
-    NoFocusButton* cmdRemove;
-    QPushButton* cmdDiscolour;
-    QGroupBox* frameMain;
-    QWidget* picMain;
-    QWidget* picElementGroup;
-    QScrollBar* vs;
-    NoFocusButton* nfbUP;
-    QLabel* Label1;
-    NoFocusButton* nfbDown;
-    QGroupBox* Frame1;
-    QRadioButton* optView[3];
-    QGroupBox* fData;
-    QPushButton* cmdFromDatabase;
-    QPushButton* cmdToDatabase;
-    QPushButton* cmdClose;
-    ImageBox* imgVrelLogo;
-    ImageBox* imgBW;
-    ImageBox* imgCL;
-    ImageBox* imgHorn;
-    QMenu* mnuRemove;
-    QAction* mnuRemoveActive;
-    QAction* mnuRemoveNoSelect;
-    QAction* mnuRemoveSelect;
-    QAction* mnuRemoveAll;
+    QWidget* picLoadStatus = nullptr;
+    QLabel* lblLoadStatus = nullptr;
+    QCheckBox* chkSelAll = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    LineControl* Line1 = nullptr;
+    LineControl* Line2 = nullptr;
+    LineControl* Line3 = nullptr;
+    LineControl* Line4 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    NoFocusButton* cmdRemove = nullptr;
+    QPushButton* cmdDiscolour = nullptr;
+    QGroupBox* frameMain = nullptr;
+    QWidget* picMain = nullptr;
+    QWidget* picElementGroup = nullptr;
+    QScrollBar* vs = nullptr;
+    NoFocusButton* nfbUP = nullptr;
+    QLabel* Label1 = nullptr;
+    NoFocusButton* nfbDown = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optView[3] = {};
+    QGroupBox* fData = nullptr;
+    QPushButton* cmdFromDatabase = nullptr;
+    QPushButton* cmdToDatabase = nullptr;
+    QPushButton* cmdClose = nullptr;
+    ImageBox* imgVrelLogo = nullptr;
+    ImageBox* imgBW = nullptr;
+    ImageBox* imgCL = nullptr;
+    ImageBox* imgHorn = nullptr;
+    QMenu* mnuRemove = nullptr;
+    QAction* mnuRemoveActive = nullptr;
+    QAction* mnuRemoveNoSelect = nullptr;
+    QAction* mnuRemoveSelect = nullptr;
+    QAction* mnuRemoveAll = nullptr;
 };
 
 // Marks the dialog busy for the lifetime of a long command.

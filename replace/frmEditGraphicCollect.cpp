@@ -58,6 +58,8 @@ ColorElement* frmEditGraphic::LoadElement(int index)
     if (size_t(index) >= m_element.size())
         m_element.resize(size_t(index) + 1, nullptr);
     m_element[size_t(index)] = element;
+    if (index == m_rows.count() + 1)
+        m_rows.append();
     connectElement(element, index);
     return element;
 }

@@ -1,5 +1,6 @@
 // The rows between "&Přidat" and "Pře&barvit": the active row, moving, dragging, marking,
-// the view filter with its count, and removing.
+// the view filter with its count, and removing. The row list (m_rows) answers which row is
+// where, marked, shown or active; the code here carries its answers out on the row widgets.
 #include "replace/frmEditGraphic.h"
 
 #include "common/Steps.h"
@@ -11,12 +12,12 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <cstdlib>
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
-const QString kInternal = QStringLiteral("INTERNAL");
 const QString kRemoveMessage = QStringLiteral("Při odstraňování prvků vznikla chyba...");
 }  // namespace
 
@@ -47,7 +48,14 @@ void frmEditGraphic::UnloadElement(int index)
 {
     ColorElement* element = m_element[size_t(index)];
     m_element.resize(size_t(index));
+    if (index <= m_rows.count())
+        m_rows.removeAt(index);
     delete element;
+}
+
+int frmEditGraphic::FocusedIndex() const
+{
+    return IndexOf(focusWidget());
 }
 
 int frmEditGraphic::IndexOf(const QWidget* widget) const
@@ -57,11 +65,6 @@ int frmEditGraphic::IndexOf(const QWidget* widget) const
             if (m_element[k] == w)
                 return int(k);
     return 0;
-}
-
-int frmEditGraphic::FocusedIndex() const
-{
-    return IndexOf(focusWidget());
 }
 
 void frmEditGraphic::Element_GotFocus(int index)
@@ -77,50 +80,48 @@ void frmEditGraphic::Element_GotFocus(int index)
             vs->setValue(std::abs(h + t + v + g - H));
     });
     steps.run([&] { UpDownEnabled(true); });
-    steps.run([&] { m_activeElement = Element(index); });
+    steps.run([&] { m_rows.setActive(index); });
 }
 
 void frmEditGraphic::Element_LostFocus(int)
 {
     UpDownEnabled(false);
-    m_activeElement = nullptr;
+    m_rows.clearActive();
 }
 
 void frmEditGraphic::nfbUP_Click()
 {
     Steps steps(QStringLiteral("Při přesunu prvku vzhůru došlo k chybě..."), kSource + QStringLiteral("nfbUP_Click"));
-    if (!m_activeElement)
+    if (!m_rows.active())
         return;
     const int k = FocusedIndex();
-    int j = k - 1;
-    while (j >= 1 && Element(j)->isHidden())
-        --j;
-    if (k < 1 || j < 1)
+    const int j = k >= 1 ? m_rows.shownAbove(k) : 0;
+    if (j < 1)
         return;
-    steps.run([&] { ReplaceColorElement(Element(k), Element(j)); });
+    steps.run([&] { ReplaceColorElement(k, j); });
     steps.run([&] { Element(j)->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmEditGraphic::nfbDown_Click()
 {
     Steps steps(QStringLiteral("Při přesunu prvku dolů došlo k chybě..."), kSource + QStringLiteral("nfbDown_Click"));
-    if (!m_activeElement)
+    if (!m_rows.active())
         return;
     const int k = FocusedIndex();
-    if (k < 1)
+    const int j = k >= 1 ? m_rows.shownBelow(k) : 0;
+    if (j < 1)
         return;
-    int j = k + 1;
-    while (j <= ElementCount() && Element(j)->isHidden())
-        ++j;
-    if (j > ElementCount())
-        return;
-    steps.run([&] { ReplaceColorElement(Element(k), Element(j)); });
+    steps.run([&] { ReplaceColorElement(k, j); });
     steps.run([&] { Element(j)->setFocus(Qt::OtherFocusReason); });
 }
 
-void frmEditGraphic::ReplaceColorElement(ColorElement* a, ColorElement* b)
+void frmEditGraphic::ReplaceColorElement(int first, int second)
 {
     Steps steps(QStringLiteral("Při záměně dvou prvků došlo k chybě..."), kSource + QStringLiteral("ReplaceColorElement"));
+    ColorElement* a = Element(first);
+    ColorElement* b = Element(second);
+    // The list first: each row's widget then reports the mark the list already holds.
+    m_rows.swap(first, second);
     std::shared_ptr<CFill> fill;
     Picture destination, source;
     QList<std::shared_ptr<word::Shape>> group;
@@ -172,22 +173,21 @@ void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
     steps.run([&] { Element(t)->SelDestinationDrag(false); });
     if (s < 1)
         return;
-    if (t > s)
-        for (int i = s; i <= t - 1 && !steps.aborted(); ++i)
-            steps.run([&] { ReplaceColorElement(Element(i), Element(i + 1)); });
-    if (t < s)
-        for (int i = s; i >= t + 1 && !steps.aborted(); --i)
-            steps.run([&] { ReplaceColorElement(Element(i), Element(i - 1)); });
+    for (const auto& [a, b] : ReplacementRows::exchangesToMove(s, t)) {
+        if (steps.aborted())
+            break;
+        steps.run([&] { ReplaceColorElement(a, b); });
+    }
     steps.run([&] { Element(t)->setFocus(Qt::OtherFocusReason); });
 }
 
-void frmEditGraphic::Element_ChangeSelect(int)
+void frmEditGraphic::Element_ChangeSelect(int index)
 {
-    if (m_internalChange.isEmpty()) {
-        m_internalChange = kInternal;
+    m_rows.setMark(index, Element(index)->SelectValue());
+    // A mark changed one by one greys the box; marks the box sets itself leave it alone.
+    if (!m_markingAll)
         chkSelAll->setCheckState(Qt::PartiallyChecked);
-    }
-    optView_Click(m_currentView);
+    optView_Click(m_rows.view());
 }
 
 void frmEditGraphic::chkSelAll_Click()
@@ -197,28 +197,27 @@ void frmEditGraphic::chkSelAll_Click()
         return;
     Steps steps(QStringLiteral("Při označování prvků došlo k chybě..."), kSource + QStringLiteral("chkSelAll_Click"));
     const int16_t value = chkSelAll->checkState() == Qt::Checked ? 1 : 0;
-    steps.run([&] { m_internalChange = kInternal; });
-    for (int i = 1; i <= ElementCount() && !steps.aborted(); ++i)
-        steps.run([&] { Element(i)->setSelectValue(value); });
-    steps.run([&] { m_internalChange.clear(); });
+    {
+        const QScopedValueRollback<bool> markingAll(m_markingAll, true);
+        for (int i = 1; i <= ElementCount() && !steps.aborted(); ++i)
+            steps.run([&] { Element(i)->setSelectValue(value); });
+    }
     // A click toggles the box between clear and ticked; only the dialog greys it.
     chkSelAll->setTristate(false);
 }
 
-void frmEditGraphic::optView_Click(int index)
+void frmEditGraphic::optView_Click(RowView view)
 {
     Steps steps(QStringLiteral("Při změně zobrazení prvků došlo k chybě..."), kSource + QStringLiteral("optView_Click"));
     const ColorElement* previous = m_element.front();
-    steps.run([&] { m_currentView = index; });
+    steps.run([&] { m_rows.setView(view); });
     steps.run([&] { picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height()); });
     int32_t count = 0;
     const int n = ElementCount();
     for (int i = 1; i <= n && !steps.aborted(); ++i) {
         steps.run([&] {
             ColorElement* row = Element(i);
-            const int16_t mark = row->SelectValue();
-            const bool shown = index == 0 || (index == 1 && mark != 0) || (index == 2 && mark <= 0);
-            if (shown) {
+            if (m_rows.shown(i)) {
                 if (i > 1)
                     row->move(0, previous->y() + previous->height());
                 row->show();
@@ -233,12 +232,7 @@ void frmEditGraphic::optView_Click(int index)
             picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height());
         SetScroll();
     });
-    steps.run([&] {
-        count = 0;
-        for (int i = 1; i <= n; ++i)
-            if (Element(i)->SelectValue() != 0)
-                ++count;
-    });
+    steps.run([&] { count = m_rows.markedCount(); });
     steps.run([&] {
         const bool any = count > 0;
         for (QWidget* w : std::initializer_list<QWidget*>{cmdDiscolour, cmdFromDatabase, cmdToDatabase, fData})
@@ -261,15 +255,9 @@ void frmEditGraphic::mnuRemove_Click()
 {
     Steps steps(QStringLiteral("Při inicializaci nabídky vznikla chyba..."), kSource + QStringLiteral("mnuRemove_Click"));
     steps.run([&] { mnuRemoveAll->setEnabled(ElementCount() >= 1); });
-    int marked = 0, unmarked = 0;
     steps.run([&] {
-        marked = unmarked = 0;
-        for (int i = 1; i <= ElementCount(); ++i)
-            ++(Element(i)->SelectValue() != 0 ? marked : unmarked);
-    });
-    steps.run([&] {
-        mnuRemoveSelect->setEnabled(marked > 0);
-        mnuRemoveNoSelect->setEnabled(unmarked > 0);
+        mnuRemoveSelect->setEnabled(m_rows.markedCount() > 0);
+        mnuRemoveNoSelect->setEnabled(m_rows.unmarkedCount() > 0);
     });
     steps.run([&] { mnuRemoveActive->setEnabled(FocusedIndex() >= 1); });
 }
@@ -277,11 +265,11 @@ void frmEditGraphic::mnuRemove_Click()
 void frmEditGraphic::RemoveElement(int index)
 {
     const int n = ElementCount();
-    for (int i = index + 1; i <= n; ++i)
-        ReplaceColorElement(Element(i), Element(i - 1));
+    for (const auto& [a, b] : ReplacementRows::exchangesToMove(index, n))
+        ReplaceColorElement(a, b);
     UnloadElement(n);
     m_lastIndex = ElementCount();
-    optView_Click(m_currentView);
+    optView_Click(m_rows.view());
 }
 
 void frmEditGraphic::mnuRemoveActive_Click()
@@ -303,7 +291,7 @@ void frmEditGraphic::mnuRemoveSelect_Click()
     while (!steps.aborted() && i <= ElementCount()) {
         bool removed = false;
         steps.run([&] {
-            removed = Element(i)->SelectValue() == 1;
+            removed = m_rows.inSet(i, RowSet::Ticked);
             if (removed)
                 RemoveElement(i);
         });
@@ -320,7 +308,7 @@ void frmEditGraphic::mnuRemoveNoSelect_Click()
     while (!steps.aborted() && i <= ElementCount()) {
         bool removed = false;
         steps.run([&] {
-            removed = Element(i)->SelectValue() <= 0;
+            removed = m_rows.inSet(i, RowSet::Unmarked);
             if (removed)
                 RemoveElement(i);
         });
@@ -337,7 +325,7 @@ void frmEditGraphic::mnuRemoveAll_Click()
         while (ElementCount() >= 1)
             UnloadElement(ElementCount());
     });
-    steps.run([&] { optView_Click(m_currentView); });
+    steps.run([&] { optView_Click(m_rows.view()); });
     steps.run([&] { m_lastIndex = 0; });
     steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
 }

@@ -48,6 +48,8 @@ public:
     void Close();
     // 1 when open, 0 when closed.
     int State() const { return m_open ? 1 : 0; }
+    // The connection the recordset was opened on (nullptr before the first Open).
+    std::shared_ptr<ConnectionHandle> connectionHandle() const { return m_connection; }
     bool isOpen() const { return m_open; }
     LockType lockType() const { return m_lock; }
 

@@ -4,6 +4,7 @@
 #include "host/formats/MetafileDib.h"
 #include "host/formats/MetafileRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::metafile {
@@ -24,7 +25,7 @@ enum Type : uint32_t {
     EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45,
     EMR_CHORD = 46, EMR_PIE = 47, EMR_CREATEPALETTE = 49, EMR_LINETO = 54, EMR_BEGINPATH = 59,
     EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64, EMR_ABORTPATH = 68, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
+    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
     EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86,
     EMR_POLYLINE16 = 87, EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90,
@@ -181,6 +182,7 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     case EMR_SETTEXTALIGN: dc.textAlign = int(r.u32(8)); break;
     case EMR_SETTEXTCOLOR: dc.textColor = r.u32(8); break;
     case EMR_SETBKCOLOR: dc.bkColor = r.u32(8); break;
+    case EMR_SETMITERLIMIT: dc.miterLimit = std::clamp(double(r.u32(8)), 1.0, 1000.0); break;
     case EMR_SAVEDC: m_canvas.saveDc(); break;
     case EMR_RESTOREDC: m_canvas.restoreDc(r.i32(8)); break;
     case EMR_SETWORLDTRANSFORM: dc.world = xform(r, 8); mapping(); break;
@@ -211,6 +213,15 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         Pen pen{int(r.u32(28)), double(r.u32(32)), r.u32(40)};
         if (r.u32(36) == uint32_t(gdi::BS_NULL))
             pen.style = gdi::PS_NULL;
+        // GDI makes cosmetic pens only one unit wide; a wider one is taken as geometric.
+        if (!(pen.style & gdi::PS_GEOMETRIC) && pen.width <= 1)
+            pen.kind = Pen::Kind::Cosmetic;
+        if ((pen.style & 0xF) == gdi::PS_USERSTYLE) {
+            const uint32_t entries = r.u32(48);
+            r.needArray(52, entries, 4);
+            for (uint32_t i = 0; i < entries; ++i)
+                pen.userStyle.push_back(double(r.u32(52 + 4 * size_t(i))));
+        }
         m_canvas.createObject(r.u32(8), pen);
         break;
     }
@@ -249,9 +260,9 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     case EMR_POLYLINETO:
     case EMR_POLYLINETO16: m_canvas.polylineTo(points(r, 28, r.u32(24), type == EMR_POLYLINETO16)); break;
     case EMR_POLYBEZIER:
-    case EMR_POLYBEZIER16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIER16), false); break;
+    case EMR_POLYBEZIER16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIER16), MetafileCanvas::BezierStart::FirstPoint); break;
     case EMR_POLYBEZIERTO:
-    case EMR_POLYBEZIERTO16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIERTO16), true); break;
+    case EMR_POLYBEZIERTO16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIERTO16), MetafileCanvas::BezierStart::CurrentPosition); break;
     case EMR_POLYPOLYGON:
     case EMR_POLYPOLYGON16: m_canvas.polyPolygon(polyPoints(r, type == EMR_POLYPOLYGON16)); break;
     case EMR_POLYPOLYLINE:
@@ -315,7 +326,7 @@ bool looksLikeEmf(const uint8_t* data, size_t size)
     return r.u32(0) == EMR_HEADER && r.u32(40) == kSignature;
 }
 
-void readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNode& group)
+QRectF readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNode& group)
 {
     if (size < kHeaderSize)
         fault(0, QStringLiteral("hlavička metasouboru je neúplná"));
@@ -343,6 +354,9 @@ void readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNod
     MetafileCanvas canvas(document, group, toPoints, perMm);
     canvas.setTableSize(size_t(header.u16(56)) + 1);
 
+    // The frame (0.01 mm) from the origin, where its corner is drawn.
+    const QRectF page(0, 0, std::abs(frame.width()) / 100 * 72 / 25.4, std::abs(frame.height()) / 100 * 72 / 25.4);
+
     EmfPlayer player(canvas);
     size_t at = headerBytes;
     while (at < size) {
@@ -357,12 +371,13 @@ void readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNod
         if (type == EMR_HEADER)
             fault(int64_t(at), QStringLiteral("druhá hlavička uvnitř metasouboru"));
         if (type == EMR_EOF)
-            return;
+            return page;
         const MetafileRecord record(data + at, bytes, int64_t(at));
         canvas.setRecord(int64_t(at));
         player.play(record, type);
         at += bytes;
     }
+    return page;
 }
 
 }  // namespace host::metafile

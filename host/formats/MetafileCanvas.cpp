@@ -154,16 +154,17 @@ const QTransform& MetafileCanvas::toPoints()
         return m_map;
     const DcState& d = m_dc;
     double sx = 1, sy = 1;
-    const auto perMm = [&](double mm, bool flipY) {
+    // The metric and English modes count y upwards.
+    const auto perMm = [&](double mm) {
         sx = mm * m_pixelsPerMm.width();
-        sy = mm * m_pixelsPerMm.height() * (flipY ? -1 : 1);
+        sy = -mm * m_pixelsPerMm.height();
     };
     switch (d.mapMode) {
-    case gdi::MM_LOMETRIC: perMm(0.1, true); break;
-    case gdi::MM_HIMETRIC: perMm(0.01, true); break;
-    case gdi::MM_LOENGLISH: perMm(0.254, true); break;
-    case gdi::MM_HIENGLISH: perMm(0.0254, true); break;
-    case gdi::MM_TWIPS: perMm(25.4 / 1440, true); break;
+    case gdi::MM_LOMETRIC: perMm(0.1); break;
+    case gdi::MM_HIMETRIC: perMm(0.01); break;
+    case gdi::MM_LOENGLISH: perMm(0.254); break;
+    case gdi::MM_HIENGLISH: perMm(0.0254); break;
+    case gdi::MM_TWIPS: perMm(25.4 / 1440); break;
     case gdi::MM_ISOTROPIC:
     case gdi::MM_ANISOTROPIC: {
         const double wx = d.windowExt.width() ? d.windowExt.width() : 1;
@@ -230,36 +231,54 @@ LineData MetafileCanvas::lineFromPen()
     }
     line.foreColor = int32_t(rgb(p.color));
     const QTransform& t = toPoints();
-    const double scale = std::sqrt(std::abs(t.determinant()));
-    const double pixel = std::sqrt(std::abs(m_deviceToPoints.determinant()));
-    const double weight = std::abs(p.width) * scale;
-    line.weight = float(std::clamp(weight, pixel, 1584.0));  // the model's widest line
+    const double pointsPerUnit = std::sqrt(std::abs(t.determinant()));
+    const double pointsPerPixel = std::sqrt(std::abs(m_deviceToPoints.determinant()));
+    const double weight = std::abs(p.width) * pointsPerUnit;
+    // A pen thinner than a device pixel draws one pixel wide at any size: a hairline.
+    const bool hairline = p.kind == Pen::Kind::Cosmetic || weight < pointsPerPixel * (1 - 1e-9);
+    line.weight = hairline ? 0.0f : float(std::min(weight, 1584.0));  // the model's widest line
     line.dashStyle = dashStyle(p.style);
+    switch (p.style & gdi::PS_ENDCAP_MASK) {
+    case gdi::PS_ENDCAP_SQUARE: line.cap = LineCap::Square; break;
+    case gdi::PS_ENDCAP_FLAT: line.cap = LineCap::Flat; break;
+    default: line.cap = LineCap::Round; break;
+    }
+    switch (p.style & gdi::PS_JOIN_MASK) {
+    case gdi::PS_JOIN_BEVEL: line.join = LineJoin::Bevel; break;
+    case gdi::PS_JOIN_MITER: line.join = LineJoin::Miter; break;
+    default: line.join = LineJoin::Round; break;
+    }
+    line.miterLimit = float(m_dc.miterLimit);
+    if ((p.style & 0xF) == gdi::PS_USERSTYLE && !p.userStyle.empty()) {
+        const double perEntry = p.kind == Pen::Kind::Cosmetic ? pointsPerPixel : pointsPerUnit;
+        for (double entry : p.userStyle)
+            line.dashes.push_back(float(std::min(std::abs(entry) * perEntry, 1e6)));
+    }
     return line;
 }
 
-void MetafileCanvas::finish(std::unique_ptr<ShapeNode> shape, bool filled, bool lined)
+void MetafileCanvas::finish(std::unique_ptr<ShapeNode> shape, PathUse use)
 {
     shape->fill = fillFromBrush();
-    if (!filled)
+    if (use == PathUse::Stroke)
         shape->fill.visible = word::tri::False;
     shape->line = lineFromPen();
-    if (!lined)
+    if (use == PathUse::Fill)
         shape->line.visible = word::tri::False;
     m_document.insert(std::move(shape), &m_group);
     ++m_shapes;
 }
 
-void MetafileCanvas::emitPath(const QPainterPath& logical, bool filled, bool lined, int type)
+void MetafileCanvas::emitPath(const QPainterPath& logical, PathUse use, int type)
 {
     QPainterPath points = toPoints().map(logical);
     points.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     auto s = std::make_unique<ShapeNode>();
     s->type = type;
-    s->geometry = filled ? Geometry::Path : Geometry::Line;
+    s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
     s->bounds = points.boundingRect();
     s->path = std::make_shared<const QPainterPath>(std::move(points));
-    finish(std::move(s), filled, lined);
+    finish(std::move(s), use);
 }
 
 void MetafileCanvas::addToPath(const QPainterPath& logical)
@@ -267,10 +286,10 @@ void MetafileCanvas::addToPath(const QPainterPath& logical)
     m_path.addPath(toPoints().map(logical));
 }
 
-void MetafileCanvas::emitBox(const QRectF& box, bool isEllipse)
+void MetafileCanvas::emitBox(const QRectF& box, BoxShape shape)
 {
     QPainterPath p;
-    if (isEllipse)
+    if (shape == BoxShape::Ellipse)
         p.addEllipse(box.normalized());
     else
         p.addRect(box.normalized());
@@ -280,14 +299,14 @@ void MetafileCanvas::emitBox(const QRectF& box, bool isEllipse)
     }
     const QTransform& t = toPoints();
     if (t.type() > QTransform::TxScale) {  // rotated or sheared: the outline as it is
-        emitPath(p, true, true, word::shape::Freeform);
+        emitPath(p, PathUse::Both, word::shape::Freeform);
         return;
     }
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::AutoShape;
-    s->geometry = isEllipse ? Geometry::Ellipse : Geometry::Rectangle;
+    s->geometry = shape == BoxShape::Ellipse ? Geometry::Ellipse : Geometry::Rectangle;
     s->bounds = t.mapRect(box.normalized());
-    finish(std::move(s), true, true);
+    finish(std::move(s), PathUse::Both);
 }
 
 void MetafileCanvas::polygon(const QPolygonF& points)
@@ -299,7 +318,7 @@ void MetafileCanvas::polygon(const QPolygonF& points)
     p.closeSubpath();
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, true, true, word::shape::Freeform);
+    emitPath(p, PathUse::Both, word::shape::Freeform);
 }
 
 void MetafileCanvas::polyPolygon(const std::vector<QPolygonF>& polygons)
@@ -315,7 +334,7 @@ void MetafileCanvas::polyPolygon(const std::vector<QPolygonF>& polygons)
         return;
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, true, true, word::shape::Freeform);
+    emitPath(p, PathUse::Both, word::shape::Freeform);
 }
 
 void MetafileCanvas::polyline(const QPolygonF& points)
@@ -326,7 +345,7 @@ void MetafileCanvas::polyline(const QPolygonF& points)
     p.addPolygon(points);
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, false, true, points.size() == 2 ? word::shape::Line : word::shape::Freeform);
+    emitPath(p, PathUse::Stroke, points.size() == 2 ? word::shape::Line : word::shape::Freeform);
 }
 
 void MetafileCanvas::polyPolyline(const std::vector<QPolygonF>& lines)
@@ -339,11 +358,12 @@ void MetafileCanvas::polyPolyline(const std::vector<QPolygonF>& lines)
         return;
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, false, true, word::shape::Freeform);
+    emitPath(p, PathUse::Stroke, word::shape::Freeform);
 }
 
-void MetafileCanvas::polyBezier(const QPolygonF& points, bool fromPosition)
+void MetafileCanvas::polyBezier(const QPolygonF& points, BezierStart start)
 {
+    const bool fromPosition = start == BezierStart::CurrentPosition;
     QPainterPath p;
     qsizetype i = 0;
     if (fromPosition) {
@@ -369,7 +389,7 @@ void MetafileCanvas::polyBezier(const QPolygonF& points, bool fromPosition)
         return addToPath(p);
     }
     if (p.elementCount() > 1)
-        emitPath(p, false, true, word::shape::Freeform);
+        emitPath(p, PathUse::Stroke, word::shape::Freeform);
 }
 
 void MetafileCanvas::polylineTo(const QPolygonF& points)
@@ -386,7 +406,7 @@ void MetafileCanvas::polylineTo(const QPolygonF& points)
     all.reserve(points.size() + 1);
     all << m_dc.position << points;
     m_dc.position = points.back();
-    emitPath([&] { QPainterPath p; p.addPolygon(all); return p; }(), false, true,
+    emitPath([&] { QPainterPath p; p.addPolygon(all); return p; }(), PathUse::Stroke,
              all.size() == 2 ? word::shape::Line : word::shape::Freeform);
 }
 
@@ -404,12 +424,12 @@ void MetafileCanvas::lineTo(QPointF p)
 
 void MetafileCanvas::rectangle(const QRectF& box)
 {
-    emitBox(box, false);
+    emitBox(box, BoxShape::Rectangle);
 }
 
 void MetafileCanvas::ellipse(const QRectF& box)
 {
-    emitBox(box, true);
+    emitBox(box, BoxShape::Ellipse);
 }
 
 void MetafileCanvas::roundRect(const QRectF& box, QSizeF corner)
@@ -419,7 +439,7 @@ void MetafileCanvas::roundRect(const QRectF& box, QSizeF corner)
     p.addRoundedRect(b, std::min(std::abs(corner.width()) / 2, b.width() / 2), std::min(std::abs(corner.height()) / 2, b.height() / 2));
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, true, true, word::shape::Freeform);
+    emitPath(p, PathUse::Both, word::shape::Freeform);
 }
 
 void MetafileCanvas::arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end)
@@ -442,7 +462,7 @@ void MetafileCanvas::arc(ArcKind kind, const QRectF& box, QPointF start, QPointF
     }
     if (m_inPath)
         return addToPath(p);
-    emitPath(p, kind != ArcKind::Arc, true, word::shape::Freeform);
+    emitPath(p, kind == ArcKind::Arc ? PathUse::Stroke : PathUse::Both, word::shape::Freeform);
 }
 
 void MetafileCanvas::text(QPointF at, const QString& text)
@@ -531,13 +551,12 @@ void MetafileCanvas::drawPath(PathUse use)
     if (points.elementCount() < 2)
         return;
     points.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    const bool filled = use != PathUse::Stroke;
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Freeform;
-    s->geometry = filled ? Geometry::Path : Geometry::Line;
+    s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
     s->bounds = points.boundingRect();
     s->path = std::make_shared<const QPainterPath>(std::move(points));
-    finish(std::move(s), filled, use != PathUse::Fill);
+    finish(std::move(s), use);
 }
 
 }  // namespace host::metafile

@@ -22,7 +22,11 @@ namespace host::metafile {
 
 // GDI values the records carry.
 namespace gdi {
-constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_ALTERNATE = 8;
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_USERSTYLE = 7,
+              PS_ALTERNATE = 8;
+constexpr int PS_ENDCAP_MASK = 0x0F00, PS_ENDCAP_ROUND = 0x0000, PS_ENDCAP_SQUARE = 0x0100, PS_ENDCAP_FLAT = 0x0200;
+constexpr int PS_JOIN_MASK = 0xF000, PS_JOIN_ROUND = 0x0000, PS_JOIN_BEVEL = 0x1000, PS_JOIN_MITER = 0x2000;
+constexpr int PS_GEOMETRIC = 0x00010000;
 constexpr int BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5, BS_DIBPATTERNPT = 6;
 constexpr int MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
               MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8;
@@ -32,9 +36,11 @@ constexpr int TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BA
 }  // namespace gdi
 
 struct Pen {
-    int style = gdi::PS_SOLID;  // dash style in the low four bits
+    int style = gdi::PS_SOLID;  // dash style in the low four bits, end cap and join above
     double width = 0;           // logical units; 0 is one device pixel
     uint32_t color = 0;
+    enum class Kind { Plain, Cosmetic } kind = Kind::Plain;  // a cosmetic pen is one device pixel wide
+    std::vector<double> userStyle;  // PS_USERSTYLE: dash and gap lengths, logical units (device units when cosmetic)
 };
 struct Brush {
     int style = gdi::BS_SOLID;
@@ -58,6 +64,7 @@ struct DcState {
     int bkMode = gdi::OPAQUE;
     int polyFillMode = gdi::ALTERNATE;
     int textAlign = 0;
+    double miterLimit = 10;
     int mapMode = gdi::MM_TEXT;
     QPointF windowOrg, viewportOrg;
     QSizeF windowExt{1, 1}, viewportExt{1, 1};
@@ -98,7 +105,9 @@ public:
     void polyPolygon(const std::vector<QPolygonF>& polygons);
     void polyline(const QPolygonF& points);
     void polyPolyline(const std::vector<QPolygonF>& lines);
-    void polyBezier(const QPolygonF& points, bool fromPosition);
+    // Curves from the first point, or from the current position (which they then move).
+    enum class BezierStart { FirstPoint, CurrentPosition };
+    void polyBezier(const QPolygonF& points, BezierStart start);
     void polylineTo(const QPolygonF& points);
     void moveTo(QPointF p);
     void lineTo(QPointF p);
@@ -115,15 +124,17 @@ public:
     void endPath();
     void abortPath();
     void closeFigure();
+    // What an outline is drawn with: the brush, the pen or both.
     enum class PathUse { Fill, Stroke, Both };
     void drawPath(PathUse use);
 
     size_t shapeCount() const { return m_shapes; }
 
 private:
-    void emitPath(const QPainterPath& logical, bool filled, bool lined, int type);
-    void emitBox(const QRectF& box, bool ellipse);
-    void finish(std::unique_ptr<ShapeNode> shape, bool filled, bool lined);
+    enum class BoxShape { Rectangle, Ellipse };
+    void emitPath(const QPainterPath& logical, PathUse use, int type);
+    void emitBox(const QRectF& box, BoxShape shape);
+    void finish(std::unique_ptr<ShapeNode> shape, PathUse use);
     void addToPath(const QPainterPath& logical);
     FillData fillFromBrush() const;
     LineData lineFromPen();

@@ -25,10 +25,9 @@ void readMetafileInto(const QByteArray& bytes, const QString& fileName, Document
         if (!emf && !looksLikeWmf(data, size))
             fault(-1, QStringLiteral("není to metasoubor WMF ani EMF"));
         ShapeNode* g = document.insert(std::move(group));
-        if (emf)
-            readEmf(data, size, document, *g);
-        else
-            readWmf(data, size, document, *g);
+        const QRectF frame = emf ? readEmf(data, size, document, *g) : readWmf(data, size, document, *g);
+        if (document.page().isEmpty())
+            document.setPage(frame);
     } catch (const MetafileFault& f) {
         throw badFile(fileName, f);
     }

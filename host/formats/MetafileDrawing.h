@@ -25,10 +25,12 @@ constexpr qint64 kMaxMetafileBytes = 512ll * 1024 * 1024;
 std::shared_ptr<DocumentModel> openMetafile(const QString& path, HostApplication& app);
 // The same for bytes in memory; fileName is used in messages and as the document's name.
 std::shared_ptr<DocumentModel> readMetafile(const QByteArray& bytes, const QString& fileName, HostApplication& app);
-// Plays the bytes into document (one new group at its top). Throws Error like openMetafile.
+// Plays the bytes into document (one new group at its top); a document without a page takes
+// the metafile's frame as its page. Throws Error like openMetafile.
 void readMetafileInto(const QByteArray& bytes, const QString& fileName, DocumentModel& document);
 
-// Writes the document's drawing as a new SVG file, fills and lines as they are now (fills
+// Writes the document's drawing as a new SVG file on the document's page (without one: the
+// shapes and their lines from the origin), fills and lines as they are now (fills
 // SVG cannot say keep our fill record, so opening the SVG gives them back). A file replaces
 // the old one only when written completely; throws Error when it cannot be written.
 void saveMetafileAsSvg(const DocumentModel& document, const QString& path);

@@ -6,6 +6,7 @@
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgPaintWriter.h"
 #include "host/model/DocumentModel.h"
+#include "host/render/FillRenderer.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -29,11 +30,24 @@ void set(pugi::xml_node el, const char* name, const QString& value)
     el.append_attribute(name).set_value(value.toUtf8().constData());
 }
 
+// Path data; a figure that ends where it began is closed ("Z"), as it is drawn on screen,
+// so its first corner is joined like the others.
 QString pathData(const QPainterPath& path)
 {
     QString d;
-    for (int i = 0; i < path.elementCount(); ++i) {
+    const int n = path.elementCount();
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            start = i;
+        const bool lastOfFigure = i + 1 == n || path.elementAt(i + 1).isMoveTo();
+        const QPainterPath::Element first = path.elementAt(start);
+        const bool closes = lastOfFigure && i > start + 1 && e.x == first.x && e.y == first.y;
+        if (closes && e.isLineTo()) {
+            d += QLatin1Char('Z');
+            continue;
+        }
         switch (e.type) {
         case QPainterPath::MoveToElement: d += QLatin1Char('M'); break;
         case QPainterPath::LineToElement: d += QLatin1Char('L'); break;
@@ -41,24 +55,43 @@ QString pathData(const QPainterPath& path)
         case QPainterPath::CurveToDataElement: d += QLatin1Char(' '); break;
         }
         d += num(e.x) + QLatin1Char(',') + num(e.y);
+        if (closes)
+            d += QLatin1Char('Z');
     }
     return d;
 }
 
-QString dashes(int style, double width)
+// The dashes as the screen draws them: the style's lengths in line widths, or the line's own
+// pattern in points.
+QString dashes(const LineData& line)
 {
-    const double w = std::max(width, 0.75);
-    switch (style) {
-    case 2:
-    case 3: return num(w) + QLatin1Char(' ') + num(w);
-    case 4: return num(3 * w) + QLatin1Char(' ') + num(w);
-    case 5: return num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w);
-    case 6:
-        return num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w) +
-               QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(w);
-    case 7: return num(8 * w) + QLatin1Char(' ') + num(3 * w);
-    case 8: return num(8 * w) + QLatin1Char(' ') + num(3 * w) + QLatin1Char(' ') + num(w) + QLatin1Char(' ') + num(3 * w);
-    default: return {};
+    QStringList lengths;
+    if (!line.dashes.empty()) {
+        for (float length : line.dashes)
+            lengths << num(std::max(0.0f, length));
+    } else {
+        const double width = line.weight > 0 ? line.weight : 1.0;
+        for (qreal length : render::dashPattern(line.dashStyle))
+            lengths << num(length * width);
+    }
+    return lengths.join(QLatin1Char(' '));
+}
+
+QString capText(LineCap cap)
+{
+    switch (cap) {
+    case LineCap::Flat: return QStringLiteral("butt");
+    case LineCap::Round: return QStringLiteral("round");
+    default: return QStringLiteral("square");
+    }
+}
+
+QString joinText(LineJoin join)
+{
+    switch (join) {
+    case LineJoin::Miter: return QStringLiteral("miter");
+    case LineJoin::Round: return QStringLiteral("round");
+    default: return QStringLiteral("bevel");
     }
 }
 
@@ -97,8 +130,19 @@ void Writer::paint(pugi::xml_node el, const ShapeNode& s)
         return;
     }
     set(el, "stroke", color(l.foreColor));
-    set(el, "stroke-width", num(l.weight));
-    if (const QString d = dashes(l.dashStyle, l.weight); !d.isEmpty())
+    if (l.weight > 0) {
+        set(el, "stroke-width", num(l.weight));
+    } else {
+        // A hairline: one pixel at any size where the viewer keeps strokes unscaled.
+        set(el, "stroke-width", QStringLiteral("1"));
+        set(el, "vector-effect", QStringLiteral("non-scaling-stroke"));
+    }
+    const bool roundDots = l.dashes.empty() && l.dashStyle == 3;
+    set(el, "stroke-linecap", roundDots ? QStringLiteral("round") : capText(l.cap));
+    set(el, "stroke-linejoin", joinText(l.join));
+    if (l.join == LineJoin::Miter)
+        set(el, "stroke-miterlimit", num(std::max(1.0f, l.miterLimit)));
+    if (const QString d = dashes(l); !d.isEmpty())
         set(el, "stroke-dasharray", d);
 }
 
@@ -165,6 +209,20 @@ void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
         el.attribute("fill").set_value("none");
 }
 
+// The metafile's frame; without one, the shapes with their lines from the origin.
+QRectF pageOf(const DocumentModel& document)
+{
+    if (!document.page().isEmpty())
+        return document.page();
+    QRectF all(0, 0, 1, 1);
+    for (const auto& top : document.shapes())
+        const_cast<ShapeNode&>(*top).forEachLeaf([&](const ShapeNode& s) {
+            const double half = s.line.visible == word::tri::False ? 0.0 : s.line.weight / 2.0;
+            all = all.united(s.bounds.adjusted(-half, -half, half, half));
+        });
+    return QRectF(QPointF(0, 0), all.bottomRight());
+}
+
 }  // namespace
 
 void saveMetafileAsSvg(const DocumentModel& document, const QString& requestedPath)
@@ -172,19 +230,15 @@ void saveMetafileAsSvg(const DocumentModel& document, const QString& requestedPa
     const QString path = QFileInfo(requestedPath).absoluteFilePath();
     if (document.closed())
         throw Error(ErrNo::ObjectDisconnected, QStringLiteral("Kresba %1 je zavřená a nelze ji uložit.").arg(path));
-    QRectF all;
-    for (const auto& s : document.shapes())
-        all = all.isNull() ? s->bounds : all.united(s->bounds);
-    if (all.isNull())
-        all = QRectF(0, 0, 1, 1);
+    const QRectF page = pageOf(document);
 
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("svg");
     set(root, "xmlns", QStringLiteral("http://www.w3.org/2000/svg"));
     set(root, "xmlns:tinto", QString::fromLatin1(kNamespaceUri));
-    set(root, "width", num(all.right()) + QStringLiteral("pt"));
-    set(root, "height", num(all.bottom()) + QStringLiteral("pt"));
-    set(root, "viewBox", QStringLiteral("0 0 %1 %2").arg(num(all.right()), num(all.bottom())));
+    set(root, "width", num(page.width()) + QStringLiteral("pt"));
+    set(root, "height", num(page.height()) + QStringLiteral("pt"));
+    set(root, "viewBox", QStringLiteral("%1 %2 %3 %4").arg(num(page.left()), num(page.top()), num(page.width()), num(page.height())));
     pugi::xml_node defs = root.append_child("defs");
     Writer writer(QFileInfo(path).absolutePath());
     for (const auto& s : document.shapes())

@@ -2,21 +2,23 @@
 
 #include "host/formats/SvgGradientStyles.h"
 #include "host/formats/SvgNumbers.h"
+#include "host/formats/SvgPaint.h"
+#include "host/formats/SvgPaintDescription.h"
 #include "host/formats/SvgShapes.h"
 #include "host/formats/SvgTransform.h"
 #include "host/render/FillDesigns.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 namespace host::svg {
 
 namespace {
 
 constexpr int kMaxHrefChain = 32;
+constexpr int kMaxContentDepth = 16;
 
 QString href(pugi::xml_node n)
 {
@@ -32,15 +34,62 @@ bool isGradient(pugi::xml_node n)
     return !std::strcmp(name, "linearGradient") || !std::strcmp(name, "radialGradient");
 }
 
-// Coordinates of gradients: fractions ("50%") or numbers.
+bool isPattern(pugi::xml_node n)
+{
+    return !std::strcmp(localName(n), "pattern");
+}
+
+// Coordinates of gradients and pattern tiles: fractions ("50%") or numbers.
 double coord(const char* text, double fallback)
 {
     const QString t = QString::fromUtf8(text).trimmed();
     if (t.isEmpty())
         return fallback;
     if (t.endsWith(QLatin1Char('%')))
-        return lengthOr(t, fallback * 100.0, 1.0) ;
+        return lengthOr(t, fallback * 100.0, 1.0);
     return lengthOr(t, fallback);
+}
+
+int32_t rgbOf(QColor c)
+{
+    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QTransform boxUnits(const QRectF& box)
+{
+    return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
+}
+
+// A copy of the elements below node, without ids (they mean something only in their own
+// file) and with plain href, as one line of SVG text.
+QString contentText(pugi::xml_node node)
+{
+    pugi::xml_document copy;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            copy.append_copy(c);
+    for (pugi::xml_node n = copy.first_child(); n;) {
+        if (n.type() == pugi::node_element) {
+            n.remove_attribute("id");
+            if (pugi::xml_attribute x = n.attribute("xlink:href")) {
+                const std::string value = x.value();
+                n.remove_attribute(x);
+                if (!n.attribute("href"))
+                    n.append_attribute("href").set_value(value.c_str());
+            }
+        }
+        if (n.first_child())
+            n = n.first_child();
+        else {
+            while (n && !n.next_sibling())
+                n = n.parent();
+            if (n)
+                n = n.next_sibling();
+        }
+    }
+    std::ostringstream out;
+    copy.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return QString::fromStdString(out.str());
 }
 
 }  // namespace
@@ -52,6 +101,10 @@ pugi::xml_node PaintServers::find(const QString& id) const
 
 bool PaintServers::gradient(const QString& id, Gradient& g)
 {
+    if (auto it = m_gradients.constFind(id); it != m_gradients.constEnd()) {
+        g = *it;
+        return true;
+    }
     pugi::xml_node node = find(id);
     if (!node || !isGradient(node))
         return false;
@@ -59,7 +112,6 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
     g.radial = !std::strcmp(localName(node), "radialGradient");
     bool have[12] = {};
     bool haveStops = false;
-    std::vector<const Declaration*> scratch;
     for (int chain = 0; node && isGradient(node) && chain < kMaxHrefChain; ++chain) {
         auto take = [&](int slot, const char* attr, auto setter) {
             if (!have[slot] && node.attribute(attr)) {
@@ -72,7 +124,11 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
             g.transform = parseTransform(QString::fromUtf8(v));
             g.hasTransform = !g.transform.isIdentity();
         });
-        take(2, "spreadMethod", [&](const char* v) { g.spread = QString::fromUtf8(v); });
+        take(2, "spreadMethod", [&](const char* v) {
+            g.spread = !std::strcmp(v, "reflect") ? QGradient::ReflectSpread
+                       : !std::strcmp(v, "repeat") ? QGradient::RepeatSpread
+                                                   : QGradient::PadSpread;
+        });
         take(3, "x1", [&](const char* v) { g.x1 = coord(v, 0); });
         take(4, "y1", [&](const char* v) { g.y1 = coord(v, 0); });
         take(5, "x2", [&](const char* v) { g.x2 = coord(v, 1); });
@@ -88,7 +144,7 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
                 if (s.type() != pugi::node_element || std::strcmp(localName(s), "stop") != 0)
                     continue;
                 haveStops = true;
-                const SvgStyle st = computeStyle(SvgStyle(), s, m_sheet, scratch);
+                const SvgStyle st = computeStyle(SvgStyle(), s, m_sheet, m_scratch);
                 double off = std::clamp(parseOpacity(QString::fromUtf8(s.attribute("offset").value()), 0.0), 0.0, 1.0);
                 off = std::max(off, last);
                 last = off;
@@ -108,34 +164,282 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
     for (qsizetype i = 1; i < g.stops.size(); ++i)
         if (g.stops[i].first <= g.stops[i - 1].first)
             g.stops[i].first = std::min(1.0, g.stops[i - 1].first + 1e-9);
-    g.key = QStringLiteral("%1|%2|%3,%4,%5,%6|%7,%8,%9,%10,%11|%12|%13")
-                .arg(g.radial)
-                .arg(g.userSpace)
-                .arg(g.x1).arg(g.y1).arg(g.x2).arg(g.y2)
-                .arg(g.cx).arg(g.cy).arg(g.r).arg(g.fx).arg(g.fy)
-                .arg(g.spread)
-                .arg(QStringLiteral("%1,%2,%3,%4,%5,%6")
-                         .arg(g.transform.m11()).arg(g.transform.m12()).arg(g.transform.m21())
-                         .arg(g.transform.m22()).arg(g.transform.dx()).arg(g.transform.dy()));
-    for (const auto& s : g.stops)
-        g.key += QStringLiteral("|%1:%2").arg(s.first).arg(s.second.rgba(), 8, 16);
+    m_gradients.insert(id, g);
     return true;
 }
 
-std::shared_ptr<const FillImage> PaintServers::keptTexture(const QString& key, const QString& id, const QRectF& bboxPoints,
-                                                           const std::function<void(QImage&)>& paint)
+bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out)
 {
-    if (auto it = m_kept.constFind(key); it != m_kept.constEnd())
+    // A model gradient: box units (or user units on the box edges), no transform, no
+    // rotation of the shape, one opacity for all stops.
+    bool plain = !g.hasTransform && g.spread == QGradient::PadSpread && toPoints.m12() == 0 && toPoints.m21() == 0 &&
+                 toPoints.m11() > 0 && toPoints.m22() > 0 && bbox.width() > 0 && bbox.height() > 0;
+    for (const auto& s : g.stops)
+        plain = plain && s.second.alpha() == g.stops[0].second.alpha();
+    if (!plain)
+        return false;
+    GradientGeometry geo;
+    geo.radial = g.radial;
+    auto fx = [&](double x) { return g.userSpace ? (x - bbox.x()) / bbox.width() : x; };
+    auto fy = [&](double y) { return g.userSpace ? (y - bbox.y()) / bbox.height() : y; };
+    if (g.radial) {
+        geo.centre = {fx(g.cx), fy(g.cy)};
+        geo.radius = g.userSpace ? g.r / bbox.width() : g.r;
+        const bool square = std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width() &&
+                            std::fabs(toPoints.m11() - toPoints.m22()) < 1e-9 * toPoints.m11();
+        if (!square || std::fabs(g.fx - g.cx) > 1e-9 || std::fabs(g.fy - g.cy) > 1e-9)
+            return false;
+    } else {
+        geo.from = {fx(g.x1), fy(g.y1)};
+        geo.to = {fx(g.x2), fy(g.y2)};
+    }
+    int style = 0, variant = 0;
+    QGradientStops foreToBack;
+    QGradientStops opaque = g.stops;
+    for (auto& s : opaque)
+        s.second.setAlpha(255);
+    if (!matchModelGradient(geo, opaque, style, variant, foreToBack))
+        return false;
+    bool done = false;
+    if (foreToBack.size() == 2 && foreToBack[0].first == 0 && foreToBack[1].first == 1) {
+        out.foreColor = rgbOf(foreToBack[0].second);
+        out.backColor = rgbOf(foreToBack[1].second);
+        out.setTwoColorGradient(style, variant);
+        done = true;
+    } else {
+        for (int p = 1; p <= word::fill::PresetGradientCount && !done; ++p) {
+            QGradientStops preset = render::presetGradientStops(p);
+            for (auto& s : preset)
+                s.second.setAlpha(255);
+            if (preset.size() != foreToBack.size())
+                continue;
+            bool same = true;
+            for (qsizetype i = 0; i < preset.size() && same; ++i)
+                same = std::fabs(preset[i].first - foreToBack[i].first) < 1e-3 && preset[i].second.rgb() == foreToBack[i].second.rgb();
+            if (same) {
+                out.setPresetGradient(style, variant, p);
+                done = true;
+            }
+        }
+    }
+    if (done)
+        out.transparency = float(1.0 - alpha * g.stops[0].second.alphaF());
+    return done;
+}
+
+std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const QRectF& bbox)
+{
+    // Gradient space onto the box's unit square.
+    QTransform toBox = g.transform;
+    if (g.userSpace) {
+        if (!(bbox.width() > 0 && bbox.height() > 0))
+            return nullptr;
+        toBox = g.transform * boxUnits(bbox).inverted();
+    }
+    if (!toBox.isInvertible() || g.stops.size() < 2)
+        return nullptr;
+    auto paint = std::make_shared<PaintFill>();
+    paint->spread = g.spread;
+    paint->stops = g.stops;
+    if (!g.radial) {
+        // The colour is a function of one linear form of the box point; the axis from the
+        // form's zero to its one, at right angles to the bands, says it once.
+        const QPointF d(g.x2 - g.x1, g.y2 - g.y1);
+        const double length2 = d.x() * d.x() + d.y() * d.y();
+        if (!(length2 > 0))
+            return nullptr;
+        const QTransform back = toBox.inverted();
+        auto along = [&](QPointF b) {
+            const QPointF q = back.map(b) - QPointF(g.x1, g.y1);
+            return (q.x() * d.x() + q.y() * d.y()) / length2;
+        };
+        const double c = along({0, 0});
+        const QPointF a(along({1, 0}) - c, along({0, 1}) - c);
+        const double a2 = a.x() * a.x() + a.y() * a.y();
+        if (!(a2 > 0))
+            return nullptr;
+        paint->kind = PaintFill::Kind::Linear;
+        paint->from = -c * a / a2;
+        paint->to = paint->from + a / a2;
+    } else {
+        if (!(g.r > 0))
+            return nullptr;
+        const QTransform e = QTransform(g.r, 0, 0, g.r, g.cx, g.cy) * toBox;
+        QPointF f((g.fx - g.cx) / g.r, (g.fy - g.cy) / g.r);
+        if (const double len = std::hypot(f.x(), f.y()); len > 1.0)
+            f /= len;  // a focus outside the circle moves onto it
+        // The unit circle turned (or mirrored) so that its map onto the box is symmetric:
+        // L = Q·P with P = √(LᵀL); the focus turns with it.
+        const double s00 = e.m11() * e.m11() + e.m21() * e.m21();
+        const double s01 = e.m11() * e.m12() + e.m21() * e.m22();
+        const double s11 = e.m12() * e.m12() + e.m22() * e.m22();
+        const double s = std::fabs(e.m11() * e.m22() - e.m12() * e.m21());
+        const double t = std::sqrt(s00 + s11 + 2 * s);
+        if (!(s > 0 && t > 0))
+            return nullptr;
+        const QTransform p((s00 + s) / t, s01 / t, s01 / t, (s11 + s) / t, 0, 0);
+        const QTransform q = QTransform(e.m11(), e.m12(), e.m21(), e.m22(), 0, 0) * p.inverted();
+        paint->kind = PaintFill::Kind::Radial;
+        paint->circle = QTransform(p.m11(), p.m12(), p.m21(), p.m22(), e.dx(), e.dy());
+        paint->focus = q.map(f);
+    }
+    describePaint(*paint);
+    return paint;
+}
+
+std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const QRectF& bbox)
+{
+    // Attributes and content through the href chain: each from the first that has it.
+    static const char* const names[] = {"x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform"};
+    pugi::xml_attribute attr[7];
+    pugi::xml_node viewBoxOf, content;
+    pugi::xml_node n = node;
+    for (int chain = 0; n && isPattern(n) && chain < kMaxHrefChain; ++chain) {
+        for (int i = 0; i < 7; ++i)
+            if (!attr[i])
+                attr[i] = n.attribute(names[i]);
+        if (!viewBoxOf && n.attribute("viewBox"))
+            viewBoxOf = n;
+        if (!content)
+            for (pugi::xml_node c = n.first_child(); c && !content; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    content = n;
+        const QString next = href(n);
+        n = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+    }
+    const bool tileInBox = std::strcmp(attr[4].value(), "userSpaceOnUse") != 0;
+    const bool contentInBox = !std::strcmp(attr[5].value(), "objectBoundingBox");
+    if ((tileInBox || contentInBox) && !(bbox.width() > 0 && bbox.height() > 0))
+        return nullptr;
+    double x = coord(attr[0].value(), 0), y = coord(attr[1].value(), 0);
+    double w = coord(attr[2].value(), 0), h = coord(attr[3].value(), 0);
+    if (tileInBox) {
+        x = bbox.x() + x * bbox.width();
+        y = bbox.y() + y * bbox.height();
+        w *= bbox.width();
+        h *= bbox.height();
+    }
+    if (!(w > 0 && h > 0) || !content)
+        return nullptr;
+    // Content → tile (the tile at the origin) → pattern space → user units → the box.
+    QTransform contentToTile;
+    if (viewBoxOf)
+        contentToTile = viewBoxTransform(viewBoxOf, w, h);
+    else if (contentInBox)
+        contentToTile = QTransform::fromScale(bbox.width(), bbox.height());
+    QTransform toBox = QTransform::fromTranslate(x, y) * parseTransform(QString::fromUtf8(attr[6].value()));
+    if (bbox.width() > 0 && bbox.height() > 0)
+        toBox = toBox * boxUnits(bbox).inverted();
+    else
+        return nullptr;
+    if (!toBox.isInvertible())
+        return nullptr;
+    // Tiles repeat: the placement counts only up to whole tiles.
+    const QPointF a(w * toBox.m11(), w * toBox.m12()), b(h * toBox.m21(), h * toBox.m22());
+    const double det = a.x() * b.y() - a.y() * b.x();
+    double alpha = (toBox.dx() * b.y() - toBox.dy() * b.x()) / det;
+    double beta = (a.x() * toBox.dy() - a.y() * toBox.dx()) / det;
+    auto wrap = [](double v) {
+        v -= std::floor(v);
+        return v > 1.0 - 1e-9 ? 0.0 : v;
+    };
+    alpha = wrap(alpha);
+    beta = wrap(beta);
+    toBox = QTransform(toBox.m11(), toBox.m12(), toBox.m21(), toBox.m22(), alpha * a.x() + beta * b.x(), alpha * a.y() + beta * b.y());
+
+    auto paint = std::make_shared<PaintFill>();
+    paint->kind = PaintFill::Kind::Pattern;
+    paint->tile = QRectF(0, 0, w, h);
+    paint->toBox = toBox;
+    QString inner = m_contents.value(content.internal_object());
+    if (inner.isNull()) {
+        inner = contentText(content);
+        m_contents.insert(content.internal_object(), inner);
+    }
+    paint->content = contentToTile.isIdentity()
+                         ? inner
+                         : QStringLiteral("<g transform=\"matrix(%1 %2 %3 %4 %5 %6)\">%7</g>")
+                               .arg(descriptionNumber(contentToTile.m11()), descriptionNumber(contentToTile.m12()),
+                                    descriptionNumber(contentToTile.m21()), descriptionNumber(contentToTile.m22()),
+                                    descriptionNumber(contentToTile.dx()), descriptionNumber(contentToTile.dy()), inner);
+    describePaint(*paint);
+
+    // The tile's picture, about as fine as the box shows it at 512 pixels.
+    const double perUnit = 512.0 * std::sqrt(std::fabs(toBox.determinant()));
+    const QSize size(std::clamp(int(std::ceil(w * perUnit)), 4, 512), std::clamp(int(std::ceil(h * perUnit)), 4, 512));
+    paint->tileImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    paint->tileImage.fill(Qt::transparent);
+    QPainter p(&paint->tileImage);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / w, size.height() / h);
+    p.setTransform(contentToTile * p.transform());
+    paintContent(p, content, SvgStyle(), 0);
+    return paint;
+}
+
+// The simple shapes, groups and images of a pattern's content in their colours.
+void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgStyle& parentStyle, int depth)
+{
+    if (depth > kMaxContentDepth)
+        return;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const SvgStyle st = computeStyle(parentStyle, c, m_sheet, m_scratch);
+        if (!st.display)
+            continue;
+        p.save();
+        if (const char* t = c.attribute("transform").value(); *t)
+            p.setTransform(parseTransform(QString::fromUtf8(t)) * p.transform());
+        p.setOpacity(p.opacity() * st.opacity);
+        const char* name = localName(c);
+        if (!std::strcmp(name, "g")) {
+            paintContent(p, c, st, depth + 1);
+        } else if (!std::strcmp(name, "image")) {
+            if (std::shared_ptr<const FillImage> image = m_loadImage(href(c))) {
+                const QRectF at(lengthOr(c.attribute("x").value(), 0), lengthOr(c.attribute("y").value(), 0),
+                                lengthOr(c.attribute("width").value(), image->image.width()),
+                                lengthOr(c.attribute("height").value(), image->image.height()));
+                p.drawImage(at, image->image);
+            }
+        } else if (const ShapeKind kind = shapeKind(c); kind != ShapeKind::NotAShape) {
+            QPainterPath path = shapeOutline(c, kind, QSizeF(p.device()->width(), p.device()->height()));
+            path.setFillRule(st.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+            if (kind != ShapeKind::Line && (st.fill.kind == SvgPaint::Kind::Color || st.fill.kind == SvgPaint::Kind::CurrentColor)) {
+                QColor col = st.resolve(st.fill);
+                col.setAlphaF(float(col.alphaF() * st.fillOpacity));
+                p.fillPath(path, col);
+            }
+            if ((st.stroke.kind == SvgPaint::Kind::Color || st.stroke.kind == SvgPaint::Kind::CurrentColor) && st.strokeWidth > 0) {
+                QColor col = st.resolve(st.stroke);
+                col.setAlphaF(float(col.alphaF() * st.strokeOpacity));
+                p.strokePath(path, QPen(col, st.strokeWidth));
+            }
+        }
+        p.restore();
+    }
+}
+
+std::shared_ptr<const FillImage> PaintServers::texture(std::shared_ptr<const PaintFill> paint)
+{
+    if (auto it = m_kept.constFind(paint->key); it != m_kept.constEnd())
         return *it;
-    auto image = std::make_shared<FillImage>();
-    image->fileName = QLatin1Char('#') + id;
-    image->nameKnown = true;
-    const QSize size(std::clamp(int(std::ceil(bboxPoints.width())), 1, 512), std::clamp(int(std::ceil(bboxPoints.height())), 1, 512));
-    image->image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    image->image.fill(Qt::transparent);
-    paint(image->image);
-    m_kept.insert(key, image);
+    std::shared_ptr<const FillImage> image = paintTexture(paint);
+    m_kept.insert(paint->key, image);
     return image;
+}
+
+std::shared_ptr<const PaintFill> PaintServers::paintOf(const QString& id, const QRectF& bbox)
+{
+    const pugi::xml_node node = find(id);
+    if (!node)
+        return nullptr;
+    if (isPattern(node))
+        return patternPaint(node, bbox);
+    Gradient g;
+    if (!gradient(id, g))
+        return nullptr;
+    return gradientPaint(g, bbox);
 }
 
 bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out)
@@ -143,7 +447,6 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
     const pugi::xml_node node = find(id);
     if (!node)
         return false;
-    const QRectF boxPoints = toPoints.mapRect(bbox);
     if (isGradient(node)) {
         Gradient g;
         gradient(id, g);
@@ -151,151 +454,55 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
             out.visible = word::tri::False;
             return true;
         }
-        auto rgb = [](QColor c) { return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16)); };
-        if (g.stops.size() == 1) {
-            out.setSolid();
-            out.foreColor = rgb(g.stops[0].second);
-            out.transparency = float(1.0 - alpha * g.stops[0].second.alphaF());
+        if (modelGradient(g, bbox, toPoints, alpha, out))
+            return true;
+        if (std::shared_ptr<const PaintFill> paint = gradientPaint(g, bbox)) {
+            out.setUserTextured(texture(paint));
+            out.transparency = float(1.0 - alpha);
             return true;
         }
-        // A model gradient: box units (or user units on the box edges), no transform,
-        // no rotation of the shape, one opacity for all stops.
-        bool plain = !g.hasTransform && g.spread == QLatin1String("pad") && toPoints.m12() == 0 && toPoints.m21() == 0 &&
-                     toPoints.m11() > 0 && toPoints.m22() > 0 && bbox.width() > 0 && bbox.height() > 0;
-        for (const auto& s : g.stops)
-            plain = plain && s.second.alpha() == g.stops[0].second.alpha();
-        if (plain) {
-            GradientGeometry geo;
-            geo.radial = g.radial;
-            auto fx = [&](double x) { return g.userSpace ? (x - bbox.x()) / bbox.width() : x; };
-            auto fy = [&](double y) { return g.userSpace ? (y - bbox.y()) / bbox.height() : y; };
-            if (g.radial) {
-                geo.centre = {fx(g.cx), fy(g.cy)};
-                geo.radius = g.userSpace ? g.r / bbox.width() : g.r;
-                const bool square = std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width() &&
-                                    std::fabs(toPoints.m11() - toPoints.m22()) < 1e-9 * toPoints.m11();
-                plain = square && std::fabs(g.fx - g.cx) < 1e-9 && std::fabs(g.fy - g.cy) < 1e-9;
-            } else {
-                geo.from = {fx(g.x1), fy(g.y1)};
-                geo.to = {fx(g.x2), fy(g.y2)};
-            }
-            int style = 0, variant = 0;
-            QGradientStops foreToBack;
-            QGradientStops opaque = g.stops;
-            for (auto& s : opaque)
-                s.second.setAlpha(255);
-            if (plain && matchModelGradient(geo, opaque, style, variant, foreToBack)) {
-                bool done = false;
-                if (foreToBack.size() == 2 && foreToBack[0].first == 0 && foreToBack[1].first == 1) {
-                    out.foreColor = rgb(foreToBack[0].second);
-                    out.backColor = rgb(foreToBack[1].second);
-                    out.setTwoColorGradient(style, variant);
-                    done = true;
-                } else {
-                    for (int p = 1; p <= word::fill::PresetGradientCount && !done; ++p) {
-                        QGradientStops preset = render::presetGradientStops(p);
-                        for (auto& s : preset)
-                            s.second.setAlpha(255);
-                        if (preset.size() != foreToBack.size())
-                            continue;
-                        bool same = true;
-                        for (qsizetype i = 0; i < preset.size() && same; ++i)
-                            same = std::fabs(preset[i].first - foreToBack[i].first) < 1e-3 &&
-                                   preset[i].second.rgb() == foreToBack[i].second.rgb();
-                        if (same) {
-                            out.setPresetGradient(style, variant, p);
-                            done = true;
-                        }
-                    }
-                }
-                if (done) {
-                    out.transparency = float(1.0 - alpha * g.stops[0].second.alphaF());
-                    return true;
-                }
-            }
-        }
-        // Kept as it is: shown as a texture named after the definition.
-        const Gradient gg = g;
-        out.setUserTextured(keptTexture(g.key, id, boxPoints, [gg, bbox](QImage& img) {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            // The image covers the box: map the box's user units onto it.
-            p.scale(img.width() / bbox.width(), img.height() / bbox.height());
-            p.translate(-bbox.x(), -bbox.y());
-            QTransform units;
-            if (!gg.userSpace)
-                units = QTransform(bbox.width(), 0, 0, bbox.height(), bbox.x(), bbox.y());
-            p.setTransform(gg.transform * units * p.transform());
-            QGradient grad = gg.radial ? QGradient(QRadialGradient(gg.cx, gg.cy, gg.r, gg.fx, gg.fy))
-                                       : QGradient(QLinearGradient(gg.x1, gg.y1, gg.x2, gg.y2));
-            grad.setStops(gg.stops);
-            grad.setSpread(gg.spread == QLatin1String("reflect") ? QGradient::ReflectSpread
-                           : gg.spread == QLatin1String("repeat") ? QGradient::RepeatSpread
-                                                                  : QGradient::PadSpread);
-            const QRectF area = (gg.transform * units).inverted().mapRect(bbox);
-            p.fillRect(area.adjusted(-1, -1, 1, 1), grad);
-        }));
-        out.transparency = float(1.0 - alpha);
+        // One stop, or no extent: the area takes the last stop's colour.
+        const QColor last = g.stops.back().second;
+        out.setSolid();
+        out.foreColor = rgbOf(last);
+        out.transparency = float(1.0 - alpha * last.alphaF());
         return true;
     }
-    if (!std::strcmp(localName(node), "pattern")) {
-        // The pattern's content, through href when it has none of its own.
-        pugi::xml_node content = node;
-        for (int chain = 0; content && chain < kMaxHrefChain; ++chain) {
-            bool any = false;
-            for (pugi::xml_node c = content.first_child(); c && !any; c = c.next_sibling())
-                any = c.type() == pugi::node_element;
-            if (any)
-                break;
-            const QString next = href(content);
-            content = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+    if (!isPattern(node))
+        return false;
+    // A pattern of one image: a user texture of that image (its file, when it has one).
+    pugi::xml_node content = node;
+    for (int chain = 0; content && chain < kMaxHrefChain; ++chain) {
+        bool any = false;
+        for (pugi::xml_node c = content.first_child(); c && !any; c = c.next_sibling())
+            any = c.type() == pugi::node_element;
+        if (any)
+            break;
+        const QString next = href(content);
+        content = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+    }
+    pugi::xml_node only;
+    int elements = 0;
+    for (pugi::xml_node c = content ? content.first_child() : pugi::xml_node(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) {
+            ++elements;
+            only = c;
         }
-        pugi::xml_node only;
-        int elements = 0;
-        for (pugi::xml_node c = content ? content.first_child() : pugi::xml_node(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) {
-                ++elements;
-                only = c;
-            }
-        if (elements == 1 && !std::strcmp(localName(only), "image")) {
-            if (std::shared_ptr<const FillImage> image = m_loadImage(href(only))) {
-                out.setUserTextured(image);
-                out.transparency = float(1.0 - alpha);
-                return true;
-            }
+    if (elements == 1 && !std::strcmp(localName(only), "image")) {
+        if (std::shared_ptr<const FillImage> image = m_loadImage(href(only)); image) {
+            out.setUserTextured(image);
+            out.transparency = float(1.0 - alpha);
+            return true;
         }
-        // Any other pattern: kept, shown with its simple shapes in their fill colours.
-        const double w = lengthOr(QString::fromUtf8(node.attribute("width").value()), 0.0);
-        const double h = lengthOr(QString::fromUtf8(node.attribute("height").value()), 0.0);
-        const QString key = QStringLiteral("pattern|") + id;
-        const StyleSheet& sheet = m_sheet;
-        out.setUserTextured(keptTexture(key, id, QRectF(0, 0, w > 0 ? w : 8, h > 0 ? h : 8), [content, &sheet](QImage& img) {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            std::vector<const Declaration*> scratch;
-            for (pugi::xml_node c = content ? content.first_child() : pugi::xml_node(); c; c = c.next_sibling()) {
-                const ShapeKind kind = shapeKind(c);
-                if (kind == ShapeKind::NotAShape)
-                    continue;
-                const SvgStyle st = computeStyle(SvgStyle(), c, sheet, scratch);
-                QPainterPath path = shapeOutline(c, kind, QSizeF(img.size()));
-                path.setFillRule(st.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-                if (st.fill.kind == SvgPaint::Kind::Color || st.fill.kind == SvgPaint::Kind::CurrentColor) {
-                    QColor col = st.resolve(st.fill);
-                    col.setAlphaF(float(col.alphaF() * st.fillOpacity));
-                    p.fillPath(path, col);
-                }
-                if (st.stroke.kind == SvgPaint::Kind::Color && st.strokeWidth > 0) {
-                    QColor col = st.stroke.color;
-                    col.setAlphaF(float(col.alphaF() * st.strokeOpacity));
-                    p.strokePath(path, QPen(col, st.strokeWidth));
-                }
-            }
-        }));
-        out.transparency = float(1.0 - alpha);
+    }
+    std::shared_ptr<const PaintFill> paint = patternPaint(node, bbox);
+    if (!paint) {
+        out.visible = word::tri::False;  // a pattern without extent or content paints nothing
         return true;
     }
-    return false;
+    out.setUserTextured(texture(paint));
+    out.transparency = float(1.0 - alpha);
+    return true;
 }
 
 }  // namespace host::svg

@@ -1,8 +1,9 @@
 #pragma once
-// Paint servers (gradients and patterns) turned into fills of the model: a gradient that
-// the model can say becomes a gradient fill; anything else is kept as it is in the file and
-// shown as a texture named after its definition, so objects that share a definition share
-// a fill. Patterns of one image become user textures of that image.
+// Paint servers (gradients and patterns) turned into fills of the model. A gradient the
+// model can say becomes a gradient fill; any other gradient or pattern becomes a user
+// texture named by the key of its content's description in the object's box, so objects
+// that look the same share a fill whatever ids and href chains the file uses. Patterns of
+// one image file become user textures of that file.
 #include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgSource.h"
 #include "host/formats/SvgStyle.h"
@@ -14,6 +15,8 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace host::svg {
 
@@ -28,29 +31,38 @@ public:
     // toPoints. alpha multiplies the fill's opacity. False when the reference is missing.
     bool fill(const QString& id, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
 
+    // The paint of a gradient or pattern laid out in bbox; nullptr when id is neither, or
+    // when it paints one colour or nothing (fill() says those).
+    std::shared_ptr<const PaintFill> paintOf(const QString& id, const QRectF& bbox);
+
     struct Gradient {
         bool radial = false;
         bool userSpace = false;
-        double x1 = 0, y1 = 0, x2 = 1, y2 = 0;        // linear
+        double x1 = 0, y1 = 0, x2 = 1, y2 = 0;                   // linear
         double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5;  // radial
         QTransform transform;
         bool hasTransform = false;
-        QString spread = QStringLiteral("pad");
-        QGradientStops stops;   // colours with alpha
-        QString key;            // the resolved definition as text (identity of the definition)
+        QGradient::Spread spread = QGradient::PadSpread;
+        QGradientStops stops;  // colours with alpha
     };
     // The gradient with everything inherited through href; false when id is not a gradient.
     bool gradient(const QString& id, Gradient& out);
 
 private:
     pugi::xml_node find(const QString& id) const;
-    std::shared_ptr<const FillImage> keptTexture(const QString& key, const QString& id, const QRectF& bbox,
-                                                 const std::function<void(QImage&)>& paint);
+    bool modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
+    std::shared_ptr<PaintFill> gradientPaint(const Gradient& g, const QRectF& bbox);
+    std::shared_ptr<PaintFill> patternPaint(pugi::xml_node node, const QRectF& bbox);
+    void paintContent(QPainter& p, pugi::xml_node parent, const SvgStyle& style, int depth);
+    std::shared_ptr<const FillImage> texture(std::shared_ptr<const PaintFill> paint);
 
     const ById& m_ids;
     const StyleSheet& m_sheet;
     std::function<std::shared_ptr<const FillImage>(const QString&)> m_loadImage;
-    QHash<QString, std::shared_ptr<const FillImage>> m_kept;  // by definition text
+    QHash<QString, Gradient> m_gradients;                       // resolved, by id
+    QHash<QString, std::shared_ptr<const FillImage>> m_kept;    // by key
+    QHash<const void*, QString> m_contents;                     // pattern content text, by element
+    std::vector<const Declaration*> m_scratch;
 };
 
 }  // namespace host::svg

@@ -2,6 +2,7 @@
 
 #include "host/formats/SvgGradientStyles.h"
 #include "host/formats/SvgPaint.h"
+#include "host/formats/SvgPaintDescription.h"
 #include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
 
@@ -185,6 +186,17 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
         w.record = true;
         break;
     case word::fill::Textured:
+        if (f.textureType == word::fill::UserDefinedTexture && f.image && f.image->paint) {
+            // A paint server by its description: gradients are said in the box already;
+            // a pattern's tile is written once and placed on each box by a small pattern.
+            const PaintFill& paint = *f.image->paint;
+            if (paint.kind == PaintFill::Kind::Pattern)
+                server = placedPattern(paint, servers.idFor(patternBase(paint)), toPoints.inverted().mapRect(bounds));
+            else
+                server = paint.description;
+            w.record = true;
+            break;
+        }
         if (f.textureType == word::fill::UserDefinedTexture && f.image && f.image->nameKnown &&
             f.image->fileName.startsWith(QLatin1Char('#'))) {
             // A paint server of the file, kept as it was: refer to it again.

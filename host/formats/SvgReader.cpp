@@ -62,30 +62,6 @@ int32_t rgbOf(QColor c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// The viewport transform of viewBox and preserveAspectRatio into a box of width × height.
-QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
-{
-    const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
-    if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0)
-        return {};
-    const QString par = QString::fromUtf8(el.attribute("preserveAspectRatio").value()).simplified();
-    double sx = width / vb[2], sy = height / vb[3];
-    if (!par.startsWith(QLatin1String("none"))) {
-        const bool slice = par.contains(QLatin1String("slice"));
-        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-        const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
-        double tx = 0, ty = 0;
-        const double freeX = width - vb[2] * s, freeY = height - vb[3] * s;
-        if (align.contains(QLatin1String("xMid"))) tx = freeX / 2;
-        else if (align.contains(QLatin1String("xMax"))) tx = freeX;
-        if (align.contains(QLatin1String("YMid"))) ty = freeY / 2;
-        else if (align.contains(QLatin1String("YMax"))) ty = freeY;
-        sx = sy = s;
-        return QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
-    }
-    return QTransform(sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy);
-}
-
 // Objects are built as trees before they go into the document: groups of one member are
 // dissolved first, so the document only sees the final tree, all at once.
 using Staged = std::unique_ptr<ShapeNode>;
@@ -555,7 +531,9 @@ private:
         bool known = false;
         if (!decodeFillRecord(QString::fromUtf8(rec.value()), exact, name, known))
             return;
-        if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
+        if (exact.image == nullptr && exact.isUserTexture() && f.image && f.image->paint) {
+            exact.image = f.image;  // a paint server is named by its content, never by the record
+        } else if (exact.image == nullptr && (exact.isUserTexture() || exact.type == word::fill::Picture) && f.image) {
             // The picture comes from the paint server; its name from the record.
             auto img = std::make_shared<FillImage>(*f.image);
             img->nameKnown = known;
@@ -566,24 +544,13 @@ private:
     }
 
     // How the stroke is drawn beyond its line format; one object for runs of equal ones.
-    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha)
+    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha, bool dashed)
     {
         ShapeLook look;
         look.inLayers = m_layers;
-        look.join = style.lineJoin;
-        look.cap = style.lineCap;
-        look.miterLimit = style.miterLimit;
         // The layers the object is drawn in apply their opacity themselves.
         look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
-        double total = 0;
-        for (const double d : style.dashes)
-            total += d < 0 ? -1e300 : d;
-        if (total > 0) {
-            for (int twice = 0; twice < (style.dashes.size() % 2 ? 2 : 1); ++twice)
-                for (const double d : style.dashes)
-                    look.dashes.push_back(d * scale);
-            look.dashOffset = style.dashOffset * scale;
-        }
+        look.dashOffset = dashed ? style.dashOffset * scale : 0.0;
         if (!m_lastLook || !(*m_lastLook == look))
             m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
         return m_lastLook;
@@ -605,7 +572,21 @@ private:
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
         line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
-        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0));
+        line.cap = style.lineCap == Qt::RoundCap ? LineCap::Round : style.lineCap == Qt::SquareCap ? LineCap::Square : LineCap::Flat;
+        line.join = style.lineJoin == Qt::RoundJoin ? LineJoin::Round : style.lineJoin == Qt::BevelJoin ? LineJoin::Bevel : LineJoin::Miter;
+        line.miterLimit = float(style.miterLimit);
+        // SVG repeats an odd list of lengths twice; negative or all-zero lengths draw a solid line.
+        double total = 0;
+        for (const double d : style.dashes)
+            total += d < 0 ? -1e300 : d;
+        line.dashes.clear();
+        if (total > 0)
+            for (int twice = 0; twice < (style.dashes.size() % 2 ? 2 : 1); ++twice)
+                for (const double d : style.dashes)
+                    line.dashes.push_back(float(d * scale));
+        else
+            line.dashStyle = 1;
+        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0), !line.dashes.empty());
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)

@@ -2,11 +2,16 @@
 // The transform attribute: matrix, translate, scale, rotate, skewX and skewY lists.
 #include <QStringView>
 #include <QTransform>
+#include <pugixml.hpp>
 
 namespace host::svg {
 
 // The transform the list describes (applied to points as SVG does: the last listed first).
 // ok is false, and the identity returned, when the list is malformed (SVG ignores it then).
 QTransform parseTransform(QStringView text, bool* ok = nullptr);
+
+// The viewport transform of an element's viewBox and preserveAspectRatio into a box of
+// width × height at the origin; the identity when it has no usable viewBox.
+QTransform viewBoxTransform(pugi::xml_node element, double width, double height);
 
 }  // namespace host::svg

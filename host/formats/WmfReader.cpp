@@ -320,7 +320,7 @@ bool looksLikeWmf(const uint8_t* data, size_t size)
     return (type == 1 || type == 2) && r.u16(2) == 9;
 }
 
-void readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNode& group)
+QRectF readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNode& group)
 {
     const MetafileRecord file(data, size, 0);
     if (size < kHeaderSize)
@@ -357,6 +357,8 @@ void readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNod
         dc.viewportExt = QSizeF(f.width() ? f.width() * 96 / inch : 1, f.height() ? f.height() * 96 / inch : 1);
         canvas.mappingChanged();
     }
+    // The frame's own corner is the drawing's origin.
+    const QRectF page = placeable ? QRectF(0, 0, std::abs(frame.width()) * 72 / inch, std::abs(frame.height()) * 72 / inch) : QRectF();
 
     WmfPlayer player(canvas, placeable);
     while (at < size) {
@@ -366,7 +368,7 @@ void readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNod
         const uint64_t bytes = uint64_t(head.u32(0)) * 2;
         const uint16_t function = head.u16(4);
         if (function == META_EOF)
-            return;
+            return page;
         if (bytes < 6)
             fault(int64_t(at), QStringLiteral("záznam má nepřípustnou délku %1").arg(bytes));
         if (bytes > size - at)
@@ -377,6 +379,7 @@ void readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNod
         at += size_t(bytes);
     }
     // A file that ends without its end record keeps what it drew.
+    return page;
 }
 
 }  // namespace host::metafile

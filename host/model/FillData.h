@@ -3,19 +3,23 @@
 // A FillData keeps only what applies to its kind; the setters below clear the rest, so two
 // fills that look the same compare equal.
 #include "common/word/Word.h"
+#include "host/model/PaintFill.h"
 
 #include <QImage>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
-// The image of a user texture or picture fill, shared by every fill that uses it.
+// The image of a user texture or picture fill, shared by every fill that uses it. A texture
+// that is a paint server has its content's key for a file name.
 struct FillImage {
-    QString fileName;        // the file it came from
+    QString fileName;        // the file it came from, or the paint's key
     bool nameKnown = true;   // false for an embedded image whose file name is unknown
     QImage image;
+    std::shared_ptr<const PaintFill> paint;  // the paint server it stands for, if any
 };
 
 struct FillData {
@@ -68,11 +72,19 @@ void checkGradient(int style, int variant);
 void checkTransparency(float value);
 void checkColor(int32_t rgb);
 
+// How a line's open ends and its corners are drawn.
+enum class LineCap : uint8_t { Square, Flat, Round };
+enum class LineJoin : uint8_t { Bevel, Miter, Round };
+
 struct LineData {
     int visible = word::tri::True;
     int32_t foreColor = 0x000000;
-    float weight = 0.75f;  // points
+    float weight = 0.75f;  // points; 0 is a hairline: one device pixel at any zoom
     int dashStyle = 1;     // 1 solid .. 12
+    LineCap cap = LineCap::Square;
+    LineJoin join = LineJoin::Bevel;
+    float miterLimit = 10.0f;   // miter joins: the longest miter, in line widths
+    std::vector<float> dashes;  // a pattern of dash and gap lengths in points, drawn instead of dashStyle
     bool operator==(const LineData&) const = default;
 };
 

@@ -1,5 +1,8 @@
 #include "host/model/HostApplication.h"
 
+#include "common/services/PaintLibrary.h"
+#include "host/formats/SvgPaintDescription.h"
+
 #include "host/model/HostCommandBars.h"
 #include "host/model/HostDocument.h"
 #include "host/model/HostDocuments.h"
@@ -292,6 +295,17 @@ void HostApplication::endCustomRecord()
 
 std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& file)
 {
+    if (IsPaintKey(file)) {
+        // A paint server's fill: its description, from whichever drawing or palette knew it.
+        if (auto cached = m_textures.value(file).lock())
+            return cached;
+        const QString description = PaintDescription(file);
+        std::shared_ptr<const FillImage> texture = description.isEmpty() ? nullptr : svg::paintTextureOf(description);
+        if (!texture)
+            throw Error(ErrNo::FileNotFound, QStringLiteral("Soubor textury „%1“ nebyl nalezen.").arg(file));
+        m_textures.insert(file, texture);
+        return texture;
+    }
     const QString path = QFileInfo(file).absoluteFilePath();
     if (auto cached = m_textures.value(path).lock(); cached && QFileInfo(path).exists())
         return cached;

@@ -126,40 +126,133 @@ QBrush gradientBrush(const FillData& f, const QRectF& r)
     }
 }
 
-// A texture laid from the box's corner, its pixels crisp on the device.
-QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds)
+// A texture laid from the box's corner: its pixels crisp on the device, or 0.75 point of the
+// drawing each (96 to the inch, as a saved file lays them).
+QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds, TileScale scale)
 {
     QBrush brush(tile);
-    const QTransform world = painter.worldTransform();
-    const double sx = std::hypot(world.m11(), world.m12());
-    const double sy = std::hypot(world.m21(), world.m22());
     QTransform t;
     t.translate(bounds.left(), bounds.top());
-    if (sx > 0 && sy > 0)
-        t.scale(1.0 / sx, 1.0 / sy);
+    if (scale == TileScale::Drawing) {
+        t.scale(kPointsPerTilePixel, kPointsPerTilePixel);
+    } else {
+        const QTransform world = painter.worldTransform();
+        const double sx = std::hypot(world.m11(), world.m12());
+        const double sy = std::hypot(world.m21(), world.m22());
+        if (sx > 0 && sy > 0)
+            t.scale(1.0 / sx, 1.0 / sy);
+    }
     brush.setTransform(t);
     return brush;
 }
 
-Qt::PenStyle penStyle(int dash, QVector<qreal>& pattern)
+// A paint server's fill: one gradient over the box (spread, focus and transform as the
+// paint says), or its tile repeated as the pattern lays it out in the box.
+QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
 {
-    switch (dash) {
-    case 2: pattern = {1, 1}; return Qt::CustomDashLine;        // square dot
-    case 3: return Qt::DotLine;                                 // round dot
-    case 4: return Qt::DashLine;
-    case 5: return Qt::DashDotLine;
-    case 6: return Qt::DashDotDotLine;
-    case 7: pattern = {8, 3}; return Qt::CustomDashLine;        // long dash
-    case 8: pattern = {8, 3, 1, 3}; return Qt::CustomDashLine;  // long dash dot
-    case 9: pattern = {8, 3, 1, 3, 1, 3}; return Qt::CustomDashLine;
-    case 10: pattern = {2, 2}; return Qt::CustomDashLine;
-    case 11: pattern = {4, 2, 1, 2}; return Qt::CustomDashLine;
-    case 12: pattern = {12, 4}; return Qt::CustomDashLine;
-    default: return Qt::SolidLine;
+    const QTransform box(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
+    switch (paint.kind) {
+    case PaintFill::Kind::Linear: {
+        QLinearGradient g(paint.from, paint.to);
+        g.setStops(paint.stops);
+        g.setSpread(paint.spread);
+        QBrush brush(g);
+        brush.setTransform(box);
+        return brush;
+    }
+    case PaintFill::Kind::Radial: {
+        QRadialGradient g(QPointF(0, 0), 1.0, paint.focus);
+        g.setStops(paint.stops);
+        g.setSpread(paint.spread);
+        QBrush brush(g);
+        brush.setTransform(paint.circle * box);
+        return brush;
+    }
+    case PaintFill::Kind::Pattern: {
+        if (paint.tileImage.isNull())
+            return QBrush(Qt::NoBrush);
+        QBrush brush(paint.tileImage);
+        const QTransform pixels = QTransform::fromScale(paint.tile.width() / paint.tileImage.width(),
+                                                        paint.tile.height() / paint.tileImage.height());
+        brush.setTransform(pixels * paint.toBox * box);
+        return brush;
+    }
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+Qt::PenCapStyle capStyle(LineCap cap)
+{
+    switch (cap) {
+    case LineCap::Flat: return Qt::FlatCap;
+    case LineCap::Round: return Qt::RoundCap;
+    default: return Qt::SquareCap;
     }
 }
 
+Qt::PenJoinStyle joinStyle(LineJoin join)
+{
+    switch (join) {
+    case LineJoin::Miter: return Qt::SvgMiterJoin;
+    case LineJoin::Round: return Qt::RoundJoin;
+    default: return Qt::BevelJoin;
+    }
+}
+
+// A custom pattern in points as the pen wants it: in line widths, a hairline's in device
+// pixels; an even count of positive lengths.
+QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, double pixelsPerPoint)
+{
+    QVector<qreal> pattern;
+    double total = 0;
+    for (float d : dashes) {
+        const double length = std::max(0.0, double(d)) * (weight > 0 ? 1.0 / weight : pixelsPerPoint);
+        pattern.append(std::max(length, 1e-3));
+        total += length;
+    }
+    if (!(total > 0) || !std::isfinite(total))
+        return {};
+    if (pattern.size() % 2)
+        pattern += QVector<qreal>(pattern);
+    return pattern;
+}
+
 }  // namespace
+
+QVector<qreal> dashPattern(int dashStyle)
+{
+    switch (dashStyle) {
+    case 2: return {1, 1};  // square dot
+    case 3: return {1, 2};  // round dot
+    case 4: return {4, 2};
+    case 5: return {4, 2, 1, 2};
+    case 6: return {4, 2, 1, 2, 1, 2};
+    case 7: return {8, 3};  // long dash
+    case 8: return {8, 3, 1, 3};
+    case 9: return {8, 3, 1, 3, 1, 3};
+    case 10: return {2, 2};
+    case 11: return {4, 2, 1, 2};
+    case 12: return {12, 4};
+    default: return {};
+    }
+}
+
+QPen linePen(const LineData& line, const QTransform& deviceFromPoints)
+{
+    QPen pen(rgbColor(line.foreColor));
+    pen.setWidthF(std::max(0.0f, line.weight));
+    // Round dots are round whatever the line's ends.
+    pen.setCapStyle(line.dashes.empty() && line.dashStyle == 3 ? Qt::RoundCap : capStyle(line.cap));
+    pen.setJoinStyle(joinStyle(line.join));
+    // The pen's miter limit runs from the corner's middle, half of the miter's whole length.
+    pen.setMiterLimit(std::max(1.0, double(line.miterLimit)) / 2);
+    const double pixelsPerPoint = std::sqrt(std::abs(deviceFromPoints.determinant()));
+    const QVector<qreal> pattern = line.dashes.empty() ? dashPattern(line.dashStyle)
+                                                       : penPattern(line.dashes, line.weight, pixelsPerPoint);
+    if (!pattern.isEmpty())
+        pen.setDashPattern(pattern);
+    return pen;
+}
 
 QGradientStops gradientStops(const FillData& f)
 {
@@ -177,7 +270,7 @@ QGradientStops gradientStops(const FillData& f)
 }
 
 
-void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f)
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles)
 {
     if (f.visible == tri::False || area.isEmpty())
         return;
@@ -186,14 +279,20 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
     QBrush brush;
     switch (f.type) {
     case fill::Patterned:
-        brush = tiledBrush(painter, patternTile(f.pattern, rgbColor(f.foreColor), rgbColor(f.backColor)), bounds);
+        brush = tiledBrush(painter, patternTile(f.pattern, rgbColor(f.foreColor), rgbColor(f.backColor)), bounds, tiles);
         break;
     case fill::Gradient: brush = gradientBrush(f, bounds); break;
     case fill::Textured:
         if (f.textureType == fill::PresetTexture)
-            brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds);
-        else if (f.image && !f.image->image.isNull())
-            brush = tiledBrush(painter, f.image->image, bounds);
+            brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds, tiles);
+        else if (f.image && f.image->paint) {
+            if (!(bounds.width() > 0 && bounds.height() > 0)) {
+                painter.restore();
+                return;
+            }
+            brush = paintBrush(*f.image->paint, bounds);
+        } else if (f.image && !f.image->image.isNull())
+            brush = tiledBrush(painter, f.image->image, bounds, tiles);
         else
             brush = QBrush(rgbColor(f.foreColor), Qt::DiagCrossPattern);
         break;
@@ -217,33 +316,16 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
 {
     if (line.visible == tri::False || outline.isEmpty())
         return;
-    QPen pen(rgbColor(line.foreColor));
-    pen.setWidthF(std::max(0.0f, line.weight));
+    QPen pen = linePen(line, painter.worldTransform());
     if (look) {
-        // As the file gives it: SVG's joins, caps, dashes and opacity.
-        if (look->strokeAlpha <= 0.0 || line.weight <= 0.0f)
+        // The file's own stroke opacity and where its dashes start.
+        if (look->strokeAlpha <= 0.0)
             return;
         QColor c = pen.color();
         c.setAlphaF(float(look->strokeAlpha));
         pen.setColor(c);
-        pen.setJoinStyle(look->join);
-        pen.setCapStyle(look->cap);
-        // Qt measures the miter from the join point, SVG across the whole miter.
-        pen.setMiterLimit(look->miterLimit / 2.0);
-        if (!look->dashes.empty() && line.dashStyle != 1) {
-            QVector<qreal> pattern;
-            for (const double d : look->dashes)
-                pattern.push_back(std::max(d / line.weight, 1e-3));
-            pen.setDashPattern(pattern);
+        if (look->dashOffset != 0.0 && !line.dashes.empty() && line.weight > 0.0f)
             pen.setDashOffset(look->dashOffset / line.weight);
-        }
-    } else {
-        QVector<qreal> pattern;
-        pen.setStyle(penStyle(line.dashStyle, pattern));
-        if (!pattern.isEmpty())
-            pen.setDashPattern(pattern);
-        if (line.dashStyle == 3)
-            pen.setCapStyle(Qt::RoundCap);
     }
     painter.save();
     painter.setBrush(Qt::NoBrush);
@@ -311,9 +393,9 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         // Inside layers that apply their opacity, the fill is as opaque as without them.
         FillData fill = shape.fill;
         fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
-        paintFill(painter, outline, shape.bounds, fill);
+        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing);
     } else if (shape.geometry != Geometry::Line)
-        paintFill(painter, outline, shape.bounds, shape.fill);
+        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
     if (shape.look && !shape.look->runs.empty()) {

@@ -7,6 +7,7 @@
 #include <QGradientStops>
 #include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QSize>
 #include <vector>
 
@@ -19,11 +20,21 @@ struct ShapeLook;
 
 namespace render {
 
+// How pattern and texture tiles are laid: a tile pixel on each device pixel (samples), or on
+// kPointsPerTilePixel of the drawing, growing with the zoom as in a saved file (drawings).
+enum class TileScale { Device, Drawing };
+constexpr double kPointsPerTilePixel = 0.75;  // 96 pixels to the inch
+
 // Fills the area (bounds: the shape's box, which gradients and textures are laid out in).
-void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill);
-// Strokes the outline with the line format (nothing when the line is not visible), drawn as
-// look says when the object has one.
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill,
+               TileScale tiles = TileScale::Device);
+// Strokes the outline with the line format (nothing when the line is not visible), with the
+// opacity and dash offset look gives when the object has one.
 void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look = nullptr);
+// The pen that draws the line when points map to the device by deviceFromPoints.
+QPen linePen(const LineData& line, const QTransform& deviceFromPoints);
+// A dash style's lengths of dash and gap in line widths (empty: solid).
+QVector<qreal> dashPattern(int dashStyle);
 // A shape with its fill and line (a group: its members in z-order), in document points.
 void paintShape(QPainter& painter, const ShapeNode& shape);
 

@@ -147,6 +147,16 @@ EmfWriter& EmfWriter::pen(uint32_t index, int style, int width, uint32_t color)
     return record(38, Bytes().u32(index).u32(uint32_t(style)).i32(width).i32(0).u32(color).data());
 }
 
+EmfWriter& EmfWriter::extPen(uint32_t index, int style, int width, uint32_t color, const std::vector<uint32_t>& entries)
+{
+    Bytes p;
+    p.u32(index).u32(0).u32(0).u32(0).u32(0);  // no brush bitmap
+    p.u32(uint32_t(style)).u32(uint32_t(width)).u32(0).u32(color).u32(0).u32(uint32_t(entries.size()));
+    for (uint32_t e : entries)
+        p.u32(e);
+    return record(95, p.data());
+}
+
 EmfWriter& EmfWriter::brush(uint32_t index, int style, uint32_t color, int hatch)
 {
     return record(39, Bytes().u32(index).u32(uint32_t(style)).u32(color).u32(uint32_t(hatch)).data());

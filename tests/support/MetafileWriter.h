@@ -74,6 +74,8 @@ public:
     EmfWriter& rawRecord(uint32_t type, uint32_t size, const QByteArray& payload);
 
     EmfWriter& pen(uint32_t index, int style, int width, uint32_t color);
+    // An extended pen with a solid brush; style entries are written for PS_USERSTYLE.
+    EmfWriter& extPen(uint32_t index, int style, int width, uint32_t color, const std::vector<uint32_t>& entries = {});
     EmfWriter& brush(uint32_t index, int style, uint32_t color, int hatch = 0);
     EmfWriter& select(uint32_t index) { return record(37, Bytes().u32(index).data()); }
     EmfWriter& polygon16(const QPolygon& points, uint32_t type = 86);

@@ -1,0 +1,88 @@
+#include "cli/CliArguments.h"
+
+namespace cli {
+
+namespace {
+const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db"), QStringLiteral("--map"),
+                             QStringLiteral("--rows"), QStringLiteral("-o"), QStringLiteral("--width"),
+                             QStringLiteral("--name")};
+const QStringList kFlags{QStringLiteral("--json"), QStringLiteral("--all"), QStringLiteral("--in-place"),
+                         QStringLiteral("--help")};
+const QStringList kRepeatable{QStringLiteral("--map")};
+}  // namespace
+
+void Arguments::allowOnly(const QStringList& allowed) const
+{
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        if (!allowed.contains(it.key()))
+            throw UsageError{QStringLiteral("Volba %1 nepatří k příkazu %2.").arg(it.key(), command)};
+    for (const QString& f : flags)
+        if (!allowed.contains(f))
+            throw UsageError{QStringLiteral("Volba %1 nepatří k příkazu %2.").arg(f, command)};
+}
+
+Arguments ParseArguments(const QStringList& words)
+{
+    Arguments a;
+    bool onlyFiles = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QString word = words[i];
+        if (onlyFiles || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
+            if (a.command.isEmpty())
+                a.command = word;
+            else if (a.command == QLatin1String("palette") && a.subcommand.isEmpty())
+                a.subcommand = word;
+            else
+                a.files.append(word);
+            continue;
+        }
+        if (word == QLatin1String("--")) {
+            onlyFiles = true;
+            continue;
+        }
+        QString value;
+        bool inlineValue = false;
+        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('='))) {
+            const qsizetype eq = word.indexOf(QLatin1Char('='));
+            value = word.mid(eq + 1);
+            word = word.left(eq);
+            inlineValue = true;
+        }
+        if (kFlags.contains(word)) {
+            if (inlineValue)
+                throw UsageError{QStringLiteral("Volba %1 nemá hodnotu.").arg(word)};
+            a.flags.append(word);
+            continue;
+        }
+        if (!kWithValue.contains(word))
+            throw UsageError{QStringLiteral("Neznámá volba %1.").arg(word)};
+        if (!inlineValue) {
+            if (i + 1 >= words.size())
+                throw UsageError{QStringLiteral("Volbě %1 chybí hodnota.").arg(word)};
+            value = words[++i];
+        }
+        if (a.options.contains(word) && !kRepeatable.contains(word))
+            throw UsageError{QStringLiteral("Volba %1 je zadána vícekrát.").arg(word)};
+        a.options[word].append(value);
+    }
+    return a;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Použití:\n"
+        "  tintomatique-cli fills KRESBA… [--json]\n"
+        "  tintomatique-cli recolour KRESBA… (--palette NÁZEV [--db SOUBOR] | --map KLÍČ=VÝPLŇ…)\n"
+        "                   [--rows N,N… | --all] (-o VÝSTUP | --in-place)\n"
+        "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N]\n"
+        "  tintomatique-cli palette list [--db SOUBOR]\n"
+        "  tintomatique-cli palette show NÁZEV [--db SOUBOR] [--json]\n"
+        "  tintomatique-cli palette export NÁZEV -o SOUBOR.(gpl|ase|soc|json) [--db SOUBOR]\n"
+        "  tintomatique-cli palette import SOUBOR… [--db SOUBOR] [--name NÁZEV]\n"
+        "\n"
+        "VÝPLŇ je klíč výplně, #rrggbb, none nebo popis výplně v JSON.\n"
+        "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.");
+}
+
+}  // namespace cli

@@ -1,0 +1,34 @@
+#pragma once
+// The command line's words: a command (and a palette sub-command), file names, options with a
+// value (given as "--db FILE" or "--db=FILE"; --map may repeat) and flags.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+// Thrown for a call that is not understood (exit status 2).
+struct UsageError {
+    QString message;
+};
+
+struct Arguments {
+    QString command;
+    QString subcommand;  // palette list|show|export|import
+    QStringList files;
+    QHash<QString, QStringList> options;
+    QStringList flags;
+
+    bool flag(const QString& name) const { return flags.contains(name); }
+    bool has(const QString& name) const { return options.contains(name); }
+    QString value(const QString& name) const { return options.value(name).value(0); }
+    QStringList values(const QString& name) const { return options.value(name); }
+    // Refuses any option or flag not named in allowed.
+    void allowOnly(const QStringList& allowed) const;
+};
+
+Arguments ParseArguments(const QStringList& words);
+// The usage text.
+QString UsageText();
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+#include "cli/Commands.h"
+
+#include "cli/CliMessageBoxes.h"
+#include "cli/CliOutput.h"
+#include "common/Error.h"
+#include "host/model/HostApplication.h"
+#include "palette/mPaletteDataFile.h"
+
+namespace cli {
+
+host::HostApplication& Host()
+{
+    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    return *app;
+}
+
+int ForEachFile(const QStringList& files, const std::function<void(const QString&)>& work)
+{
+    int failed = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        progress(i + 1, files.size(), files[i]);
+        CliMessageBoxes::instance().take();
+        try {
+            work(files[i]);
+        } catch (const Error& e) {
+            ++failed;
+            err(QStringLiteral("%1: %2").arg(files[i], oneLine(e.description())));
+        }
+    }
+    if (failed > 0 && files.size() > 1)
+        err(QStringLiteral("Selhalo %1 z %2 souborů.").arg(failed).arg(files.size()));
+    return failed > 0 ? SomeFailed : Success;
+}
+
+QString DatabasePath(const Arguments& args)
+{
+    return args.has(QStringLiteral("--db")) ? args.value(QStringLiteral("--db")) : DataFileSetting();
+}
+
+}  // namespace cli

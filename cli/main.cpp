@@ -1,0 +1,45 @@
+// tintomatique-cli: recolouring drawings and moving palettes without the window. The same
+// host model, fill matching and palette database code as the drawing program and its add-in.
+#include "cli/CliArguments.h"
+#include "cli/CliMessageBoxes.h"
+#include "cli/CliOutput.h"
+#include "cli/Commands.h"
+#include "common/Error.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv)
+{
+    // Pictures are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The program's settings: the palette database the dialogs last used is the default.
+    QGuiApplication::setApplicationName(QStringLiteral("Tintomatique"));
+    setMessageBoxService(&cli::CliMessageBoxes::instance());
+
+    try {
+        const cli::Arguments args = cli::ParseArguments(QGuiApplication::arguments().mid(1));
+        if (args.flag(QStringLiteral("--help")) || args.command == QLatin1String("help")) {
+            cli::out(cli::UsageText());
+            return cli::Success;
+        }
+        if (args.command == QLatin1String("fills"))
+            return cli::RunFills(args);
+        if (args.command == QLatin1String("recolour"))
+            return cli::RunRecolour(args);
+        if (args.command == QLatin1String("render"))
+            return cli::RunRender(args);
+        if (args.command == QLatin1String("palette"))
+            return cli::RunPalette(args);
+        throw cli::UsageError{args.command.isEmpty() ? QStringLiteral("Chybí příkaz.")
+                                                     : QStringLiteral("Neznámý příkaz %1.").arg(args.command)};
+    } catch (const cli::UsageError& e) {
+        cli::err(e.message);
+        cli::err(cli::UsageText());
+        return cli::Usage;
+    } catch (const Error& e) {
+        cli::err(cli::oneLine(e.description()));
+        return cli::SomeFailed;
+    }
+}

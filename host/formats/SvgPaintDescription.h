@@ -1,0 +1,33 @@
+#pragma once
+// The canonical description of a paint server: the paint laid out in the object's box (the
+// unit square), written as an SVG paint server with id="%ID%" and numbers rounded alike, so
+// that paints which look the same on their objects have the same text, whatever their ids,
+// units, transforms or href chains. Its key (PaintKey) is the fill's texture name.
+#include "host/model/FillData.h"
+
+#include <QString>
+#include <memory>
+
+namespace host::svg {
+
+// A number of a description: seven significant digits, no negative zero.
+QString descriptionNumber(double value);
+
+// Fills in paint.description and paint.key from the paint's geometry (for a pattern, from
+// tile, toBox and content with the tile at the origin).
+void describePaint(PaintFill& paint);
+
+// The user texture of a paint: named by its key, its description kept in the paint library,
+// with a small picture of it for previews. Equal keys give one shared image per reader.
+std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint);
+
+// The texture of a description read back (from the paint library or a palette), named by
+// the description's own key; nullptr when the text is no paint server we can draw.
+std::shared_ptr<const FillImage> paintTextureOf(const QString& description);
+
+// A pattern's base (tile and content, without placement) and the placement of it on an
+// object whose box, in the element's user units, is box: what a file needs to draw it.
+QString patternBase(const PaintFill& paint);
+QString placedPattern(const PaintFill& paint, const QString& baseId, const QRectF& box);
+
+}  // namespace host::svg

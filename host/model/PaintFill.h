@@ -1,0 +1,28 @@
+#pragma once
+// A fill that an SVG paint server gives, by its content, laid out in the object's box (the
+// box is the unit square). Readers make it; the renderer draws it; writers say it again.
+#include <QGradient>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+namespace host {
+
+struct PaintFill {
+    enum class Kind { Linear, Radial, Pattern };
+    Kind kind = Kind::Linear;
+    QGradient::Spread spread = QGradient::PadSpread;
+    QGradientStops stops;  // colours with their opacity
+    QPointF from, to;      // linear: the axis in the box
+    QTransform circle;     // radial: the unit circle onto the box
+    QPointF focus;         // radial: the focal point in the unit circle's space
+    QRectF tile;           // pattern: the tile in pattern space
+    QTransform toBox;      // pattern: pattern space onto the box
+    QImage tileImage;      // pattern: the tile's picture
+    QString content;       // pattern: the tile's elements as SVG text
+    QString description;   // the canonical text: an SVG paint server with id="%ID%"
+    QString key;           // PaintKey(description)
+};
+
+}  // namespace host

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Metafile corpus check (not part of ./test): a fixed sample of the public-domain clip art of
+# the Debian package openclipart-svg is converted to EMF and WMF by inkscape; each metafile is
+# drawn by our reader and by inkscape's own reading, and our SVG save of the EMF is drawn by
+# rsvg-convert; ink agreement (pixels not white in either picture that agree within 12/255 in
+# every channel) is printed as median and 10th percentile, with the 10 worst side by side.
+#
+#   scripts/metafile-corpus.sh [-n COUNT] [-o OUTDIR] [-b BUILDDIR]
+#
+# COUNT files (150 by default) are taken at even steps through the package's sorted file
+# list, so the sample is the same on every machine. The build folder must hold the
+# metafile_corpus tool (cmake --build BUILDDIR --target metafile_corpus).
+set -euo pipefail
+
+count=150
+out=/tmp/metafile-corpus
+build=build/dev
+while getopts "n:o:b:" opt; do
+  case $opt in
+    n) count=$OPTARG ;;
+    o) out=$OPTARG ;;
+    b) build=$OPTARG ;;
+    *) sed -n '2,13p' "$0"; exit 64 ;;
+  esac
+done
+
+need=()
+for p in inkscape openclipart-svg librsvg2-bin; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}" >&2
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+tool=$(realpath "$build")/metafile_corpus
+[ -x "$tool" ] || { echo "No $tool: build the metafile_corpus target first." >&2; exit 1; }
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp}
+width=600
+mkdir -p "$out/files" "$out/worst"
+
+mapfile -t all < <(find /usr/share/openclipart/svg -name '*.svg' | LC_ALL=C sort)
+step=$(( ${#all[@]} / count ))
+[ "$step" -ge 1 ] || step=1
+sample=()
+for (( i = 0; i < ${#all[@]} && ${#sample[@]} < count; i += step )); do sample+=("${all[$i]}"); done
+
+# inkscape runs the commands ten to a process; a file it cannot convert (or that ends the
+# process) is left out.
+inkscape_batch() {
+  local chunk=$out/chunk.txt
+  : > "$out/inkscape.log"
+  grep -v '^quit$' "$1" | split -l 10 - "$out/chunk-"
+  for part in "$out"/chunk-*; do
+    { cat "$part"; echo quit; } > "$chunk"
+    timeout 600 inkscape --shell < "$chunk" >> "$out/inkscape.log" 2>&1 || true
+    rm -f "$part"
+  done
+}
+commands=$out/convert.txt
+: > "$commands"
+for i in "${!sample[@]}"; do
+  base=$out/files/$i
+  [ -s "$base.emf" ] && [ -s "$base.wmf" ] && continue
+  printf 'file-open:%s;export-filename:%s.emf;export-do;export-filename:%s.wmf;export-do;file-close\n' \
+    "${sample[$i]}" "$base" "$base" >> "$commands"
+done
+inkscape_batch "$commands"
+
+: > "$commands"
+for i in "${!sample[@]}"; do
+  base=$out/files/$i
+  for kind in emf wmf; do
+    [ -s "$base.$kind" ] && [ ! -s "$base-inkscape-$kind.png" ] || continue
+    printf 'file-open:%s.%s;export-filename:%s-inkscape-%s.png;export-width:%d;export-background:white;export-background-opacity:1;export-do;file-close\n' \
+      "$base" "$kind" "$base" "$kind" "$width" >> "$commands"
+  done
+done
+inkscape_batch "$commands"
+
+results=$out/results.tsv
+printf 'file\temf\twmf\tsaved\n' > "$results"
+for i in "${!sample[@]}"; do
+  base=$out/files/$i
+  row=("${sample[$i]#/usr/share/openclipart/svg/}")
+  for kind in emf wmf; do
+    score=-
+    if [ -s "$base.$kind" ] && [ -s "$base-inkscape-$kind.png" ]; then
+      if [ "$kind" = emf ]; then
+        timeout 120 "$tool" render "$base.emf" "$base-ours-emf.png" "$width" "$base-saved.svg" 2>/dev/null || true
+      else
+        timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" 2>/dev/null || true
+      fi
+      [ -s "$base-ours-$kind.png" ] && score=$("$tool" compare "$base-ours-$kind.png" "$base-inkscape-$kind.png" 2>/dev/null | cut -d' ' -f1)
+    fi
+    row+=("$score")
+  done
+  saved=-
+  if [ -s "$base-saved.svg" ] && rsvg-convert -w "$width" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
+    saved=$("$tool" compare "$base-ours-emf.png" "$base-saved.png" 2>/dev/null | cut -d' ' -f1)
+  fi
+  row+=("$saved")
+  (IFS=$'\t'; echo "${row[*]}") >> "$results"
+done
+
+stat() {  # median and 10th percentile of a column
+  tail -n +2 "$results" | cut -f"$1" | grep -v '^-$' | LC_ALL=C sort -g | awk '
+    { v[NR] = $1 } END {
+      if (!NR) { printf "-      / -     "; exit }
+      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      p = int(0.1 * (NR - 1)) + 1
+      printf "%.3f / %.3f (%d files)", m, v[p], NR }'
+}
+echo
+echo "Ink agreement over ${#sample[@]} drawings, median / 10th percentile:"
+echo "| | now | goal |"
+echo "|---|---|---|"
+echo "| EMF, ours vs inkscape's reading | $(stat 2) | ≥ 0.98 / ≥ 0.90 |"
+echo "| WMF, ours vs inkscape's reading | $(stat 3) | ≥ 0.98 / ≥ 0.90 |"
+echo "| our saved SVG (rsvg-convert) vs our own render, EMF | $(stat 4) | ≥ 0.99 / ≥ 0.97 |"
+
+echo
+echo "The 10 worst (lowest of the three scores), side by side in $out/worst:"
+rm -f "$out"/worst/*.png
+tail -n +2 "$results" | awk -F'\t' '{ m = 2; for (c = 2; c <= 4; ++c) if ($c != "-" && $c + 0 < m) m = $c + 0; print m "\t" NR - 1 "\t" $0 }' |
+  LC_ALL=C sort -g | head -10 | while IFS=$'\t' read -r worst i file emf wmf saved; do
+    base=$out/files/$i
+    picture=$out/worst/$(printf '%02d' "$i")-$(basename "$file" .svg).png
+    "$tool" side "$picture" "inkscape EMF=$base-inkscape-emf.png" "ours EMF=$base-ours-emf.png" \
+      "saved SVG=$base-saved.png" "inkscape WMF=$base-inkscape-wmf.png" "ours WMF=$base-ours-wmf.png" 2>/dev/null || true
+    printf '  %s  emf %s  wmf %s  saved %s  %s\n' "$worst" "$emf" "$wmf" "$saved" "$file"
+  done
+echo "Scores per file: $results"

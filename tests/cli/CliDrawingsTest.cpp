@@ -1,0 +1,256 @@
+// The command line on drawings (SVG, WMF, EMF): its rows and recolouring are the replacement
+// dialog's, its errors are clear and leave no output.
+#include "CliProcess.h"
+
+#include "common/services/Settings.h"
+#include "common/word/Word.h"
+#include "fill/CFill.h"
+#include "host/app/DrawingFile.h"
+#include "host/model/HostApplication.h"
+#include "palette/exchange/FillJson.h"
+#include "replace/ColorElement.h"
+#include "replace/frmEditGraphic.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kDefaultPalettes = QStringLiteral(TINTO_BINARY_DIR "/Data/fill.mdb");
+
+// The replacement dialog on a drawing opened as the program opens it, every object selected.
+class DialogOnDrawing {
+public:
+    explicit DialogOnDrawing(const QString& path) : file(desktop::DrawingFile::open(path, *app))
+    {
+        app->activate(file->document());
+        std::vector<host::ShapeNode*> all;
+        for (const auto& s : file->document()->shapes())
+            all.push_back(s.get());
+        file->document()->select(all);
+        dialog = &frmEditGraphic::Open();
+        dialog->ShowChangeColors(app);
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+    }
+    ~DialogOnDrawing()
+    {
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // "Načíst..." with the named palette on every row, then "Pře&barvit".
+    void recolourWith(const QString& palette)
+    {
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkSelAll"))->click();
+        QTimer::singleShot(0, [palette] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("lstFillGroup"));
+            list->setCurrentItem(list->findItems(palette, Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdFromDatabase"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdDiscolour"))->click();
+    }
+
+    ScriptedMessageBoxes boxes;
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::unique_ptr<desktop::DrawingFile> file;
+    frmEditGraphic* dialog = nullptr;
+};
+
+class CliDrawings : public ::testing::TestWithParam<const char*> {
+protected:
+    CliRun cli(const QStringList& args) { return RunCli(args, config.path()); }
+    QString drawing() { return WriteDrawing(dir, QString::fromLatin1(GetParam())); }
+    QString out(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QTemporaryDir config;
+};
+
+TEST_P(CliDrawings, FillsRowsAreTheDialogsRows)
+{
+    const QString path = drawing();
+    const CliRun run = cli({QStringLiteral("fills"), QStringLiteral("--json"), path});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("rows")).toArray();
+
+    DialogOnDrawing on(path);
+    ASSERT_EQ(on.dialog->ElementCount(), rows.size());
+    ASSERT_GT(rows.size(), 1);
+    QStringList keys;
+    for (int k = 1; k <= on.dialog->ElementCount(); ++k) {
+        const QJsonObject row = rows[k - 1].toObject();
+        SCOPED_TRACE(k);
+        EXPECT_EQ(row.value(QStringLiteral("objects")).toInt(), on.dialog->Element(k)->ElementsGroup().size());
+        EXPECT_TRUE(FillFromJson(row.value(QStringLiteral("fill")).toObject()) == on.dialog->FillObject(k).OriginalSet());
+        keys.append(row.value(QStringLiteral("key")).toString());
+    }
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), rows.size());
+    // The keys are stable: a second run gives the same.
+    EXPECT_EQ(cli({QStringLiteral("fills"), QStringLiteral("--json"), path}).out, run.out);
+}
+
+TEST_P(CliDrawings, RecolourWithAPaletteSavesWhatTheDialogSaves)
+{
+    const QString path = drawing();
+    const CliRun run = cli({QStringLiteral("recolour"), path, QStringLiteral("--palette"), QStringLiteral("Moře"),
+                            QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("--all"), QStringLiteral("-o"),
+                            out(QStringLiteral("cli.svg"))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    SaveSetting(QStringLiteral("Database"), QStringLiteral("FileName"), kDefaultPalettes);
+    DialogOnDrawing on(path);
+    on.recolourWith(QStringLiteral("Moře"));
+    on.file->save(out(QStringLiteral("dialog.svg")));
+    const QByteArray dialogBytes = FileBytes(out(QStringLiteral("dialog.svg")));
+    EXPECT_FALSE(dialogBytes.isEmpty());
+    EXPECT_EQ(FileBytes(out(QStringLiteral("cli.svg"))), dialogBytes);
+    EXPECT_NE(dialogBytes, FileBytes(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CliDrawings, ::testing::Values("svg", "wmf", "emf"));
+
+class Cli : public ::testing::Test {
+protected:
+    CliRun cli(const QStringList& args) { return RunCli(args, config.path()); }
+    QString out(const QString& name) const { return dir.filePath(name); }
+    // Row of the drawing's fills output: key, objects, description.
+    QList<QStringList> fills(const QString& path)
+    {
+        QList<QStringList> rows;
+        for (const QString& line : cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows.append(line.split(QLatin1Char('\t')).mid(2));
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir config;
+};
+
+TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
+{
+    const QString path = WriteDrawing(dir, QStringLiteral("wmf"));
+    const QList<QStringList> before = fills(path);
+    ASSERT_EQ(before.size(), 3);  // red ×3, blue, hatched green
+    ASSERT_EQ(before[0][1], QStringLiteral("3"));
+    const QString target = out(QStringLiteral("mapped.svg"));
+    const CliRun run = cli({QStringLiteral("recolour"), path, QStringLiteral("--map"), before[0][0] + QStringLiteral("=#123456"),
+                            QStringLiteral("--map"), before[1][0] + QStringLiteral("=none"), QStringLiteral("--map"),
+                            before[2][0] + QStringLiteral("={\"Type\": 1, \"ForeColor\": \"#abcdef\", \"Transparency\": 0.5}"),
+                            QStringLiteral("-o"), target});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), path + QStringLiteral("\t3/3\t") + target);
+    QStringList after;
+    for (const QStringList& row : fills(target))
+        after.append(row[1] + QLatin1Char(' ') + row[2]);
+    EXPECT_EQ(after, (QStringList{QStringLiteral("3 plná #123456"), QStringLiteral("1 bez výplně"),
+                                  QStringLiteral("1 plná #abcdef, průhlednost 50 %")}));
+
+    // Another row's fill by its key, in place.
+    const QList<QStringList> mapped = fills(target);
+    ASSERT_EQ(cli({QStringLiteral("recolour"), target, QStringLiteral("--map"), mapped[2][0] + QLatin1Char('=') + mapped[0][0],
+                   QStringLiteral("--in-place")})
+                  .status,
+              0);
+    const QList<QStringList> merged = fills(target);
+    ASSERT_EQ(merged.size(), 2);
+    EXPECT_EQ(merged[0][1], QStringLiteral("4"));
+}
+
+TEST_F(Cli, RowsChooseWhichRowsThePaletteGoesTo)
+{
+    const QString path = WriteDrawing(dir, QStringLiteral("emf"));
+    const QString target = out(QStringLiteral("rows.svg"));
+    ASSERT_EQ(cli({QStringLiteral("recolour"), path, QStringLiteral("--palette"), QStringLiteral("Jaro"), QStringLiteral("--db"),
+                   kDefaultPalettes, QStringLiteral("--rows"), QStringLiteral("2"), QStringLiteral("-o"), target})
+                  .status,
+              0);
+    const QList<QStringList> before = fills(path), after = fills(target);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1][2], QStringLiteral("plná #c6e58e"));  // Jaro's first fill
+}
+
+TEST_F(Cli, RenderDrawsTheDrawingAtTheWidthAsked)
+{
+    const QString path = WriteDrawing(dir, QStringLiteral("wmf"));
+    const QString png = out(QStringLiteral("picture.png"));
+    const CliRun run = cli({QStringLiteral("render"), path, QStringLiteral("-o"), png, QStringLiteral("--width"), QStringLiteral("250")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage picture(png);
+    ASSERT_EQ(picture.width(), 250);
+    // The objects' box is 500 × 300 units; the outlines add a little.
+    EXPECT_GE(picture.height(), 150);
+    EXPECT_LE(picture.height(), 165);
+    EXPECT_EQ(picture.pixelColor(25, 25), QColor(255, 0, 0));  // the first rectangle's red brush
+}
+
+TEST_F(Cli, BadInputGivesAClearMessageAStatusAndNoOutput)
+{
+    const QString good = WriteDrawing(dir, QStringLiteral("svg"));
+    const QString damaged = out(QStringLiteral("damaged.svg"));
+    WriteFile(damaged, "<svg xmlns='http://www.w3.org/2000/svg'><rect");
+    const QString foreign = out(QStringLiteral("foreign.mdb"));
+    WriteFile(foreign, FileBytes(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg")));
+    const QString target = out(QStringLiteral("result.svg"));
+    const QString missing = out(QStringLiteral("missing.svg"));
+    struct Case {
+        QStringList args;
+        int status;
+        QString message;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("recolour"), missing, QStringLiteral("--map"), QStringLiteral("f1=#000000"), QStringLiteral("-o"), target},
+         1, missing},
+        {{QStringLiteral("recolour"), damaged, QStringLiteral("--map"), QStringLiteral("f1=#000000"), QStringLiteral("-o"), target},
+         1, damaged},
+        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Žádná"), QStringLiteral("--db"),
+          kDefaultPalettes, QStringLiteral("-o"), target},
+         1, QStringLiteral("Paleta \"Žádná\" v databázi")},
+        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Jaro"), QStringLiteral("--db"), foreign,
+          QStringLiteral("-o"), target},
+         1, foreign},
+        {{QStringLiteral("render"), damaged, QStringLiteral("-o"), target}, 1, damaged},
+        {{QStringLiteral("recolour"), good, QStringLiteral("--map"), QStringLiteral("f1=#12"), QStringLiteral("-o"), target}, 2,
+         QStringLiteral("#rrggbb")},
+        {{QStringLiteral("recolour"), good, QStringLiteral("-o"), target}, 2, QStringLiteral("--palette")},
+        {{QStringLiteral("recolour"), good, good, QStringLiteral("--map"), QStringLiteral("f1=none"), QStringLiteral("-o"), target},
+         2, QStringLiteral("složku")},
+        {{QStringLiteral("fills"), good, QStringLiteral("--bogus")}, 2, QStringLiteral("--bogus")},
+        {{QStringLiteral("explode")}, 2, QStringLiteral("explode")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
+TEST_F(Cli, ABatchGoesOnPastAFailedFile)
+{
+    const QString good = WriteDrawing(dir, QStringLiteral("wmf"));
+    const QString missing = out(QStringLiteral("missing.wmf"));
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const CliRun run = cli({QStringLiteral("recolour"), missing, good, QStringLiteral("--palette"), QStringLiteral("Jaro"),
+                            QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("-o"), out(QStringLiteral("out"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("[1/2] ") + missing));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Selhalo 1 z 2 souborů.")));
+    EXPECT_TRUE(QFile::exists(out(QStringLiteral("out/drawing.svg"))));
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Runs tintomatique-cli as a process (offscreen, settings in a folder of the test's own) and
+// keeps its status and output; writes the drawing fixtures the tests share.
+#include "support/MetafileWriter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+inline CliRun RunCli(const QStringList& args, const QString& configDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TINTO_CLI_PATH), args);
+    EXPECT_TRUE(process.waitForFinished(300000)) << args.join(QLatin1Char(' ')).toStdString();
+    CliRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Drawings of each kind the program opens, with repeated and distinct fills.
+inline QString WriteDrawing(const QTemporaryDir& dir, const QString& kind)
+{
+    using namespace metafiletest;
+    constexpr int BS_SOLID = 0, BS_HATCHED = 2, HS_CROSS = 4;
+    const QString path = dir.filePath(QStringLiteral("drawing.") + kind);
+    if (kind == QLatin1String("svg")) {
+        QFile::copy(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    } else if (kind == QLatin1String("wmf")) {
+        WmfWriter w(QRect(0, 0, 1000, 1000), 1440);
+        w.pen(0, 1, 0x000000).brush(BS_SOLID, 0x0000FF).brush(BS_SOLID, 0xFF0000).brush(BS_HATCHED, 0x00FF00, HS_CROSS);
+        w.select(0).select(1).rectangle(0, 0, 100, 100).rectangle(200, 0, 300, 100);
+        w.select(2).ellipse(0, 200, 100, 300).select(3).rectangle(200, 200, 300, 300);
+        w.select(1).rectangle(400, 0, 500, 100);
+        WriteFile(path, w.bytes());
+    } else {
+        EmfWriter w(QRect(0, 0, 400, 400));
+        w.pen(1, 0, 1, 0x000000).brush(2, BS_SOLID, 0x00FFFF).brush(3, BS_SOLID, 0x808080).select(1).select(2);
+        w.rectangle(0, 0, 40, 40).rectangle(50, 0, 90, 40).select(3).rectangle(0, 50, 40, 90).select(2);
+        w.rectangle(50, 50, 90, 90);
+        WriteFile(path, w.bytes());
+    }
+    return path;
+}

@@ -1,0 +1,118 @@
+// The metafile corpus check's own steps (scripts/metafile-corpus.sh runs them):
+//
+//   metafile_corpus render IN.emf|IN.wmf OUT.png WIDTH [SAVED.svg]
+//       our reading drawn on its page, WIDTH pixels wide, on white; optionally saved as SVG
+//   metafile_corpus compare A.png B.png
+//       prints the ink agreement of the two pictures ("0.9731 12345": share, ink pixels)
+//   metafile_corpus side OUT.png TITLE=A.png [TITLE=B.png ...]
+//       the pictures side by side under their titles
+#include "host/formats/MetafileDrawing.h"
+#include "host/model/DocumentModel.h"
+#include "host/model/HostApplication.h"
+#include "host/render/FillRenderer.h"
+#include "host/render/InkAgreement.h"
+
+#include "common/Error.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+namespace {
+
+int render(const QStringList& args)
+{
+    auto app = host::HostApplication::create();
+    auto d = host::openMetafile(args[0], *app);
+    QRectF page = d->page();
+    if (page.isEmpty())
+        for (const auto& s : d->shapes())
+            page = page.united(s->bounds);
+    if (page.isEmpty())
+        page = QRectF(0, 0, 1, 1);
+    const int width = args[2].toInt();
+    const double scale = width / page.width();
+    QImage image(width, std::max(1, int(std::lround(page.height() * scale))), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(-page.topLeft());
+        for (const auto& s : d->shapes())
+            host::render::paintShape(p, *s);
+    }
+    if (!image.save(args[1]))
+        return 2;
+    if (args.size() > 3)
+        host::saveMetafileAsSvg(*d, args[3]);
+    return 0;
+}
+
+int compare(const QStringList& args)
+{
+    const QImage a(args[0]), b(args[1]);
+    if (a.isNull() || b.isNull()) {
+        std::printf("0 0\n");
+        return 0;
+    }
+    // Renderers round the page's pixel size each their own way: a pixel or two more is
+    // cropped; only a picture of another size is scaled to the first one's.
+    const QSize d = a.size() - b.size();
+    const bool close = std::abs(d.width()) <= 2 && std::abs(d.height()) <= 2;
+    const QImage scaled = close ? b : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const host::render::InkAgreement r = host::render::inkAgreement(a, scaled);
+    std::printf("%.4f %lld\n", r.share, static_cast<long long>(r.ink));
+    return 0;
+}
+
+int side(const QStringList& args)
+{
+    std::vector<std::pair<QString, QImage>> parts;
+    int width = 0, height = 0;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const qsizetype eq = args[i].indexOf(QLatin1Char('='));
+        QImage image(args[i].mid(eq + 1));
+        if (image.isNull())
+            image = QImage(200, 200, QImage::Format_RGB32), image.fill(Qt::lightGray);
+        width += image.width() + 10;
+        height = std::max(height, image.height());
+        parts.emplace_back(args[i].left(eq), image);
+    }
+    QImage out(std::max(1, width), height + 24, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    int x = 0;
+    for (const auto& [title, image] : parts) {
+        p.drawText(QRect(x, 0, image.width(), 20), Qt::AlignCenter, title);
+        p.drawImage(x, 24, image);
+        x += image.width() + 10;
+    }
+    return out.save(args[0]) ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    QStringList args = qt.arguments().mid(1);
+    const QString verb = args.isEmpty() ? QString() : args.takeFirst();
+    try {
+        if (verb == QLatin1String("render") && args.size() >= 3)
+            return render(args);
+        if (verb == QLatin1String("compare") && args.size() == 2)
+            return compare(args);
+        if (verb == QLatin1String("side") && args.size() >= 2)
+            return side(args);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: metafile_corpus render IN OUT.png WIDTH [SAVED.svg] | compare A.png B.png | side OUT.png T=A.png ...\n");
+    return 64;
+}
