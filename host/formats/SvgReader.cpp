@@ -1,6 +1,7 @@
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgNumbers.h"
@@ -12,9 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QBuffer>
+#include <QImageReader>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -24,6 +25,8 @@ namespace host::svg {
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
+// A linked picture file larger than this is not read.
+constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
 
 QString hrefOf(pugi::xml_node n)
 {
@@ -62,6 +65,26 @@ int32_t rgbOf(QColor c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// Whether an element gives fill or stroke paint of its own (not inherited).
+bool givesPaint(const SvgStyle& style)
+{
+    return style.fillOrigin != Origin::Inherited || style.fillOpacityOrigin != Origin::Inherited ||
+           style.strokeOrigin != Origin::Inherited || style.strokeWidthOrigin != Origin::Inherited;
+}
+
+// Sets a flag for the walk below an element and puts the old value back after it.
+class PaintInContent {
+public:
+    PaintInContent(bool& flag, bool set) : m_flag(flag), m_old(flag) { m_flag = m_flag || set; }
+    ~PaintInContent() { m_flag = m_old; }
+    PaintInContent(const PaintInContent&) = delete;
+    PaintInContent& operator=(const PaintInContent&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
 // Objects are built as trees before they go into the document: groups of one member are
 // dissolved first, so the document only sees the final tree, all at once.
 using Staged = std::unique_ptr<ShapeNode>;
@@ -71,6 +94,7 @@ struct PendingSource {
     ShapeNode* shape;
     pugi::xml_node element;
     ShapeSource source;
+    pugi::xml_node use;  // the outermost <use> showing it, if any
 };
 
 class Builder {
@@ -155,7 +179,12 @@ private:
                 file = QDir(m_baseDir).filePath(file);
             img->fileName = QDir::cleanPath(file);
             img->nameKnown = true;
-            QImageReader reader(img->fileName);
+            const std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
+            if (!bytes)
+                return nullptr;
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer, QFileInfo(img->fileName).suffix().toLatin1());
             reader.setAllocationLimit(256);
             img->image = reader.read();
         }
@@ -185,7 +214,7 @@ private:
     // The place of each source's element among all elements in document order.
     void numberElements()
     {
-        if (numberInOrder())
+        if (!m_anyInstance && numberInOrder())
             return;
         // An open-addressing table from element to place, at most half full.
         struct Slot {
@@ -203,8 +232,11 @@ private:
                 i = (i + 1) & mask;
             return places[i];
         };
-        for (const PendingSource& p : m_pending)
+        for (const PendingSource& p : m_pending) {
             slotOf(p.element.internal_object()).element = p.element.internal_object();
+            if (p.use)
+                slotOf(p.use.internal_object()).element = p.use.internal_object();
+        }
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
         for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
@@ -214,8 +246,11 @@ private:
                 ++place;
             }
         }
-        for (PendingSource& p : m_pending)
+        for (PendingSource& p : m_pending) {
             p.source.element = slotOf(p.element.internal_object()).place;
+            if (p.use)
+                p.source.instance = slotOf(p.use.internal_object()).place;
+        }
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
@@ -230,6 +265,8 @@ private:
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
         if (!style.display)
             return;
+        // Paint given inside content a <use> shows beats what the <use> gives.
+        const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
         if (const char* t = el.attribute("transform").value(); *t)
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
@@ -297,6 +334,7 @@ private:
                 if (w > 0 && h > 0)
                     inner = viewBoxTransform(target, w, h) * at;
                 const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
+                const PaintInContent symbolPaint(m_paintInContent, givesPaint(symbolStyle));
                 groupOf(el, group, [&](std::vector<Staged>& g) {
                     for (pugi::xml_node c = target.first_child(); c; c = c.next_sibling())
                         if (c.type() == pugi::node_element)
@@ -469,11 +507,13 @@ private:
                          ? word::shape::AutoShape
                          : word::shape::Freeform;
         ShapeSource src;
-        const pugi::xml_node written = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
+        // An instance's paint is written on its <use> only when nothing in the content
+        // gives paint; otherwise on the element itself, where it takes effect.
+        const pugi::xml_node written = useElement && !m_paintInContent ? *useElement : el;
         src.opacity = opacity;
         src.toPoints = m_drawing.addTransform(ctm);
-        src.fillOrigin = style.fillOrigin;
-        src.fillOpacityOrigin = style.fillOpacityOrigin;
+        src.fillOrigin = src.fileFillOrigin = style.fillOrigin;
+        src.fillOpacityOrigin = src.fileFillOpacityOrigin = style.fillOpacityOrigin;
         src.strokeOrigin = style.strokeOrigin;
         src.strokeOpacityOrigin = style.strokeOpacityOrigin;
         src.strokeWidthOrigin = style.strokeWidthOrigin;
@@ -483,9 +523,10 @@ private:
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
         clipLook(node->look);
-        src.fill = m_drawing.addFill(node->fill);
-        src.line = m_drawing.addLine(node->line);
-        m_pending.push_back({node.get(), written, src});
+        src.fill = src.fileFill = m_drawing.addFill(node->fill);
+        src.line = src.fileLine = m_drawing.addLine(node->line);
+        m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
+        m_anyInstance = m_anyInstance || useElement;
         group.push_back(std::move(node));
     }
 
@@ -779,6 +820,8 @@ private:
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
     std::vector<PendingSource> m_pending;
+    bool m_anyInstance = false;
+    bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
