@@ -2,8 +2,11 @@
 // and prints how far they agree where there is ink. Reads lines "drawing.svg<TAB>their.png"
 // on standard input; prints for each "share<TAB>ink pixels<TAB>drawing<TAB>note" and, with
 // an output folder, writes ours | theirs | disagreeing pixels side by side as <line>.png.
+// With --saves instead, reads drawing paths and prints those whose unchanged save does not
+// give their bytes back, or that do not open.
 //
 //     svg_render_check [side-by-side folder] < list
+//     svg_render_check --saves < drawings
 #include "host/formats/SvgDrawing.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
@@ -11,6 +14,8 @@
 #include "tools/InkAgreement.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextStream>
@@ -18,10 +23,48 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int checkSaves()
+{
+    auto app = host::HostApplication::create();
+    QTemporaryDir dir;
+    std::string line;
+    int opened = 0, same = 0;
+    while (std::getline(std::cin, line)) {
+        const QString path = QString::fromStdString(line);
+        const QString copy = dir.filePath(QStringLiteral("copy") + (path.endsWith(QLatin1String(".svgz")) ? ".svgz" : ".svg"));
+        try {
+            auto drawing = host::openSvg(path, *app);
+            ++opened;
+            host::saveSvg(*drawing, copy);
+            app->closeDocument(*drawing->document());
+            if (bytesOf(copy) == bytesOf(path))
+                ++same;
+            else
+                std::printf("changed\t%s\n", qPrintable(path));
+        } catch (const std::exception& e) {
+            std::printf("refused\t%s\t%s\n", qPrintable(path), e.what());
+        }
+    }
+    std::printf("%d opened, %d saved byte for byte\n", opened, same);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qt(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--saves")
+        return checkSaves();
     const QString sides = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!sides.isEmpty())
         QDir().mkpath(sides);

@@ -585,24 +585,13 @@ private:
     }
 
     // How the stroke is drawn beyond its line format; one object for runs of equal ones.
-    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha)
+    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha, bool dashed)
     {
         ShapeLook look;
         look.inLayers = m_layers;
-        look.join = style.lineJoin;
-        look.cap = style.lineCap;
-        look.miterLimit = style.miterLimit;
         // The layers the object is drawn in apply their opacity themselves.
         look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
-        double total = 0;
-        for (const double d : style.dashes)
-            total += d < 0 ? -1e300 : d;
-        if (total > 0) {
-            for (int twice = 0; twice < (style.dashes.size() % 2 ? 2 : 1); ++twice)
-                for (const double d : style.dashes)
-                    look.dashes.push_back(d * scale);
-            look.dashOffset = style.dashOffset * scale;
-        }
+        look.dashOffset = dashed ? style.dashOffset * scale : 0.0;
         if (!m_lastLook || !(*m_lastLook == look))
             m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
         return m_lastLook;
@@ -624,7 +613,21 @@ private:
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
         line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
-        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0));
+        line.cap = style.lineCap == Qt::RoundCap ? LineCap::Round : style.lineCap == Qt::SquareCap ? LineCap::Square : LineCap::Flat;
+        line.join = style.lineJoin == Qt::RoundJoin ? LineJoin::Round : style.lineJoin == Qt::BevelJoin ? LineJoin::Bevel : LineJoin::Miter;
+        line.miterLimit = float(style.miterLimit);
+        // SVG repeats an odd list of lengths twice; negative or all-zero lengths draw a solid line.
+        double total = 0;
+        for (const double d : style.dashes)
+            total += d < 0 ? -1e300 : d;
+        line.dashes.clear();
+        if (total > 0)
+            for (int twice = 0; twice < (style.dashes.size() % 2 ? 2 : 1); ++twice)
+                for (const double d : style.dashes)
+                    line.dashes.push_back(float(d * scale));
+        else
+            line.dashStyle = 1;
+        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0), !line.dashes.empty());
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)

@@ -1,7 +1,7 @@
 #pragma once
 // How an object read from a drawing file is drawn beyond the fill and line the add-in reads
-// and sets: the stroke's joins, caps, dashes and own opacity, and a text's runs with their
-// fonts and placement. Objects made in the program have none and are drawn from their fill
+// and sets: the stroke's own opacity and dash offset, the layers and clips it is drawn in,
+// and a text's runs with their fonts and placement. Objects made in the program have none and are drawn from their fill
 // and line alone.
 #include <QColor>
 #include <QFont>
@@ -24,10 +24,6 @@ struct TextRun {
 };
 
 struct ShapeLook {
-    Qt::PenJoinStyle join = Qt::SvgMiterJoin;
-    Qt::PenCapStyle cap = Qt::FlatCap;
-    double miterLimit = 4.0;
-    std::vector<double> dashes;  // lengths in points; empty: solid
     double dashOffset = 0.0;     // points
     double strokeAlpha = 1.0;    // the stroke's opacity with the element's
     // A group (or object) whose opacity applies to it as a whole is drawn into a layer of its
@@ -44,8 +40,7 @@ struct ShapeLook {
 
     bool operator==(const ShapeLook& o) const
     {
-        return join == o.join && cap == o.cap && miterLimit == o.miterLimit && dashes == o.dashes &&
-               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity &&
+        return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity &&
                inLayers == o.inLayers && clip == o.clip && runs.empty() &&
                o.runs.empty();
     }

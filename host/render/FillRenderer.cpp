@@ -318,23 +318,14 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
         return;
     QPen pen = linePen(line, painter.worldTransform());
     if (look) {
-        // As the file gives it: SVG's joins, caps, dashes and opacity.
-        if (look->strokeAlpha <= 0.0 || line.weight <= 0.0f)
+        // The file's own stroke opacity and where its dashes start.
+        if (look->strokeAlpha <= 0.0)
             return;
         QColor c = pen.color();
         c.setAlphaF(float(look->strokeAlpha));
         pen.setColor(c);
-        pen.setJoinStyle(look->join);
-        pen.setCapStyle(look->cap);
-        // Qt measures the miter from the join point, SVG across the whole miter.
-        pen.setMiterLimit(look->miterLimit / 2.0);
-        if (!look->dashes.empty() && line.dashStyle != 1) {
-            QVector<qreal> pattern;
-            for (const double d : look->dashes)
-                pattern.push_back(std::max(d / line.weight, 1e-3));
-            pen.setDashPattern(pattern);
+        if (look->dashOffset != 0.0 && !line.dashes.empty() && line.weight > 0.0f)
             pen.setDashOffset(look->dashOffset / line.weight);
-        }
     }
     painter.save();
     painter.setBrush(Qt::NoBrush);
