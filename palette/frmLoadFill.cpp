@@ -7,9 +7,9 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/FillPaletteCaller.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mPaletteDataFile.h"
 
 #include <QCheckBox>

@@ -7,10 +7,11 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 #include "palette/mPaletteDataFile.h"
 
@@ -209,6 +210,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
             selectFirstPalette();
         } else {
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });
@@ -276,7 +278,10 @@ void frmSaveFill::lstFillGroup_Click()
     const int id = highlightedPaletteId();
     steps.run([&] { m_rsGroup->MoveFirst(); });
     steps.run([&] { m_rsGroup->Find(QStringLiteral("ID=") + QString::number(id), 0); });
-    steps.run([&] { cmdErase->setEnabled(true); });
+    steps.run([&] {
+        cmdErase->setEnabled(true);
+        cmdEdit->setEnabled(true);
+    });
 }
 
 void frmSaveFill::TextEnabled(bool value)
@@ -330,8 +335,9 @@ void frmSaveFill::browsingState()
     cmdCancel->setEnabled(false);
     cmdApply->setEnabled(false);
     cmdNew->setEnabled(true);
-    cmdErase->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    // Erasing and editing need a palette: with none, "&Editovat text" would lead nowhere.
+    cmdErase->setEnabled(lstFillGroup->count() > 0);
+    cmdEdit->setEnabled(lstFillGroup->count() > 0);
     lstFillGroup->setEnabled(true);
     cmdConnectDataFile->setEnabled(true);
     cmdMakeDataFile->setEnabled(true);
@@ -385,6 +391,7 @@ void frmSaveFill::cmdApply_Click()
                 lstFillGroup->addItem(item);
                 lstFillGroup->setCurrentItem(item);
             }
+            SortByUserLanguage(*lstFillGroup);
             lstFillGroup_Click();
         });
         browsingState();
@@ -544,6 +551,7 @@ void frmSaveFill::cmdErase_Click()
         } else {
             cmdApply->setEnabled(false);
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });

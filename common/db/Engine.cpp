@@ -3,45 +3,22 @@
 #include <sqlite3.h>
 
 namespace db {
+
+#ifdef TINTO_TEST_CONTROL
 namespace {
-int64_t g_calls = 0;
-int64_t g_failAt = 0;  // 0: none armed
-int g_failCode = 0;
+int (*g_faultHook)() = nullptr;
 }  // namespace
 
 int detail::nextInjectedFault()
 {
-    ++g_calls;
-    if (g_failAt != 0 && g_calls == g_failAt) {
-        g_failAt = 0;
-        return g_failCode;
-    }
-    return 0;
+    return g_faultHook ? g_faultHook() : 0;
 }
 
-void EngineFaults::failCall(int64_t nth, int code)
+void detail::setEngineFaultHook(int (*hook)())
 {
-    g_calls = 0;
-    g_failAt = nth;
-    g_failCode = code;
+    g_faultHook = hook;
 }
-
-void EngineFaults::clear()
-{
-    g_failAt = 0;
-    g_failCode = 0;
-    g_calls = 0;
-}
-
-void EngineFaults::startCounting()
-{
-    g_calls = 0;
-}
-
-int64_t EngineFaults::calls()
-{
-    return g_calls;
-}
+#endif
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "host/app/MainWindow.h"
 #include "host/app/ProgramInstall.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -153,10 +154,10 @@ int main(int argc, char** argv)
     options.NormalTemplatePath = QDir(config).filePath(QStringLiteral("Normal.json"));
     std::shared_ptr<host::HostApplication> app;
     try {
-        app = host::HostApplication::create(options);
+        app = host::HostApplication::create(host::render::WithRenderer(options));
     } catch (const Error& e) {
         MsgBox(e.description(), vb::Exclamation);
-        app = host::HostApplication::create(host::HostOptions{});
+        app = host::HostApplication::create(host::render::WithRenderer());
     }
     try {
         desktop::registerInstalledAddInOnFirstStart(host::AddInRegistry());

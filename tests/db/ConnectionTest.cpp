@@ -1,6 +1,7 @@
 #include "PaletteFiles.h"
 
 #include "common/db/Engine.h"
+#include "support/EngineFaults.h"
 
 #include <QDir>
 #include <QFileInfo>
