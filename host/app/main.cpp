@@ -30,7 +30,7 @@ const QString kRegister = QStringLiteral("register");
 const QString kCheck = QStringLiteral("check-install");
 
 // What the command line asks for; everything but Run needs no display.
-enum class Task { Run, Help, Version, Register };
+enum class Task { Run, Help, Version, Register, Mistake };
 
 void describe(QCommandLineParser& parser)
 {
@@ -45,8 +45,9 @@ void describe(QCommandLineParser& parser)
                                  QStringLiteral("[kresba ...]"));
 }
 
-// Reads the command line before any application object exists. A line it cannot read (Qt's
-// own options such as -platform among them) is left to the program, which reads it again.
+// Reads the command line before any application object exists. A line with options it does not
+// know (Qt's own such as -platform among them) is left to the program, which reads it again; a
+// known option without its value is a mistake told on the console.
 Task taskOf(int argc, char** argv)
 {
     QStringList args;
@@ -55,7 +56,7 @@ Task taskOf(int argc, char** argv)
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(args))
-        return Task::Run;
+        return parser.unknownOptionNames().isEmpty() ? Task::Mistake : Task::Run;
     if (parser.isSet(kHelp))
         return Task::Help;
     if (parser.isSet(kVersion))
@@ -80,7 +81,7 @@ int answerOnTheConsole(Task task, int argc, char** argv)
     LoadQtTranslations();
     QCommandLineParser parser;
     describe(parser);
-    parser.process(core);
+    parser.process(core);  // a mistake is told here, and the program ends
     if (task == Task::Help) {
         std::printf("%s", qPrintable(parser.helpText()));
         return 0;

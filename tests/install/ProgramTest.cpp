@@ -59,13 +59,17 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("Tintomatique 1.0.0"))) << qPrintable(version.out);
 }
 
-TEST(CommandLine, AnUnknownOptionIsNamedNotOpenedAsADrawing)
+TEST(CommandLine, AMistakeIsNamedNotOpenedAsADrawing)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const Finished r = run(kBuiltProgram, {QStringLiteral("--nesmysl")}, env);
-    EXPECT_NE(r.code, 0);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("nesmysl"))) << qPrintable(r.err);
+    const Finished unknown = run(kBuiltProgram, {QStringLiteral("--nesmysl")}, env);
+    EXPECT_NE(unknown.code, 0);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("nesmysl"))) << qPrintable(unknown.err);
+    // A known option without its value needs no display to be told.
+    const Finished noValue = run(kBuiltProgram, {QStringLiteral("--register")}, withoutDisplay());
+    EXPECT_EQ(noValue.code, 1);
+    EXPECT_TRUE(noValue.err.contains(QStringLiteral("register"))) << qPrintable(noValue.err);
 }
 
 TEST(Install, AnInstalledProgramFindsItsAddInAndPaletteDatabase)
