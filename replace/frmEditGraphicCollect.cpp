@@ -94,6 +94,7 @@ void frmEditGraphic::ShowScannedRows()
     if (!m_scanProgressShown) {
         m_scanProgressShown = true;
         lblLoadStatus->setText(progressText(m_scanProgress.first, m_scanProgress.second));
+        FitLoadStatus();
     }
     if (m_scannedRows.isEmpty())
         return;

@@ -20,6 +20,7 @@ constexpr int32_t ReadOnly = 3251;          // the recordset does not allow the 
 constexpr int32_t FileExists = 58;          // creating a database over an existing file
 constexpr int32_t NotADatabase = 3343;      // unrecognised or damaged database format
 constexpr int32_t BadCriteria = 3001;       // a Find criterion that cannot be read
+constexpr int32_t Locked = 3218;            // another program holds the file locked: try again later
 }  // namespace DbErr
 
 #ifdef TINTO_TEST_CONTROL
@@ -42,8 +43,9 @@ int engineCall(Call&& call)
 }
 
 // Throws Error for an engine result code that is neither OK, ROW nor DONE; the description
-// is the engine's message for the connection (when it has one for this code) and the code's
-// own text. SQLITE_FULL is reported as a full disk.
+// is Czech for what a user can meet with a file (locked, damaged, not a database, full disk,
+// read-only, I/O errors), else the engine's message for the connection (when it has one for
+// this code) or the code's own text. A locked file is DbErr::Locked, SQLITE_FULL a full disk.
 void check(int rc, sqlite3* db);
 // The Error for a failed result code (see check).
 Error engineError(int rc, sqlite3* db);

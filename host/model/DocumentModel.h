@@ -64,7 +64,6 @@ public:
 
     UndoStack& undoStack() { return m_undo; }
 
-
 signals:
     void fillChanged(host::ShapeNode* shape);
     void lineChanged(host::ShapeNode* shape);
@@ -81,9 +80,9 @@ private:
     static QString baseName(const ShapeNode& shape);
 
     QString m_name;
-    QRectF m_page;
     bool m_visible;
     bool m_closed = false;
+    QRectF m_page;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;
     NameIndex m_names;
     std::vector<ShapeNode*> m_selection;
