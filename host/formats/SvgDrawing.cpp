@@ -430,7 +430,6 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 continue;
             const ShapeSource& src = *w.source;
             const ShapeNode* s = w.shape;
-            const QTransform& toPoints = drawing.toPoints(src);
             const pugi::xml_node element = src.element < elements.size() ? elements[src.element] : pugi::xml_node();
             auto slot = changeOf.constFind(src.element);
             if (slot == changeOf.constEnd()) {

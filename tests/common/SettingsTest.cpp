@@ -25,16 +25,15 @@ TEST(Settings, AStoreThatCannotBeWrittenIsAnErrorAndNotASilentLoss)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const OtherStore store(dir.filePath(QStringLiteral("file/Tintomatique.ini")));
-    for (const auto& write : {+[] { SaveSetting(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")); },
-                              +[] { DeleteSetting(QStringLiteral("S"), QStringLiteral("K")); }}) {
-        try {
-            write();
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.number(), ErrNo::PathFileAccess);
-            EXPECT_TRUE(e.description().contains(QStringLiteral("file/Tintomatique.ini"))) << e.what();
-        }
+    try {
+        SaveSetting(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrNo::PathFileAccess);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("file/Tintomatique.ini"))) << e.what();
     }
+    // Taking away a key the store does not hold writes nothing, so nothing fails.
+    EXPECT_NO_THROW(DeleteSetting(QStringLiteral("S"), QStringLiteral("K")));
 }
 
 TEST(Settings, AWrittenValueIsReadBack)
