@@ -64,10 +64,6 @@ public:
 
     UndoStack& undoStack() { return m_undo; }
 
-    // The drawing's page in document points, as its file declares it (empty: none declared).
-    const QRectF& page() const { return m_page; }
-    void setPage(const QRectF& page) { m_page = page; }
-
 signals:
     void fillChanged(host::ShapeNode* shape);
     void lineChanged(host::ShapeNode* shape);
@@ -75,6 +71,8 @@ signals:
     void structureChanged();
     void selectionChanged();
     void aboutToClose();
+    // A view should scroll so that the selection can be seen.
+    void revealRequested();
 
 private:
     void index(ShapeNode& shape);
@@ -87,7 +85,6 @@ private:
     QRectF m_page;
     bool m_visible;
     bool m_closed = false;
-    QRectF m_page;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;
     NameIndex m_names;
     std::vector<ShapeNode*> m_selection;
