@@ -41,4 +41,11 @@ Picture HostSelection::CopyAsPicture()
     return render::renderShapes(shapes);
 }
 
+void HostSelection::ScrollIntoView()
+{
+    m_app->faults().checkCall("Selection.ScrollIntoView");
+    if (auto doc = m_app->activeDocument(); doc && !doc->selection().empty())
+        emit doc->revealRequested();
+}
+
 }  // namespace host
