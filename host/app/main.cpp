@@ -6,6 +6,7 @@
 #include "common/services/MessageBox.h"
 #include "common/services/Translations.h"
 #include "host/addins/AddInRegistry.h"
+#include "host/addins/GuardedApplication.h"
 #include "host/addins/RegisterAddIn.h"
 #include "host/app/DocumentFiles.h"
 #include "host/app/MainWindow.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     if (argc >= 2 && QByteArray(argv[1]) == "--register")
         return registerModule(argc, argv);
 
-    QApplication qapp(argc, argv);
+    host::GuardedApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintomatique"));
     LoadQtTranslations();
     const QStringList args = QApplication::arguments().mid(1);
