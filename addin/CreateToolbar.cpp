@@ -79,7 +79,7 @@ std::shared_ptr<word::CommandBar> ConnectW2000::CreateToolbar()
     std::shared_ptr<word::CommandBar> bar;
     bool added = false;
 
-    // 1-2. The first bar named exactly "Tintomatique".
+    // The first bar named exactly "Tintomatique".
     steps.run([&] { bars = Required(m_WordApp).CommandBars(); });
     steps.run([&] {
         const long count = Required(bars).Count();
@@ -92,7 +92,7 @@ std::shared_ptr<word::CommandBar> ConnectW2000::CreateToolbar()
         }
     });
 
-    // 3. None: a new bar of ours, made visible. A bar found keeps its visibility.
+    // None: a new bar of ours, made visible. A bar found keeps its visibility.
     if (!bar && !steps.aborted()) {
         steps.run([&] { bar = Required(bars).Add(kToolbarName); });
         steps.run([&] { Required(bar).setVisible(true); });
@@ -100,19 +100,19 @@ std::shared_ptr<word::CommandBar> ConnectW2000::CreateToolbar()
         steps.run([&] { added = true; });
     }
 
-    // 4. A throw-away button is given a face and deleted again, on every connection.
+    // A throw-away button is given a face and deleted again, on every connection.
     std::shared_ptr<word::CommandBarControl> throwAway;
     steps.run([&] { throwAway = Required(Required(bar).Controls()).Add(word::control::Button); });
     steps.run([&] { SetButtonFace(throwAway, kThrowAwayFace); });
     steps.run([&] { Required(throwAway).Delete(); });
     throwAway.reset();
 
-    // 5. The three buttons, found by their tags or added.
+    // The three buttons, found by their tags or added.
     FindOrAddButton(steps, bar, tbSellFill, kSellFill, added);
     FindOrAddButton(steps, bar, tbSellLine, kSellLine, added);
     FindOrAddButton(steps, bar, tbChangeFillMagic, kChangeFillMagic, added);
 
-    // 6. The remembered position, when there is one.
+    // The remembered position, when there is one.
     int position = kNoPosition;
     bool restore = false;
     steps.run([&] {
@@ -128,7 +128,7 @@ std::shared_ptr<word::CommandBar> ConnectW2000::CreateToolbar()
     if (steps.aborted())
         return nullptr;
 
-    // 7-8. The bar; the normal template keeps what was added (a failed save is ignored).
+    // The bar; the normal template keeps what was added (a failed save is ignored).
     if (added)
         IgnoringFailure([&] { Required(Required(m_WordApp).NormalTemplate()).Save(); });
     return bar;

@@ -15,3 +15,14 @@ extern "C" __attribute__((visibility("default"))) word::AddInConnection* TintoCr
         return nullptr;
     }
 }
+
+#ifdef TINTO_TEST_CONTROL
+#include "common/TestControl.h"
+
+// The module's own copy of the test control, for tests that load the module.
+extern "C" __attribute__((visibility("default"))) int TintoTestControl(int op, void* arg)
+{
+    static_assert(std::is_same_v<decltype(&TintoTestControl), TestControlFn>);
+    return TestControl(op, arg);
+}
+#endif

@@ -5,6 +5,7 @@
 #include "host/app/Canvas.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,7 +20,7 @@ namespace {
 constexpr size_t kShapes = 100000;
 
 struct Scene {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     std::shared_ptr<host::DocumentModel> doc;
     desktop::Canvas canvas;
     QImage frame{1200, 800, QImage::Format_ARGB32_Premultiplied};

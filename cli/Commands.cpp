@@ -4,13 +4,14 @@
 #include "cli/CliOutput.h"
 #include "common/Error.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
 #include "palette/mPaletteDataFile.h"
 
 namespace cli {
 
 host::HostApplication& Host()
 {
-    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     return *app;
 }
 

@@ -257,19 +257,19 @@ void NoFocusButton::UserControl_Paint()
     QImage surface;
     QPointF at;
 
-    // 1. Clear the surface.
+    // Clear the surface.
     steps.run([&] {
         surface = QImage((QSizeF(size()) * ratio).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
         surface.setDevicePixelRatio(ratio);
         surface.fill(Qt::transparent);
     });
-    // 2. Centre the caption with the current font.
+    // Centre the caption with the current font.
     steps.run([&] {
         const QFontMetricsF metrics(font());
         at = QPointF(std::floor((width() - metrics.horizontalAdvance(m_caption)) / 2),
                      std::floor((height() - metrics.height()) / 2));
     });
-    // 3. Enabled: the caption once in the caption colour.
+    // Enabled: the caption once in the caption colour.
     if (isEnabled()) {
         steps.run([&] {
             QPainter painter(&surface);
@@ -277,7 +277,7 @@ void NoFocusButton::UserControl_Paint()
             PrintCaption(painter, at, TranslateColor(m_foreColor, palette()));
         });
     } else {
-        // 4. Disabled: a light copy 7 twips down and right, a dark one 8 twips up and left.
+        // Disabled: a light copy 7 twips down and right, a dark one 8 twips up and left.
         const auto shifted = [&](double twips) {
             return QPointF(TwipsToPixels(PixelsToTwips(int(at.x())) + twips),
                            TwipsToPixels(PixelsToTwips(int(at.y())) + twips));

@@ -160,13 +160,13 @@ void frmAbout::cmdSysInfo_Click()
 void frmAbout::StartSysInfo()
 {
     try {
-        // 1. A program the user configured.
+        // A program the user configured.
         QString path;
         if (GetKeyValue(kSysInfoSection, kSysInfoPathKey, path)) {
             StartProgram(path);
             return;
         }
-        // 2. A well-known program in the well-known folder.
+        // A well-known program in the well-known folder.
         const QDir folder(g_sysInfoFolder);
         for (const QString& program : kSysInfoPrograms) {
             const QFileInfo file(folder.filePath(program));
@@ -178,7 +178,7 @@ void frmAbout::StartSysInfo()
     } catch (...) {
         // Any failure ends in the message below.
     }
-    // 3. Nothing to start, or it could not be started.
+    // Nothing to start, or it could not be started.
     MsgBox(kUnavailable, vb::OKOnly);
 }
 

@@ -29,30 +29,30 @@ public:
     explicit CFill(QObject* parent = nullptr);
     ~CFill() override;
 
-    // 1. The preview slot (a picture is a shared reference; setting it changes nothing else).
+    // The preview slot (a picture is a shared reference; setting it changes nothing else).
     Picture FillPreview() const { return m_fillPreview; }
     void setFillPreview(const Picture& picture) { m_fillPreview = picture; }
 
-    // 2. New set := the fill columns of rs's current row; raises ReadFromRecordset with the
+    // New set := the fill columns of rs's current row; raises ReadFromRecordset with the
     // row's preview, then Change := true. Nothing happens at BOF or EOF. Failures are reported.
     void FillFromRecordset(db::Recordset& rs);
-    // 3. The fill columns of rs's current row (in edit) := the new set; the caller updates or
+    // The fill columns of rs's current row (in edit) := the new set; the caller updates or
     // cancels the row. True when every field was assigned; false at BOF or EOF, for an unknown
     // texture (refused with a message) or after Abort. Defined in CFillRecordset.cpp.
     bool FillToRecordset(db::Recordset& rs);
 
-    // 4, 5. The new set's visibility and transparency; every write sets Change, even of the
+    // The new set's visibility and transparency; every write sets Change, even of the
     // same value. No range checks, the host is not touched.
     int32_t DesVisible() const { return m_new.Visible; }
     void setDesVisible(int32_t newval);
     float DesTransparency() const { return m_new.Transparency; }
     void setDesTransparency(float newval);
 
-    // 6. Original set := the parameters of Fill, then Restore. An Abort skips the Restore.
+    // Original set := the parameters of Fill, then Restore. An Abort skips the Restore.
     void SaveOriginalFormat(word::FillFormat& Fill);
-    // 7. New set := original set; Change := false.
+    // New set := original set; Change := false.
     void Restore();
-    // 8. Original set := new set; Change := false.
+    // Original set := new set; Change := false.
     void ApplyChange();
     // The represented shapes got another fill from outside the record (an undo, a redo, another
     // command): original set := the parameters of Fill. With NewSetFollows::Yes the new set
@@ -61,12 +61,13 @@ public:
     // original set already or the user aborted the reading.
     enum class NewSetFollows { Yes, No };
     bool FollowOriginal(word::FillFormat& Fill, NewSetFollows newSet);
-    // 9. New set := the parameters of Fill; Change := true.
+    // New set := the parameters of Fill; Change := true.
     void SaveNewFormat(word::FillFormat& Fill);
-    // 10. Rebuilds Fill from the new set. Catches nothing: a host failure reaches the caller,
+    // Rebuilds Fill from the new set. Catches nothing: a host failure reaches the caller,
     // with the calls already made left done.
     void SetFormat(word::FillFormat& Fill) const;
-    // 11.
+    // Whether the new set was written since the last Restore or ApplyChange (any write
+    // counts, even of an equal value).
     bool Change() const { return m_change; }
 
     // The two sets, for the palette database code and for clients that inspect a record.

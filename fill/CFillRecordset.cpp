@@ -2,11 +2,11 @@
 #include "fill/CFill.h"
 
 #include "common/Steps.h"
-#include "common/word/Word.h"
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
-#include "palette/mDBMakeFillPreview.h"
-#include "palette/mPaintDescriptions.h"
+#include "common/word/Word.h"
+#include "fill/mDBMakeFillPreview.h"
+#include "fill/mPaintDescriptions.h"
 
 namespace {
 const QString kSourcePrefix = QStringLiteral("Tintomatique.CFill.");

@@ -7,6 +7,7 @@
 #include "common/services/System.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
 #include "palette/mPaletteDataFile.h"
 
@@ -117,6 +118,7 @@ void PaletteDialog::listPalettes()
         lstFillGroup->addItem(item);
         m_rsGroup->MoveNext();
     }
+    SortByUserLanguage(*lstFillGroup);
 }
 
 void PaletteDialog::showDataFile(const QString& path)

@@ -7,9 +7,9 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/FillPaletteCaller.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mPaletteDataFile.h"
 
 #include <QCheckBox>
@@ -225,19 +225,16 @@ bool frmLoadFill::ConnectDataFile(const QString& path)
     auto connection = std::make_unique<db::Connection>();
     auto rs = std::make_unique<db::Recordset>();
     // A file that does not open is reported through the steps, one that opens but holds no
-    // palettes by the box about an invalid file. The save dialog reports the two the other way
-    // round (each keeps its own messages for the same failures).
+    // palettes by the box about an invalid file (a locked one through the steps, whose Retry
+    // tries again). The save dialog reports the two the other way round (each keeps its own
+    // messages for the same failures).
     steps.run([&] { connection->Open(path); });
     if (steps.aborted()) {
         chkPreview->setEnabled(false);
         return false;
     }
-    try {
-        rs->Open(kGroupQuery, *connection, db::LockType::ReadOnly);
-    } catch (const std::exception&) {
-        ShowInvalidDataFile(path);
+    if (!ConnectingStep(steps, path, [&] { rs->Open(kGroupQuery, *connection, db::LockType::ReadOnly); }))
         return false;
-    }
 
     const bool done = [&] {
         steps.run([&] { adoptDatabase(std::move(connection), std::move(rs)); });

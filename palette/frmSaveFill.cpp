@@ -7,10 +7,11 @@
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 #include "palette/mPaletteDataFile.h"
 
@@ -178,18 +179,15 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
         ShowDataFileNotFound(path);
         return false;
     }
-    // A file that does not open is reported by the box about an invalid file, a palette table
-    // that does not open through the steps. The load dialog reports the two the other way
-    // round (each keeps its own messages for the same failures).
-    auto connection = std::make_unique<db::Connection>();
-    try {
-        connection->Open(path);
-    } catch (const std::exception&) {
-        ShowInvalidDataFile(path);
-        return false;
-    }
+    // A file that does not open is reported by the box about an invalid file (a locked one
+    // through the steps, whose Retry tries again), a palette table that does not open through
+    // the steps. The load dialog reports the two the other way round (each keeps its own
+    // messages for the same failures).
     Steps steps(QStringLiteral("Databázi \"") + path + QStringLiteral("\" se nezdařilo otevřít!"),
                 kSource + QStringLiteral("ConnectDataFile"));
+    auto connection = std::make_unique<db::Connection>();
+    if (!ConnectingStep(steps, path, [&] { connection->Open(path); }))
+        return false;
     auto rs = std::make_unique<db::Recordset>();
     steps.run([&] { rs->Open(kGroupQuery, *connection, db::LockType::Optimistic); });
     if (steps.aborted())
@@ -212,6 +210,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
             selectFirstPalette();
         } else {
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });
@@ -279,7 +278,10 @@ void frmSaveFill::lstFillGroup_Click()
     const int id = highlightedPaletteId();
     steps.run([&] { m_rsGroup->MoveFirst(); });
     steps.run([&] { m_rsGroup->Find(QStringLiteral("ID=") + QString::number(id), 0); });
-    steps.run([&] { cmdErase->setEnabled(true); });
+    steps.run([&] {
+        cmdErase->setEnabled(true);
+        cmdEdit->setEnabled(true);
+    });
 }
 
 void frmSaveFill::TextEnabled(bool value)
@@ -333,8 +335,9 @@ void frmSaveFill::browsingState()
     cmdCancel->setEnabled(false);
     cmdApply->setEnabled(false);
     cmdNew->setEnabled(true);
-    cmdErase->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    // Erasing and editing need a palette: with none, "&Editovat text" would lead nowhere.
+    cmdErase->setEnabled(lstFillGroup->count() > 0);
+    cmdEdit->setEnabled(lstFillGroup->count() > 0);
     lstFillGroup->setEnabled(true);
     cmdConnectDataFile->setEnabled(true);
     cmdMakeDataFile->setEnabled(true);
@@ -388,6 +391,7 @@ void frmSaveFill::cmdApply_Click()
                 lstFillGroup->addItem(item);
                 lstFillGroup->setCurrentItem(item);
             }
+            SortByUserLanguage(*lstFillGroup);
             lstFillGroup_Click();
         });
         browsingState();
@@ -547,6 +551,7 @@ void frmSaveFill::cmdErase_Click()
         } else {
             cmdApply->setEnabled(false);
             cmdErase->setEnabled(false);
+            cmdEdit->setEnabled(false);
             cmdCancel->setEnabled(false);
         }
     });

@@ -13,15 +13,17 @@ const QString kSource = QStringLiteral("Tintomatique.mMakeDatabase.MakeDatabase"
 // Column types: INTEGER is the auto-increment key, INT32 a 32-bit integer, FLOAT32 a single
 // float, VARCHAR(n) a text of at most n characters, BLOB long binary. The engine stores any
 // value in any column, so each column also checks its own type and range.
-QString int32Check(const QString& column, bool nullable)
+enum class Nulls { Refused, Allowed };
+
+QString int32Check(const QString& column, Nulls nulls)
 {
     const QString rule = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(column);
-    return nullable ? QStringLiteral("CHECK (%1 IS NULL OR (%2))").arg(column, rule) : QStringLiteral("CHECK (%1)").arg(rule);
+    return nulls == Nulls::Allowed ? QStringLiteral("CHECK (%1 IS NULL OR (%2))").arg(column, rule) : QStringLiteral("CHECK (%1)").arg(rule);
 }
 
 QString int32Column(const QString& column)
 {
-    return QStringLiteral("%1 INT32 NOT NULL %2").arg(column, int32Check(column, false));
+    return QStringLiteral("%1 INT32 NOT NULL %2").arg(column, int32Check(column, Nulls::Refused));
 }
 
 QString singleColumn(const QString& column)
@@ -46,7 +48,7 @@ QString createFillGroup()
                "  %1,\n"
                "  Count INT32 %2\n"
                ")")
-        .arg(textColumn(QStringLiteral("Description"), 255), int32Check(QStringLiteral("Count"), true));
+        .arg(textColumn(QStringLiteral("Description"), 255), int32Check(QStringLiteral("Count"), Nulls::Allowed));
 }
 
 QString createFillElementParameter()

@@ -1,9 +1,12 @@
 #include "palette/mPaletteDataFile.h"
 
+#include "common/Steps.h"
+#include "common/db/Engine.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -30,7 +33,18 @@ QString DefaultDataFile()
     QString folder = ModuleFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + kDefaultRelative;
+    const QString beside = folder + kDefaultRelative;
+#ifdef TINTO_ADDINDIR_FROM_PROGRAM
+    // Code linked into an installed program: the database lies with the installed add-in.
+    if (!QFileInfo::exists(beside)) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                  + QStringLiteral(TINTO_ADDINDIR_FROM_PROGRAM) + QLatin1Char('/')
+                                                  + kDefaultRelative);
+        if (QFileInfo::exists(installed))
+            return installed;
+    }
+#endif
+    return beside;
 }
 
 QString DataFileSetting()
@@ -79,6 +93,27 @@ void ShowInvalidDataFile(const QString& path)
     MsgBox(InvalidDataFileText(path), vb::Exclamation | vb::OKOnly, kInvalidTitle);
 }
 
+bool ConnectingStep(Steps& steps, const QString& path, const std::function<void()>& step)
+{
+    bool done = false;
+    bool invalid = false;
+    steps.run([&] {
+        try {
+            step();
+            done = true;
+        } catch (const Error& e) {
+            if (e.number() == db::DbErr::Locked)
+                throw;
+            invalid = true;
+        } catch (const std::exception&) {
+            invalid = true;
+        }
+    });
+    if (invalid)
+        ShowInvalidDataFile(path);
+    return done;
+}
+
 FileDialogRequest OpenDataFileRequest()
 {
     FileDialogRequest request;
@@ -96,5 +131,8 @@ FileDialogRequest NewDataFileRequest()
     request.DialogTitle = QStringLiteral("Zvol umístění databázového souboru...");
     request.Filter = kFilter;
     request.mode = FileDialogRequest::Mode::Save;
+    // The caller asks before replacing a database; the name gets the suffix the filter shows.
+    request.overwrite = FileDialogRequest::Overwrite::CallerAsks;
+    request.DefaultSuffix = QStringLiteral("mdb");
     return request;
 }

@@ -2,18 +2,35 @@
 
 #include "resources/ResPicture.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace editpic {
+
+namespace {
+
+// A transparent square picture of size logical pixels, made of device pixels at the highest
+// ratio of the program's screens and drawn in logical pixels: sharp at 1×, 1.5×, 2×.
+Picture sharpPicture(int size)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int pixels = qCeil(size * ratio);
+    Picture image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
 
 Picture ArrowPicture(Arrow which)
 {
     const bool up = which == Arrow::Up300 || which == Arrow::Up301;
     const bool coloured = which == Arrow::Down201 || which == Arrow::Up301;
-    Picture image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    Picture image = sharpPicture(32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // A block arrow pointing down; turned over for up.
@@ -62,8 +79,7 @@ Picture LogoPicture(bool coloured)
 
 Picture SizeGripPicture()
 {
-    Picture image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    Picture image = sharpPicture(16);
     QPainter painter(&image);
     // Three diagonal grooves, a light line over a shadow line.
     for (int k = 0; k < 3; ++k) {

@@ -142,6 +142,7 @@ void frmEditGraphic::buildControls()
     picElementGroup->setGeometry(twRect(0, 0, 4455, 630));
     vs = named(new QScrollBar(Qt::Vertical, frameMain), "vs");
     vs->setGeometry(twRect(4680, 240, 375, 2295));
+    picMain->installEventFilter(this);  // the mouse wheel over the rows scrolls them
 
     // The template row: never shown, never stands for shapes.
     auto* templ = new ColorElement(picElementGroup);
@@ -222,6 +223,18 @@ void frmEditGraphic::buildControls()
     mnuRemoveAll = mnuRemove->addAction(QStringLiteral("&Vše"));
     mnuRemoveAll->setObjectName(QStringLiteral("mnuRemoveAll"));
 
+    // Where the font needs more room than the layout gave a text, the control widens, and
+    // what holds it with it.
+    for (QWidget* control : std::initializer_list<QWidget*>{lblLoadStatus, chkSelAll, Label2, Label3, Label1, cmdAdd,
+                                                            cmdDiscolour, optView[0], optView[1], optView[2],
+                                                            cmdFromDatabase, cmdToDatabase, cmdClose})
+        WidenForText(control);
+    for (QWidget* holder : std::initializer_list<QWidget*>{picLoadStatus, Frame1, fData, this})
+        WidenToHold(holder);
+    // A heading wider than its column passes over the column's lines, not under them.
+    Label2->raise();
+    Label3->raise();
+
     // "&Přidat" first in the tab order.
     setTabOrder(cmdAdd, cmdDiscolour);
     setTabOrder(cmdDiscolour, chkSelAll);
@@ -276,6 +289,8 @@ void frmEditGraphic::Form_Load()
 void frmEditGraphic::ShowChangeColors(std::shared_ptr<word::Application> WordApp)
 {
     m_wordApp = std::move(WordApp);
+    // A minimised dialog comes back as it was left.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -382,6 +397,10 @@ bool frmEditGraphic::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_busy && RefusedWhileBusy(watched, event))
         return true;
+    if (watched == picMain && event->type() == QEvent::Wheel) {
+        QApplication::sendEvent(vs, event);
+        return true;
+    }
     if (watched == imgVrelLogo) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -436,7 +455,14 @@ void frmEditGraphic::setLoadStatus(const QString& text)
 {
     m_scanProgressShown = true;
     lblLoadStatus->setText(text);
+    FitLoadStatus();
     emit LoadStatusChanged(text);
+}
+
+void frmEditGraphic::FitLoadStatus()
+{
+    WidenForText(lblLoadStatus);
+    WidenToHold(picLoadStatus);
 }
 
 void frmEditGraphic::YieldNowAndThen()

@@ -118,6 +118,8 @@ private:
     void cmdToDatabase_Click();
     void cmdFromDatabase_Click();
     void setLoadStatus(const QString& text);
+    // A status text wider than the layout assumed widens its label and the panel.
+    void FitLoadStatus();
     // Yields to the event loop now and then (at most every few milliseconds).
     void YieldNowAndThen();
 

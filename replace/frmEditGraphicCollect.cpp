@@ -7,8 +7,8 @@
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
+#include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "replace/SampleRectangle.h"
 #include "replace/FillGrouping.h"
 #include "select/mFillGraficalObject.h"
 
@@ -94,6 +94,7 @@ void frmEditGraphic::ShowScannedRows()
     if (!m_scanProgressShown) {
         m_scanProgressShown = true;
         lblLoadStatus->setText(progressText(m_scanProgress.first, m_scanProgress.second));
+        FitLoadStatus();
     }
     if (m_scannedRows.isEmpty())
         return;
@@ -123,7 +124,7 @@ void frmEditGraphic::Collect()
     Steps steps(QStringLiteral("Při vyhledávání typů výplní ve vybraných objektech vzikla chyba..."),
                 kSource + QStringLiteral("cmdAdd_Click"));
 
-    // 1. Something must be selected.
+    // Something must be selected.
     long selected = 0;
     steps.run([&] { selected = m_wordApp->Selection()->ShapeRange()->Count(); });
     if (steps.aborted())
@@ -159,19 +160,19 @@ void frmEditGraphic::Collect()
         return true;
     };
 
-    // 2. Hourglass and status panel.
+    // Hourglass and status panel.
     steps.run([&] {
         setCursor(Qt::WaitCursor);
         picLoadStatus->show();
         picLoadStatus->raise();
         setLoadStatus(QStringLiteral("Prohledávám označené objekty..."));
     });
-    // 3. The scratch document and its sample rectangle without outline.
+    // The scratch document and its sample rectangle without outline.
     steps.run([&] { scratch = m_wordApp->Documents()->Add(false); });
     steps.run([&] { sample = Required(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight); });
     steps.run([&] { Required(sample).Line()->setVisible(word::tri::False); });
     steps.run([&] { sampleFill = Required(sample).Fill(); });
-    // 4. The working list: the selected shapes, groups opened up.
+    // The working list: the selected shapes, groups opened up.
     QList<std::shared_ptr<word::Shape>> work;
     steps.run([&] {
         work.clear();
@@ -188,7 +189,7 @@ void frmEditGraphic::Collect()
     if (stopped())
         return;
 
-    // 5. + 6. Grouping by IsSameFill. Every fill is read once; the groups are those of the
+    // Grouping by IsSameFill. Every fill is read once; the groups are those of the
     // greedy scan (groups in the order of their first shape, members in list order).
     const qsizetype total = work.size();
     std::vector<FillProfile> profiles(size_t(total), RefusedFillProfile());
@@ -206,7 +207,7 @@ void frmEditGraphic::Collect()
     // Each shape is in one group: the working list hands its references over.
     qsizetype left = total;
     for (const std::vector<size_t>& members : groups) {
-        // 6.1 Progress at the start of a group, 6.3 after each member taken.
+        // Progress at the start of a group and after each member taken.
         setScanProgress(total - left, total);
         YieldNowAndThen();
         --left;
@@ -222,7 +223,7 @@ void frmEditGraphic::Collect()
         if (stopped())
             return;
 
-        // 6.4 The representative: the sample painted with the group's fill, pictured by the
+        // The representative: the sample painted with the group's fill, pictured by the
         // host directly (the user's clipboard is left alone).
         std::shared_ptr<word::FillFormat> firstFill;
         Picture preview;
@@ -260,11 +261,12 @@ void frmEditGraphic::Collect()
     }
 
     ShowScannedRows();
-    // 7. The system clipboard is not used, so there is nothing to empty.
-    // 8. The count of all representatives in the dialog.
+    // The system clipboard is not used, so there is nothing to empty.
+    // The count of all representatives in the dialog.
     MsgBox(QStringLiteral("Celkový počet nalezených výplní.. ") + QString::number(ElementCount()) + QStringLiteral("."),
            vb::Information | vb::OKOnly, QStringLiteral("Zpracování je dokončeno..."));
-    // 9. - 12.
+    // The scratch document goes, the list scrolls from the top, "Smazat" is offered when
+    // there are rows, and the pointer and the status panel are back to normal.
     steps.run([&] {
         if (scratch)
             scratch->Close(false);

@@ -10,8 +10,8 @@
 #include "common/services/System.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
+#include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "replace/SampleRectangle.h"
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
@@ -22,7 +22,7 @@ struct Sample {
     std::shared_ptr<word::Document> document;
     std::shared_ptr<word::Shape> shape;
 
-    // P1: a hidden document with the rectangle, outline off.
+    // A hidden document with the rectangle, outline off.
     void create(word::Application& app, Steps& steps)
     {
         steps.run([&] { document = app.Documents()->Add(false); });
@@ -31,7 +31,7 @@ struct Sample {
         });
         steps.run([&] { Required(shape).Line()->setVisible(word::tri::False); });
     }
-    // P2: the sample becomes the host's selection.
+    // The sample becomes the host's selection.
     void select(Steps& steps)
     {
         steps.run([&] {
@@ -40,7 +40,7 @@ struct Sample {
         });
     }
     std::shared_ptr<word::FillFormat> fill() { return Required(shape).Fill(); }
-    // R: the row's new preview: the sample's picture, or none when its fill is not shown.
+    // The row's new preview: the sample's picture, or none when its fill is not shown.
     void refresh(word::Application& app, ColorElement& element, Steps& steps)
     {
         steps.run([&] {

@@ -11,6 +11,7 @@
 # list, so the sample is the same on every machine. The build folder must hold the
 # metafile_corpus tool (cmake --build BUILDDIR --target metafile_corpus).
 set -euo pipefail
+shopt -s nullglob
 
 count=150
 out=/tmp/metafile-corpus
@@ -54,7 +55,8 @@ for (( i = 0; i < ${#all[@]} && ${#sample[@]} < count; i += step )); do sample+=
 inkscape_batch() {
   local chunk=$out/chunk.txt
   : > "$out/inkscape.log"
-  grep -v '^quit$' "$1" | split -l 10 - "$out/chunk-"
+  [ -s "$1" ] || return 0
+  split -l 10 "$1" "$out/chunk-"
   for part in "$out"/chunk-*; do
     { cat "$part"; echo quit; } > "$chunk"
     timeout 600 inkscape --shell < "$chunk" >> "$out/inkscape.log" 2>&1 || true

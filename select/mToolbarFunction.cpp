@@ -173,7 +173,7 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
             IgnoringFailure([&] { Must(app.System()).setCursor(word::cursor::Normal); });
     };
 
-    // 1. Exactly one sample, else a box and nothing else changes.
+    // Exactly one sample, else a box and nothing else changes.
     std::shared_ptr<word::ShapeRange> selected;
     long selectedCount = 0;
     if (!steps.run([&] {
@@ -188,13 +188,13 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
         return;
     }
 
-    // 2, 3. Wait cursor, the sample.
+    // Wait cursor, the sample.
     std::shared_ptr<word::Shape> sample;
     steps.run([&] { Must(app.System()).setCursor(word::cursor::Wait); });
     steps.run([&] { sample = Must(selected).Item(1); });
     steps.run([&] { matcher.TakeSample(Must(sample)); });
 
-    // 4. The walk over the document's shapes in the host's order, groups as one object. The
+    // The walk over the document's shapes in the host's order, groups as one object. The
     // walk does not yield, so the number of shapes read here stays current throughout.
     std::shared_ptr<word::Shapes> shapes;
     long total = 0;
@@ -217,7 +217,7 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
         steps.run([&] { app.setStatusBar(progress(counter, total)); });
     }
 
-    // 5. The result replaces the selection. A sample outside the walked collection (for
+    // The result replaces the selection. A sample outside the walked collection (for
     // instance in a page header) leaves the result empty: the selection then stays as it was.
     steps.run([&] {
         if (result.empty())
@@ -229,7 +229,7 @@ void SelectAllLike(word::Application& app, const Command& command, Matcher& matc
         Must(Must(shapes).Range(names)).Select(true);
     });
 
-    // 6, 7. Normal cursor and the outcome (the line command shows the outcome first).
+    // Normal cursor and the outcome (the line command shows the outcome first).
     const QString outcome = result.size() > 1
         ? command.resultCount + QString::number(static_cast<qulonglong>(result.size())) + QStringLiteral(".")
         : command.resultOnlySample;

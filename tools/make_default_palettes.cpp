@@ -9,9 +9,9 @@
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
 #include "fill/CFill.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "host/model/FillData.h"
 #include "host/render/FillRenderer.h"
-#include "palette/mDBMakeFillPreview.h"
 #include "palette/mMakeDatabase.h"
 
 #include <QGuiApplication>

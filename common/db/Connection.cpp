@@ -56,7 +56,7 @@ void Connection::Close()
     m_path.clear();
 }
 
-void Connection::openFile(const QString& absolute, int flags)
+void Connection::openFile(const QString& absolute, int flags, FileCheck fileCheck)
 {
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(absolute);
@@ -79,6 +79,14 @@ void Connection::openFile(const QString& absolute, int flags)
         // Reading the schema is the first access to the file's pages: a damaged file fails here.
         Statement schema(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         schema.step();
+        // A file damaged where the schema does not lie still opens: the quick check reads
+        // every page once (a palette database is small) and finds it before anything is read.
+        if (fileCheck == FileCheck::Quick) {
+            Statement quickCheck(db, QStringLiteral("PRAGMA quick_check(1)"));
+            if (!quickCheck.step() || quickCheck.value(0).toString() != QLatin1String("ok"))
+                throw Error(DbErr::NotADatabase,
+                            QStringLiteral("Soubor \"%1\" je poškozený, databázi nelze použít.").arg(absolute));
+        }
     } catch (...) {
         sqlite3_close_v2(db);
         m_handle->db = nullptr;
@@ -96,7 +104,7 @@ void Connection::Open(const QString& path)
     // An absolute path never starts with "file:", so it is never read as a URI.
     const QString absolute = info.absoluteFilePath();
     checkFileKind(absolute);
-    openFile(absolute, SQLITE_OPEN_READWRITE);
+    openFile(absolute, SQLITE_OPEN_READWRITE, FileCheck::Quick);
 }
 
 void Connection::Create(const QString& path)
@@ -118,7 +126,7 @@ void Connection::Create(const QString& path)
     }
     file.close();
     try {
-        openFile(absolute, SQLITE_OPEN_READWRITE);
+        openFile(absolute, SQLITE_OPEN_READWRITE, FileCheck::None);
     } catch (...) {
         QFile::remove(absolute);
         throw;

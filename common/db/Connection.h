@@ -25,7 +25,8 @@ public:
     // Opens the existing database file at path; never creates a file and never writes to it.
     // Throws Error and stays closed when there is no file, when the file is not a SQLite
     // database (an empty file, a text file, an Access file: each named in the description)
-    // or is damaged, or when the engine fails. An open connection is closed first.
+    // or is damaged (every page is checked), when another program holds it locked
+    // (DbErr::Locked: worth trying again), or when the engine fails. An open connection is closed first.
     void Open(const QString& path);
     // Creates a new, empty database file at path and opens it. Throws Error (number 58) when
     // anything exists at path, leaving it untouched; on a later failure the new file is removed.
@@ -56,7 +57,9 @@ public:
     std::shared_ptr<ConnectionHandle> handle() const { return m_handle; }
 
 private:
-    void openFile(const QString& absolute, int flags);
+    // Whether opening reads every page once to find damage (a file just created has none).
+    enum class FileCheck { Quick, None };
+    void openFile(const QString& absolute, int flags, FileCheck fileCheck);
 
     std::shared_ptr<ConnectionHandle> m_handle;
     QString m_path;

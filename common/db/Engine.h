@@ -6,8 +6,9 @@
 struct sqlite3;
 
 // Every call into the database engine that can fail passes through engineCall, one choke
-// point: a test can make the Nth call from now fail with a chosen result code (busy, disk
-// full, I/O error...) without the engine being asked at all.
+// point: in test builds a fault hook installed through the test control (common/TestControl.h)
+// can answer a call with a chosen result code (busy, disk full, I/O error...) without the
+// engine being asked at all.
 namespace db {
 
 // Error numbers of the data layer (in the style of the data-access library's own codes).
@@ -19,38 +20,34 @@ constexpr int32_t ReadOnly = 3251;          // the recordset does not allow the 
 constexpr int32_t FileExists = 58;          // creating a database over an existing file
 constexpr int32_t NotADatabase = 3343;      // unrecognised or damaged database format
 constexpr int32_t BadCriteria = 3001;       // a Find criterion that cannot be read
+constexpr int32_t Locked = 3218;            // another program holds the file locked: try again later
 }  // namespace DbErr
 
+#ifdef TINTO_TEST_CONTROL
 namespace detail {
-// The code to return instead of calling the engine, or 0 to call it.
+// The code to return instead of calling the engine, or 0 to call it (asks the fault hook).
 int nextInjectedFault();
+void setEngineFaultHook(int (*hook)());
 }  // namespace detail
+#endif
 
 // Runs one engine call (a callable returning the engine's result code) through the choke point.
 template <class Call>
 int engineCall(Call&& call)
 {
+#ifdef TINTO_TEST_CONTROL
     if (const int injected = detail::nextInjectedFault())
         return injected;
+#endif
     return call();
 }
 
 // Throws Error for an engine result code that is neither OK, ROW nor DONE; the description
-// is the engine's message for the connection (when it has one for this code) and the code's
-// own text. SQLITE_FULL is reported as a full disk.
+// is Czech for what a user can meet with a file (locked, damaged, not a database, full disk,
+// read-only, I/O errors), else the engine's message for the connection (when it has one for
+// this code) or the code's own text. A locked file is DbErr::Locked, SQLITE_FULL a full disk.
 void check(int rc, sqlite3* db);
 // The Error for a failed result code (see check).
 Error engineError(int rc, sqlite3* db);
-
-// Fault injection for tests: the nth engine call from now (1 = the next one) returns code
-// instead of reaching the engine; one fault at a time, cleared once it has fired.
-class EngineFaults {
-public:
-    static void failCall(int64_t nth, int code);
-    static void clear();
-    // Starts counting calls from 0 (without failing any); calls() reads the count.
-    static void startCounting();
-    static int64_t calls();
-};
 
 }  // namespace db

@@ -11,11 +11,17 @@ class QtFileDialogService : public FileDialogService {
 public:
     QString show(const FileDialogRequest& request, QWidget* parent) override
     {
-        const QString filter = QtFilterFromVb(request.Filter);
-        if (request.mode == FileDialogRequest::Mode::Save)
-            return QFileDialog::getSaveFileName(parent, request.DialogTitle, request.FileName, filter, nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
-        return QFileDialog::getOpenFileName(parent, request.DialogTitle, request.FileName, filter);
+        QFileDialog dialog(parent, request.DialogTitle, request.FileName, QtFilterFromVb(request.Filter));
+        if (request.mode == FileDialogRequest::Mode::Save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            // The dialog's own question then names the file with the suffix it will have.
+            dialog.setDefaultSuffix(request.DefaultSuffix);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, request.overwrite == FileDialogRequest::Overwrite::CallerAsks);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 };
 
@@ -31,7 +37,8 @@ QString QtFilterFromVb(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        const QString bracketed = QStringLiteral("(") + patterns + QLatin1Char(')');
+        out << (parts[i].endsWith(bracketed) ? parts[i] : parts[i] + QLatin1Char(' ') + bracketed);
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -39,9 +46,13 @@ QString QtFilterFromVb(const QString& filter)
 QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent)
 {
     FileDialogService* service = g_service ? g_service : &g_qtService;
-    const QString chosen = service->show(request, parent);
+    QString chosen = service->show(request, parent);
     if (chosen.isEmpty() && request.CancelError)
         throw Error(ErrNo::CancelError, QStringLiteral("Bylo zvoleno Storno."));
+    const QString suffix = QLatin1Char('.') + request.DefaultSuffix;
+    if (!chosen.isEmpty() && request.mode == FileDialogRequest::Mode::Save && !request.DefaultSuffix.isEmpty()
+        && !chosen.endsWith(suffix, Qt::CaseInsensitive))
+        chosen += suffix;
     return chosen;
 }
 

@@ -1,5 +1,7 @@
 #include "common/services/Settings.h"
 
+#include "common/Error.h"
+
 #include <QSettings>
 #include <memory>
 
@@ -18,6 +20,15 @@ QString path(const QString& section, const QString& key)
 {
     return section + QLatin1Char('/') + key;
 }
+
+// Writes the store out; a store that could not be written is an error, not a silent loss.
+void write(QSettings& store)
+{
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Nastavení se nepodařilo uložit do souboru „%1“.").arg(store.fileName()));
+}
 }  // namespace
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
@@ -29,14 +40,14 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 {
     auto store = openStore();
     store->setValue(path(section, key), value);
-    store->sync();
+    write(*store);
 }
 
 void DeleteSetting(const QString& section, const QString& key)
 {
     auto store = openStore();
     store->remove(path(section, key));
-    store->sync();
+    write(*store);
 }
 
 void setSettingsFile(const QString& iniPath)

@@ -4,6 +4,7 @@
 // The per-user settings store of the application "Tintomatique": text values under a section
 // and a key. A missing key yields the caller's default (empty text when none is given).
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+// Both write the store at once and throw Error (path/file access) when it cannot be written.
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& section, const QString& key);
 

@@ -57,7 +57,15 @@ QIcon faceOf(const host::ControlData& control)
         // A face is 16 × 16; a larger picture shows its top-left corner, as a button face does.
         const QImage face = control.face.width() > 16 || control.face.height() > 16 ? control.face.copy(0, 0, 16, 16)
                                                                                        : control.face;
-        return QIcon(QPixmap::fromImage(face));
+        // The add-in's faces are pixel pictures: enlarged pixel by pixel for finer screens
+        // they stay sharp, where the icon's own smooth scaling blurs them.
+        QIcon icon;
+        for (const qreal ratio : faceRatios()) {
+            QPixmap pixmap = QPixmap::fromImage(face.scaled(face.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            icon.addPixmap(pixmap);
+        }
+        return icon;
     }
     return builtInFace(control.id);
 }
@@ -260,11 +268,14 @@ void CommandBarToolBars::applyPlacements()
     for (auto& b : m_bars) {
         if (!b->toolBar || b->data->position != word::bar::Floating)
             continue;
+        // A floating bar stays in the window's tool-bar layout, so that dragging it onto an edge
+        // docks it again, and is a frameless tool window as a bar the user floats is.
         QToolBar* tb = b->toolBar;
-        tb->setParent(&m_window, Qt::Tool);
+        m_window.addToolBar(Qt::TopToolBarArea, tb);
+        tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         tb->adjustSize();
         tb->move(b->data->left, b->data->top);
-        tb->setVisible(b->data->visible);
+        tb->setVisible(b->data->visible && m_windowShown);
     }
     for (auto& b : m_bars)
         b->synced = placementOf(*b->data);
@@ -311,7 +322,7 @@ CommandBarToolBars::Placement CommandBarToolBars::readPlacement(QToolBar& tb) co
 
 void CommandBarToolBars::syncFromWindow()
 {
-    if (m_applying || !m_window.isVisible())
+    if (m_applying || !m_window.isVisible() || !m_windowShown)
         return;
     for (auto& b : m_bars) {
         if (!b->toolBar || b->data->deleted)
@@ -335,6 +346,10 @@ void CommandBarToolBars::scheduleSync()
 
 bool CommandBarToolBars::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &m_window && event->type() == QEvent::Paint && !m_windowShown) {
+        m_windowShown = true;
+        QTimer::singleShot(0, this, [this] { applyPlacements(); });  // the floating bars appear
+    }
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Show:

@@ -6,7 +6,9 @@
 // saves) is where the user left it. refresh() takes in what the add-in changed.
 //
 // Left and Top are screen pixels. A floating bar that was never placed (Left and Top 0) is
-// put in the host's default place, docked at the top.
+// put in the host's default place, docked at the top. A floating bar is a frameless tool
+// window that stays in the main window's tool-bar layout, as one the user floats: it docks
+// again when dragged onto an edge.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -74,6 +76,9 @@ private:
     std::vector<std::unique_ptr<Bar>> m_bars;
     QHash<QString, QList<QAction*>> m_programActions;
     bool m_applying = false;
+    // The main window is on the screen (it has painted): a floating bar is shown only then, so
+    // that the window manager keeps it above the window it belongs to.
+    bool m_windowShown = false;
     QTimer m_syncTimer;
 };
 

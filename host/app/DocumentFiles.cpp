@@ -170,11 +170,16 @@ void DocumentFiles::remember(const QString& path)
     files.prepend(path);
     while (files.size() > kRecentMax)
         files.removeLast();
-    for (int i = 0; i < kRecentMax; ++i) {
-        if (i < files.size())
-            SaveSetting(kRecentSection, recentKey(i), files[i]);
-        else
-            DeleteSetting(kRecentSection, recentKey(i));
+    // The list is a convenience: a settings store that cannot be written does not fail the
+    // command that opened or saved the file.
+    try {
+        for (int i = 0; i < kRecentMax; ++i) {
+            if (i < files.size())
+                SaveSetting(kRecentSection, recentKey(i), files[i]);
+            else
+                DeleteSetting(kRecentSection, recentKey(i));
+        }
+    } catch (const Error&) {
     }
 }
 

@@ -5,19 +5,9 @@
 #include "host/formats/SvgDrawing.h"
 #include "host/model/DocumentModel.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace desktop {
-
-std::function<void(const QString&)>& DrawingFile::beforeRename()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
 
 DrawingFile::DrawingFile(std::shared_ptr<host::SvgDrawing> drawing, QString path)
     : m_drawing(std::move(drawing)), m_path(std::move(path))
@@ -86,26 +76,9 @@ void DrawingFile::save(const QString& requested)
     if (requested.isEmpty() && needsSvgPath())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Metasoubor se ukládá jako kresba SVG: zvolte její název."));
     const QString target = QFileInfo(requested.isEmpty() ? m_path : requested).absoluteFilePath();
-    const QFileInfo info(target);
-    // A free name beside the target: the rename then stays within one file system.
-    QString fresh;
-    {
-        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            throw Error(ErrNo::PathFileAccess,
-                        QStringLiteral("Soubor %1 nelze uložit: %2").arg(QDir::toNativeSeparators(target), reserve.errorString()));
-        fresh = reserve.fileName();
-    }
     try {
-        write(fresh);
-        if (auto& hook = beforeRename())
-            hook(fresh);
-        if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0)
-            throw Error(ErrNo::PathFileAccess,
-                        QStringLiteral("Soubor %1 nelze uložit: nový soubor nelze přejmenovat.").arg(QDir::toNativeSeparators(target)));
+        write(target);
     } catch (...) {
-        QFile::remove(fresh);
         m_unsaved = true;
         throw;
     }

@@ -1,9 +1,8 @@
 #pragma once
-// A drawing opened from a file (SVG, or a WMF/EMF metafile saved as SVG) and saved back. Saving writes a new file beside the old
-// one and renames it over the old one only when it is complete, so a failure or a crash
-// during saving never leaves a half-written drawing.
+// A drawing opened from a file (SVG, or a WMF/EMF metafile saved as SVG) and saved back. Saving
+// replaces the file as a whole (host/formats/FileReplace.h), so a failure or a crash during
+// saving never leaves a half-written drawing.
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace host {
@@ -31,10 +30,6 @@ public:
     // Saves to path (its own when empty) and makes that its path. Throws Error; the old file
     // is then as it was.
     void save(const QString& path = {});
-
-    // Runs between writing the new file and renaming it over the old one (tests interrupt
-    // saving here by throwing).
-    static std::function<void(const QString& newFile)>& beforeRename();
 
 private:
     DrawingFile(std::shared_ptr<host::SvgDrawing> drawing, QString path);

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing as one picture, drawn as the canvas draws it: the same tiles over a white page
-// under the objects' box (pictures for scripts: thumbnails, previews).
+// The drawing as one picture, drawn as the canvas draws it: the same tiles over the white page
+// (the file's declared page, else the objects' box) — pictures for scripts: thumbnails, previews.
 #include <QImage>
 
 namespace host {

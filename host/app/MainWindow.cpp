@@ -9,6 +9,7 @@
 #include "host/app/Choosers.h"
 #include "host/app/CommandBarToolBars.h"
 #include "host/app/DocumentFiles.h"
+#include "host/app/PaletteTransfer.h"
 #include "host/model/HostApplication.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -31,7 +33,11 @@ MainWindow::MainWindow(std::shared_ptr<host::HostApplication> app, const host::A
     : QMainWindow(parent), m_app(std::move(app))
 {
     setObjectName(QStringLiteral("MainWindow"));
-    resize(1100, 760);
+    // The usual size, but never more than the screen it opens on (room left for the frame).
+    QSize size(1100, 760);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
     m_canvas = new Canvas(this);
     setCentralWidget(m_canvas);
     m_files = new DocumentFiles(m_app, this);
@@ -139,6 +145,8 @@ void MainWindow::makeActions()
         [this] { runCommand(word::dialog::FormatDrawingObject); })
         ->setIcon(builtInFace(word::dialog::FormatDrawingObject));
     add("mnuAddIns", QStringLiteral("&Doplňky..."), QKeySequence(), [this] { showAddInManager(); });
+    add("mnuPaletteImport", QStringLiteral("&Importovat..."), QKeySequence(), [this] { ImportPalettes(this, *m_app); });
+    add("mnuPaletteExport", QStringLiteral("&Exportovat..."), QKeySequence(), [this] { ExportPalette(this); });
     add("mnuAbout", QStringLiteral("&O programu Tintomatique"), QKeySequence(), [this] {
         MsgBox(QStringLiteral("Tintomatique – kreslicí program pro hromadné přebarvování kreseb."), vb::Information);
     });
@@ -193,6 +201,10 @@ void MainWindow::makeMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Nástroje"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     tools->addAction(act("mnuAddIns"));
+    QMenu* palettes = tools->addMenu(QStringLiteral("&Palety"));
+    palettes->setObjectName(QStringLiteral("mnuPalettes"));
+    palettes->addAction(act("mnuPaletteImport"));
+    palettes->addAction(act("mnuPaletteExport"));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Okno"));
     m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
@@ -253,6 +265,9 @@ void MainWindow::syncWithModel()
         m_canvas->setDocument(active);
     else if (shown && shown->closed())
         m_canvas->setDocument(active && active->visible() ? active : nullptr);
+    // A message belongs to the drawing it was given over.
+    if (m_canvas->document() != shown)
+        m_statusText->clear();
     m_bars->refresh();
 
     auto doc = m_canvas->document();

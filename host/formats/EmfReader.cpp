@@ -2,7 +2,9 @@
 
 #include "host/formats/MetafileCanvas.h"
 #include "host/formats/MetafileDib.h"
+#include "host/formats/MetafileLog.h"
 #include "host/formats/MetafileRecord.h"
+#include "host/formats/SvgPaintDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,9 @@ enum Type : uint32_t {
     EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45,
     EMR_CHORD = 46, EMR_PIE = 47, EMR_CREATEPALETTE = 49, EMR_LINETO = 54, EMR_BEGINPATH = 59,
     EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
+    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_EXCLUDECLIPRECT = 29, EMR_INTERSECTCLIPRECT = 30,
+    EMR_ARCTO = 55, EMR_POLYDRAW = 56, EMR_SELECTCLIPPATH = 67, EMR_FILLRGN = 71, EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75, EMR_POLYDRAW16 = 92, EMR_GRADIENTFILL = 118, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
     EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
     EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86,
     EMR_POLYLINE16 = 87, EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90,
@@ -33,53 +37,48 @@ enum Type : uint32_t {
     EMR_EXTCREATEPEN = 95, EMR_CREATECOLORSPACE = 99, EMR_CREATECOLORSPACEW = 122,
 };
 
-QPointF pointl(const MetafileRecord& r, size_t at)
-{
-    return QPointF(r.i32(at), r.i32(at + 4));
-}
-
-QRectF rectl(const MetafileRecord& r, size_t at)
-{
-    return QRectF(pointl(r, at), pointl(r, at + 8));
-}
-
 // count points of 16-bit (small) or 32-bit coordinates.
-QPolygonF points(const MetafileRecord& r, size_t at, uint64_t count, bool small)
+QPolygonF points(FieldCursor& c, uint64_t count, bool small)
 {
-    const size_t item = small ? 4 : 8;
-    r.needArray(at, count, item);
+    c.record().needArray(c.at(), count, small ? 4 : 8);
     QPolygonF poly;
     poly.reserve(qsizetype(count));
-    for (uint64_t i = 0; i < count; ++i) {
-        const size_t p = at + size_t(i) * item;
-        poly << (small ? QPointF(r.i16(p), r.i16(p + 2)) : pointl(r, p));
-    }
+    for (uint64_t i = 0; i < count; ++i)
+        poly << (small ? c.point16() : c.pointl());
     return poly;
 }
 
-std::vector<QPolygonF> polyPoints(const MetafileRecord& r, bool small)
+// The points of a poly record after its bounds: a count, then the points.
+QPolygonF polyPoints(FieldCursor& c, bool small)
 {
-    const uint32_t n = r.u32(24);
-    const uint32_t total = r.u32(28);
-    r.needArray(32, n, 4);
-    const size_t at = 32 + 4 * size_t(n);
-    r.needArray(at, total, small ? 4 : 8);
-    std::vector<QPolygonF> polys;
-    polys.reserve(n);
-    uint64_t used = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t count = r.u32(32 + 4 * size_t(i));
-        if (count > total - used)
-            r.bad(QStringLiteral("počty bodů nesouhlasí s jejich součtem"));
-        polys.push_back(points(r, at + size_t(used) * (small ? 4 : 8), count, small));
-        used += count;
-    }
-    return polys;
+    c.skip(16);  // bounds
+    const uint32_t count = c.u32();
+    return points(c, count, small);
 }
 
-QTransform xform(const MetafileRecord& r, size_t at)
+// The figures of a poly-poly record after its bounds: their number, the total of points, each
+// figure's count, then the points.
+std::vector<QPolygonF> polyPolyPoints(FieldCursor& c, bool small)
 {
-    return QTransform(r.f32(at), r.f32(at + 4), r.f32(at + 8), r.f32(at + 12), r.f32(at + 16), r.f32(at + 20));
+    c.skip(16);  // bounds
+    const uint32_t n = c.u32();
+    const uint32_t total = c.u32();
+    const MetafileRecord& r = c.record();
+    r.needArray(c.at(), n, 4);
+    r.needArray(c.at() + 4 * size_t(n), total, small ? 4 : 8);
+    std::vector<uint32_t> counts(n);
+    uint64_t used = 0;
+    for (uint32_t& count : counts) {
+        count = c.u32();
+        if (count > total - used)
+            r.bad(QStringLiteral("počty bodů nesouhlasí s jejich součtem"));
+        used += count;
+    }
+    std::vector<QPolygonF> polys;
+    polys.reserve(n);
+    for (uint32_t count : counts)
+        polys.push_back(points(c, count, small));
+    return polys;
 }
 
 // Data a record points to must lie after its own fields and inside it.
@@ -88,6 +87,15 @@ void checkData(const MetafileRecord& r, uint32_t offset, uint32_t length, size_t
     if (offset < fixed)
         r.bad(QStringLiteral("záznam odkazuje sám do sebe"));
     r.need(offset, length);
+}
+
+// A stock pen: one pixel wide.
+Pen stockPen(int style, uint32_t color)
+{
+    Pen pen;
+    pen.style = style;
+    pen.color = color;
+    return pen;
 }
 
 GdiObject stockObject(uint32_t index)
@@ -99,30 +107,51 @@ GdiObject stockObject(uint32_t index)
     case 3: return Brush{gdi::BS_SOLID, 0x404040, 0, {}};
     case 4: return Brush{gdi::BS_SOLID, 0x000000, 0, {}};
     case 5: return Brush{gdi::BS_NULL, 0, 0, {}};
-    case 6: return Pen{gdi::PS_SOLID, 0, 0xFFFFFF};
-    case 7: return Pen{gdi::PS_SOLID, 0, 0x000000};
-    case 8: return Pen{gdi::PS_NULL, 0, 0};
+    case 6: return stockPen(gdi::PS_SOLID, 0xFFFFFF);
+    case 7: return stockPen(gdi::PS_SOLID, 0x000000);
+    case 8: return stockPen(gdi::PS_NULL, 0);
     case 18: return Brush{gdi::BS_SOLID, 0xFFFFFF, 0, {}};
-    case 19: return Pen{gdi::PS_SOLID, 0, 0x000000};
+    case 19: return stockPen(gdi::PS_SOLID, 0x000000);
     default: return Font{};
     }
 }
 
+// The rectangles of region data (RGNDATA) at the cursor, size bytes long.
+std::vector<QRectF> regionRects(FieldCursor& c, uint32_t size)
+{
+    if (size < 32)
+        return {};
+    c.skip(4 + 4);  // header size, type
+    const uint32_t count = c.u32();
+    c.skip(4 + 16);  // data size, bounds
+    c.record().needArray(c.at(), count, 16);
+    std::vector<QRectF> rects;
+    rects.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+        rects.push_back(c.rectl());
+    return rects;
+}
+
 class EmfPlayer {
 public:
-    explicit EmfPlayer(MetafileCanvas& canvas) : m_canvas(canvas) {}
+    EmfPlayer(MetafileCanvas& canvas, SkippedRecords& skipped) : m_canvas(canvas), m_skipped(skipped) {}
     void play(const MetafileRecord& r, uint32_t type);
 
 private:
-    QImage dib(const MetafileRecord& r, size_t fields, size_t fixed, uint32_t usage)
+    // A bitmap given by the four fields at the cursor (offset and size of its header, offset
+    // and size of its bits); fixed: the size of the record's own fields.
+    QImage dib(FieldCursor& c, size_t fixed, uint32_t usage)
     {
-        const uint32_t offBmi = r.u32(fields), cbBmi = r.u32(fields + 4);
-        const uint32_t offBits = r.u32(fields + 8), cbBits = r.u32(fields + 12);
+        const MetafileRecord& r = c.record();
+        const uint32_t offBmi = c.u32(), cbBmi = c.u32(), offBits = c.u32(), cbBits = c.u32();
         if (!cbBmi)
             return {};
         checkData(r, offBmi, cbBmi, fixed);
         checkData(r, offBits, cbBits, fixed);
-        return decodeDib(r, offBmi, offBits, usage == 1);
+        QImage image = decodeDib(r, offBmi, offBits, usage == 1);
+        if (image.isNull())
+            m_skipped.damaged(m_type, r.offset(), QStringLiteral("bitmap of an unsupported kind"));
+        return image;
     }
     void patternFill(const QRectF& box)
     {
@@ -131,16 +160,26 @@ private:
         m_canvas.rectangle(box);
         m_canvas.dc().pen = pen;
     }
-    void text(const MetafileRecord& r, bool wide);
+    void text(FieldCursor& c, bool wide);
+    QSizeF size(FieldCursor& c)
+    {
+        const double cx = c.i32();
+        return QSizeF(cx, c.i32());
+    }
+    void mapping() { m_canvas.mappingChanged(); }
 
     MetafileCanvas& m_canvas;
+    SkippedRecords& m_skipped;
+    uint32_t m_type = 0;
 };
 
-void EmfPlayer::text(const MetafileRecord& r, bool wide)
+void EmfPlayer::text(FieldCursor& c, bool wide)
 {
     constexpr size_t fixed = 76;
-    const QPointF at = pointl(r, 36);
-    const uint32_t chars = r.u32(44), offString = r.u32(48);
+    const MetafileRecord& r = c.record();
+    c.skip(16 + 4 + 2 * 4);  // bounds, graphics mode, scales
+    const QPointF at = c.pointl();
+    const uint32_t chars = c.u32(), offString = c.u32();
     if (!chars)
         return;
     if (offString < fixed)
@@ -148,9 +187,10 @@ void EmfPlayer::text(const MetafileRecord& r, bool wide)
     r.needArray(offString, chars, wide ? 2 : 1);
     QString s;
     if (wide) {
+        FieldCursor string(r, offString);
         s.resize(qsizetype(chars));
         for (uint32_t i = 0; i < chars; ++i)
-            s[qsizetype(i)] = QChar(r.u16(offString + 2 * size_t(i)));
+            s[qsizetype(i)] = QChar(string.u16());
     } else {
         s = QString::fromLatin1(reinterpret_cast<const char*>(r.data() + offString), qsizetype(chars));
     }
@@ -160,123 +200,246 @@ void EmfPlayer::text(const MetafileRecord& r, bool wide)
 void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
 {
     DcState& dc = m_canvas.dc();
-    const auto mapping = [&] { m_canvas.mappingChanged(); };
+    m_type = type;
+    FieldCursor c(r, 8);  // the fields follow the type and the size
     switch (type) {
-    case EMR_SETWINDOWEXTEX: dc.windowExt = QSizeF(r.i32(8), r.i32(12)); mapping(); break;
-    case EMR_SETWINDOWORGEX: dc.windowOrg = pointl(r, 8); mapping(); break;
-    case EMR_SETVIEWPORTEXTEX: dc.viewportExt = QSizeF(r.i32(8), r.i32(12)); mapping(); break;
-    case EMR_SETVIEWPORTORGEX: dc.viewportOrg = pointl(r, 8); mapping(); break;
+    case EMR_SETWINDOWEXTEX: dc.windowExt = size(c); mapping(); break;
+    case EMR_SETWINDOWORGEX: dc.windowOrg = c.pointl(); mapping(); break;
+    case EMR_SETVIEWPORTEXTEX: dc.viewportExt = size(c); mapping(); break;
+    case EMR_SETVIEWPORTORGEX: dc.viewportOrg = c.pointl(); mapping(); break;
     case EMR_SCALEVIEWPORTEXTEX:
     case EMR_SCALEWINDOWEXTEX: {
-        const double xNum = r.i32(8), xDen = r.i32(12), yNum = r.i32(16), yDen = r.i32(20);
-        if (!xDen || !yDen)
+        const double xNum = c.i32(), xDen = c.i32(), yNum = c.i32(), yDen = c.i32();
+        if (!xDen || !yDen) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("zero denominator"));
             break;
+        }
         QSizeF& ext = type == EMR_SCALEWINDOWEXTEX ? dc.windowExt : dc.viewportExt;
         ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
         mapping();
         break;
     }
-    case EMR_SETMAPMODE: dc.mapMode = int(r.u32(8)); mapping(); break;
-    case EMR_SETBKMODE: dc.bkMode = int(r.u32(8)); break;
-    case EMR_SETPOLYFILLMODE: dc.polyFillMode = int(r.u32(8)); break;
-    case EMR_SETTEXTALIGN: dc.textAlign = int(r.u32(8)); break;
-    case EMR_SETTEXTCOLOR: dc.textColor = r.u32(8); break;
-    case EMR_SETBKCOLOR: dc.bkColor = r.u32(8); break;
-    case EMR_SETMITERLIMIT: dc.miterLimit = std::clamp(double(r.u32(8)), 1.0, 1000.0); break;
+    case EMR_SETMAPMODE: dc.mapMode = int(c.u32()); mapping(); break;
+    case EMR_SETBKMODE: dc.bkMode = int(c.u32()); break;
+    case EMR_SETPOLYFILLMODE: dc.polyFillMode = int(c.u32()); break;
+    case EMR_SETTEXTALIGN: dc.textAlign = int(c.u32()); break;
+    case EMR_SETTEXTCOLOR: dc.textColor = c.u32(); break;
+    case EMR_SETBKCOLOR: dc.bkColor = c.u32(); break;
+    case EMR_SETMITERLIMIT: dc.miterLimit = std::clamp(double(c.u32()), 1.0, 1000.0); break;
     case EMR_SAVEDC: m_canvas.saveDc(); break;
-    case EMR_RESTOREDC: m_canvas.restoreDc(r.i32(8)); break;
-    case EMR_SETWORLDTRANSFORM: dc.world = xform(r, 8); mapping(); break;
+    case EMR_RESTOREDC: m_canvas.restoreDc(c.i32()); break;
+    case EMR_SETWORLDTRANSFORM: dc.world = c.xform(); mapping(); break;
     case EMR_MODIFYWORLDTRANSFORM: {
-        const QTransform x = xform(r, 8);
-        switch (r.u32(32)) {
+        const QTransform x = c.xform();
+        switch (c.u32()) {
         case 1: dc.world = QTransform(); break;
         case 2: dc.world = x * dc.world; break;
         case 3: dc.world = dc.world * x; break;
         case 4: dc.world = x; break;
-        default: break;
+        default: m_skipped.damaged(type, r.offset(), QStringLiteral("unknown mode")); break;
         }
         mapping();
         break;
     }
 
     case EMR_SELECTOBJECT: {
-        const uint32_t index = r.u32(8);
+        const uint32_t index = c.u32();
         if (index & 0x80000000)
             m_canvas.selectStock(stockObject(index));
         else
             m_canvas.selectObject(index);
         break;
     }
-    case EMR_DELETEOBJECT: m_canvas.deleteObject(r.u32(8)); break;
-    case EMR_CREATEPEN: m_canvas.createObject(r.u32(8), Pen{int(r.u32(12)), double(r.i32(16)), r.u32(24)}); break;
+    case EMR_DELETEOBJECT: m_canvas.deleteObject(c.u32()); break;
+    case EMR_CREATEPEN: {
+        const uint32_t index = c.u32();
+        Pen pen;
+        pen.style = int(c.u32());
+        pen.width = c.i32();
+        c.skip(4);  // the width's unused y
+        pen.color = c.u32();
+        m_canvas.createObject(index, pen);
+        break;
+    }
     case EMR_EXTCREATEPEN: {
-        Pen pen{int(r.u32(28)), double(r.u32(32)), r.u32(40)};
-        if (r.u32(36) == uint32_t(gdi::BS_NULL))
+        const uint32_t index = c.u32();
+        c.skip(4 * 4);  // a brush bitmap's place: pattern pens are drawn in their colour
+        Pen pen;
+        pen.style = int(c.u32());
+        pen.width = c.u32();
+        const uint32_t brushStyle = c.u32();
+        pen.color = c.u32();
+        c.skip(4);  // hatch
+        if (brushStyle == uint32_t(gdi::BS_NULL))
             pen.style = gdi::PS_NULL;
         // GDI makes cosmetic pens only one unit wide; a wider one is taken as geometric.
         if (!(pen.style & gdi::PS_GEOMETRIC) && pen.width <= 1)
             pen.kind = Pen::Kind::Cosmetic;
+        const uint32_t entries = c.u32();
         if ((pen.style & 0xF) == gdi::PS_USERSTYLE) {
-            const uint32_t entries = r.u32(48);
-            r.needArray(52, entries, 4);
+            r.needArray(c.at(), entries, 4);
             for (uint32_t i = 0; i < entries; ++i)
-                pen.userStyle.push_back(double(r.u32(52 + 4 * size_t(i))));
+                pen.userStyle.push_back(double(c.u32()));
         }
-        m_canvas.createObject(r.u32(8), pen);
+        m_canvas.createObject(index, pen);
         break;
     }
     case EMR_CREATEBRUSHINDIRECT: {
-        Brush b{int(r.u32(12)), r.u32(16), int(r.u32(20)), {}};
-        if (b.style != gdi::BS_NULL && b.style != gdi::BS_HATCHED)
+        const uint32_t index = c.u32();
+        Brush b;
+        b.style = int(c.u32());
+        b.color = c.u32();
+        b.hatch = int(c.u32());
+        if (b.style != gdi::BS_NULL && b.style != gdi::BS_HATCHED && b.style != gdi::BS_SOLID) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("pattern brush without its bitmap"));
             b.style = gdi::BS_SOLID;
-        m_canvas.createObject(r.u32(8), b);
+        }
+        m_canvas.createObject(index, b);
         break;
     }
     case EMR_CREATEMONOBRUSH:
     case EMR_CREATEDIBPATTERNBRUSHPT: {
+        const uint32_t index = c.u32(), usage = c.u32();
         Brush b{gdi::BS_DIBPATTERNPT, 0, 0, {}};
-        QImage image = dib(r, 16, 32, r.u32(12));
+        QImage image = dib(c, 32, usage);
         if (!image.isNull())
-            b.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
-        m_canvas.createObject(r.u32(8), b);
+            b.texture = brushTexture(std::move(image));
+        m_canvas.createObject(index, b);
         break;
     }
     case EMR_EXTCREATEFONTINDIRECTW: {
+        const uint32_t index = c.u32();
         Font f;
-        f.height = r.i32(12);
-        m_canvas.createObject(r.u32(8), f);
+        f.height = c.i32();
+        m_canvas.createObject(index, f);
         break;
     }
     case EMR_CREATEPALETTE:
     case EMR_CREATECOLORSPACE:
-    case EMR_CREATECOLORSPACEW: m_canvas.createObject(r.u32(8), OtherObject{}); break;
+    case EMR_CREATECOLORSPACEW: m_canvas.createObject(c.u32(), OtherObject{}); break;
 
-    case EMR_MOVETOEX: m_canvas.moveTo(pointl(r, 8)); break;
-    case EMR_LINETO: m_canvas.lineTo(pointl(r, 8)); break;
+    case EMR_MOVETOEX: m_canvas.moveTo(c.pointl()); break;
+    case EMR_LINETO: m_canvas.lineTo(c.pointl()); break;
     case EMR_POLYGON:
-    case EMR_POLYGON16: m_canvas.polygon(points(r, 28, r.u32(24), type == EMR_POLYGON16)); break;
+    case EMR_POLYGON16: m_canvas.polygon(polyPoints(c, type == EMR_POLYGON16)); break;
     case EMR_POLYLINE:
-    case EMR_POLYLINE16: m_canvas.polyline(points(r, 28, r.u32(24), type == EMR_POLYLINE16)); break;
+    case EMR_POLYLINE16: m_canvas.polyline(polyPoints(c, type == EMR_POLYLINE16)); break;
     case EMR_POLYLINETO:
-    case EMR_POLYLINETO16: m_canvas.polylineTo(points(r, 28, r.u32(24), type == EMR_POLYLINETO16)); break;
+    case EMR_POLYLINETO16: m_canvas.polylineTo(polyPoints(c, type == EMR_POLYLINETO16)); break;
     case EMR_POLYBEZIER:
-    case EMR_POLYBEZIER16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIER16), MetafileCanvas::BezierStart::FirstPoint); break;
+    case EMR_POLYBEZIER16:
+        m_canvas.polyBezier(polyPoints(c, type == EMR_POLYBEZIER16), MetafileCanvas::BezierStart::FirstPoint);
+        break;
     case EMR_POLYBEZIERTO:
-    case EMR_POLYBEZIERTO16: m_canvas.polyBezier(points(r, 28, r.u32(24), type == EMR_POLYBEZIERTO16), MetafileCanvas::BezierStart::CurrentPosition); break;
+    case EMR_POLYBEZIERTO16:
+        m_canvas.polyBezier(polyPoints(c, type == EMR_POLYBEZIERTO16), MetafileCanvas::BezierStart::CurrentPosition);
+        break;
     case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYGON16: m_canvas.polyPolygon(polyPoints(r, type == EMR_POLYPOLYGON16)); break;
+    case EMR_POLYPOLYGON16: m_canvas.polyPolygon(polyPolyPoints(c, type == EMR_POLYPOLYGON16)); break;
     case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYLINE16: m_canvas.polyPolyline(polyPoints(r, type == EMR_POLYPOLYLINE16)); break;
-    case EMR_RECTANGLE: m_canvas.rectangle(rectl(r, 8)); break;
-    case EMR_ELLIPSE: m_canvas.ellipse(rectl(r, 8)); break;
-    case EMR_ROUNDRECT: m_canvas.roundRect(rectl(r, 8), QSizeF(r.i32(24), r.i32(28))); break;
+    case EMR_POLYPOLYLINE16: m_canvas.polyPolyline(polyPolyPoints(c, type == EMR_POLYPOLYLINE16)); break;
+    case EMR_RECTANGLE: m_canvas.rectangle(c.rectl()); break;
+    case EMR_ELLIPSE: m_canvas.ellipse(c.rectl()); break;
+    case EMR_ROUNDRECT: {
+        const QRectF box = c.rectl();
+        m_canvas.roundRect(box, size(c));
+        break;
+    }
     case EMR_ARC:
     case EMR_CHORD:
     case EMR_PIE: {
         const auto kind = type == EMR_ARC   ? MetafileCanvas::ArcKind::Arc
                           : type == EMR_PIE ? MetafileCanvas::ArcKind::Pie
                                             : MetafileCanvas::ArcKind::Chord;
-        m_canvas.arc(kind, rectl(r, 8), pointl(r, 24), pointl(r, 32));
+        const QRectF box = c.rectl();
+        const QPointF start = c.pointl();
+        m_canvas.arc(kind, box, start, c.pointl());
+        break;
+    }
+
+    case EMR_ARCTO: {
+        const QRectF box = c.rectl();
+        const QPointF start = c.pointl();
+        m_canvas.arcTo(box, start, c.pointl());
+        break;
+    }
+    case EMR_POLYDRAW:
+    case EMR_POLYDRAW16: {
+        const QPolygonF poly = polyPoints(c, type == EMR_POLYDRAW16);
+        r.needArray(c.at(), uint64_t(poly.size()), 1);
+        std::vector<uint8_t> kinds(size_t(poly.size()));
+        for (uint8_t& k : kinds)
+            k = c.u8();
+        m_canvas.polyDraw(poly, kinds);
+        break;
+    }
+    case EMR_GRADIENTFILL: {
+        c.skip(16);  // bounds
+        const uint32_t vertices = c.u32(), parts = c.u32(), mode = c.u32();
+        r.needArray(c.at(), vertices, 16);
+        std::vector<std::pair<QPointF, uint32_t>> vertex;
+        vertex.reserve(vertices);
+        for (uint32_t i = 0; i < vertices; ++i) {
+            const QPointF at = c.pointl();
+            const uint32_t red = c.u16() >> 8, green = c.u16() >> 8, blue = c.u16() >> 8;
+            c.skip(2);  // alpha
+            vertex.emplace_back(at, red | green << 8 | blue << 16);
+        }
+        const size_t corners = mode == 2 ? 3 : 2;
+        r.needArray(c.at(), parts, 4 * corners);
+        for (uint32_t i = 0; i < parts; ++i) {
+            std::array<uint32_t, 3> index{};
+            for (size_t k = 0; k < corners; ++k)
+                index[k] = c.u32();
+            if (index[0] >= vertices || index[1] >= vertices || (corners == 3 && index[2] >= vertices)) {
+                m_skipped.damaged(type, r.offset(), QStringLiteral("vertex index outside the vertices"));
+                continue;
+            }
+            if (corners == 3) {
+                m_canvas.gradientTriangle(QPolygonF({vertex[index[0]].first, vertex[index[1]].first, vertex[index[2]].first}),
+                                          {vertex[index[0]].second, vertex[index[1]].second, vertex[index[2]].second});
+            } else {
+                m_canvas.gradientRectangle(QRectF(vertex[index[0]].first, vertex[index[1]].first), vertex[index[0]].second,
+                                           vertex[index[1]].second,
+                                           mode == 1 ? MetafileCanvas::GradientAxis::Vertical : MetafileCanvas::GradientAxis::Horizontal);
+            }
+        }
+        break;
+    }
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN: {
+        c.skip(16);  // bounds
+        const uint32_t size = c.u32();
+        const Brush brush = dc.brush;
+        if (type == EMR_FILLRGN) {
+            const uint32_t index = c.u32();
+            if (index & 0x80000000)
+                m_canvas.selectStock(stockObject(index));
+            else
+                m_canvas.selectObject(index);
+        }
+        m_canvas.region(regionRects(c, size));
+        dc.brush = brush;
+        break;
+    }
+    case EMR_INTERSECTCLIPRECT: m_canvas.intersectClip(c.rectl()); break;
+    case EMR_EXCLUDECLIPRECT: m_canvas.excludeClip(c.rectl()); break;
+    case EMR_SELECTCLIPPATH: {
+        const uint32_t mode = c.u32();
+        if (mode < 1 || mode > 5) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("unknown region mode"));
+            break;
+        }
+        m_canvas.selectClipPath(MetafileCanvas::ClipMode(mode));
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN: {
+        const uint32_t size = c.u32(), mode = c.u32();
+        if (mode < 1 || mode > 5) {
+            m_skipped.damaged(type, r.offset(), QStringLiteral("unknown region mode"));
+            break;
+        }
+        m_canvas.selectClipRegion(regionRects(c, size), MetafileCanvas::ClipMode(mode));
         break;
     }
 
@@ -288,31 +451,43 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     case EMR_STROKEPATH: m_canvas.drawPath(MetafileCanvas::PathUse::Stroke); break;
     case EMR_STROKEANDFILLPATH: m_canvas.drawPath(MetafileCanvas::PathUse::Both); break;
 
-    case EMR_EXTTEXTOUTA: text(r, false); break;
-    case EMR_EXTTEXTOUTW: text(r, true); break;
+    case EMR_EXTTEXTOUTA: text(c, false); break;
+    case EMR_EXTTEXTOUTW: text(c, true); break;
 
-    case EMR_STRETCHDIBITS: {
-        const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
-        m_canvas.picture(dest, dib(r, 48, 80, r.u32(64)));
-        break;
-    }
+    case EMR_STRETCHDIBITS:
     case EMR_SETDIBITSTODEVICE: {
-        const QRectF dest(r.i32(24), r.i32(28), r.i32(40), r.i32(44));
-        m_canvas.picture(dest, dib(r, 48, 76, r.u32(64)));
+        c.skip(16);  // bounds
+        const QPointF at = c.pointl();
+        c.skip(2 * 4);  // source corner
+        const QSizeF source = size(c);
+        FieldCursor bitmap(r, c.at());
+        c.skip(4 * 4);
+        const uint32_t usage = c.u32();
+        // Stretched bits end with the destination's size; device bits keep the source's.
+        const bool stretched = type == EMR_STRETCHDIBITS;
+        QSizeF dest = source;
+        if (stretched) {
+            c.skip(4);  // raster operation
+            dest = size(c);
+        }
+        m_canvas.picture(QRectF(at, dest), dib(bitmap, stretched ? 80 : 76, usage));
         break;
     }
     case EMR_BITBLT:
     case EMR_STRETCHBLT: {
-        const QRectF dest(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
-        const size_t fixed = type == EMR_BITBLT ? 100 : 108;
-        if (r.u32(88) == 0) {  // no source bitmap: a fill with the brush
+        c.skip(16);  // bounds
+        const QPointF at = c.pointl();
+        const QRectF dest(at, size(c));
+        c.skip(4 + 2 * 4 + 6 * 4 + 4);  // raster operation, source corner and transform, back colour
+        const uint32_t usage = c.u32();
+        if (r.u32(c.at() + 4) == 0) {  // no source bitmap: a fill with the brush
             patternFill(dest);
             break;
         }
-        m_canvas.picture(dest, dib(r, 84, fixed, r.u32(80)));
+        m_canvas.picture(dest, dib(c, type == EMR_BITBLT ? 100 : 108, usage));
         break;
     }
-    default: break;  // records that draw nothing we keep (clipping, palettes, comments)
+    default: m_skipped.unsupported(type, r.offset()); break;
     }
 }
 
@@ -337,13 +512,19 @@ QRectF readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
     if (headerBytes < kHeaderSize || headerBytes % 4 || headerBytes > size)
         fault(0, QStringLiteral("záznam má nepřípustnou délku %1").arg(headerBytes));
     const MetafileRecord header(data, headerBytes, 0);
-    if (const uint32_t n = header.u32(60); n) {
-        checkData(header, header.u32(64), 0, kHeaderSize);
-        header.needArray(header.u32(64), n, 2);
+    FieldCursor h(header, 8);
+    h.skip(16);  // bounds
+    const QRectF frame = h.rectl();  // 0.01 mm
+    h.skip(4 * 4);  // signature, version, file size, record count
+    const uint16_t handles = h.u16();
+    h.skip(2);
+    if (const uint32_t n = h.u32(), offDescription = h.u32(); n) {
+        checkData(header, offDescription, 0, kHeaderSize);
+        header.needArray(offDescription, n, 2);
     }
-    const QRectF frame = rectl(header, 24);  // 0.01 mm
-    const double devX = header.i32(72), devY = header.i32(76);
-    const double mmX = header.i32(80), mmY = header.i32(84);
+    h.skip(4);  // palette entries
+    const double devX = h.i32(), devY = h.i32();
+    const double mmX = h.i32(), mmY = h.i32();
     // The reference device: pixels per millimetre (96 dpi when the header says nothing usable).
     const bool known = devX > 0 && devY > 0 && mmX > 0 && mmY > 0;
     const QSizeF perMm = known ? QSizeF(devX / mmX, devY / mmY) : QSizeF(96 / 25.4, 96 / 25.4);
@@ -352,18 +533,20 @@ QRectF readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
     const QTransform toPoints = QTransform::fromTranslate(-frame.left() / 100 * perMm.width(), -frame.top() / 100 * perMm.height()) *
                                 QTransform::fromScale(kx, ky);
     MetafileCanvas canvas(document, group, toPoints, perMm);
-    canvas.setTableSize(size_t(header.u16(56)) + 1);
+    canvas.setTableSize(size_t(handles) + 1);
 
     // The frame (0.01 mm) from the origin, where its corner is drawn.
     const QRectF page(0, 0, std::abs(frame.width()) / 100 * 72 / 25.4, std::abs(frame.height()) / 100 * 72 / 25.4);
 
-    EmfPlayer player(canvas);
+    SkippedRecords skipped("EMF");
+    EmfPlayer player(canvas, skipped);
     size_t at = headerBytes;
     while (at < size) {
         if (size - at < 8)
             fault(int64_t(at), QStringLiteral("záznam je useknutý"));
         const MetafileRecord head(data + at, size - at, int64_t(at));
-        const uint32_t type = head.u32(0), bytes = head.u32(4);
+        FieldCursor fields(head);
+        const uint32_t type = fields.u32(), bytes = fields.u32();
         if (bytes < 8 || bytes % 4)
             fault(int64_t(at), QStringLiteral("záznam má nepřípustnou délku %1").arg(bytes));
         if (bytes > size - at)

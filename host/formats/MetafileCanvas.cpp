@@ -12,6 +12,10 @@ namespace {
 
 // Deeper SaveDC nesting than any drawing needs; each level keeps a whole state.
 constexpr size_t kMaxSavedStates = 10000;
+// Outlines cut by a clip, and clips combined, up to this many path elements together; beyond
+// it (no drawing needs that) a shape is kept whole and a clip area stands for its bounds, so
+// that a hostile file cannot make the cutting take quadratic time.
+constexpr int kMaxClipElements = 20000;
 
 uint32_t rgb(uint32_t colorRef)
 {
@@ -265,6 +269,36 @@ void MetafileCanvas::finish(std::unique_ptr<ShapeNode> shape, PathUse use)
     shape->line = lineFromPen();
     if (use == PathUse::Fill)
         shape->line.visible = word::tri::False;
+    if (clipped(*shape, use))
+        insert(std::move(shape));
+}
+
+bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
+{
+    if (!m_dc.clip)
+        return true;
+    const QPainterPath& clip = *m_dc.clip;
+    const QRectF bounds = shape.bounds.normalized();
+    if (!clip.intersects(bounds.isEmpty() ? bounds.adjusted(-0.01, -0.01, 0.01, 0.01) : bounds))
+        return false;
+    // Open lines, texts and pictures are kept whole; a fill is cut to the clip.
+    if (use == PathUse::Stroke || shape.picture || !shape.text.isEmpty() || clip.contains(bounds))
+        return true;
+    const QPainterPath outline = shape.outline();
+    if (outline.elementCount() + clip.elementCount() > kMaxClipElements)
+        return true;
+    const QPainterPath cut = outline.intersected(clip).simplified();
+    if (cut.isEmpty())
+        return false;
+    shape.type = word::shape::Freeform;
+    shape.geometry = Geometry::Path;
+    shape.bounds = cut.boundingRect();
+    shape.path = std::make_shared<const QPainterPath>(cut);
+    return true;
+}
+
+void MetafileCanvas::insert(std::unique_ptr<ShapeNode> shape)
+{
     m_document.insert(std::move(shape), &m_group);
     ++m_shapes;
 }
@@ -491,8 +525,8 @@ void MetafileCanvas::text(QPointF at, const QString& text)
     s->bounds = toPoints().mapRect(QRectF(topLeft, QSizeF(w, h * down)).normalized());
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
-    m_document.insert(std::move(s), &m_group);
-    ++m_shapes;
+    if (clipped(*s, PathUse::Fill))
+        insert(std::move(s));
 }
 
 void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
@@ -506,8 +540,182 @@ void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
     s->bounds = toPoints().mapRect(destination.normalized());
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
-    m_document.insert(std::move(s), &m_group);
-    ++m_shapes;
+    if (clipped(*s, PathUse::Fill))
+        insert(std::move(s));
+}
+
+void MetafileCanvas::arcTo(const QRectF& box, QPointF start, QPointF end)
+{
+    const QRectF b = box.normalized();
+    const double a0 = angleOf(b, start);
+    double sweep = angleOf(b, end) - a0;
+    while (sweep <= 0)
+        sweep += 360;
+    QPainterPath p;
+    p.moveTo(m_dc.position);
+    p.arcTo(b, a0, sweep);
+    m_dc.position = p.currentPosition();
+    if (m_inPath) {
+        const QPainterPath mapped = toPoints().map(p);
+        for (int i = 1; i < mapped.elementCount(); ++i) {
+            const QPainterPath::Element e = mapped.elementAt(i);
+            if (e.isLineTo()) {
+                m_path.lineTo(e);
+            } else if (e.isCurveTo() && i + 2 < mapped.elementCount()) {
+                m_path.cubicTo(e, mapped.elementAt(i + 1), mapped.elementAt(i + 2));
+                i += 2;
+            }
+        }
+        return;
+    }
+    emitPath(p, PathUse::Stroke, word::shape::Freeform);
+}
+
+void MetafileCanvas::polyDraw(const QPolygonF& points, const std::vector<uint8_t>& types)
+{
+    constexpr uint8_t PT_CLOSEFIGURE = 1, PT_LINETO = 2, PT_BEZIERTO = 4, PT_MOVETO = 6;
+    QPainterPath p;
+    p.moveTo(m_dc.position);
+    const qsizetype n = std::min<qsizetype>(points.size(), qsizetype(types.size()));
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint8_t type = types[size_t(i)] & ~PT_CLOSEFIGURE;
+        if (type == PT_MOVETO) {
+            p.moveTo(points[i]);
+        } else if (type == PT_BEZIERTO && i + 2 < n) {
+            p.cubicTo(points[i], points[i + 1], points[i + 2]);
+            i += 2;
+        } else if (type == PT_LINETO || type == PT_BEZIERTO) {
+            p.lineTo(points[i]);
+        }
+        if (types[size_t(i)] & PT_CLOSEFIGURE)
+            p.closeSubpath();
+    }
+    m_dc.position = p.currentPosition();
+    if (m_inPath) {
+        m_path.addPath(toPoints().map(p));
+        return;
+    }
+    if (p.elementCount() > 1)
+        emitPath(p, PathUse::Stroke, word::shape::Freeform);
+}
+
+void MetafileCanvas::gradientRectangle(const QRectF& box, uint32_t from, uint32_t to, GradientAxis axis)
+{
+    auto s = std::make_unique<ShapeNode>();
+    s->type = word::shape::AutoShape;
+    s->geometry = Geometry::Rectangle;
+    s->bounds = toPoints().mapRect(box.normalized());
+    s->fill.foreColor = int32_t(rgb(from));
+    s->fill.backColor = int32_t(rgb(to));
+    // The model's vertical gradient runs from left to right, its horizontal one downwards.
+    s->fill.setTwoColorGradient(axis == GradientAxis::Horizontal ? word::fill::Vertical : word::fill::Horizontal, 1);
+    s->line.visible = word::tri::False;
+    if (clipped(*s, PathUse::Fill))
+        insert(std::move(s));
+}
+
+void MetafileCanvas::gradientTriangle(const QPolygonF& corners, const std::array<uint32_t, 3>& colors)
+{
+    int r = 0, g = 0, b = 0;
+    for (uint32_t c : colors) {
+        r += int(c & 0xFF);
+        g += int((c >> 8) & 0xFF);
+        b += int((c >> 16) & 0xFF);
+    }
+    const Brush brush = m_dc.brush;
+    const Pen pen = m_dc.pen;
+    m_dc.brush = Brush{gdi::BS_SOLID, uint32_t(r / 3) | uint32_t(g / 3) << 8 | uint32_t(b / 3) << 16, 0, {}};
+    m_dc.pen.style = gdi::PS_NULL;
+    polygon(corners);
+    m_dc.brush = brush;
+    m_dc.pen = pen;
+}
+
+void MetafileCanvas::region(const std::vector<QRectF>& rectangles)
+{
+    QPainterPath p;
+    for (const QRectF& r : rectangles)
+        p.addRect(r.normalized());
+    if (p.isEmpty())
+        return;
+    const Pen pen = m_dc.pen;
+    m_dc.pen.style = gdi::PS_NULL;
+    const int fillMode = m_dc.polyFillMode;
+    m_dc.polyFillMode = gdi::WINDING;
+    emitPath(p, PathUse::Fill, word::shape::Freeform);
+    m_dc.polyFillMode = fillMode;
+    m_dc.pen = pen;
+}
+
+void MetafileCanvas::combineClip(const QPainterPath& points, ClipMode mode)
+{
+    QPainterPath area = points;
+    if (area.elementCount() + (m_dc.clip ? m_dc.clip->elementCount() : 0) > kMaxClipElements) {
+        area = QPainterPath();
+        area.addRect(points.boundingRect());
+    }
+    area.setFillRule(Qt::WindingFill);
+    if (mode == ClipMode::Copy || !m_dc.clip) {
+        // Without a clip everything is inside: "and" and "copy" give the new area alone.
+        if (mode == ClipMode::Copy || mode == ClipMode::And)
+            m_dc.clip = area;
+        return;  // or, xor and diff with everything stay everything
+    }
+    QPainterPath& clip = *m_dc.clip;
+    switch (mode) {
+    case ClipMode::And: clip = clip.intersected(area); break;
+    case ClipMode::Or: clip = clip.united(area); break;
+    case ClipMode::Xor: clip = clip.united(area).subtracted(clip.intersected(area)); break;
+    case ClipMode::Diff: clip = clip.subtracted(area); break;
+    default: break;
+    }
+}
+
+void MetafileCanvas::intersectClip(const QRectF& logical)
+{
+    QPainterPath p;
+    p.addRect(logical.normalized());
+    combineClip(toPoints().map(p), ClipMode::And);
+}
+
+void MetafileCanvas::excludeClip(const QRectF& logical)
+{
+    QPainterPath p;
+    p.addRect(logical.normalized());
+    const QPainterPath area = toPoints().map(p);
+    if (!m_dc.clip) {
+        // Everything but the rectangle: a frame far around the drawing minus the rectangle.
+        QPainterPath all;
+        all.addRect(area.boundingRect().adjusted(-1e5, -1e5, 1e5, 1e5));
+        m_dc.clip = all;
+    }
+    combineClip(area, ClipMode::Diff);
+}
+
+void MetafileCanvas::selectClipPath(ClipMode mode)
+{
+    if (m_inPath)
+        endPath();
+    if (!m_pathDone)
+        return;
+    m_pathDone = false;
+    QPainterPath area = std::move(m_path);
+    m_path = QPainterPath();
+    area.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    combineClip(area.elementCount() > kMaxClipElements ? area : area.simplified(), mode);
+}
+
+void MetafileCanvas::selectClipRegion(const std::vector<QRectF>& device, ClipMode mode)
+{
+    if (device.empty()) {
+        if (mode == ClipMode::Copy)
+            m_dc.clip.reset();
+        return;
+    }
+    QPainterPath p;
+    for (const QRectF& r : device)
+        p.addRect(r.normalized());
+    combineClip(m_deviceToPoints.map(p), mode);
 }
 
 void MetafileCanvas::beginPath()

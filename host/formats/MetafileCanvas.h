@@ -9,7 +9,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QTransform>
+#include <array>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -70,6 +72,7 @@ struct DcState {
     QSizeF windowExt{1, 1}, viewportExt{1, 1};
     QTransform world;
     QPointF position;  // current position, logical units
+    std::optional<QPainterPath> clip;  // document points; none: everything is drawn
 };
 
 class MetafileCanvas {
@@ -119,6 +122,27 @@ public:
     void text(QPointF at, const QString& text);
     void picture(const QRectF& destination, const QImage& image);
 
+    // Lines to the start of the arc and along it (counter-clockwise), moving the position.
+    void arcTo(const QRectF& box, QPointF start, QPointF end);
+    // Figures of moves, lines and curves from the current position (GDI point types).
+    void polyDraw(const QPolygonF& points, const std::vector<uint8_t>& types);
+    // A rectangle filled with a gradient between two colours, along x (horizontal) or y.
+    enum class GradientAxis { Horizontal, Vertical };
+    void gradientRectangle(const QRectF& box, uint32_t from, uint32_t to, GradientAxis axis);
+    // A triangle filled with its corners' mean colour.
+    void gradientTriangle(const QPolygonF& corners, const std::array<uint32_t, 3>& colors);
+    // Rectangles (logical units) filled with the brush, without the pen.
+    void region(const std::vector<QRectF>& rectangles);
+
+    // Clipping. Modes as GDI numbers them: and, or, xor, diff, copy.
+    enum class ClipMode { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+    void intersectClip(const QRectF& logical);
+    void excludeClip(const QRectF& logical);
+    // The path bracket's figures combined with the clip (ends the bracket).
+    void selectClipPath(ClipMode mode);
+    // Rectangles in device units combined with the clip; none with Copy: no clip.
+    void selectClipRegion(const std::vector<QRectF>& device, ClipMode mode);
+
     // Path bracket (EMF).
     void beginPath();
     void endPath();
@@ -135,6 +159,10 @@ private:
     void emitPath(const QPainterPath& logical, PathUse use, int type);
     void emitBox(const QRectF& box, BoxShape shape);
     void finish(std::unique_ptr<ShapeNode> shape, PathUse use);
+    // The shape as the clip leaves it; false when nothing of it is left.
+    bool clipped(ShapeNode& shape, PathUse use) const;
+    void insert(std::unique_ptr<ShapeNode> shape);
+    void combineClip(const QPainterPath& points, ClipMode mode);
     void addToPath(const QPainterPath& logical);
     FillData fillFromBrush() const;
     LineData lineFromPen();

@@ -1,6 +1,7 @@
 #pragma once
 // Device-independent bitmaps stored in metafile records (brush patterns and pictures).
 #include "host/formats/MetafileRecord.h"
+#include "host/model/FillData.h"
 
 #include <QImage>
 
@@ -15,5 +16,9 @@ constexpr int64_t kMaxDibPixels = int64_t(1) << 25;
 // the record's offset when a part lies outside the record; compressions we do not draw give
 // a null image.
 QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool paletteIndices);
+
+// A bitmap brush's image as a user texture named by the key of its pixels, so equal
+// brushes make equal fills wherever they are in the file.
+std::shared_ptr<const FillImage> brushTexture(QImage image);
 
 }  // namespace host::metafile

@@ -1,6 +1,7 @@
 // saveMetafileAsSvg: a drawing document written as a new SVG file, with the paint of the
 // SVG writer (colours, paint servers and our fill record for fills SVG cannot say).
 #include "host/formats/MetafileDrawing.h"
+#include "host/formats/FileReplace.h"
 
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgPaint.h"
@@ -10,7 +11,6 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -252,9 +252,7 @@ void saveMetafileAsSvg(const DocumentModel& document, const QString& requestedPa
     std::ostringstream stream;
     doc.save(stream, "  ", pugi::format_indent, pugi::encoding_utf8);
     const QByteArray out = QByteArray::fromStdString(stream.str());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
+    replaceFile(path, out);
 }
 
 }  // namespace host

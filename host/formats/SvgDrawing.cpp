@@ -1,7 +1,9 @@
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/FileReplace.h"
 #include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
+#include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgPaintWriter.h"
 #include "host/formats/SvgReader.h"
@@ -10,7 +12,9 @@
 #include "host/model/HostApplication.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -81,6 +85,12 @@ public:
         if (!value && !m_el.attribute(name) && !m_attrs.count(name))
             return;
         m_attrs[QByteArray(name)] = std::move(value);
+    }
+    // Puts back the file's own values instead of the changes made so far.
+    void restore(const AttributeChanges& own)
+    {
+        m_attrs = own;
+        m_styleChanged = false;
     }
     AttributeChanges all() const
     {
@@ -220,6 +230,102 @@ std::shared_ptr<SvgDrawing> openSvg(const QString& path, HostApplication& app, c
     return drawing;
 }
 
+// Writes one object's changed fill and line into the changes of the element it is written on.
+// One object whose fill or line changed.
+struct Written {
+    ShapeSource* source;
+    const ShapeNode* shape;
+    bool fill;
+    bool line;
+    bool opacity = false;  // fill-opacity written
+    bool inCopy = false;   // written into its instance's own copy of the content
+};
+
+// An instance of a <use> whose content gets a copy of its own: its objects differ from other
+// instances of the same content on an element they share.
+struct InstanceCopy {
+    uint32_t use = 0;                 // the <use>'s place
+    pugi::xml_node target;            // the content it shows
+    std::vector<Written*> shapes;     // its changed objects written inside the content
+    QString id;                       // of the copy
+};
+
+// The element-children indexes from ancestor down to node; false when node is not below it.
+bool pathFrom(pugi::xml_node ancestor, pugi::xml_node node, std::vector<int>& path)
+{
+    path.clear();
+    for (pugi::xml_node n = node; n; n = n.parent()) {
+        if (n == ancestor) {
+            std::reverse(path.begin(), path.end());
+            return true;
+        }
+        int index = 0;
+        for (pugi::xml_node p = n.previous_sibling(); p; p = p.previous_sibling())
+            index += p.type() == pugi::node_element;
+        path.push_back(index);
+    }
+    return false;
+}
+
+pugi::xml_node nodeAt(pugi::xml_node top, const std::vector<int>& path)
+{
+    pugi::xml_node n = top;
+    for (int index : path) {
+        pugi::xml_node c = n.first_child();
+        for (int k = 0; c; c = c.next_sibling())
+            if (c.type() == pugi::node_element && k++ == index)
+                break;
+        n = c;
+        if (!n)
+            break;
+    }
+    return n;
+}
+
+const char* hrefName(pugi::xml_node use)
+{
+    return use.attribute("href") ? "href" : "xlink:href";
+}
+
+void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerSet& servers, const QString& baseDir,
+                bool& records)
+{
+    const ShapeSource& src = *w.source;
+    const ShapeNode* s = w.shape;
+    const QTransform& toPoints = drawing.toPoints(src);
+    if (w.fill) {
+        const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
+        c.set("fill", p.paint, src.fillOrigin);
+        const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
+        if (p.opacity < 1.0 || hasOpacity) {
+            c.set("fill-opacity", numberText(p.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
+            w.opacity = true;
+        }
+        if (p.record) {
+            c.attribute(kFillAttribute, encodeFillRecord(s->fill));
+            c.attribute(kPaintAttribute, p.paint);
+            records = true;
+        } else {
+            c.attribute(kFillAttribute, std::nullopt);
+            c.attribute(kPaintAttribute, std::nullopt);
+        }
+    }
+    if (w.line) {
+        const LineData& l = s->line;
+        const LineData& before = drawing.line(src);
+        const double scale = std::sqrt(std::fabs(toPoints.determinant()));
+        if (l.visible == word::tri::False)
+            c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
+        else {
+            c.set("stroke", colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
+                  src.strokeOrigin);
+            if (!(l.weight == before.weight) || before.visible == word::tri::False)
+                c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
+                      inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
+        }
+    }
+}
+
 void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
 {
     const QString path = requestedPath.isEmpty() ? drawing.m_path : QFileInfo(requestedPath).absoluteFilePath();
@@ -232,12 +338,6 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     std::vector<const ShapeNode*> leaves;
     for (const auto& s : drawing.m_document->shapes())
         collect(*s, leaves);
-    struct Written {
-        ShapeSource* source;
-        const ShapeNode* shape;
-        bool fill;
-        bool line;
-    };
     std::vector<Written> written;
     for (const ShapeNode* s : leaves) {
         const auto it = drawing.m_shapes.find(s);
@@ -253,6 +353,14 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     // written from the tree (text whose byte offsets cannot be trusted).
     std::vector<pugi::xml_node> elements;
     std::vector<ElementChanges> changes;
+    std::vector<InstanceCopy> copies;
+    struct IntoCopy {
+        ShapeSource* source;
+        size_t copy;
+        std::vector<int> path;
+    };
+    std::vector<IntoCopy> intoCopies;
+    QHash<const ShapeSource*, AttributeChanges> copyOwn;
     AttributeChanges rootChanges;
     QString defs;
     pugi::xml_node root;
@@ -267,9 +375,59 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         for (pugi::xml_node el : elements)
             if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
                 servers.reserve(QString::fromUtf8(id));
+        // Instances of one content that would differ on an element they share: those that
+        // change (or all, when the content's own objects change) get a copy of the content.
+        QHash<uint32_t, size_t> copyOf;  // by the <use>'s place
+        QSet<uint32_t> shared;
+        for (const Written& w : written)
+            if (w.source->instance && w.source->element != w.source->instance)
+                shared.insert(w.source->element);
+        if (!shared.isEmpty()) {
+            QHash<uint32_t, std::vector<std::pair<const ShapeNode*, const ShapeSource*>>> on;
+            for (auto it = drawing.m_shapes.constBegin(); it != drawing.m_shapes.constEnd(); ++it)
+                if (shared.contains(it->element))
+                    on[it->element].push_back({it.key(), &*it});
+            const IdIndex ids(root);
+            auto changed = [&](const ShapeNode* shape, const ShapeSource* src) {
+                return !(shape->fill == drawing.fill(*src) && shape->line == drawing.line(*src));
+            };
+            for (auto e = on.constBegin(); e != on.constEnd(); ++e) {
+                bool alike = true, directChanged = false;
+                for (const auto& [shape, src] : *e) {
+                    alike = alike && shape->fill == e->front().first->fill && shape->line == e->front().first->line;
+                    directChanged = directChanged || (!src->instance && changed(shape, src));
+                }
+                if (alike)
+                    continue;
+                for (const auto& [shape, src] : *e) {
+                    if (!src->instance || !(changed(shape, src) || directChanged) || copyOf.contains(src->instance) ||
+                        src->instance >= elements.size())
+                        continue;
+                    const pugi::xml_node use = elements[src->instance];
+                    const QString ref = QString::fromUtf8(use.attribute(hrefName(use)).value()).trimmed();
+                    const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
+                    if (!target)
+                        continue;
+                    copyOf.insert(src->instance, copies.size());
+                    copies.push_back({src->instance, target, {}, {}});
+                }
+            }
+            std::vector<int> path;
+            for (Written& w : written)
+                if (auto k = copyOf.constFind(w.source->instance); k != copyOf.constEnd() &&
+                    w.source->element != w.source->instance && w.source->element < elements.size() &&
+                    pathFrom(copies[*k].target, elements[w.source->element], path)) {
+                    w.inCopy = true;
+                    copies[*k].shapes.push_back(&w);
+                }
+        }
+
         QHash<uint32_t, size_t> changeOf;
+        QHash<uint32_t, bool> backToOwn;  // every object written there has the file's own paint again
         bool records = false;
-        for (const Written& w : written) {
+        for (Written& w : written) {
+            if (w.inCopy)
+                continue;
             const ShapeSource& src = *w.source;
             const ShapeNode* s = w.shape;
             const QTransform& toPoints = drawing.toPoints(src);
@@ -280,35 +438,68 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 changes.emplace_back(element);
             }
             ElementChanges& c = changes[*slot];
-            if (w.fill) {
-                const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
-                c.set("fill", p.paint, src.fillOrigin);
-                const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
-                if (p.opacity < 1.0 || hasOpacity)
-                    c.set("fill-opacity", numberText(p.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
-                if (p.record) {
-                    c.attribute(kFillAttribute, encodeFillRecord(s->fill));
-                    c.attribute(kPaintAttribute, p.paint);
-                    records = true;
-                } else {
-                    c.attribute(kFillAttribute, std::nullopt);
-                    c.attribute(kPaintAttribute, std::nullopt);
-                }
+            const bool own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
+            backToOwn[src.element] = backToOwn.value(src.element, true) && own;
+            writeShape(drawing, w, c, servers, baseDir, records);
+        }
+        // The copies, with their objects' changes; each <use> shows its copy.
+        for (InstanceCopy& copy : copies) {
+            pugi::xml_document doc;
+            pugi::xml_node top = doc.append_copy(copy.target);
+            std::vector<int> path;
+            for (Written* w : copy.shapes) {
+                const pugi::xml_node original = elements[w->source->element];
+                pathFrom(copy.target, original, path);
+                const pugi::xml_node node = nodeAt(top, path);
+                ElementChanges c(node);
+                writeShape(drawing, *w, c, servers, baseDir, records);
+                const AttributeChanges all = c.all();
+                // The file's own values for the copy are those of the element it copies.
+                AttributeChanges own = drawing.m_ownAttributes.value(w->source->element);
+                for (const auto& [name, value] : all)
+                    if (!own.count(name)) {
+                        const pugi::xml_attribute a = original.attribute(name.constData());
+                        own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                    }
+                copyOwn.insert(w->source, own);
+                applyToDom(node, all);
             }
-            if (w.line) {
-                const LineData& l = s->line;
-                const LineData& before = drawing.line(src);
-                const double scale = std::sqrt(std::fabs(toPoints.determinant()));
-                if (l.visible == word::tri::False)
-                    c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
-                else {
-                    c.set("stroke", colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
-                          src.strokeOrigin);
-                    if (!(l.weight == before.weight) || before.visible == word::tri::False)
-                        c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
-                              inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
-                }
+            for (pugi::xml_node n = top; n; n = NextInTree(n, top))
+                if (n.type() == pugi::node_element)
+                    n.remove_attribute("id");
+            top.prepend_attribute("id").set_value("%ID%");
+            std::ostringstream text;
+            top.print(text, "", pugi::format_raw);
+            copy.id = servers.idFor(QString::fromStdString(text.str()));
+            auto slot = changeOf.constFind(copy.use);
+            if (slot == changeOf.constEnd()) {
+                slot = changeOf.insert(copy.use, changes.size());
+                changes.emplace_back(elements[copy.use]);
             }
+            changes[*slot].attribute(hrefName(elements[copy.use]), QLatin1Char('#') + copy.id);
+            backToOwn[copy.use] = false;
+        }
+        // Every object an instance with a copy shows is written in the copy from now on.
+        if (!copies.empty()) {
+            std::vector<int> path;
+            for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
+                if (auto k = copyOf.constFind(it->instance); k != copyOf.constEnd() && it->element < elements.size() &&
+                    it->element != it->instance && pathFrom(copies[*k].target, elements[it->element], path))
+                    intoCopies.push_back({&*it, *k, path});
+        }
+
+        // The file's own values of what is changed now, kept at the first change of each
+        // attribute; an element whose objects are all back to the file's paint gets them again.
+        for (auto it = changeOf.constBegin(); it != changeOf.constEnd(); ++it) {
+            ElementChanges& c = changes[*it];
+            AttributeChanges& own = drawing.m_ownAttributes[it.key()];
+            for (const auto& [name, value] : c.all())
+                if (!own.count(name)) {
+                    const pugi::xml_attribute a = c.element().attribute(name.constData());
+                    own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                }
+            if (backToOwn.value(it.key()))
+                c.restore(own);
         }
         if (records && QByteArray(root.attribute("xmlns:tinto").value()) != kNamespaceUri)
             rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
@@ -361,22 +552,50 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     // In the file's own encoding and compression.
     const QByteArray bytes = source.fileBytes(out);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()));
+    replaceFile(path, bytes);
 
     // The saved text is the new original.
     source.saved(std::move(out), bytes);
-    if (added)
+    if (added) {
         for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
             if (it->element > 0)
                 it->element += added;
+        QHash<uint32_t, AttributeChanges> moved;
+        for (auto it = drawing.m_ownAttributes.constBegin(); it != drawing.m_ownAttributes.constEnd(); ++it)
+            moved.insert(it.key() > 0 ? it.key() + added : 0, *it);
+        drawing.m_ownAttributes = std::move(moved);
+    }
+    if (!intoCopies.empty()) {
+        std::vector<pugi::xml_node> inBlock;
+        elementsOf(fragment.first_child(), inBlock);
+        QHash<const void*, uint32_t> placeOf;  // the block goes right after the root's start tag
+        QHash<QString, pugi::xml_node> copyTop;
+        for (size_t i = 0; i < inBlock.size(); ++i) {
+            placeOf.insert(inBlock[i].internal_object(), uint32_t(1 + i));
+            if (const char* id = inBlock[i].attribute("id").value(); *id)
+                copyTop.insert(QString::fromUtf8(id), inBlock[i]);
+        }
+        for (const IntoCopy& into : intoCopies) {
+            const pugi::xml_node node = nodeAt(copyTop.value(copies[into.copy].id), into.path);
+            if (!node)
+                continue;
+            const uint32_t place = placeOf.value(node.internal_object());
+            if (auto own = copyOwn.constFind(into.source); own != copyOwn.constEnd())
+                drawing.m_ownAttributes.insert(place, *own);
+            into.source->element = place;
+        }
+    }
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
-        if (w.fill && src.fillOrigin == Origin::Inherited)
-            src.fillOrigin = Origin::Attribute;
-        if (w.fill && src.fillOpacityOrigin == Origin::Inherited)
-            src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
+        if (w.shape->fill == drawing.m_fills[src.fileFill] && w.shape->line == drawing.m_lines[src.fileLine]) {
+            src.fillOrigin = src.fileFillOrigin;
+            src.fillOpacityOrigin = src.fileFillOpacityOrigin;
+        } else {
+            if (w.fill && src.fillOrigin == Origin::Inherited)
+                src.fillOrigin = Origin::Attribute;
+            if (w.opacity && src.fillOpacityOrigin == Origin::Inherited)
+                src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
+        }
         src.fill = drawing.addFill(w.shape->fill);
         src.line = drawing.addLine(w.shape->line);
     }

@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QString>
 #include <QTransform>
+#include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,15 +34,20 @@ namespace svg {
 struct ShapeSource {
     uint32_t element = 0;        // the element whose paint is written: its place among the
                                  // file's elements in document order (the root is 0)
+    uint32_t instance = 0;       // the outermost <use> showing it (0: none)
     uint32_t toPoints = 0;       // the element's user units to document points
     uint32_t fill = 0;           // as read or last saved
     uint32_t line = 0;
+    uint32_t fileFill = 0;       // as read from the file, before any save
+    uint32_t fileLine = 0;
     double opacity = 1.0;        // the product of the opacities of the element and its ancestors
     Origin fillOrigin = Origin::Inherited;
     Origin fillOpacityOrigin = Origin::Inherited;
     Origin strokeOrigin = Origin::Inherited;
     Origin strokeOpacityOrigin = Origin::Inherited;
     Origin strokeWidthOrigin = Origin::Inherited;
+    Origin fileFillOrigin = Origin::Inherited;         // as in the file, before any save
+    Origin fileFillOpacityOrigin = Origin::Inherited;
 };
 
 // Distinct values, each stored once and named by its place.
@@ -151,6 +158,9 @@ private:
     svg::ValueTable<FillData, svg::FillHash> m_fills;
     svg::ValueTable<LineData, svg::LineHash> m_lines;
     svg::ValueTable<svg::ExactTransform, svg::TransformHash> m_transforms;
+    // The file's own values of the attributes saves have changed, by element place (no
+    // value: the attribute was absent), so that fills back to the file's own save as such.
+    QHash<uint32_t, std::map<QByteArray, std::optional<QString>>> m_ownAttributes;
     std::shared_ptr<DocumentModel> m_document;
     QString m_path;
 };

@@ -6,8 +6,10 @@
 #include "host/formats/SvgStyleSheet.h"
 #include "host/render/FillRenderer.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 
 namespace host::svg {
 
@@ -107,12 +109,41 @@ std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint)
     return image;
 }
 
+std::shared_ptr<const FillImage> imageTexture(const QImage& tile)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    const QString description = QStringLiteral("<image width=\"%1\" height=\"%2\" href=\"data:image/png;base64,%3\"/>")
+                                    .arg(tile.width())
+                                    .arg(tile.height())
+                                    .arg(QString::fromLatin1(png.toBase64()));
+    RememberPaint(description);
+    auto image = std::make_shared<FillImage>();
+    image->fileName = PaintKey(description);
+    image->nameKnown = true;
+    image->image = tile;
+    return image;
+}
+
 std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
 {
     pugi::xml_document doc;
     const QByteArray utf8 = description.toUtf8();
     if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
         return nullptr;
+    if (!std::strcmp(doc.document_element().name(), "image")) {
+        // A picture tiled at its own size.
+        const std::shared_ptr<const FillImage> read = embeddedImage(QString::fromUtf8(doc.document_element().attribute("href").value()));
+        if (!read)
+            return nullptr;
+        auto image = std::make_shared<FillImage>();
+        image->fileName = PaintKey(description);
+        image->nameKnown = true;
+        image->image = read->image;
+        return image;
+    }
     const IdIndex ids(doc.document_element());
     const StyleSheet sheet;
     PaintServers servers(ids, sheet, embeddedImage);

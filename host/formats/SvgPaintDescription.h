@@ -21,6 +21,10 @@ void describePaint(PaintFill& paint);
 // with a small picture of it for previews. Equal keys give one shared image per reader.
 std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint);
 
+// The user texture of a picture tiled at its own size from the box's corner (metafile
+// pattern and bitmap brushes), named by the key of its pixels' description.
+std::shared_ptr<const FillImage> imageTexture(const QImage& tile);
+
 // The texture of a description read back (from the paint library or a palette), named by
 // the description's own key; nullptr when the text is no paint server we can draw.
 std::shared_ptr<const FillImage> paintTextureOf(const QString& description);

@@ -1,5 +1,6 @@
 #include "host/formats/SvgPaintWriter.h"
 
+#include "common/services/PaintLibrary.h"
 #include "host/formats/SvgGradientStyles.h"
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgPaintDescription.h"
@@ -208,7 +209,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
             server = textureServer(tile, pngDataUrl(tile), bounds, toPoints);
         } else if (f.image && !f.image->image.isNull()) {
             QString href;
-            if (f.image->nameKnown && !f.image->fileName.startsWith(QLatin1Char('#'))) {
+            if (f.image->nameKnown && !f.image->fileName.startsWith(QLatin1Char('#')) && !IsPaintKey(f.image->fileName)) {
                 const QString relative = QDir(baseDir).relativeFilePath(f.image->fileName);
                 href = relative.startsWith(QLatin1String("..")) ? QUrl::fromLocalFile(f.image->fileName).toString() : relative;
             } else

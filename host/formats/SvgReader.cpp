@@ -1,6 +1,7 @@
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgNumbers.h"
@@ -12,8 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageReader>
+#include <QRegularExpression>
 #include <QBuffer>
+#include <QImageReader>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -23,6 +25,8 @@ namespace host::svg {
 namespace {
 
 constexpr double kPointsPerPixel = 0.75;
+// A linked picture file larger than this is not read.
+constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
 
 QString hrefOf(pugi::xml_node n)
 {
@@ -61,6 +65,26 @@ int32_t rgbOf(QColor c)
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// Whether an element gives fill or stroke paint of its own (not inherited).
+bool givesPaint(const SvgStyle& style)
+{
+    return style.fillOrigin != Origin::Inherited || style.fillOpacityOrigin != Origin::Inherited ||
+           style.strokeOrigin != Origin::Inherited || style.strokeWidthOrigin != Origin::Inherited;
+}
+
+// Sets a flag for the walk below an element and puts the old value back after it.
+class PaintInContent {
+public:
+    PaintInContent(bool& flag, bool set) : m_flag(flag), m_old(flag) { m_flag = m_flag || set; }
+    ~PaintInContent() { m_flag = m_old; }
+    PaintInContent(const PaintInContent&) = delete;
+    PaintInContent& operator=(const PaintInContent&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
 // Objects are built as trees before they go into the document: groups of one member are
 // dissolved first, so the document only sees the final tree, all at once.
 using Staged = std::unique_ptr<ShapeNode>;
@@ -70,6 +94,7 @@ struct PendingSource {
     ShapeNode* shape;
     pugi::xml_node element;
     ShapeSource source;
+    pugi::xml_node use;  // the outermost <use> showing it, if any
 };
 
 class Builder {
@@ -154,7 +179,12 @@ private:
                 file = QDir(m_baseDir).filePath(file);
             img->fileName = QDir::cleanPath(file);
             img->nameKnown = true;
-            QImageReader reader(img->fileName);
+            const std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
+            if (!bytes)
+                return nullptr;
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            QImageReader reader(&buffer, QFileInfo(img->fileName).suffix().toLatin1());
             reader.setAllocationLimit(256);
             img->image = reader.read();
         }
@@ -184,7 +214,7 @@ private:
     // The place of each source's element among all elements in document order.
     void numberElements()
     {
-        if (numberInOrder())
+        if (!m_anyInstance && numberInOrder())
             return;
         // An open-addressing table from element to place, at most half full.
         struct Slot {
@@ -202,8 +232,11 @@ private:
                 i = (i + 1) & mask;
             return places[i];
         };
-        for (const PendingSource& p : m_pending)
+        for (const PendingSource& p : m_pending) {
             slotOf(p.element.internal_object()).element = p.element.internal_object();
+            if (p.use)
+                slotOf(p.use.internal_object()).element = p.use.internal_object();
+        }
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
         for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
@@ -213,8 +246,11 @@ private:
                 ++place;
             }
         }
-        for (PendingSource& p : m_pending)
+        for (PendingSource& p : m_pending) {
             p.source.element = slotOf(p.element.internal_object()).place;
+            if (p.use)
+                p.source.instance = slotOf(p.use.internal_object()).place;
+        }
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
@@ -229,9 +265,27 @@ private:
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
         if (!style.display)
             return;
+        // Paint given inside content a <use> shows beats what the <use> gives.
+        const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
         if (const char* t = el.attribute("transform").value(); *t)
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
+        // What this element's clip path leaves of its own and its groups' clips.
+        const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+        struct Restore {
+            std::shared_ptr<const QPainterPath>& clip;
+            std::shared_ptr<const QPainterPath> saved;
+            ~Restore() { clip = saved; }
+        } restore{m_clip, outerClip};
+        if (!style.clipPath.isEmpty())
+            if (const pugi::xml_node clipEl = m_ids.find(style.clipPath); clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
+                QPainterPath area = clipArea(clipEl, ctm);
+                if (outerClip)
+                    area = area.intersected(*outerClip);
+                if (area.isEmpty())
+                    return;
+                m_clip = std::make_shared<const QPainterPath>(std::move(area));
+            }
 
         const bool isSvg = !std::strcmp(name, "svg");
         if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || !std::strcmp(name, "switch")) {
@@ -242,11 +296,24 @@ private:
                 const double h = lengthOr(el.attribute("height").value(), m_viewport.height(), m_viewport.height());
                 ctm = viewBoxTransform(el, w, h) * QTransform::fromTranslate(x, y) * ctm;
             }
+            // A group's opacity applies to the group as a whole: it is drawn into a layer.
+            const double outerLayers = m_layers;
+            const size_t before = group.size();
+            if (style.opacity < 1.0)
+                m_layers *= style.opacity;
             groupOf(el, group, [&](std::vector<Staged>& g) {
                 for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
                     if (c.type() == pugi::node_element)
                         walk(c, style, ctm, g, opacity, useElement);
             });
+            m_layers = outerLayers;
+            if (style.opacity < 1.0 && group.size() > before) {
+                ShapeLook layer = group.back()->look ? *group.back()->look : ShapeLook();
+                layer.layerOpacity *= style.opacity;
+                if (!group.back()->isGroup())
+                    layer.inLayers = outerLayers * layer.layerOpacity;
+                group.back()->look = std::make_shared<const ShapeLook>(std::move(layer));
+            }
             return;
         }
         if (!std::strcmp(name, "use")) {
@@ -267,6 +334,7 @@ private:
                 if (w > 0 && h > 0)
                     inner = viewBoxTransform(target, w, h) * at;
                 const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
+                const PaintInContent symbolPaint(m_paintInContent, givesPaint(symbolStyle));
                 groupOf(el, group, [&](std::vector<Staged>& g) {
                     for (pugi::xml_node c = target.first_child(); c; c = c.next_sibling())
                         if (c.type() == pugi::node_element)
@@ -290,9 +358,79 @@ private:
             return;
         }
         if (!std::strcmp(name, "text")) {
-            text(el, style, ctm, group);
+            text(el, style, ctm, group, opacity);
             return;
         }
+    }
+
+    // The area a <clipPath> leaves, in document points, for an element whose user units ctm
+    // maps there. Clips in the units of the element's box are not read (nothing is clipped).
+    QPainterPath clipArea(pugi::xml_node clipEl, const QTransform& ctm)
+    {
+        if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox"))
+            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+        QTransform at = ctm;
+        if (const char* t = clipEl.attribute("transform").value(); *t)
+            at = parseTransform(QString::fromUtf8(t)) * at;
+        QPainterPath area;
+        bool unknown = false;
+        for (pugi::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                addToClip(c, at, area, unknown, 0);
+        // A clip made of what is not read here clips nothing rather than hiding the element.
+        if (area.isEmpty() && unknown)
+            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+        return area;
+    }
+
+    void addToClip(pugi::xml_node c, const QTransform& at, QPainterPath& area, bool& unknown, int uses)
+    {
+        if (!std::strcmp(c.attribute("display").value(), "none"))
+            return;
+        QTransform own = at;
+        if (const char* t = c.attribute("transform").value(); *t)
+            own = parseTransform(QString::fromUtf8(t)) * at;
+        if (!std::strcmp(localName(c), "use")) {
+            const QString ref = hrefOf(c);
+            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : pugi::xml_node();
+            if (!target || uses > 8) {
+                unknown = true;
+                return;
+            }
+            const double x = lengthOr(c.attribute("x").value(), 0, m_viewport.width());
+            const double y = lengthOr(c.attribute("y").value(), 0, m_viewport.height());
+            addToClip(target, QTransform::fromTranslate(x, y) * own, area, unknown, uses + 1);
+            return;
+        }
+        const ShapeKind kind = shapeKind(c);
+        if (kind == ShapeKind::NotAShape || kind == ShapeKind::Line || kind == ShapeKind::Polyline) {
+            unknown = unknown || kind == ShapeKind::NotAShape;
+            return;
+        }
+        QPainterPath local;
+        ShapeBox box;
+        if (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) {
+            if (!shapeBox(c, kind, m_viewport, box))
+                return;
+            local = boxOutline(kind, box);
+        } else
+            local = shapeOutline(c, kind, m_viewport);
+        const QString rule = QString::fromUtf8(c.attribute("clip-rule").value());
+        local.setFillRule(rule == QLatin1String("evenodd") ? Qt::OddEvenFill : Qt::WindingFill);
+        area = area.isEmpty() ? own.map(local) : area.united(own.map(local));
+    }
+
+    // The object's look with the clip and the layers it is drawn in, when there are any.
+    void clipLook(std::shared_ptr<const ShapeLook>& look)
+    {
+        if (!m_clip && m_layers == 1.0)
+            return;
+        if (look && look->clip == m_clip && look->inLayers == m_layers)
+            return;
+        ShapeLook clipped = look ? *look : ShapeLook();
+        clipped.clip = m_clip;
+        clipped.inLayers = m_layers;
+        look = std::make_shared<const ShapeLook>(std::move(clipped));
     }
 
     // Makes a group of what fill() adds when it holds more than one object; one object
@@ -369,11 +507,13 @@ private:
                          ? word::shape::AutoShape
                          : word::shape::Freeform;
         ShapeSource src;
-        const pugi::xml_node written = useElement && style.fillOrigin == Origin::Inherited ? *useElement : el;
+        // An instance's paint is written on its <use> only when nothing in the content
+        // gives paint; otherwise on the element itself, where it takes effect.
+        const pugi::xml_node written = useElement && !m_paintInContent ? *useElement : el;
         src.opacity = opacity;
         src.toPoints = m_drawing.addTransform(ctm);
-        src.fillOrigin = style.fillOrigin;
-        src.fillOpacityOrigin = style.fillOpacityOrigin;
+        src.fillOrigin = src.fileFillOrigin = style.fillOrigin;
+        src.fillOpacityOrigin = src.fileFillOpacityOrigin = style.fillOpacityOrigin;
         src.strokeOrigin = style.strokeOrigin;
         src.strokeOpacityOrigin = style.strokeOpacityOrigin;
         src.strokeWidthOrigin = style.strokeWidthOrigin;
@@ -381,10 +521,12 @@ private:
             node->fill.visible = word::tri::False;
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
-        lineOf(style, ctm, opacity, node->line);
-        src.fill = m_drawing.addFill(node->fill);
-        src.line = m_drawing.addLine(node->line);
-        m_pending.push_back({node.get(), written, src});
+        lineOf(style, ctm, opacity, node->line, node->look);
+        clipLook(node->look);
+        src.fill = src.fileFill = m_drawing.addFill(node->fill);
+        src.line = src.fileLine = m_drawing.addLine(node->line);
+        m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
+        m_anyInstance = m_anyInstance || useElement;
         group.push_back(std::move(node));
     }
 
@@ -442,9 +584,33 @@ private:
         f = exact;
     }
 
-    void lineOf(const SvgStyle& style, const QTransform& ctm, double opacity, LineData& line)
+    // How the stroke is drawn beyond its line format; one object for runs of equal ones.
+    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha)
     {
-        (void)opacity;
+        ShapeLook look;
+        look.inLayers = m_layers;
+        look.join = style.lineJoin;
+        look.cap = style.lineCap;
+        look.miterLimit = style.miterLimit;
+        // The layers the object is drawn in apply their opacity themselves.
+        look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
+        double total = 0;
+        for (const double d : style.dashes)
+            total += d < 0 ? -1e300 : d;
+        if (total > 0) {
+            for (int twice = 0; twice < (style.dashes.size() % 2 ? 2 : 1); ++twice)
+                for (const double d : style.dashes)
+                    look.dashes.push_back(d * scale);
+            look.dashOffset = style.dashOffset * scale;
+        }
+        if (!m_lastLook || !(*m_lastLook == look))
+            m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
+        return m_lastLook;
+    }
+
+    void lineOf(const SvgStyle& style, const QTransform& ctm, double opacity, LineData& line,
+                std::shared_ptr<const ShapeLook>& look)
+    {
         SvgPaint paint = style.stroke;
         if (paint.kind == SvgPaint::Kind::Url)
             paint.kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
@@ -458,6 +624,7 @@ private:
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
         line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
+        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0));
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
@@ -480,38 +647,161 @@ private:
         node->bounds = ctm.mapRect(QRectF(x, y, w, h));
         if (img)
             node->picture = std::make_shared<const QImage>(img->image);
+        clipLook(node->look);
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
     }
 
-    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
+    // Fonts are laid out at this pixel size and scaled to the text's own.
+    static constexpr double kFontPixels = 64.0;
+
+    static QFont fontOf(const SvgStyle& style)
     {
-        QString content;
-        for (pugi::xml_node n = el.first_child(); n; n = NextInTree(n, el))
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-                content += QString::fromUtf8(n.value());
-        content = content.simplified();
-        if (content.isEmpty())
-            return;
-        QFont font(style.fontFamily.section(QLatin1Char(','), 0, 0).remove(QLatin1Char('\'')).remove(QLatin1Char('"')).trimmed());
-        font.setPixelSize(std::max(1, int(std::lround(style.fontSize))));
+        QStringList families;
+        for (const QString& f : style.fontFamily.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            QString name = f.trimmed();
+            name.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+            if (!name.isEmpty())
+                families << name;
+        }
+        QFont font;
+        if (!families.isEmpty())
+            font.setFamilies(families);
+        font.setPixelSize(int(kFontPixels));
         font.setBold(style.bold);
         font.setItalic(style.italic);
-        const QFontMetricsF fm(font);
-        const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
-        const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
-        const double width = fm.horizontalAdvance(content);
-        double left = x;
-        if (style.textAnchor == QLatin1String("middle"))
-            left -= width / 2;
-        else if (style.textAnchor == QLatin1String("end"))
-            left -= width;
+        return font;
+    }
+
+    // The text's runs: its own character data and each <tspan>, placed one after another
+    // and at the x, y, dx and dy they give; each chunk (a run given an x or y) is aligned
+    // by its text-anchor.
+    struct TextLayout {
+        std::vector<TextRun> runs;
+        std::vector<double> widths;
+        std::vector<size_t> chunkStarts;
+        std::vector<QString> chunkAnchors;
+        QPointF pen;
+        bool spacePending = false;
+        bool atStart = true;
+    };
+
+    void layoutRuns(pugi::xml_node el, const SvgStyle& style, TextLayout& t)
+    {
+        auto number = [&](const char* attr, double percentBase) -> std::optional<double> {
+            const char* v = el.attribute(attr).value();
+            if (!*v)
+                return std::nullopt;
+            const std::vector<double> list = parseNumberList(QString::fromUtf8(v));
+            if (list.empty())
+                return std::nullopt;
+            return lengthOr(QString::fromUtf8(v).section(QRegularExpression(QStringLiteral("[\\s,]+")), 0, 0, QString::SectionSkipEmpty),
+                            list.front(), percentBase, style.fontSize);
+        };
+        const std::optional<double> x = number("x", m_viewport.width()), y = number("y", m_viewport.height());
+        if (x || y || t.chunkStarts.empty()) {
+            t.chunkStarts.push_back(t.runs.size());
+            t.chunkAnchors.push_back(style.textAnchor);
+        }
+        if (x)
+            t.pen.setX(*x);
+        if (y)
+            t.pen.setY(*y);
+        if (const std::optional<double> dx = number("dx", m_viewport.width()))
+            t.pen.rx() += *dx;
+        if (const std::optional<double> dy = number("dy", m_viewport.height()))
+            t.pen.ry() += *dy;
+        for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+            if (n.type() == pugi::node_element) {
+                const char* name = localName(n);
+                if (std::strcmp(name, "tspan") && std::strcmp(name, "a") && std::strcmp(name, "textPath"))
+                    continue;
+                const SvgStyle inner = computeStyle(style, n, m_sheet, m_scratch);
+                if (inner.display)
+                    layoutRuns(n, inner, t);
+                continue;
+            }
+            if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata)
+                continue;
+            // Spaces as SVG lays them out by default: runs of white space are one space,
+            // none at the start of the text.
+            QString raw = QString::fromUtf8(n.value());
+            QString text;
+            for (const QChar c : raw) {
+                if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                    continue;
+                if (c.isSpace()) {
+                    t.spacePending = !t.atStart;
+                    continue;
+                }
+                if (t.spacePending)
+                    text += QLatin1Char(' ');
+                t.spacePending = false;
+                t.atStart = false;
+                text += c;
+            }
+            if (text.isEmpty())
+                continue;
+            TextRun run;
+            run.text = text;
+            run.origin = t.pen;
+            run.font = fontOf(style);
+            SvgPaint paint = style.fill;
+            if (paint.kind == SvgPaint::Kind::Url)
+                paint = paint.hasFallback ? SvgPaint::ofColor(paint.fallbackColor) : SvgPaint::ofColor(Qt::black);
+            if (paint.kind != SvgPaint::Kind::None && paint.kind != SvgPaint::Kind::Invalid) {
+                run.color = style.resolve(paint);
+                run.color.setAlphaF(float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity / m_layers, 0.0, 1.0)));
+            }
+            const double scale = style.fontSize / kFontPixels;
+            const double width = QFontMetricsF(run.font).horizontalAdvance(text) * scale;
+            run.scale = scale;
+            t.pen.rx() += width;
+            t.widths.push_back(width);
+            t.runs.push_back(std::move(run));
+        }
+    }
+
+    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group, double opacity)
+    {
+        TextLayout t;
+        m_textOpacity = opacity;
+        layoutRuns(el, style, t);
+        if (t.runs.empty())
+            return;
+        // Anchors move whole chunks.
+        t.chunkStarts.push_back(t.runs.size());
+        for (size_t c = 0; c + 1 < t.chunkStarts.size(); ++c) {
+            const QString& anchor = t.chunkAnchors[c];
+            if (anchor != QLatin1String("middle") && anchor != QLatin1String("end"))
+                continue;
+            double width = 0;
+            for (size_t r = t.chunkStarts[c]; r < t.chunkStarts[c + 1]; ++r)
+                width += t.widths[r];
+            const double shift = anchor == QLatin1String("middle") ? width / 2 : width;
+            for (size_t r = t.chunkStarts[c]; r < t.chunkStarts[c + 1]; ++r)
+                t.runs[r].origin.rx() -= shift;
+        }
+        QString content;
+        QRectF box;
+        for (size_t r = 0; r < t.runs.size(); ++r) {
+            const TextRun& run = t.runs[r];
+            content += (content.isEmpty() ? QString() : QStringLiteral(" ")) + run.text;
+            const QFontMetricsF fm(run.font);
+            const QRectF local(run.origin.x(), run.origin.y() - fm.ascent() * run.scale, t.widths[r], fm.height() * run.scale);
+            box = box.isNull() ? local : box.united(local);
+        }
+        auto look = std::make_shared<ShapeLook>();
+        look->runs = std::move(t.runs);
+        look->textTransform = ctm;
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(el);
         node->type = word::shape::TextBox;
-        node->text = content;
-        node->bounds = ctm.mapRect(QRectF(left, y - fm.ascent(), width, fm.height()));
+        node->text = content.simplified();
+        node->bounds = ctm.mapRect(box);
+        node->look = std::move(look);
+        clipLook(node->look);
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
@@ -527,8 +817,14 @@ private:
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
     std::vector<PendingSource> m_pending;
+    bool m_anyInstance = false;
+    bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;
     QString m_useName;
+    std::shared_ptr<const ShapeLook> m_lastLook;
+    double m_textOpacity = 1.0;
+    std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
+    double m_layers = 1.0;                         // the opacities of its groups drawn as layers
 };
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 
 // The properties we read; other attributes and declarations never take part in the cascade.
 enum class Prop {
-    Other, Fill, FillOpacity, FillRule, Stroke, StrokeOpacity, StrokeWidth, StrokeDasharray, Color, Opacity, Display,
+    Other, Fill, FillOpacity, FillRule, Stroke, StrokeOpacity, StrokeWidth, StrokeDasharray, StrokeDashoffset,
+    StrokeLinejoin, StrokeLinecap, StrokeMiterlimit, ClipPath, Color, Opacity, Display,
     Visibility, StopColor, StopOpacity, FontSize, FontFamily, FontWeight, FontStyle, TextAnchor
 };
 
@@ -23,6 +24,9 @@ struct PropName {
 constexpr PropName kProps[] = {
     {"fill", Prop::Fill}, {"fill-opacity", Prop::FillOpacity}, {"fill-rule", Prop::FillRule}, {"stroke", Prop::Stroke},
     {"stroke-opacity", Prop::StrokeOpacity}, {"stroke-width", Prop::StrokeWidth}, {"stroke-dasharray", Prop::StrokeDasharray},
+    {"stroke-dashoffset", Prop::StrokeDashoffset}, {"stroke-linejoin", Prop::StrokeLinejoin},
+    {"stroke-linecap", Prop::StrokeLinecap}, {"stroke-miterlimit", Prop::StrokeMiterlimit},
+    {"clip-path", Prop::ClipPath},
     {"color", Prop::Color}, {"opacity", Prop::Opacity}, {"display", Prop::Display}, {"visibility", Prop::Visibility},
     {"stop-color", Prop::StopColor}, {"stop-opacity", Prop::StopOpacity}, {"font-size", Prop::FontSize},
     {"font-family", Prop::FontFamily}, {"font-weight", Prop::FontWeight}, {"font-style", Prop::FontStyle},
@@ -183,6 +187,42 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
             s.dashes = parseNumberList(v);
         break;
     }
+    case Prop::StrokeDashoffset: {
+        double offset = 0;
+        if (inherit)
+            s.dashOffset = parent.dashOffset;
+        else if (parseLength(v, offset, 100.0, s.fontSize))
+            s.dashOffset = offset;
+        break;
+    }
+    case Prop::StrokeLinejoin: {
+        s.lineJoin = inherit ? parent.lineJoin
+                     : v == u"round" ? Qt::RoundJoin
+                     : v == u"bevel" ? Qt::BevelJoin
+                     : v == u"miter" ? Qt::SvgMiterJoin
+                                     : s.lineJoin;
+        break;
+    }
+    case Prop::StrokeLinecap: {
+        s.lineCap = inherit ? parent.lineCap
+                    : v == u"round" ? Qt::RoundCap
+                    : v == u"square" ? Qt::SquareCap
+                    : v == u"butt" ? Qt::FlatCap
+                                   : s.lineCap;
+        break;
+    }
+    case Prop::StrokeMiterlimit: {
+        bool ok = false;
+        const double limit = inherit ? parent.miterLimit : v.toDouble(&ok);
+        if (inherit || (ok && limit >= 1.0))
+            s.miterLimit = limit;
+        break;
+    }
+    case Prop::ClipPath: {
+        const SvgPaint p = parsePaint(v);
+        s.clipPath = p.kind == SvgPaint::Kind::Url ? p.url : QString();
+        break;
+    }
     case Prop::Color: {
         const QColor c = inherit ? parent.color : parseColor(v);
         if (c.isValid())
@@ -243,6 +283,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
 {
     SvgStyle s = parent;
     s.opacity = 1.0;
+    s.clipPath.clear();
     s.display = true;
     s.stopColor = Qt::black;
     s.stopOpacity = 1.0;

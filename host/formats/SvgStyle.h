@@ -21,6 +21,10 @@ struct SvgStyle {
     double strokeOpacity = 1.0;
     double strokeWidth = 1.0;  // user units
     std::vector<double> dashes;
+    double dashOffset = 0.0;
+    Qt::PenJoinStyle lineJoin = Qt::SvgMiterJoin;
+    Qt::PenCapStyle lineCap = Qt::FlatCap;
+    double miterLimit = 4.0;
     QColor color = Qt::black;
     double fontSize = 16.0;
     QString fontFamily;
@@ -30,6 +34,7 @@ struct SvgStyle {
     bool visible = true;
     // Not inherited.
     double opacity = 1.0;
+    QString clipPath;  // the id of the <clipPath> that clips the element, or empty
     bool display = true;
     QColor stopColor = Qt::black;
     double stopOpacity = 1.0;

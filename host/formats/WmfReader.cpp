@@ -2,7 +2,9 @@
 
 #include "host/formats/MetafileCanvas.h"
 #include "host/formats/MetafileDib.h"
+#include "host/formats/MetafileLog.h"
 #include "host/formats/MetafileRecord.h"
+#include "host/formats/SvgPaintDescription.h"
 
 namespace host::metafile {
 
@@ -44,6 +46,8 @@ enum Function : uint16_t {
     META_POLYLINE = 0x0325,
     META_SCALEWINDOWEXT = 0x0410,
     META_SCALEVIEWPORTEXT = 0x0412,
+    META_EXCLUDECLIPRECT = 0x0415,
+    META_INTERSECTCLIPRECT = 0x0416,
     META_ELLIPSE = 0x0418,
     META_RECTANGLE = 0x041B,
     META_TEXTOUT = 0x0521,
@@ -61,34 +65,24 @@ enum Function : uint16_t {
     META_STRETCHDIB = 0x0F43,
 };
 
-QPointF point(const MetafileRecord& r, size_t at)
+QPolygonF points(FieldCursor& c, uint64_t count)
 {
-    return QPointF(r.i16(at), r.i16(at + 2));
-}
-
-// The four coordinates GDI stores as bottom, right, top, left.
-QRectF box(const MetafileRecord& r, size_t at)
-{
-    const double bottom = r.i16(at), right = r.i16(at + 2), top = r.i16(at + 4), left = r.i16(at + 6);
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
-QPolygonF points(const MetafileRecord& r, size_t at, uint64_t count)
-{
-    r.needArray(at, count, 4);
+    c.record().needArray(c.at(), count, 4);
     QPolygonF poly;
     poly.reserve(qsizetype(count));
     for (uint64_t i = 0; i < count; ++i)
-        poly << point(r, at + 4 * i);
+        poly << c.point16();
     return poly;
 }
 
-// The monochrome or colour bitmap of an old pattern brush (a Bitmap16).
-QImage bitmap16(const MetafileRecord& r)
+// The monochrome bitmap of an old pattern brush (a Bitmap16 and its bits).
+QImage bitmap16(FieldCursor& c)
 {
-    const int width = r.i16(8), height = r.i16(10), widthBytes = r.i16(12);
-    const int planes = r.u8(14), bpp = r.u8(15);
-    const size_t bits = 6 + 10 + 22;  // header, bitmap fields, reserved
+    c.skip(2);  // type
+    const int width = c.i16(), height = c.i16(), widthBytes = c.i16();
+    const int planes = c.u8(), bpp = c.u8();
+    const MetafileRecord& r = c.record();
+    const size_t bits = c.at() + 4 + 18;  // after the bits' in-memory address and a reserved part
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || widthBytes <= 0 || planes != 1 || bpp != 1)
         return QImage(8, 8, QImage::Format_RGB32);
     r.needArray(bits, uint64_t(height), size_t(widthBytes));
@@ -103,24 +97,30 @@ QImage bitmap16(const MetafileRecord& r)
     return img;
 }
 
-QString ansi(const MetafileRecord& r, size_t at, size_t length)
+// length bytes of text in the record's code page (Latin-1), up to a NUL.
+QString ansi(FieldCursor& c, size_t length)
 {
-    r.need(at, length);
-    QString s = QString::fromLatin1(reinterpret_cast<const char*>(r.data() + at), qsizetype(length));
+    const MetafileRecord& r = c.record();
+    r.need(c.at(), length);
+    QString s = QString::fromLatin1(reinterpret_cast<const char*>(r.data() + c.at()), qsizetype(length));
+    c.skip(length);
     const qsizetype nul = s.indexOf(QChar(0));
     return nul >= 0 ? s.left(nul) : s;
 }
 
 class WmfPlayer {
 public:
-    WmfPlayer(MetafileCanvas& canvas, bool placeable) : m_canvas(canvas), m_placeable(placeable) {}
+    WmfPlayer(MetafileCanvas& canvas, bool placeable, SkippedRecords& skipped)
+        : m_canvas(canvas), m_placeable(placeable), m_skipped(skipped)
+    {
+    }
     void play(const MetafileRecord& r, uint16_t function);
 
 private:
     void texture(Brush& brush, QImage image)
     {
         if (!image.isNull())
-            brush.texture = std::make_shared<const FillImage>(FillImage{QString(), false, std::move(image)});
+            brush.texture = brushTexture(std::move(image));
     }
     void setWindowExt(QSizeF ext)
     {
@@ -130,180 +130,249 @@ private:
             m_canvas.dc().viewportExt = ext;
         m_canvas.mappingChanged();
     }
-    void picture(const MetafileRecord& r, size_t destAt, size_t dibAt, bool paletteIndices)
+    // Extents are scaled by yNum/yDen and xNum/xDen, stored in that order.
+    bool scaled(FieldCursor& c, QSizeF& ext)
     {
-        const double h = r.i16(destAt), w = r.i16(destAt + 2), y = r.i16(destAt + 4), x = r.i16(destAt + 6);
-        m_canvas.picture(QRectF(x, y, w, h), decodeDib(r, dibAt, -1, paletteIndices));
+        const int yDen = c.i16(), yNum = c.i16(), xDen = c.i16(), xNum = c.i16();
+        if (!xDen || !yDen)
+            return false;
+        ext = QSizeF(ext.width() * xNum / xDen, ext.height() * yNum / yDen);
+        return true;
+    }
+    // The destination (height, width, y, x) and a bitmap right after it.
+    void picture(FieldCursor& c, bool paletteIndices)
+    {
+        const double h = c.i16(), w = c.i16(), y = c.i16(), x = c.i16();
+        const QImage image = decodeDib(c.record(), c.at(), -1, paletteIndices);
+        if (image.isNull())
+            m_skipped.damaged(m_function, c.record().offset(), QStringLiteral("bitmap of an unsupported kind"));
+        m_canvas.picture(QRectF(x, y, w, h), image);
+    }
+    void setViewportOrg(QPointF org)
+    {
+        m_canvas.dc().viewportOrg = org;
+        m_canvas.mappingChanged();
     }
 
     MetafileCanvas& m_canvas;
     bool m_placeable;
+    SkippedRecords& m_skipped;
     bool m_viewportSet = false;
+    uint16_t m_function = 0;
 };
 
 void WmfPlayer::play(const MetafileRecord& r, uint16_t function)
 {
     DcState& dc = m_canvas.dc();
+    m_function = function;
+    FieldCursor c(r, 6);  // the parameters follow the size and the function
     switch (function) {
     case META_SAVEDC: m_canvas.saveDc(); break;
-    case META_RESTOREDC: m_canvas.restoreDc(r.i16(6)); break;
-    case META_SETBKMODE: dc.bkMode = r.u16(6); break;
+    case META_RESTOREDC: m_canvas.restoreDc(c.i16()); break;
+    case META_SETBKMODE: dc.bkMode = c.u16(); break;
     case META_SETMAPMODE:
-        dc.mapMode = r.u16(6);
+        dc.mapMode = c.u16();
         m_canvas.mappingChanged();
         break;
-    case META_SETPOLYFILLMODE: dc.polyFillMode = r.u16(6); break;
-    case META_SETTEXTALIGN: dc.textAlign = r.u16(6); break;
-    case META_SETBKCOLOR: dc.bkColor = r.u32(6); break;
-    case META_SETTEXTCOLOR: dc.textColor = r.u32(6); break;
+    case META_SETPOLYFILLMODE: dc.polyFillMode = c.u16(); break;
+    case META_SETTEXTALIGN: dc.textAlign = c.u16(); break;
+    case META_SETBKCOLOR: dc.bkColor = c.u32(); break;
+    case META_SETTEXTCOLOR: dc.textColor = c.u32(); break;
     case META_SETWINDOWORG:
-        dc.windowOrg = QPointF(r.i16(8), r.i16(6));
+        dc.windowOrg = c.pointYX16();
         m_canvas.mappingChanged();
         break;
-    case META_SETWINDOWEXT: setWindowExt(QSizeF(r.i16(8), r.i16(6))); break;
+    case META_SETWINDOWEXT: {
+        const QPointF ext = c.pointYX16();
+        setWindowExt(QSizeF(ext.x(), ext.y()));
+        break;
+    }
     case META_OFFSETWINDOWORG:
-        dc.windowOrg += QPointF(r.i16(8), r.i16(6));
+        dc.windowOrg += c.pointYX16();
         m_canvas.mappingChanged();
         break;
     case META_SCALEWINDOWEXT: {
-        const int yDen = r.i16(6), yNum = r.i16(8), xDen = r.i16(10), xNum = r.i16(12);
-        if (xDen && yDen)
-            setWindowExt(QSizeF(dc.windowExt.width() * xNum / xDen, dc.windowExt.height() * yNum / yDen));
+        QSizeF ext = dc.windowExt;
+        if (scaled(c, ext))
+            setWindowExt(ext);
+        else
+            m_skipped.damaged(function, r.offset(), QStringLiteral("zero denominator"));
         break;
     }
     // A placeable file is drawn into its frame: the frame is the viewport, and the file's
     // own viewport records do not move it.
     case META_SETVIEWPORTORG:
-        if (!m_placeable) {
-            dc.viewportOrg = QPointF(r.i16(8), r.i16(6));
-            m_canvas.mappingChanged();
-        }
+        if (!m_placeable)
+            setViewportOrg(c.pointYX16());
         break;
     case META_SETVIEWPORTEXT:
         if (!m_placeable) {
-            dc.viewportExt = QSizeF(r.i16(8), r.i16(6));
+            const QPointF ext = c.pointYX16();
+            dc.viewportExt = QSizeF(ext.x(), ext.y());
             m_viewportSet = true;
             m_canvas.mappingChanged();
         }
         break;
     case META_OFFSETVIEWPORTORG:
-        if (!m_placeable) {
-            dc.viewportOrg += QPointF(r.i16(8), r.i16(6));
-            m_canvas.mappingChanged();
-        }
+        if (!m_placeable)
+            setViewportOrg(dc.viewportOrg + c.pointYX16());
         break;
     case META_SCALEVIEWPORTEXT:
         if (!m_placeable) {
-            const int yDen = r.i16(6), yNum = r.i16(8), xDen = r.i16(10), xNum = r.i16(12);
-            if (xDen && yDen) {
-                dc.viewportExt = QSizeF(dc.viewportExt.width() * xNum / xDen, dc.viewportExt.height() * yNum / yDen);
+            if (scaled(c, dc.viewportExt)) {
                 m_viewportSet = true;
                 m_canvas.mappingChanged();
+            } else {
+                m_skipped.damaged(function, r.offset(), QStringLiteral("zero denominator"));
             }
         }
         break;
 
-    case META_SELECTOBJECT: m_canvas.selectObject(r.u16(6)); break;
-    case META_DELETEOBJECT: m_canvas.deleteObject(r.u16(6)); break;
-    case META_CREATEPENINDIRECT:
-        m_canvas.createInFreeSlot(Pen{r.u16(6), double(r.i16(8)), r.u32(12)}, kMaxObjects);
+    case META_SELECTOBJECT: m_canvas.selectObject(c.u16()); break;
+    case META_DELETEOBJECT: m_canvas.deleteObject(c.u16()); break;
+    case META_CREATEPENINDIRECT: {
+        Pen pen;
+        pen.style = c.u16();
+        pen.width = c.i16();
+        c.skip(2);  // the width's unused y
+        pen.color = c.u32();
+        m_canvas.createInFreeSlot(pen, kMaxObjects);
         break;
+    }
     case META_CREATEBRUSHINDIRECT: {
-        Brush b{r.u16(6), r.u32(8), r.u16(12), {}};
-        if (b.style == gdi::BS_PATTERN || b.style >= gdi::BS_DIBPATTERN)
+        Brush b;
+        b.style = c.u16();
+        b.color = c.u32();
+        b.hatch = c.u16();
+        if (b.style == gdi::BS_PATTERN || b.style >= gdi::BS_DIBPATTERN) {
+            m_skipped.damaged(function, r.offset(), QStringLiteral("pattern brush without its bitmap"));
             b.style = gdi::BS_SOLID;  // without its bitmap the brush paints its colour
+        }
         m_canvas.createInFreeSlot(b, kMaxObjects);
         break;
     }
     case META_CREATEFONTINDIRECT: {
         Font f;
-        f.height = r.i16(6);
-        if (r.size() > 24)
-            f.face = ansi(r, 24, std::min<size_t>(32, r.size() - 24));
+        f.height = c.i16();
+        // Width, escapement, orientation, weight; style, charset and quality bytes; the face.
+        if (c.left() > 4 * 2 + 8) {
+            c.skip(4 * 2 + 8);
+            f.face = ansi(c, std::min<size_t>(32, c.left()));
+        }
         m_canvas.createInFreeSlot(f, kMaxObjects);
         break;
     }
     case META_DIBCREATEPATTERNBRUSH: {
         Brush b{gdi::BS_DIBPATTERNPT, 0, 0, {}};
-        const int style = r.u16(6);
-        texture(b, decodeDib(r, 10, -1, style != gdi::BS_PATTERN && r.u16(8) == 1));
+        const int style = c.u16(), usage = c.u16();
+        QImage image = decodeDib(r, c.at(), -1, style != gdi::BS_PATTERN && usage == 1);
+        if (image.isNull())
+            m_skipped.damaged(function, r.offset(), QStringLiteral("bitmap of an unsupported kind"));
+        texture(b, std::move(image));
         m_canvas.createInFreeSlot(b, kMaxObjects);
         break;
     }
     case META_CREATEPATTERNBRUSH: {
         Brush b{gdi::BS_PATTERN, 0, 0, {}};
-        texture(b, bitmap16(r));
+        texture(b, bitmap16(c));
         m_canvas.createInFreeSlot(b, kMaxObjects);
         break;
     }
     case META_CREATEPALETTE:
     case META_CREATEREGION: m_canvas.createInFreeSlot(OtherObject{}, kMaxObjects); break;
 
-    case META_MOVETO: m_canvas.moveTo(QPointF(r.i16(8), r.i16(6))); break;
-    case META_LINETO: m_canvas.lineTo(QPointF(r.i16(8), r.i16(6))); break;
-    case META_POLYGON: m_canvas.polygon(points(r, 8, uint16_t(r.i16(6)))); break;
-    case META_POLYLINE: m_canvas.polyline(points(r, 8, uint16_t(r.i16(6)))); break;
+    case META_MOVETO: m_canvas.moveTo(c.pointYX16()); break;
+    case META_LINETO: m_canvas.lineTo(c.pointYX16()); break;
+    case META_POLYGON:
+    case META_POLYLINE: {
+        const uint16_t count = c.u16();
+        const QPolygonF poly = points(c, count);
+        function == META_POLYGON ? m_canvas.polygon(poly) : m_canvas.polyline(poly);
+        break;
+    }
     case META_POLYPOLYGON: {
-        const uint16_t n = r.u16(6);
-        r.needArray(8, n, 2);
-        size_t at = 8 + 2 * size_t(n);
+        const uint16_t n = c.u16();
+        r.needArray(c.at(), n, 2);
+        std::vector<uint16_t> counts(n);
+        for (uint16_t& count : counts)
+            count = c.u16();
         std::vector<QPolygonF> polys;
         polys.reserve(n);
-        for (uint16_t i = 0; i < n; ++i) {
-            const uint16_t count = r.u16(8 + 2 * size_t(i));
-            polys.push_back(points(r, at, count));
-            at += 4 * size_t(count);
-        }
+        for (uint16_t count : counts)
+            polys.push_back(points(c, count));
         m_canvas.polyPolygon(polys);
         break;
     }
-    case META_RECTANGLE: m_canvas.rectangle(box(r, 6)); break;
-    case META_ELLIPSE: m_canvas.ellipse(box(r, 6)); break;
-    case META_ROUNDRECT: m_canvas.roundRect(box(r, 10), QSizeF(r.i16(8), r.i16(6))); break;
+    case META_INTERSECTCLIPRECT: m_canvas.intersectClip(c.boxBRTL16()); break;
+    case META_EXCLUDECLIPRECT: m_canvas.excludeClip(c.boxBRTL16()); break;
+    case META_RECTANGLE: m_canvas.rectangle(c.boxBRTL16()); break;
+    case META_ELLIPSE: m_canvas.ellipse(c.boxBRTL16()); break;
+    case META_ROUNDRECT: {
+        const double h = c.i16(), w = c.i16();
+        m_canvas.roundRect(c.boxBRTL16(), QSizeF(w, h));
+        break;
+    }
     case META_ARC:
     case META_PIE:
     case META_CHORD: {
         const auto kind = function == META_ARC   ? MetafileCanvas::ArcKind::Arc
                           : function == META_PIE ? MetafileCanvas::ArcKind::Pie
                                                  : MetafileCanvas::ArcKind::Chord;
-        m_canvas.arc(kind, box(r, 14), QPointF(r.i16(12), r.i16(10)), QPointF(r.i16(8), r.i16(6)));
+        const QPointF end = c.pointYX16(), start = c.pointYX16();
+        m_canvas.arc(kind, c.boxBRTL16(), start, end);
         break;
     }
     case META_PATBLT: {
+        c.skip(4);  // raster operation
+        const double h = c.i16(), w = c.i16(), y = c.i16(), x = c.i16();
         const Pen pen = dc.pen;
         dc.pen.style = gdi::PS_NULL;
-        m_canvas.rectangle(QRectF(r.i16(16), r.i16(14), r.i16(12), r.i16(10)));
+        m_canvas.rectangle(QRectF(x, y, w, h));
         m_canvas.dc().pen = pen;
         break;
     }
     case META_TEXTOUT: {
-        const size_t length = uint16_t(r.i16(6));
-        const size_t after = 8 + ((length + 1) & ~size_t(1));
-        m_canvas.text(QPointF(r.i16(after + 2), r.i16(after)), ansi(r, 8, length));
+        const size_t length = uint16_t(c.i16());
+        const QString text = ansi(c, length);
+        c.skip(length & 1);  // the string is padded to whole words
+        m_canvas.text(c.pointYX16(), text);
         break;
     }
     case META_EXTTEXTOUT: {
-        const size_t length = uint16_t(r.i16(10));
-        const uint16_t options = r.u16(12);
-        const size_t at = (options & 0x0006) ? 22 : 14;  // opaque or clipped: a rectangle first
-        m_canvas.text(QPointF(r.i16(8), r.i16(6)), ansi(r, at, length));
+        const QPointF at = c.pointYX16();
+        const size_t length = uint16_t(c.i16());
+        const uint16_t options = c.u16();
+        if (options & 0x0006)  // opaque or clipped: a rectangle first
+            c.skip(8);
+        m_canvas.text(at, ansi(c, length));
         break;
     }
-    case META_STRETCHDIB: picture(r, 20, 28, r.u16(10) == 1); break;
+    case META_STRETCHDIB: {
+        c.skip(4);  // raster operation
+        const bool indices = c.u16() == 1;
+        c.skip(4 * 2);  // source rectangle
+        picture(c, indices);
+        break;
+    }
     case META_DIBSTRETCHBLT:
-        if (r.size() > 6 + 2 * 11)  // the form without a bitmap only paints with the brush
-            picture(r, 18, 26, false);
+        if (r.size() > 6 + 2 * 11) {  // the form without a bitmap only paints with the brush
+            c.skip(4 + 4 * 2);          // raster operation, source rectangle
+            picture(c, false);
+        }
         break;
     case META_DIBBITBLT:
-        if (r.size() > 6 + 2 * 9)
-            picture(r, 14, 22, false);
+        if (r.size() > 6 + 2 * 9) {
+            c.skip(4 + 2 * 2);  // raster operation, source corner
+            picture(c, false);
+        }
         break;
     case META_SETDIBTODEV: {
-        const double h = r.i16(16), w = r.i16(18), y = r.i16(20), x = r.i16(22);
-        m_canvas.picture(QRectF(x, y, w, h), decodeDib(r, 24, -1, r.u16(6) == 1));
+        const bool indices = c.u16() == 1;
+        c.skip(4 * 2);  // scan count, first scan, source corner
+        picture(c, indices);
         break;
     }
-    default: break;  // records that draw nothing we keep (clipping, palettes, escapes)
+    default: m_skipped.unsupported(function, r.offset()); break;
     }
 }
 
@@ -322,27 +391,30 @@ bool looksLikeWmf(const uint8_t* data, size_t size)
 
 QRectF readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeNode& group)
 {
-    const MetafileRecord file(data, size, 0);
     if (size < kHeaderSize)
         fault(0, QStringLiteral("hlavička metasouboru je neúplná"));
+    const MetafileRecord file(data, size, 0);
+    FieldCursor c(file);
     const bool placeable = file.u32(0) == kPlaceableKey;
-    size_t at = 0;
     QRectF frame;
     double inch = 1440;
     if (placeable) {
         if (size < kPlaceableSize + kHeaderSize)
             fault(0, QStringLiteral("hlavička metasouboru je neúplná"));
-        frame = QRectF(QPointF(file.i16(6), file.i16(8)), QPointF(file.i16(10), file.i16(12)));
-        if (file.u16(14))
-            inch = file.u16(14);
-        at = kPlaceableSize;
+        c.skip(4 + 2);  // key, handle
+        const QPointF topLeft = c.point16();
+        frame = QRectF(topLeft, c.point16());
+        if (const uint16_t units = c.u16())
+            inch = units;
+        c.skip(4 + 2);  // reserved, checksum
     }
-    const MetafileRecord header(data + at, size - at, int64_t(at));
-    const uint16_t type = header.u16(0), headerWords = header.u16(2);
+    const size_t headerAt = c.at();
+    const uint16_t type = c.u16(), headerWords = c.u16();
     if ((type != 1 && type != 2) || headerWords != 9)
-        fault(int64_t(at), QStringLiteral("hlavička metasouboru je poškozená"));
-    const uint16_t objects = header.u16(10);
-    at += 2 * size_t(headerWords);
+        fault(int64_t(headerAt), QStringLiteral("hlavička metasouboru je poškozená"));
+    c.skip(2 + 4);  // version, file size
+    const uint16_t objects = c.u16();
+    size_t at = headerAt + 2 * size_t(headerWords);
 
     // Device units are pixels at 96 per inch; a placeable file's frame is its viewport.
     const QTransform toPoints = QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
@@ -360,13 +432,15 @@ QRectF readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
     // The frame's own corner is the drawing's origin.
     const QRectF page = placeable ? QRectF(0, 0, std::abs(frame.width()) * 72 / inch, std::abs(frame.height()) * 72 / inch) : QRectF();
 
-    WmfPlayer player(canvas, placeable);
+    SkippedRecords skipped("WMF");
+    WmfPlayer player(canvas, placeable, skipped);
     while (at < size) {
         if (size - at < 6)
             fault(int64_t(at), QStringLiteral("záznam je useknutý"));
         const MetafileRecord head(data + at, size - at, int64_t(at));
-        const uint64_t bytes = uint64_t(head.u32(0)) * 2;
-        const uint16_t function = head.u16(4);
+        FieldCursor h(head);
+        const uint64_t bytes = uint64_t(h.u32()) * 2;
+        const uint16_t function = h.u16();
         if (function == META_EOF)
             return page;
         if (bytes < 6)

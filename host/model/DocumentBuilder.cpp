@@ -69,13 +69,13 @@ ShapeBuilder& ShapeBuilder::userTexture(const QString& file)
     QImage image(file);
     if (image.isNull())
         throw Error(ErrNo::FileNotFound, QStringLiteral("Soubor textury „%1“ nelze přečíst.").arg(file));
-    auto texture = std::make_shared<const FillImage>(FillImage{file, true, image});
+    auto texture = std::make_shared<const FillImage>(FillImage{file, true, image, nullptr});
     return change([&](FillData& f) { f.setUserTextured(texture); });
 }
 
 ShapeBuilder& ShapeBuilder::embeddedTexture(const QImage& image)
 {
-    auto texture = std::make_shared<const FillImage>(FillImage{QString(), false, image});
+    auto texture = std::make_shared<const FillImage>(FillImage{QString(), false, image, nullptr});
     return change([&](FillData& f) { f.setUserTextured(texture); });
 }
 
@@ -86,7 +86,7 @@ ShapeBuilder& ShapeBuilder::background()
 
 ShapeBuilder& ShapeBuilder::pictureFill(const QImage& image, const QString& name)
 {
-    auto picture = std::make_shared<const FillImage>(FillImage{name, !name.isEmpty(), image});
+    auto picture = std::make_shared<const FillImage>(FillImage{name, !name.isEmpty(), image, nullptr});
     return change([&](FillData& f) { f.setPicture(picture); });
 }
 

@@ -82,7 +82,6 @@ private:
     static QString baseName(const ShapeNode& shape);
 
     QString m_name;
-    QRectF m_page;
     bool m_visible;
     bool m_closed = false;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;

@@ -27,6 +27,13 @@ HostApplication::~HostApplication()
         doc->close();
 }
 
+QImage HostApplication::pictureOf(const std::vector<const ShapeNode*>& shapes) const
+{
+    if (!m_options.ShapePicture)
+        throw Error(ErrNo::HostMemberFailed, QStringLiteral("Obrázek objektů nelze vytvořit: hostitel nemá vykreslování."));
+    return m_options.ShapePicture(shapes);
+}
+
 std::shared_ptr<HostApplication> HostApplication::create(HostOptions options)
 {
     auto app = std::shared_ptr<HostApplication>(new HostApplication(std::move(options)));
@@ -321,7 +328,7 @@ std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& fil
     if (image.isNull())
         throw Error(ErrNo::PathFileAccess,
                     QStringLiteral("Soubor textury „%1“ nelze přečíst jako obrázek (%2).").arg(file, reader.errorString()));
-    auto texture = std::make_shared<const FillImage>(FillImage{file, true, std::move(image)});
+    auto texture = std::make_shared<const FillImage>(FillImage{file, true, std::move(image), nullptr});
     m_textures.insert(path, texture);
     return texture;
 }

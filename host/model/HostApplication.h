@@ -7,6 +7,7 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostFaults.h"
 
+#include <QImage>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -20,6 +21,9 @@ struct HostOptions {
     QString Version = QStringLiteral("9.0");
     // The per-user normal-template file; empty: nothing is saved or restored.
     QString NormalTemplatePath;
+    // Draws shapes at their place into a picture: the renderer, which the layer above the
+    // model gives (host::render::WithRenderer). Without it no picture of the selection is made.
+    std::function<QImage(const std::vector<const ShapeNode*>& shapes)> ShapePicture;
 };
 
 // A chooser edits the fills of the selection for a built-in command or dialog
@@ -65,6 +69,9 @@ public:
     std::shared_ptr<word::Shape> shape(const QString& name);
 
     HostFaults& faults() { return m_faults; }
+
+    // The shapes drawn by the renderer given in the options (throws Error without one).
+    QImage pictureOf(const std::vector<const ShapeNode*>& shapes) const;
 
     // Choosers of the built-in commands; an empty function removes one.
     void setChooser(int id, Chooser chooser);

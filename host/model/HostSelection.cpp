@@ -1,7 +1,5 @@
 #include "host/model/HostSelection.h"
 
-#include "host/render/FillRenderer.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -38,7 +36,7 @@ Picture HostSelection::CopyAsPicture()
     if (!doc || doc->selection().empty())
         return {};
     std::vector<const ShapeNode*> shapes(doc->selection().begin(), doc->selection().end());
-    return render::renderShapes(shapes);
+    return m_app->pictureOf(shapes);
 }
 
 void HostSelection::ScrollIntoView()

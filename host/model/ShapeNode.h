@@ -1,6 +1,7 @@
 #pragma once
 // One drawing object of a document: a node of the document's tree (groups hold children).
 #include "host/model/FillData.h"
+#include "host/model/ShapeLook.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -29,6 +30,7 @@ struct ShapeNode {
     std::shared_ptr<const QPainterPath> path;  // Path and Line geometry
     std::shared_ptr<const QImage> picture;     // picture shapes
     QString text;                      // text boxes
+    std::shared_ptr<const ShapeLook> look;     // objects from files: how they are drawn beyond fill and line
     FillData fill;
     LineData line;
     ShapeNode* parent = nullptr;       // the group holding it, or nullptr at the top level

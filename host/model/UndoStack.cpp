@@ -44,7 +44,7 @@ void UndoStack::recordFill(ShapeNode& shape, const FillData& before, const FillD
     if (m_applying)
         return;
     Step& step = stepFor(QStringLiteral("Výplň"));
-    step.changes.push_back(Change{&shape, true, before, after, {}, {}});
+    step.changes.push_back(Change{&shape, Format::Fill, before, after, {}, {}});
 }
 
 void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineData& after)
@@ -52,7 +52,7 @@ void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineD
     if (m_applying)
         return;
     Step& step = stepFor(QStringLiteral("Čára"));
-    step.changes.push_back(Change{&shape, false, {}, {}, before, after});
+    step.changes.push_back(Change{&shape, Format::Line, {}, {}, before, after});
 }
 
 QString UndoStack::undoText() const { return canUndo() ? m_steps[m_index - 1].name : QString(); }
@@ -65,7 +65,7 @@ void UndoStack::undo()
     m_applying = true;
     const Step& step = m_steps[--m_index];
     for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
-        if (it->isFill)
+        if (it->format == Format::Fill)
             m_document.setFill(*it->shape, it->fillBefore, DocumentModel::Record::No);
         else
             m_document.setLine(*it->shape, it->lineBefore, DocumentModel::Record::No);
@@ -80,7 +80,7 @@ void UndoStack::redo()
     m_applying = true;
     const Step& step = m_steps[m_index++];
     for (const Change& c : step.changes) {
-        if (c.isFill)
+        if (c.format == Format::Fill)
             m_document.setFill(*c.shape, c.fillAfter, DocumentModel::Record::No);
         else
             m_document.setLine(*c.shape, c.lineAfter, DocumentModel::Record::No);

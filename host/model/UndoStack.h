@@ -35,9 +35,11 @@ public:
     void clear();
 
 private:
+    // Which of the shape's formats a change holds.
+    enum class Format { Fill, Line };
     struct Change {
         ShapeNode* shape;
-        bool isFill;
+        Format format;
         FillData fillBefore, fillAfter;
         LineData lineBefore, lineAfter;
     };

@@ -312,37 +312,128 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
     painter.restore();
 }
 
-void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line)
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look)
 {
     if (line.visible == tri::False || outline.isEmpty())
         return;
+    QPen pen = linePen(line, painter.worldTransform());
+    if (look) {
+        // As the file gives it: SVG's joins, caps, dashes and opacity.
+        if (look->strokeAlpha <= 0.0 || line.weight <= 0.0f)
+            return;
+        QColor c = pen.color();
+        c.setAlphaF(float(look->strokeAlpha));
+        pen.setColor(c);
+        pen.setJoinStyle(look->join);
+        pen.setCapStyle(look->cap);
+        // Qt measures the miter from the join point, SVG across the whole miter.
+        pen.setMiterLimit(look->miterLimit / 2.0);
+        if (!look->dashes.empty() && line.dashStyle != 1) {
+            QVector<qreal> pattern;
+            for (const double d : look->dashes)
+                pattern.push_back(std::max(d / line.weight, 1e-3));
+            pen.setDashPattern(pattern);
+            pen.setDashOffset(look->dashOffset / line.weight);
+        }
+    }
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen(line, painter.worldTransform()));
+    painter.setPen(pen);
     painter.drawPath(outline);
     painter.restore();
 }
 
+namespace {
+
+void paintContent(QPainter& painter, const ShapeNode& shape);
+
+// Draws the object into a layer of the painter's device and composites it with the layer's
+// opacity, so that its overlapping parts do not show through one another.
+void paintLayer(QPainter& painter, const ShapeNode& shape)
+{
+    QPaintDevice* device = painter.device();
+    const QRect area = painter.transform()
+                           .mapRect(shape.bounds.normalized())
+                           .toAlignedRect()
+                           .adjusted(-64, -64, 64, 64)
+                           .intersected(QRect(0, 0, device->width(), device->height()));
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(painter.transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+        paintContent(inner, shape);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * shape.look->layerOpacity);
+    painter.drawImage(area.topLeft(), layer);
+    painter.restore();
+}
+
+}  // namespace
+
 void paintShape(QPainter& painter, const ShapeNode& shape)
+{
+    if (shape.look && shape.look->layerOpacity < 1.0)
+        paintLayer(painter, shape);
+    else
+        paintContent(painter, shape);
+}
+
+namespace {
+
+void paintContent(QPainter& painter, const ShapeNode& shape)
 {
     if (shape.isGroup()) {
         for (const auto& child : shape.children)
             paintShape(painter, *child);
         return;
     }
+    if (shape.look && shape.look->clip) {
+        painter.save();
+        painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
+    }
     const QPainterPath outline = shape.outline();
-    if (shape.geometry != Geometry::Line)
+    if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
+        // Inside layers that apply their opacity, the fill is as opaque as without them.
+        FillData fill = shape.fill;
+        fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
+        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing);
+    } else if (shape.geometry != Geometry::Line)
         paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
-    if (!shape.text.isEmpty()) {
+    if (shape.look && !shape.look->runs.empty()) {
+        painter.save();
+        painter.setTransform(shape.look->textTransform, true);
+        for (const TextRun& run : shape.look->runs) {
+            if (!run.color.isValid())
+                continue;
+            painter.save();
+            painter.translate(run.origin);
+            painter.scale(run.scale, run.scale);
+            painter.setFont(run.font);
+            painter.setPen(run.color);
+            painter.drawText(QPointF(0, 0), run.text);
+            painter.restore();
+        }
+        painter.restore();
+    } else if (!shape.text.isEmpty()) {
         painter.save();
         painter.setPen(Qt::black);
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    paintLine(painter, outline, shape.line);
+    paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look && shape.look->clip)
+        painter.restore();
 }
+
+}  // namespace
 
 QImage renderFill(const FillData& fill, QSize size)
 {

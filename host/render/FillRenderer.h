@@ -16,6 +16,7 @@ class QPainter;
 namespace host {
 
 struct ShapeNode;
+struct ShapeLook;
 
 namespace render {
 
@@ -27,8 +28,9 @@ constexpr double kPointsPerTilePixel = 0.75;  // 96 pixels to the inch
 // Fills the area (bounds: the shape's box, which gradients and textures are laid out in).
 void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill,
                TileScale tiles = TileScale::Device);
-// Strokes the outline with the line format (nothing when the line is not visible).
-void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line);
+// Strokes the outline with the line format (nothing when the line is not visible), drawn as
+// look says when the object has one.
+void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look = nullptr);
 // The pen that draws the line when points map to the device by deviceFromPoints.
 QPen linePen(const LineData& line, const QTransform& deviceFromPoints);
 // A dash style's lengths of dash and gap in line widths (empty: solid).

@@ -3,7 +3,7 @@
 #include "common/services/Picture.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
-#include "replace/SampleRectangle.h"
+#include "fill/SampleRectangle.h"
 
 QByteArray FillSamplePng(word::Application& app, const FillParameters& fill)
 {

@@ -2,7 +2,8 @@
 // the texture file's content, so a palette moves between databases without loss.
 //
 //     {"format": "tintomatique-palette", "version": 1, "name": "...", "description": "...",
-//      "fills": [{"fill": {...}, "name": "...", "preview": "<base64 PNG>", "texture": "<base64>"}]}
+//      "fills": [{"fill": {...}, "name": "...", "preview": "<base64 PNG>", "texture": "<base64>",
+//                 "paint": "<the description behind a paint key>"}]}
 #include "common/Error.h"
 #include "palette/exchange/FillJson.h"
 #include "palette/exchange/PaletteFormats.h"
@@ -64,6 +65,7 @@ PaletteFile readJson(const QByteArray& bytes, const QString& fileName)
         entry.name = text(object, "name", fileName);
         entry.preview = base64(object, "preview", fileName);
         entry.texture = base64(object, "texture", fileName);
+        entry.paint = text(object, "paint", fileName);
         palette.entries.append(entry);
     }
     return palette;
@@ -81,6 +83,8 @@ QByteArray writeJson(const PaletteFile& palette)
             item.insert(QStringLiteral("preview"), QString::fromLatin1(e.preview.toBase64()));
         if (!e.texture.isEmpty())
             item.insert(QStringLiteral("texture"), QString::fromLatin1(e.texture.toBase64()));
+        if (!e.paint.isEmpty())
+            item.insert(QStringLiteral("paint"), e.paint);
         fills.append(item);
     }
     QJsonObject root;

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
+#include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "palette/mMakeDatabase.h"
@@ -126,7 +127,10 @@ PaletteFile PaletteDatabase::read(const PaletteSummary& summary)
         PaletteEntry entry;
         entry.fill = fill.NewSet();
         entry.preview = rs[QStringLiteral("FillPreview")].Value().toByteArray();
-        if (isUserTexture(entry.fill))
+        // Reading the row made its paint's description known to the program.
+        if (isUserTexture(entry.fill) && IsPaintKey(entry.fill.TextureName))
+            entry.paint = PaintDescription(entry.fill.TextureName);
+        else if (isUserTexture(entry.fill))
             entry.texture = fileBytes(entry.fill.TextureName);
         palette.entries.append(entry);
         rs.MoveNext();
@@ -186,9 +190,22 @@ int32_t PaletteDatabase::add(PaletteFile palette, const PreviewMaker& preview)
         if (p.name == palette.name)
             throw Error(ErrNo::InvalidProcedureCall,
                         QStringLiteral("Paleta \"%1\" v databázi %2 již je.").arg(palette.name, m_path));
-    for (PaletteEntry& e : palette.entries)
-        if (isUserTexture(e.fill) && !e.texture.isEmpty())
+    for (qsizetype i = 0; i < palette.entries.size(); ++i) {
+        PaletteEntry& e = palette.entries[i];
+        if (!isUserTexture(e.fill))
+            continue;
+        if (!e.paint.isEmpty()) {
+            // The description is made known, so the row stores it beside the palette.
+            if (PaintKey(e.paint) != e.fill.TextureName)
+                throw Error(ErrNo::InvalidProcedureCall,
+                            QStringLiteral("Popis výplně %1 palety \"%2\" nepatří k jejímu klíči %3.")
+                                .arg(i + 1)
+                                .arg(palette.name, e.fill.TextureName));
+            RememberPaint(e.paint);
+        } else if (!e.texture.isEmpty()) {
             e.fill.TextureName = placeTexture(e.fill, e.texture);
+        }
+    }
 
     m_connection->BeginTrans();
     try {

@@ -1,7 +1,8 @@
 #pragma once
 // A palette as it travels between databases and other programs: a name, a description and
 // its fills in order. Each fill may carry a name (the colour formats name every colour), its
-// preview picture and, for a user texture, the texture file's content.
+// preview picture and, for a user texture, the texture file's content or the description
+// behind its paint key.
 #include "fill/FillParameters.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@ struct PaletteEntry {
     QString name;
     QByteArray preview;  // PNG bytes, empty when none
     QByteArray texture;  // a user texture file's bytes, empty when unknown
+    QString paint;       // the description behind a paint key (SVG gradients, patterns)
 };
 
 struct PaletteFile {

@@ -1,7 +1,5 @@
 #include "AddInSession.h"
 
-#include "addin/mOtherFunctions.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -127,26 +125,6 @@ TEST_F(HostAddIns, AddInThrowingWhileConnectingIsReportedAndLeftOut)
     // The host goes on: the same add-in can be loaded again.
     EXPECT_TRUE(addIns->load(kProgId));
     EXPECT_EQ(boxes.count(), 1);
-}
-
-TEST(ToolbarIcons, AreSixteenColourPicturesInTheTopLeftCorner)
-{
-    for (int16_t id : {101, 102, 103}) {
-        const Picture icon = LoadResIcon(id);
-        ASSERT_EQ(icon.size(), QSize(32, 32)) << id;
-        QSet<QRgb> colours;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const QRgb p = icon.pixel(x, y);
-                if (x >= 16 || y >= 16)
-                    EXPECT_EQ(qAlpha(p), 0) << id << " at " << x << "," << y;
-                else if (qAlpha(p) != 0)
-                    colours.insert(p);
-            }
-        EXPECT_GE(colours.size(), 1) << id;
-        EXPECT_LE(colours.size(), 16) << id;
-    }
-    EXPECT_THROW(LoadResIcon(104), Error);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "AddInSession.h"
 
-#include "addin/mOtherFunctions.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -185,13 +183,12 @@ TEST_F(Toolbar, PositionWithoutLeftIsReportedAndIgnoreGoesOn)
 TEST_F(Toolbar, FacesShowTheIconsWithoutTouchingTheClipboard)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("the user's text"));
-    SetButtonFace(nullptr, 101);  // no button: nothing at all
     start();
     auto tb = bar();
     ASSERT_TRUE(tb);
     for (int i = 0; i < 3; ++i) {
         const Picture face = control(*tb, i + 1)->Face();
-        const Picture icon = LoadResIcon(static_cast<int16_t>(101 + i));
+        const Picture icon = QImage(QStringLiteral(TINTO_SOURCE_DIR "/resources/toolbar/%1.ico").arg(101 + i));
         ASSERT_FALSE(face.isNull());
         int opaque = 0;
         for (int y = 0; y < std::min(16, face.height()); ++y)

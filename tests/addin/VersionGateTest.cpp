@@ -1,7 +1,5 @@
 #include "AddInSession.h"
 
-#include "addin/ConnectW2000.h"
-
 #include <QLocale>
 
 namespace {
@@ -20,7 +18,6 @@ enum class Gate { Accepted, TooOld, TooNew };
 struct VersionCase {
     const char* version;
     QLocale::Language language;
-    double number;
     Gate gate;
 };
 
@@ -45,7 +42,6 @@ TEST_P(VersionGate, MessagesAndButtonsFollowTheVersion)
 {
     const VersionCase& c = GetParam();
     LocaleGuard locale(c.language);
-    EXPECT_DOUBLE_EQ(ConnectW2000::VersionNumber(QString::fromLatin1(c.version)), c.number);
 
     start(options(QString::fromLatin1(c.version)));
     ASSERT_TRUE(addIns->isConnected(kProgId));
@@ -79,18 +75,18 @@ constexpr auto Czech = QLocale::Czech;
 constexpr auto German = QLocale::German;  // "," decimal separator and "." grouping
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGate,
-                         ::testing::Values(VersionCase{"7.0", English, 7, Gate::TooOld},
-                                           VersionCase{"7.0", Czech, 7, Gate::TooOld},
-                                           VersionCase{"8.0", English, 8, Gate::Accepted},
-                                           VersionCase{"8.0", Czech, 8, Gate::Accepted},
-                                           VersionCase{"9.0", English, 9, Gate::Accepted},
-                                           VersionCase{"9.0", Czech, 9, Gate::Accepted},
-                                           VersionCase{"9.0", German, 9, Gate::Accepted},
-                                           VersionCase{"9.5", English, 9.5, Gate::TooNew},
-                                           VersionCase{"9.5", Czech, 9.5, Gate::TooNew},
-                                           VersionCase{"10.0", English, 10, Gate::TooNew},
-                                           VersionCase{"10.0", Czech, 10, Gate::TooNew},
-                                           VersionCase{"10.0", German, 10, Gate::TooNew}));
+                         ::testing::Values(VersionCase{"7.0", English, Gate::TooOld},
+                                           VersionCase{"7.0", Czech, Gate::TooOld},
+                                           VersionCase{"8.0", English, Gate::Accepted},
+                                           VersionCase{"8.0", Czech, Gate::Accepted},
+                                           VersionCase{"9.0", English, Gate::Accepted},
+                                           VersionCase{"9.0", Czech, Gate::Accepted},
+                                           VersionCase{"9.0", German, Gate::Accepted},
+                                           VersionCase{"9.5", English, Gate::TooNew},
+                                           VersionCase{"9.5", Czech, Gate::TooNew},
+                                           VersionCase{"10.0", English, Gate::TooNew},
+                                           VersionCase{"10.0", Czech, Gate::TooNew},
+                                           VersionCase{"10.0", German, Gate::TooNew}));
 
 using Connection = AddInSession;
 

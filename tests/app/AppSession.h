@@ -9,6 +9,8 @@
 #include "host/app/MainWindow.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/HostApplication.h"
+#include "host/render/RenderedHost.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -38,7 +40,7 @@ protected:
             host::registerAddIn(QStringLiteral(TINTO_MODULE_PATH), registry());
         host::HostOptions o;
         o.NormalTemplatePath = dir.filePath(QStringLiteral("Normal.json"));
-        app = host::HostApplication::create(o);
+        app = host::HostApplication::create(host::render::WithRenderer(o));
         window = std::make_unique<desktop::MainWindow>(app, registry());
         window->resize(1000, 700);
         window->show();
@@ -82,14 +84,3 @@ protected:
     std::unique_ptr<desktop::MainWindow> window;
 };
 
-// Readable QString and QStringList values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE

@@ -3,10 +3,15 @@
 #include "AppSession.h"
 
 #include "common/services/FileDialog.h"
+#include "common/services/Translations.h"
+#include "host/formats/FileReplace.h"
 #include "support/MetafileWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -29,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        desktop::DrawingFile::beforeRename() = nullptr;
+        host::fileReplaceSeams() = {};
         AppSession::TearDown();
     }
     static QByteArray read(const QString& p)
@@ -78,7 +83,7 @@ TEST_F(Files, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
 {
     ASSERT_NE(window->files()->open(path), nullptr);
     recolour();
-    desktop::DrawingFile::beforeRename() = [](const QString& fresh) {
+    host::fileReplaceSeams().beforeRename = [](const QString& fresh) {
         EXPECT_TRUE(QFile::exists(fresh));  // the new file is complete here
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Disk odpojen."));
     };
@@ -89,7 +94,7 @@ TEST_F(Files, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
     EXPECT_EQ(boxes.last().text, QStringLiteral("Disk odpojen."));
     EXPECT_TRUE(window->files()->fileOf(canvas()->document().get())->modified());
 
-    desktop::DrawingFile::beforeRename() = nullptr;
+    host::fileReplaceSeams() = {};
     action("mnuSave")->trigger();
     EXPECT_NE(read(path), kDrawing);
     EXPECT_TRUE(read(path).contains("#ff0000"));
@@ -109,6 +114,40 @@ TEST_F(Files, SaveAsWritesTheNewFileAndKeepsTheOld)
     EXPECT_TRUE(read(other).contains("#ff0000"));
     EXPECT_EQ(window->files()->fileOf(canvas()->document().get())->path(), other);
     EXPECT_EQ(window->files()->recentFiles().value(0), other);
+}
+
+// The real file dialog: choosing an existing drawing asks (in Czech) before replacing it.
+TEST_F(Files, SaveAsOntoAnExistingDrawingAsksFirst)
+{
+    LoadQtTranslations();
+    ASSERT_NE(window->files()->open(path), nullptr);
+    recolour();
+    const QString other = dir.filePath(QStringLiteral("jina.svg"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("jiná kresba");
+    }
+    QString question;
+    onModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(other);
+        onModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr) << "no question before replacing";
+            question = message->text();
+            message->button(QMessageBox::No)->click();
+        });
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);  // answered No: the dialog stays open
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    action("mnuSaveAs")->trigger();
+    EXPECT_TRUE(question.contains(QStringLiteral("jina.svg"))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QStringLiteral("již existuje"))) << qPrintable(question);
+    EXPECT_EQ(read(other), QByteArray("jiná kresba"));
+    EXPECT_EQ(window->files()->fileOf(canvas()->document().get())->path(), path);
 }
 
 TEST_F(Files, UnsavedChangesAreAskedAboutOnClose)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -23,6 +24,34 @@ TEST_F(Program, StatusBarAndWaitCursorFollowTheObjectModel)
     app->System()->setCursor(word::cursor::Wait);  // twice wait, once normal: no cursor left over
     app->System()->setCursor(word::cursor::Normal);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Program, TheWindowFitsTheScreenItOpensOn)
+{
+    host::HostOptions o;
+    o.NormalTemplatePath = dir.filePath(QStringLiteral("Normal.json"));
+    app = host::HostApplication::create(o);
+    window = std::make_unique<desktop::MainWindow>(app, registry());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().width(), screen.width());
+    EXPECT_LE(window->frameGeometry().height(), screen.height());
+}
+
+TEST_F(Program, TheStatusBarForgetsItsMessageWithTheDrawing)
+{
+    start(false);
+    host::DocumentBuilder first(app), second(app);
+    first.rect(QStringLiteral("A")).solid(0xFF);
+    second.rect(QStringLiteral("B")).solid(0xFF00);
+    show(first.model());
+    auto* status = window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    app->setStatusBar(QStringLiteral("Vybráno 1 objektů"));
+    window->syncWithModel();
+    EXPECT_EQ(status->text(), QStringLiteral("Vybráno 1 objektů"));
+    show(second.model());
+    EXPECT_EQ(status->text(), QString());
 }
 
 TEST_F(Program, AddInManagerUnloadsAndLoads)

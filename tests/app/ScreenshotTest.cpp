@@ -1,12 +1,19 @@
 // Pictures of the program for people to look at: the main window with the sample drawing,
-// each chooser and the add-in manager. Written only when TINTO_SCREENSHOTS names a folder.
+// each chooser, the add-in manager, the replacement dialog and the save question over it.
+// Written only when TINTO_SCREENSHOTS names a folder. On a real display under a window manager
+// (QT_QPA_PLATFORM=xcb, scripts/screenshots.sh) they are what the screen shows, frames and
+// all; offscreen, the windows are drawn one over another.
 #include "AppSession.h"
+
+#include "common/services/MessageBox.h"
+#include "common/services/Translations.h"
 
 #include "host/app/FillEffectsDialog.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QPainter>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -20,6 +27,7 @@ protected:
         if (folder.isEmpty())
             GTEST_SKIP() << "TINTO_SCREENSHOTS is not set";
         QDir().mkpath(folder);
+        LoadQtTranslations();  // the standard buttons in Czech
         start();
         window->resize(1200, 820);
         ASSERT_NE(window->files()->open(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg")), nullptr);
@@ -34,9 +42,20 @@ protected:
     {
         ASSERT_TRUE(image.save(QDir(folder).filePath(QString::fromLatin1(name))));
     }
+    static bool onScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    // What the screen shows in area, once the window manager has placed and drawn the windows.
+    QImage screen(const QRect& area) const
+    {
+        QTest::qWait(500);
+        return window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    }
+    // A window alone.
+    QImage alone(QWidget* w) const { return onScreen() ? screen(w->frameGeometry()) : w->grab().toImage(); }
     // The main window with a dialog over it, as the screen shows them.
     QImage over(QWidget* dialog) const
     {
+        if (onScreen())
+            return screen(window->frameGeometry() | dialog->frameGeometry());
         QImage shot = window->grab().toImage();
         QPainter p(&shot);
         const QImage d = dialog->grab().toImage();
@@ -50,7 +69,7 @@ protected:
 
 TEST_F(Screenshots, MainWindowChoosersAndAddInManager)
 {
-    save(window->grab().toImage(), "main-window.png");
+    save(alone(window.get()), "main-window.png");
     onModal([this](QWidget* d) {
         save(over(d), "fill-color.png");
         d->close();
@@ -65,13 +84,13 @@ TEST_F(Screenshots, MainWindowChoosersAndAddInManager)
             if (page == 2)
                 dialog->choosePattern(12);
             static const char* names[] = {"fill-effects-gradient.png", "fill-effects-texture.png", "fill-effects-pattern.png"};
-            save(d->grab().toImage(), names[page]);
+            save(alone(d), names[page]);
             d->close();
         });
         action("mnuFillEffects")->trigger();
     }
     onModal([this](QWidget* d) {
-        save(d->grab().toImage(), "format-object.png");
+        save(alone(d), "format-object.png");
         d->close();
     });
     action("mnuFormatObject")->trigger();
@@ -113,8 +132,12 @@ TEST_F(Screenshots, ReplacementDialogOverTheDrawing)
     rows[3]->click();
     settle();
 
-    QImage shot = window->grab().toImage();
-    {
+    dialog->move(window->geometry().right() - dialog->frameGeometry().width() - 40, window->geometry().top() + 90);
+    QImage shot;
+    if (onScreen()) {
+        shot = screen(window->frameGeometry());
+    } else {
+        shot = window->grab().toImage();
         QPainter p(&shot);
         const QImage d = dialog->grab().toImage();
         const QPoint at(shot.width() - d.width() - 40, 90);
@@ -122,6 +145,19 @@ TEST_F(Screenshots, ReplacementDialogOverTheDrawing)
         p.drawImage(at, d);
     }
     save(shot, "replacement-dialog.png");
+
+    // The question about unsaved changes, asked while the dialog is open: above it, in Czech.
+    auto doc2 = canvas()->document();
+    host::FillData red = doc2->shapes().front()->fill;
+    red.foreColor = 0x0000FF;
+    doc2->setFill(*doc2->shapes().front(), red);
+    MessageBoxService* scripted = setMessageBoxService(nullptr);
+    onModal([this](QWidget* box) {
+        save(over(box), "save-question.png");
+        box->close();
+    });
+    action("mnuClose")->trigger();
+    setMessageBoxService(scripted);
     dialog->close();
 }
 

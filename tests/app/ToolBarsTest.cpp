@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QToolBar>
+#include <QtMath>
 
 namespace {
 
@@ -56,6 +57,33 @@ TEST_F(ToolBars, TheAddInsBarAppearsAfterStartUpWithItsButtons)
     for (QAction* a : drawing->actions())
         drawingCaptions.append(a->text());
     EXPECT_EQ(drawingCaptions, (QStringList{QStringLiteral("Barva výplně"), QStringLiteral("Vzhled výplně...")}));
+}
+
+TEST_F(ToolBars, FacesAreSharpOnFinerScreens)
+{
+    const std::vector<std::pair<QString, int>> bars = {{QStringLiteral("Tintomatique"), 3}, {QStringLiteral("Drawing"), 2}};
+    for (const auto& [name, count] : bars) {
+        QToolBar* tb = toolBar(name);
+        ASSERT_NE(tb, nullptr);
+        ASSERT_GE(tb->actions().size(), count);
+        for (int i = 0; i < count; ++i) {
+            const QIcon icon = tb->actions()[i]->icon();
+            const QImage one = icon.pixmap(QSize(16, 16), 1.0).toImage();
+            for (const qreal ratio : {1.5, 2.0}) {
+                const QPixmap fine = icon.pixmap(QSize(16, 16), ratio);
+                // A picture of its own at that ratio, not the 16-pixel one scaled up.
+                EXPECT_EQ(fine.devicePixelRatio(), ratio) << name.toStdString() << i;
+                EXPECT_EQ(fine.size(), QSize(qCeil(16 * ratio), qCeil(16 * ratio))) << name.toStdString() << i;
+            }
+            if (name == QStringLiteral("Tintomatique")) {
+                // The add-in's pixel faces are enlarged pixel by pixel: no blurred edges.
+                const QImage two = icon.pixmap(QSize(16, 16), 2.0).toImage();
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        ASSERT_EQ(two.pixel(2 * x + 1, 2 * y + 1), one.pixel(x, y)) << i << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(ToolBars, ItsButtonsRunTheirCommands)
@@ -153,6 +181,35 @@ TEST_F(ToolBars, AFloatingBarIsAWindowAtItsPlace)
     EXPECT_EQ(bar->Position(), word::bar::Floating);
     EXPECT_EQ(bar->Left(), 320);
     EXPECT_EQ(bar->Top(), 260);
+}
+
+TEST_F(ToolBars, AFloatedBarComesBackAfterARestartWhereItWasLeftAndDocksAgain)
+{
+    QToolBar* tb = toolBar(QStringLiteral("Tintomatique"));
+    ASSERT_NE(tb, nullptr);
+    // What the user's drag off the edge leaves: a frameless tool window of the main window.
+    tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    tb->move(340, 230);
+    tb->show();
+    settle();
+    window->shutDown();  // the add-in saves where the bar was left
+    window.reset();
+    app.reset();
+
+    start();
+    settle();
+    tb = toolBar(QStringLiteral("Tintomatique"));
+    ASSERT_NE(tb, nullptr);
+    EXPECT_TRUE(tb->isFloating());
+    EXPECT_TRUE(tb->isVisible());
+    EXPECT_EQ(tb->pos(), QPoint(340, 230));
+    EXPECT_EQ(tb->windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint),
+              Qt::Tool | Qt::FramelessWindowHint)
+        << "no title bar";
+    // Still one of the window's bars: a drag by its handle onto an edge docks it (a drag starts
+    // by taking the bar out of the window's layout, which a bar outside it cannot).
+    EXPECT_NE(window->toolBarArea(tb), Qt::NoToolBarArea);
+    EXPECT_EQ(modelBar(QStringLiteral("Tintomatique"))->Position(), word::bar::Floating);
 }
 
 TEST_F(ToolBars, UnloadingTheAddInRemovesItsBar)

@@ -190,10 +190,10 @@ TEST_F(Cli, RenderDrawsTheDrawingAtTheWidthAsked)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QImage picture(png);
     ASSERT_EQ(picture.width(), 250);
-    // The objects' box is 500 × 300 units; the outlines add a little.
-    EXPECT_GE(picture.height(), 150);
-    EXPECT_LE(picture.height(), 165);
-    EXPECT_EQ(picture.pixelColor(25, 25), QColor(255, 0, 0));  // the first rectangle's red brush
+    // The metafile's frame is its page: 1000 × 1000 units.
+    EXPECT_EQ(picture.height(), 250);
+    EXPECT_EQ(picture.pixelColor(12, 12), QColor(255, 0, 0));  // the first rectangle's red brush
+    EXPECT_EQ(picture.pixelColor(200, 200), QColor(Qt::white));  // the page without objects
 }
 
 TEST_F(Cli, BadInputGivesAClearMessageAStatusAndNoOutput)

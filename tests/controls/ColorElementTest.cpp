@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 #include "controls/ImageBox.h"
 #include "controls/LineControl.h"
 #include "controls/NoFocusButton.h"
@@ -6,6 +6,7 @@
 #include "controls/VbInput.h"
 #include "fill/CFill.h"
 #include "host/model/DocumentBuilder.h"
+#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -267,7 +268,7 @@ TEST(ColorElement, NoFillShowsExactlyWhileAPreviewIsEmpty)
 TEST(ColorElement, RestoreWithAnEmptySourceEmptiesTheNewPreview)
 {
     Rows rows;
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     host::DocumentBuilder b(app);
     b.rect("A").noFill();
     b.rect("B").solid(0x00FF00);
@@ -331,7 +332,7 @@ TEST(ColorElement, PropertiesPersistAndSizeIsFixed)
 
 // A row standing for A, B and C (red), whose new fill is D's (blue).
 struct Recolour : ::testing::Test {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     host::DocumentBuilder b{app};
     ColorElement row;
     ScriptedMessageBoxes boxes;

@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 #include "common/Error.h"
 #include "controls/ImageBox.h"
 #include "controls/NoFocusButton.h"

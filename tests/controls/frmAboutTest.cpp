@@ -1,4 +1,4 @@
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 #include "Version.h"
 #include "common/Error.h"
 #include "common/services/Settings.h"

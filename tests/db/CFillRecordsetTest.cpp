@@ -1,7 +1,7 @@
 #include "PaletteFiles.h"
 
 #include "fill/CFill.h"
-#include "palette/mDBMakeFillPreview.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "support/ScriptedMessageBoxes.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "PaletteFiles.h"
 
 #include "common/db/Engine.h"
+#include "support/EngineFaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,7 +166,7 @@ TEST_F(ConnectionTest, FailingEngineCallsAreCleanErrors)
                 rs.Update();
                 ADD_FAILURE() << "no failure";
             } catch (const Error& e) {
-                EXPECT_EQ(e.number(), code == SQLITE_FULL ? ErrNo::DiskFull : ErrNo::DatabaseError);
+                EXPECT_EQ(e.number(), code == SQLITE_FULL ? ErrNo::DiskFull : code == SQLITE_BUSY ? db::DbErr::Locked : ErrNo::DatabaseError);
                 EXPECT_FALSE(e.description().isEmpty());
             }
             db::EngineFaults::clear();

@@ -1,6 +1,7 @@
 #include "PaletteFiles.h"
 
 #include "common/db/Engine.h"
+#include "support/EngineFaults.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QDir>

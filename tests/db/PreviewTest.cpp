@@ -1,6 +1,6 @@
 #include "PaletteFiles.h"
 
-#include "palette/mDBMakeFillPreview.h"
+#include "fill/mDBMakeFillPreview.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QBuffer>

@@ -105,6 +105,42 @@ struct CaptureCase {
     bool writesTextureName;
 };
 
+void PrintTo(const CaptureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The fill kinds both capturing and rebuilding are tested on, with one more of each's own.
+std::vector<CaptureCase> fillKinds(CaptureCase extra)
+{
+    std::vector<CaptureCase> kinds = {
+        CaptureCase{"Solid", [](ShapeBuilder& s, const QString&) { s.solid(0x123456).transparency(0.5f); },
+                    wf::Solid, false, false},
+        CaptureCase{"Patterned", [](ShapeBuilder& s, const QString&) { s.patterned(12, 0x00FF00, 0x0000FF); },
+                    wf::Patterned, false, false},
+        CaptureCase{"OneColorGradient",
+                    [](ShapeBuilder& s, const QString&) { s.oneColorGradient(wf::Vertical, 2, 0.75f, 0xFF0000); },
+                    wf::Gradient, true, false},
+        CaptureCase{"TwoColorGradient",
+                    [](ShapeBuilder& s, const QString&) { s.twoColorGradient(wf::FromCenter, 1, 0xFF, 0xFF00); },
+                    wf::Gradient, false, false},
+        CaptureCase{"PresetGradient",
+                    [](ShapeBuilder& s, const QString&) { s.presetGradient(wf::DiagonalUp, 3, 7); }, wf::Gradient,
+                    false, false},
+        CaptureCase{"PresetTexture", [](ShapeBuilder& s, const QString&) { s.presetTexture(5); }, wf::Textured,
+                    false, false},
+        CaptureCase{"UserTexture", [](ShapeBuilder& s, const QString& t) { s.userTexture(t); }, wf::Textured,
+                    false, true},
+    };
+    kinds.push_back(std::move(extra));
+    return kinds;
+}
+
+std::string kindName(const ::testing::TestParamInfo<CaptureCase>& info)
+{
+    return info.param.name;
+}
+
 class CaptureKinds : public CFillTest, public ::testing::WithParamInterface<CaptureCase> {};
 
 TEST_P(CaptureKinds, ConditionalFieldsSurviveOtherKinds)
@@ -138,29 +174,11 @@ TEST_P(CaptureKinds, ConditionalFieldsSurviveOtherKinds)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, CaptureKinds,
-    ::testing::Values(
-        CaptureCase{"Solid", [](ShapeBuilder& s, const QString&) { s.solid(0x123456).transparency(0.5f); },
-                    wf::Solid, false, false},
-        CaptureCase{"Patterned", [](ShapeBuilder& s, const QString&) { s.patterned(12, 0x00FF00, 0x0000FF); },
-                    wf::Patterned, false, false},
-        CaptureCase{"OneColorGradient",
-                    [](ShapeBuilder& s, const QString&) { s.oneColorGradient(wf::Vertical, 2, 0.75f, 0xFF0000); },
-                    wf::Gradient, true, false},
-        CaptureCase{"TwoColorGradient",
-                    [](ShapeBuilder& s, const QString&) { s.twoColorGradient(wf::FromCenter, 1, 0xFF, 0xFF00); },
-                    wf::Gradient, false, false},
-        CaptureCase{"PresetGradient",
-                    [](ShapeBuilder& s, const QString&) { s.presetGradient(wf::DiagonalUp, 3, 7); }, wf::Gradient,
-                    false, false},
-        CaptureCase{"PresetTexture", [](ShapeBuilder& s, const QString&) { s.presetTexture(5); }, wf::Textured,
-                    false, false},
-        CaptureCase{"UserTexture", [](ShapeBuilder& s, const QString& t) { s.userTexture(t); }, wf::Textured,
-                    false, true},
-        CaptureCase{"Background", [](ShapeBuilder& s, const QString&) { s.background(); }, wf::Background, false,
-                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, CaptureKinds,
+                         ::testing::ValuesIn(fillKinds(CaptureCase{
+                             "Background", [](ShapeBuilder& s, const QString&) { s.background(); }, wf::Background,
+                             false, false})),
+                         kindName);
 
 TEST_F(CFillTest, UnknownTextureIsRememberedWithoutAMessage)
 {
@@ -223,29 +241,11 @@ TEST_P(RebuildKinds, RoundTrip)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, RebuildKinds,
-    ::testing::Values(
-        CaptureCase{"Solid", [](ShapeBuilder& s, const QString&) { s.solid(0x123456).transparency(0.5f); },
-                    wf::Solid, false, false},
-        CaptureCase{"Patterned", [](ShapeBuilder& s, const QString&) { s.patterned(12, 0x00FF00, 0x0000FF); },
-                    wf::Patterned, false, false},
-        CaptureCase{"OneColorGradient",
-                    [](ShapeBuilder& s, const QString&) { s.oneColorGradient(wf::Vertical, 2, 0.75f, 0xFF0000); },
-                    wf::Gradient, true, false},
-        CaptureCase{"TwoColorGradient",
-                    [](ShapeBuilder& s, const QString&) { s.twoColorGradient(wf::FromCenter, 1, 0xFF, 0xFF00); },
-                    wf::Gradient, false, false},
-        CaptureCase{"PresetGradient",
-                    [](ShapeBuilder& s, const QString&) { s.presetGradient(wf::DiagonalUp, 3, 7); }, wf::Gradient,
-                    false, false},
-        CaptureCase{"PresetTexture", [](ShapeBuilder& s, const QString&) { s.presetTexture(5); }, wf::Textured,
-                    false, false},
-        CaptureCase{"UserTexture", [](ShapeBuilder& s, const QString& t) { s.userTexture(t); }, wf::Textured,
-                    false, true},
-        CaptureCase{"NoFill", [](ShapeBuilder& s, const QString&) { s.solid(0x00FFFF).noFill(); }, wf::Solid,
-                    false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, RebuildKinds,
+                         ::testing::ValuesIn(fillKinds(CaptureCase{
+                             "NoFill", [](ShapeBuilder& s, const QString&) { s.solid(0x00FFFF).noFill(); },
+                             wf::Solid, false, false})),
+                         kindName);
 
 // Sets whose kind cannot be rebuilt: no kind call, but colours, transparency and visibility.
 struct NoKindCallCase {
@@ -253,6 +253,11 @@ struct NoKindCallCase {
     int type;
     int gradientColorType;
 };
+
+void PrintTo(const NoKindCallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SetFormatWithoutKindCall : public CFillTest, public ::testing::WithParamInterface<NoKindCallCase> {};
 

@@ -157,3 +157,45 @@ TEST(SvgSaveTest, SuccessiveSavesWriteIntoTheRightElements)
         EXPECT_EQ(readAll(out), before);
     }
 }
+
+TEST(SvgSaveTest, SavesWriteOnlyWhatTheNewPaintNeedsAndUndoneFillsSaveAsTheFilesOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray original =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><style>.c{fill:red}</style>\n"
+        "  <rect id=\"attr\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+        "  <rect id=\"style\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" style=\"stroke:blue; fill: Red\"/>\n"
+        "  <rect id=\"cls\" class=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/>\n"
+        "  <rect id=\"none\" x=\"0\" y=\"30\" width=\"20\" height=\"20\"/>\n</svg>\n";
+    const QString path = writeFile(dir, QStringLiteral("own.svg"), original);
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    auto& model = *d->document();
+    const char* names[] = {"attr", "style", "cls", "none"};
+    // Recoloured twice, saved each time: no fill-opacity appears for opaque colours.
+    for (int32_t colour : {rgb(0, 0, 255), rgb(0, 128, 0)}) {
+        for (const char* name : names) {
+            host::FillData f = shapeNamed(*d, name).fill;
+            f.foreColor = colour;
+            model.setFill(shapeNamed(*d, name), f);
+        }
+        host::saveSvg(*d);
+        EXPECT_FALSE(readAll(path).contains("opacity")) << readAll(path).toStdString();
+    }
+    // Everything undone: the file's own bytes again, whatever the saves in between wrote.
+    for (int step = 0; step < 8; ++step)  // one per recolouring
+        model.undoStack().undo();
+    host::saveSvg(*d);
+    EXPECT_EQ(readAll(path), original);
+    // A fill that needs our record (a pattern) and back: the record goes too.
+    host::FillData pattern = shapeNamed(*d, "attr").fill;
+    pattern.setPatterned(3);
+    const host::FillData red = shapeNamed(*d, "attr").fill;
+    model.setFill(shapeNamed(*d, "attr"), pattern);
+    host::saveSvg(*d);
+    EXPECT_TRUE(readAll(path).contains("tinto:fill="));
+    model.setFill(shapeNamed(*d, "attr"), red);
+    host::saveSvg(*d);
+    EXPECT_TRUE(readAll(path).contains("<rect id=\"attr\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>"));
+    EXPECT_FALSE(readAll(path).contains("tinto:fill="));
+}

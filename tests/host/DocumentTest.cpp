@@ -1,5 +1,6 @@
 // Documents, names, Range, selection and the lifetime of objects of closed documents.
 #include "host/model/DocumentBuilder.h"
+#include "host/render/RenderedHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -89,7 +90,7 @@ TEST(DocumentTest, HiddenDocumentStaysInTheBackgroundAndClosingReturnsToTheUsers
 
 TEST(DocumentTest, SelectReplacesOrExtendsAndCopyPutsAPictureOnTheClipboard)
 {
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::render::WithRenderer());
     host::DocumentBuilder b(app);
     b.rect("A", QRectF(0, 0, 30, 20)).solid(0x0000FF).noLine();
     b.rect("B", QRectF(40, 0, 30, 20)).solid(0x00FF00).noLine();

@@ -126,12 +126,12 @@ TEST(FillRendererTest, PatternsPresetsAndTexturesAreDistinctDesigns)
     tile.fill(Qt::green);
     tile.setPixel(0, 0, qRgb(255, 0, 0));
     FillData user;
-    user.setUserTextured(std::make_shared<const host::FillImage>(host::FillImage{QString(), false, tile}));
+    user.setUserTextured(std::make_shared<const host::FillImage>(host::FillImage{QString(), false, tile, nullptr}));
     const QImage tiled = render::renderFill(user, {12, 12});
     EXPECT_EQ(tiled.pixelColor(4, 8), QColor(255, 0, 0));
     EXPECT_EQ(tiled.pixelColor(5, 8), QColor(0, 255, 0));
     FillData picture;
-    picture.setPicture(std::make_shared<const host::FillImage>(host::FillImage{QString(), false, tile}));
+    picture.setPicture(std::make_shared<const host::FillImage>(host::FillImage{QString(), false, tile, nullptr}));
     EXPECT_TRUE(near(render::renderFill(picture, {40, 40}).pixelColor(3, 3), QColor(255, 0, 0), 60));
 }
 

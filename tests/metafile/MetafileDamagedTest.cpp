@@ -2,6 +2,8 @@
 // document is left behind.
 #include "MetafileTestFiles.h"
 
+#include <QLoggingCategory>
+
 using namespace metafiletest;
 
 namespace {
@@ -159,4 +161,40 @@ TEST(MetafileDamagedTest, MissingFileAndMissingEndRecord)
     w.rectangle(0, 0, 5, 5);
     auto d = host::readMetafile(w.bytes(false), "noend.wmf", *app);
     EXPECT_EQ(group(*d).children.size(), 1u);
+}
+
+namespace {
+QStringList* g_logged = nullptr;
+void keepMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (g_logged && QByteArray(context.category) == "tintomatique.metafile")
+        g_logged->append(message);
+}
+}  // namespace
+
+TEST(MetafileDamagedTest, SkippedRecordsAreNamedWithTheirPlaceInTheLog)
+{
+    EmfWriter w(QRect(0, 0, 100, 100));
+    const qsizetype unsupported = w.nextOffset();
+    w.record(26, Bytes().u32(0).data());  // a record type we do not draw
+    const qsizetype damaged = w.nextOffset();
+    w.record(32, Bytes().i32(1).i32(0).i32(1).i32(0).data());  // window extents scaled by 1/0
+    w.rectangle(0, 0, 10, 10);
+
+    QStringList logged;
+    g_logged = &logged;
+    QLoggingCategory::setFilterRules(QStringLiteral("tintomatique.metafile.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    auto app = host::HostApplication::create();
+    auto d = host::readMetafile(w.bytes(), "odd.emf", *app);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_logged = nullptr;
+
+    EXPECT_EQ(group(*d).children.size(), 1u);
+    const QString all = logged.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("EMF record 0x001a at offset %1 skipped: not supported").arg(unsupported))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("EMF record 0x0020 at offset %1 skipped as damaged: zero denominator").arg(damaged)))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("EMF records skipped: unsupported 0x001a ×1 | damaged 1"))) << all.toStdString();
 }

@@ -168,6 +168,33 @@ TEST_F(LoadFillTest, ListShowsNamesDescriptionAndCountOfTheSelectedPalette)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+TEST_F(LoadFillTest, PalettesAreListedInTheUsersLanguage)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    const QString file = newDatabase();
+    {
+        db::Connection c;
+        c.Open(file);
+        for (const char* name : {"Západ slunce", "Šedá škála", "Chladné", "Hnědé", "Azur", "Červená", "Cyan"})
+            palette(c, QString::fromUtf8(name), {1});
+    }
+    useDataFile(file);
+    TestCaller caller(1);
+    whileShown([&](QDialog& d) {
+        // Č after C, Ch after H, Š after S: not the bytes' order.
+        EXPECT_EQ(listed(d), (QStringList{QStringLiteral("Azur"), QStringLiteral("Cyan"), QStringLiteral("Červená"),
+                                          QStringLiteral("Hnědé"), QStringLiteral("Chladné"), QStringLiteral("Šedá škála"),
+                                          QStringLiteral("Západ slunce")}));
+        // The first listed palette is the one shown.
+        auto* list = control<QListWidget>(d, "lstFillGroup");
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(control<QLabel>(d, "lblCount")->text(), QStringLiteral("1"));
+    });
+    dialog.ShowReadData(caller);
+    QLocale::setDefault(previous);
+}
+
 TEST_F(LoadFillTest, MarkedRowsTakeThePaletteInOrderAfterTheQuestion)
 {
     useDataFile(twoPalettes());

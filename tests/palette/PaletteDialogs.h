@@ -6,6 +6,7 @@
 #include "fill/CFill.h"
 #include "palette/FillPaletteCaller.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QApplication>
@@ -17,15 +18,6 @@
 #include <memory>
 #include <vector>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 // The dialogs' caller: rows 1..n, each with a mark, a fill record and a new-fill picture.
 class TestCaller : public FillPaletteCaller {

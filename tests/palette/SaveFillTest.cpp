@@ -1,6 +1,7 @@
 #include "PaletteDialogs.h"
 
 #include "common/db/Engine.h"
+#include "support/EngineFaults.h"
 #include "palette/frmSaveFill.h"
 
 #include <QLabel>
@@ -340,6 +341,33 @@ TEST_F(SaveFillTest, DeletingTheLastPaletteEmptiesTheList)
     c.Open(file);
     EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillGroup")), 0);
     EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillElementParameter")), 0);
+}
+
+TEST_F(SaveFillTest, WithNoPaletteEditingIsNotOffered)
+{
+    useDataFile(newDatabase());
+    boxes.answer({vb::No});  // no new palette for now
+    TestCaller caller(1);
+    whileShown([&](QDialog& d) {
+        auto* edit = control<QPushButton>(d, "cmdEdit");
+        EXPECT_FALSE(edit->isEnabled());
+        // A new palette started and dropped leaves the list as empty as before.
+        control<QPushButton>(d, "cmdNew")->click();
+        control<QPushButton>(d, "cmdCancel")->click();
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_FALSE(control<QPushButton>(d, "cmdErase")->isEnabled());
+        EXPECT_TRUE(control<QPushButton>(d, "cmdNew")->isEnabled());
+        // A saved palette can be edited; once deleted, editing goes again.
+        caller.mark({1});
+        startPalette(d, QStringLiteral("Jediná"), QString());
+        control<QPushButton>(d, "cmdApply")->click();
+        ASSERT_EQ(listed(d), QStringList{QStringLiteral("Jediná")});
+        EXPECT_TRUE(edit->isEnabled());
+        control<QPushButton>(d, "cmdErase")->click();
+        EXPECT_FALSE(edit->isEnabled());
+    });
+    dialog.ShowSaveData(caller);
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST_F(SaveFillTest, CloseWhileAddingDiscardsTheNewRow)

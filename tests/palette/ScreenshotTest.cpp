@@ -1,9 +1,11 @@
-// Pictures of both dialogs as they are shown, written beside the build for a look.
+// Pictures of both dialogs as they are shown, for a person to look at. Written only when
+// TINTO_SCREENSHOTS names a folder.
 #include "PaletteDialogs.h"
 
 #include "palette/frmLoadFill.h"
 #include "palette/frmSaveFill.h"
 
+#include <QDir>
 #include <QListWidget>
 
 namespace {
@@ -13,6 +15,10 @@ protected:
     void SetUp() override
     {
         PaletteDialogTest::SetUp();
+        folder = qEnvironmentVariable("TINTO_SCREENSHOTS");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "TINTO_SCREENSHOTS is not set";
+        QDir().mkpath(folder);
         const QString file = newDatabase();
         db::Connection c;
         c.Open(file);
@@ -30,12 +36,14 @@ protected:
         SaveSetting(QStringLiteral("Database"), QStringLiteral("ShowPreview"), QStringLiteral("1"));
     }
 
-    static void grab(QDialog& d, const QString& name)
+    void grab(QDialog& d, const QString& name) const
     {
         const QImage picture = d.grab().toImage();
         EXPECT_EQ(picture.size(), d.size() * d.devicePixelRatio());
-        EXPECT_TRUE(picture.save(QStringLiteral(TINTO_BINARY_DIR "/") + name));
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
     }
+
+    QString folder;
 };
 
 TEST_F(ScreenshotTest, LoadDialogWithPreview)

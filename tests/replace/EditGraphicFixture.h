@@ -6,6 +6,7 @@
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
 #include "host/model/DocumentBuilder.h"
+#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -64,7 +65,7 @@ protected:
     std::shared_ptr<word::FillFormat> fillOf(const QString& name) { return build.shape(name)->Fill(); }
 
     ScriptedMessageBoxes boxes;
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create();
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
     host::DocumentBuilder build{app};
     frmEditGraphic* dlg = nullptr;
     QStringList status;

@@ -1,5 +1,5 @@
-// Pictures of the dialog, empty and with twenty rows, for a person to look at
-// (written to <build>/screenshots/).
+// Pictures of the dialog, empty and with twenty rows, for a person to look at. Written only
+// when TINTO_SCREENSHOTS names a folder.
 #include "EditGraphicFixture.h"
 
 #include <QDir>
@@ -8,7 +8,9 @@ namespace {
 
 TEST_F(EditGraphic, Screenshots)
 {
-    const QString folder = QStringLiteral(TINTO_BINARY_DIR "/screenshots");
+    const QString folder = qEnvironmentVariable("TINTO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TINTO_SCREENSHOTS is not set";
     QDir().mkpath(folder);
     EXPECT_TRUE(dlg->grab().save(folder + QStringLiteral("/frmEditGraphic-empty.png")));
 

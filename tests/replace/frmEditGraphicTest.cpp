@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -52,9 +53,18 @@ TEST_P(EditGraphicLayout, PlaceTextAndState)
     const ControlCase& c = GetParam();
     QWidget* control = w(QLatin1String(c.name));
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->x(), Twips(c.left));
+    // Its place: a centred heading widened for its text keeps its centre, the rest their left edge.
+    auto* heading = qobject_cast<QLabel*>(control);
+    if (heading && (heading->alignment() & Qt::AlignHCenter))
+        EXPECT_NEAR(control->x() + control->width() / 2.0, Twips(c.left) + Twips(c.width) / 2.0, 1.0);
+    else
+        EXPECT_EQ(control->x(), Twips(c.left));
     EXPECT_EQ(control->y(), Twips(c.top));
-    EXPECT_EQ(control->width(), Twips(c.width));
+    // The layout's width, or more where the font needs more room for the text.
+    EXPECT_GE(control->width(), Twips(c.width));
+    if (textOf(control).isEmpty()) {
+        EXPECT_EQ(control->width(), Twips(c.width));
+    }
     if (c.height >= 0) {
         EXPECT_EQ(control->height(), Twips(c.height));
     }
@@ -111,7 +121,8 @@ TEST_F(EditGraphic, OpensFloatingWithItsCaptionTemplateAndFocus)
     EXPECT_FALSE(dlg->isModal());
     EXPECT_TRUE(dlg->onTop());
     EXPECT_TRUE(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(dlg->width(), Twips(7470));
+    EXPECT_GE(dlg->width(), Twips(7470));  // wider where its texts need more room
+    EXPECT_LE(dlg->width(), Twips(7470) + Twips(300));
     EXPECT_EQ(dlg->height(), Twips(5175));
     EXPECT_TRUE(w<QRadioButton>(QStringLiteral("optView(0)"))->isChecked());
     // The template lies just above the list and never shows.
@@ -404,6 +415,52 @@ TEST_F(Recolouring, AFailingRowIsReportedAndTheLoopGoesOn)
     EXPECT_TRUE(looksLike(QStringLiteral("G"), QStringLiteral("N")));
 }
 
+TEST_F(EditGraphic, NoTextIsCutAndEveryControlLiesInsideWhatHoldsIt)
+{
+    const QString names[] = {QStringLiteral("chkSelAll"), QStringLiteral("Label1"), QStringLiteral("Label2"),
+                             QStringLiteral("Label3"), QStringLiteral("optView(0)"), QStringLiteral("optView(1)"),
+                             QStringLiteral("optView(2)"), QStringLiteral("lblLoadStatus")};
+    for (const QString& name : names) {
+        QWidget* control = w(name);
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString();
+        QWidget* holder = control->parentWidget();
+        EXPECT_TRUE(holder->contentsRect().contains(control->geometry())) << name.toStdString();
+    }
+    // The frames' contents begin below their captions: "Vše" is not on the frame's line.
+    for (const char* frame : {"Frame1", "fData"}) {
+        auto* box = w<QGroupBox>(QLatin1String(frame));
+        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(box->contentsRect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+    for (QWidget* child : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) {
+            EXPECT_LE(child->geometry().right(), dlg->width() - 1) << child->objectName().toStdString();
+        }
+    }
+
+    // The progress texts of a long run fit their panel.
+    for (int k = 1; k <= 40; ++k)
+        build.rect(QStringLiteral("S%1").arg(k)).solid(k * 1000);
+    QStringList names40;
+    for (int k = 1; k <= 40; ++k)
+        names40.append(QStringLiteral("S%1").arg(k));
+    add(names40);
+    for (int k = 1; k <= 40; ++k)
+        dlg->Element(k)->findChild<QAbstractButton*>(QStringLiteral("chkSelect"))->click();
+    auto* label = w<QLabel>(QStringLiteral("lblLoadStatus"));
+    auto* panel = w(QStringLiteral("picLoadStatus"));
+    int checked = 0;
+    QObject::connect(dlg, &frmEditGraphic::LoadStatusChanged, dlg, [&](const QString& text) {
+        if (!text.endsWith(QStringLiteral("ze 40 výplní...")))
+            return;
+        ++checked;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << text.toStdString();
+        EXPECT_TRUE(panel->rect().contains(label->geometry())) << text.toStdString();
+    });
+    button("cmdDiscolour")->click();
+    EXPECT_EQ(checked, 40);
+}
+
 // ---- Window -------------------------------------------------------------------------------
 
 TEST_F(EditGraphic, WidthSnapsBackHeightClampsAtZero)
@@ -455,6 +512,46 @@ TEST_F(EditGraphic, ScrollBarFollowsTheListAndJumpsToTheTop)
     add({QStringLiteral("X")});
     EXPECT_EQ(vs->value(), 0);
     EXPECT_EQ(list->y(), 0);
+}
+
+TEST_F(EditGraphic, TheMouseWheelOverTheRowsScrollsThem)
+{
+    auto* vs = w<QScrollBar>(QStringLiteral("vs"));
+    auto* list = w(QStringLiteral("picElementGroup"));
+    for (int k = 1; k <= 12; ++k)
+        build.rect(QStringLiteral("S%1").arg(k)).solid(k);
+    QStringList names;
+    for (int k = 1; k <= 12; ++k)
+        names.append(QStringLiteral("S%1").arg(k));
+    add(names);
+    ASSERT_TRUE(vs->isEnabled());
+    ASSERT_EQ(vs->value(), 0);
+    // A wheel turned over a row reaches the list's pane (the rows take no wheel events; a
+    // test's event is not passed up to the parents as the system's is, so it goes there).
+    auto wheel = [&](int delta) {
+        QWidget* pane = w(QStringLiteral("picMain"));
+        const QPointF at(pane->width() / 2.0, Twips(700));
+        QWheelEvent event(at, pane->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &event);
+    };
+    wheel(-120);  // towards the user: down the list
+    EXPECT_GT(vs->value(), 0);
+    EXPECT_EQ(list->y(), -vs->value());
+    wheel(120 * 40);
+    EXPECT_EQ(vs->value(), 0);
+}
+
+TEST_F(EditGraphic, ChangeFillsBringsBackAMinimisedDialog)
+{
+    dlg->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->isMinimized());
+    RunChangeFills(app);  // the toolbar's "Změnit výplně"
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg->isMinimized());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(frmEditGraphic::Shared(), dlg);
 }
 
 TEST_F(EditGraphic, LogoTurnsColouredWellInsideAndOpensTheAboutBox)

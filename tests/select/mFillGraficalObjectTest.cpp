@@ -46,6 +46,11 @@ struct PairCase {
     bool same;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IsSameFillCases : public FillComparison, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(IsSameFillCases, Compare)
@@ -152,6 +157,11 @@ struct CopyCase {
     const char* name;
     std::function<void(ShapeBuilder& source, FillComparison& t)> make;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CopyFillCases : public FillComparison, public ::testing::WithParamInterface<CopyCase> {};
 

@@ -76,6 +76,11 @@ struct WrongSelectionCase {
     QString text;
 };
 
+void PrintTo(const WrongSelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class WrongSelection : public SelectAll, public ::testing::WithParamInterface<WrongSelectionCase> {};
 
 TEST_P(WrongSelection, ShowsTheBoxOnly)
@@ -240,6 +245,11 @@ struct FailureCase {
     QString procedure;
     bool lineCommand;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SelectAllFailure : public SelectAll, public ::testing::WithParamInterface<FailureCase> {
 protected:

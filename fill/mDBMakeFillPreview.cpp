@@ -1,4 +1,4 @@
-#include "palette/mDBMakeFillPreview.h"
+#include "fill/mDBMakeFillPreview.h"
 
 #include "common/Steps.h"
 #include "common/db/Field.h"

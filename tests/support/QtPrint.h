@@ -1,5 +1,6 @@
 #pragma once
-// Readable failure messages for Qt texts.
+// Readable failure messages for Qt texts: the one printer of QString and QStringList values
+// every test program shares.
 #include <QString>
 #include <QStringList>
 #include <ostream>

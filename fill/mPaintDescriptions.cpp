@@ -1,4 +1,4 @@
-#include "palette/mPaintDescriptions.h"
+#include "fill/mPaintDescriptions.h"
 
 #include "common/Error.h"
 #include "common/db/Connection.h"

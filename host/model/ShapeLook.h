@@ -1,0 +1,54 @@
+#pragma once
+// How an object read from a drawing file is drawn beyond the fill and line the add-in reads
+// and sets: the stroke's joins, caps, dashes and own opacity, and a text's runs with their
+// fonts and placement. Objects made in the program have none and are drawn from their fill
+// and line alone.
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPointF>
+#include <QString>
+#include <QTransform>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+// One piece of a text drawn at its own place (a <tspan> or the text between them).
+struct TextRun {
+    QString text;
+    QPointF origin;  // the start of the baseline, user units of the text
+    QFont font;      // laid out at its pixel size, drawn scaled by scale
+    double scale = 1.0;
+    QColor color;    // with the fill's opacity; invalid: not filled
+};
+
+struct ShapeLook {
+    Qt::PenJoinStyle join = Qt::SvgMiterJoin;
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    double miterLimit = 4.0;
+    std::vector<double> dashes;  // lengths in points; empty: solid
+    double dashOffset = 0.0;     // points
+    double strokeAlpha = 1.0;    // the stroke's opacity with the element's
+    // A group (or object) whose opacity applies to it as a whole is drawn into a layer of its
+    // own, composited with this opacity.
+    double layerOpacity = 1.0;
+    // The product of the layer opacities of the object and its groups: its fill's
+    // transparency includes it, and the layers apply it.
+    double inLayers = 1.0;
+    // The clip paths of the object and its groups together, in document points; none: null.
+    std::shared_ptr<const QPainterPath> clip;
+    // Text: its runs in the text's user units, placed on the document by textTransform.
+    std::vector<TextRun> runs;
+    QTransform textTransform;
+
+    bool operator==(const ShapeLook& o) const
+    {
+        return join == o.join && cap == o.cap && miterLimit == o.miterLimit && dashes == o.dashes &&
+               dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity &&
+               inLayers == o.inLayers && clip == o.clip && runs.empty() &&
+               o.runs.empty();
+    }
+};
+
+}  // namespace host

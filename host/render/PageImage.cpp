@@ -1,0 +1,49 @@
+#include "host/render/PageImage.h"
+
+#include "host/model/DocumentModel.h"
+#include "host/render/FillRenderer.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace host::render {
+
+namespace {
+
+QRectF pageOf(const DocumentModel& document)
+{
+    if (!document.page().isEmpty())
+        return document.page();
+    QRectF all;
+    for (const auto& s : document.shapes())
+        all = all.isNull() ? s->bounds.normalized() : all.united(s->bounds.normalized());
+    return all;
+}
+
+}  // namespace
+
+QSize pageSize(const DocumentModel& document, double scale)
+{
+    const QRectF page = pageOf(document);
+    return QSize(std::max(1, int(std::lround(page.width() * scale))), std::max(1, int(std::lround(page.height() * scale))));
+}
+
+QImage renderPage(const DocumentModel& document, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QRectF page = pageOf(document);
+    if (page.isEmpty())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(QRect(QPoint(0, 0), size));
+    painter.scale(size.width() / page.width(), size.height() / page.height());
+    painter.translate(-page.topLeft());
+    for (const auto& s : document.shapes())
+        paintShape(painter, *s);
+    return image;
+}
+
+}  // namespace host::render

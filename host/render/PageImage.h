@@ -1,0 +1,19 @@
+#pragma once
+// A document drawn on its page: the whole page scaled to an image of a given size, on white,
+// as other viewers show a drawing file. Checks against other renderers and previews use it.
+#include <QImage>
+#include <QSize>
+
+namespace host {
+
+class DocumentModel;
+
+namespace render {
+
+// The document's page (its objects' bounds when it declares none) stretched over size.
+QImage renderPage(const DocumentModel& document, QSize size);
+// The pixel size of the page at scale pixels a point.
+QSize pageSize(const DocumentModel& document, double scale = 96.0 / 72.0);
+
+}  // namespace render
+}  // namespace host
