@@ -42,7 +42,7 @@ struct Pen {
     double width = 0;           // logical units; 0 is one device pixel
     uint32_t color = 0;
     enum class Kind { Plain, Cosmetic } kind = Kind::Plain;  // a cosmetic pen is one device pixel wide
-    std::vector<double> userStyle;  // PS_USERSTYLE: dash and gap lengths, logical units (device units when cosmetic)
+    std::vector<double> userStyle = {};  // PS_USERSTYLE: dash and gap lengths, logical units (device units when cosmetic)
 };
 struct Brush {
     int style = gdi::BS_SOLID;
