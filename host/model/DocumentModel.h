@@ -84,6 +84,7 @@ private:
     QString m_name;
     bool m_visible;
     bool m_closed = false;
+    QRectF m_page;
     std::vector<std::unique_ptr<ShapeNode>> m_shapes;
     NameIndex m_names;
     std::vector<ShapeNode*> m_selection;
