@@ -8,7 +8,7 @@
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
 #include "replace/ColorElement.h"
-#include "replace/SampleRectangle.h"
+#include "fill/SampleRectangle.h"
 #include "select/mFillGraficalObject.h"
 
 #include <QApplication>
