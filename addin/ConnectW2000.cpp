@@ -6,6 +6,7 @@
 #include "common/Steps.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
+#include "replace/frmEditGraphic.h"
 
 #include <QLocale>
 
@@ -82,6 +83,11 @@ void ConnectW2000::AddinInstance_OnConnection(std::shared_ptr<word::Application>
         steps.run([&] { MsgBox(kWordTooNew, vb::Critical | vb::OKOnly, kGateTitle); });
         steps.run([&] { tbChangeFillMagic->setEnabled(false); });
     }
+}
+
+bool ConnectW2000::CommandRunning()
+{
+    return frmEditGraphic::AnyBusy();
 }
 
 void ConnectW2000::AddinInstance_OnDisconnection(int RemoveMode)

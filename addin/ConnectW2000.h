@@ -17,6 +17,8 @@ public:
 
     void AddinInstance_OnConnection(std::shared_ptr<word::Application> Application, int ConnectMode) override;
     void AddinInstance_OnDisconnection(int RemoveMode) override;
+    // While the replacement dialog runs a command.
+    bool CommandRunning() override;
 
     // The version text as a number, with the user's decimal separator taken into account
     // ("9.0" gives 9 under a "," locale as under a "." one). Throws Error when it is no number.

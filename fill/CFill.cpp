@@ -39,6 +39,21 @@ void CFill::SaveOriginalFormat(word::FillFormat& Fill)
     Restore();
 }
 
+bool CFill::FollowOriginal(word::FillFormat& Fill, NewSetFollows newSet)
+{
+    FillParameters now = m_original;
+    if (!Capture(Fill, now, kSaveOriginalMessage, kSourcePrefix + QStringLiteral("FollowOriginal")) || now == m_original)
+        return false;
+    m_original = now;
+    if (newSet == NewSetFollows::Yes) {
+        m_new = m_original;
+        m_change = false;
+    } else {
+        m_change = m_new != m_original;
+    }
+    return true;
+}
+
 void CFill::SaveNewFormat(word::FillFormat& Fill)
 {
     if (!Capture(Fill, m_new, kSaveNewMessage, kSourcePrefix + QStringLiteral("SaveNewFormat")))

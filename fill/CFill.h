@@ -54,6 +54,13 @@ public:
     void Restore();
     // Original set := new set; Change := false.
     void ApplyChange();
+    // The represented shapes got another fill from outside the record (an undo, a redo, another
+    // command): original set := the parameters of Fill. With NewSetFollows::Yes the new set
+    // becomes the original too and Change false; with No the new set stays and Change says
+    // whether it differs from the original now. False (nothing changed) when Fill has the
+    // original set already or the user aborted the reading.
+    enum class NewSetFollows { Yes, No };
+    bool FollowOriginal(word::FillFormat& Fill, NewSetFollows newSet);
     // New set := the parameters of Fill; Change := true.
     void SaveNewFormat(word::FillFormat& Fill);
     // Rebuilds Fill from the new set. Catches nothing: a host failure reaches the caller,

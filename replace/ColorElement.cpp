@@ -115,7 +115,9 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     for (ImageBox* preview : {picSource, picDestination}) {
         preview->setStretch(true);
         preview->setBorderStyle(1);
+        preview->setBackdrop(ImageBackdrop::Checkerboard);
     }
+    picSource->installEventFilter(this);
     picSource->setGeometry(twRect(600, 120, 1215, 375));
     picDestination->setGeometry(twRect(2280, 120, 1215, 375));
     chkSelect = new QCheckBox(this);
@@ -231,6 +233,8 @@ void ColorElement::buildMenu()
     m_mnuWord->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
     mnuWordFormat = item("mnuWordFormat", QStringLiteral("&Formát objektu..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuWordRestore = item("mnuWordRestore", QStringLiteral("&Obnovit původní"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_mnuWord->addSeparator()->setObjectName(QStringLiteral("mnuSep2"));
+    mnuWordSelectObjects = item("mnuWordSelectObjects", QStringLiteral("Vybrat objekty"), {});
     mnuWordNoFill->setCheckable(true);
     mnWordTransparency->setCheckable(true);
 
@@ -241,6 +245,7 @@ void ColorElement::buildMenu()
     connect(mnuWordFill, &QAction::triggered, this, [this] { emit mnuChDFill(); });
     connect(mnuWordFormat, &QAction::triggered, this, [this] { emit mnuChDFormat(); });
     connect(mnuWordRestore, &QAction::triggered, this, &ColorElement::Restore);
+    connect(mnuWordSelectObjects, &QAction::triggered, this, [this] { emit mnuSelectObjects(); });
 }
 
 void ColorElement::mnuWord_Click()
@@ -272,6 +277,7 @@ void ColorElement::FillObject_ReadFromRecordset(Picture& preview)
 
 void ColorElement::Restore()
 {
+    m_tracking.recoloured = false;
     m_fillObject->Restore();
     setDestinationPicture(SourcePicture());
 }
@@ -309,6 +315,7 @@ Picture ColorElement::DestinationPicture() const
 void ColorElement::setDestinationPicture(const Picture& picture)
 {
     picDestination->setPicture(picture);
+    update(labelRect(2));
     emit PropertyChanged(QStringLiteral("DestinationPicture"));
 }
 
@@ -320,6 +327,7 @@ Picture ColorElement::SourcePicture() const
 void ColorElement::setSourcePicture(const Picture& picture)
 {
     picSource->setPicture(picture);
+    update(labelRect(1));
     emit PropertyChanged(QStringLiteral("SourcePicture"));
 }
 
@@ -360,8 +368,29 @@ void ColorElement::Discolour(word::Document& doc)
             throw ObjectVariableNotSetError();
         m_fillObject->SetFormat(*fill);
     });
-    steps.run([&] { m_fillObject->ApplyChange(); });
+    steps.run([&] {
+        m_fillObject->ApplyChange();
+        m_tracking.recoloured = true;
+    });
     steps.run([&] { setSourcePicture(DestinationPicture()); });
+}
+
+bool ColorElement::FollowFill(word::FillFormat& fill)
+{
+    const bool keepNew = m_tracking.recoloured || m_fillObject->Change();
+    if (!m_fillObject->FollowOriginal(fill, keepNew ? CFill::NewSetFollows::No : CFill::NewSetFollows::Yes))
+        return false;
+    m_tracking.newFollowed = !keepNew;
+    return true;
+}
+
+void ColorElement::FollowedPicture(const Picture& picture)
+{
+    // Shapes that have the row's new fill again (a redo) show the new fill's picture.
+    const bool newFillNow = !m_tracking.newFollowed && !m_fillObject->Change();
+    setSourcePicture(newFillNow ? DestinationPicture() : picture);
+    if (m_tracking.newFollowed)
+        setDestinationPicture(picture);
 }
 
 void ColorElement::SelDestinationDrag(bool Sel)
@@ -399,6 +428,10 @@ void ColorElement::WriteProperties(PropertyBag& bag) const
 
 bool ColorElement::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == picSource && event->type() == QEvent::MouseButtonDblClick) {
+        emit mnuSelectObjects();
+        return true;
+    }
     if (watched == shpFocus && event->type() == QEvent::MouseButtonPress) {
         emit DragMouseDown();
         return true;
@@ -507,10 +540,11 @@ void ColorElement::resizeEvent(QResizeEvent* event)
 void ColorElement::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    // Label2 and Label1: "Bez výplně", seen where a preview shows no picture.
+    // Label2 and Label1: "Bez výplně", only where a preview has no picture (a see-through
+    // picture lies over a checkerboard instead).
     for (int which : {2, 1}) {
         const QRect label = labelRect(which);
-        if (!event->rect().intersects(label))
+        if (!event->rect().intersects(label) || !(which == 1 ? picSource : picDestination)->Picture().isNull())
             continue;
         painter.save();
         painter.setClipRect(label);

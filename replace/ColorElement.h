@@ -19,6 +19,7 @@ class QAction;
 
 namespace word {
 class Document;
+class FillFormat;
 class Shape;
 }  // namespace word
 
@@ -40,6 +41,25 @@ public:
     // The shapes this representative stands for, in the order the host added them.
     const QList<std::shared_ptr<word::Shape>>& ElementsGroup() const { return m_elementsGroup; }
     void setElementsGroup(QList<std::shared_ptr<word::Shape>> group) { m_elementsGroup = std::move(group); }
+    // Where the shapes live and what the row did to them; it goes with the row's contents when
+    // rows exchange places.
+    struct Tracking {
+        std::shared_ptr<word::Document> document;  // the drawing the shapes were collected from
+        bool recoloured = false;                   // recoloured its shapes (until a Restore)
+        bool newFollowed = false;                  // the last FollowFill took the new fill along
+    };
+    const Tracking& tracking() const { return m_tracking; }
+    void setTracking(Tracking tracking) { m_tracking = std::move(tracking); }
+    const std::shared_ptr<word::Document>& Document() const { return m_tracking.document; }
+    void setDocument(std::shared_ptr<word::Document> document) { m_tracking.document = std::move(document); }
+
+    // The shapes' fill (fill: the first shape's) changed outside the row: the record's original
+    // set follows it. A row whose new fill the user chose or applied keeps that new fill (and is
+    // changed again when it differs); any other row's new fill follows too. True when the
+    // current fill is another now: the caller then gives its picture to FollowedPicture.
+    bool FollowFill(word::FillFormat& fill);
+    // The current preview := picture, and the new one too when the new fill followed.
+    void FollowedPicture(const Picture& picture);
 
     // The fill record, created with the row. Assigning another record (rows exchange theirs)
     // makes the row handle that record's ReadFromRecordset.
@@ -94,6 +114,8 @@ signals:
     void mnuChDColor();
     void mnuChDFill();
     void mnuChDFormat();
+    // "Vybrat objekty" (or a double-click on the current preview): select the row's shapes.
+    void mnuSelectObjects();
     void ChangeSelect();
     void MoveUp();
     void MoveDown();
@@ -132,6 +154,7 @@ private:
     void FillObject_ReadFromRecordset(Picture& preview);
 
     QList<std::shared_ptr<word::Shape>> m_elementsGroup;
+    Tracking m_tracking;
     std::shared_ptr<CFill> m_fillObject;
     int16_t m_mousePointer = 0;
     int m_borderStyle = 0;
@@ -159,4 +182,5 @@ private:
     QAction* mnuWordFill = nullptr;
     QAction* mnuWordFormat = nullptr;
     QAction* mnuWordRestore = nullptr;
+    QAction* mnuWordSelectObjects = nullptr;
 };

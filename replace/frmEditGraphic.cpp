@@ -76,7 +76,7 @@ frmEditGraphic::frmEditGraphic(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setModal(false);
-    setWindowTitle(QStringLiteral(" Změna výplně grafických objektů..."));
+    UpdateCaption();
     setWindowIcon(QIcon(QPixmap::fromImage(LoadResPicture(respic::Icon))));
     resize(tw(7470), tw(5175));
     buildControls();
@@ -395,6 +395,8 @@ void frmEditGraphic::keyPressEvent(QKeyEvent* event)
 
 bool frmEditGraphic::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_busy && RefusedWhileBusy(watched, event))
+        return true;
     if (watched == picMain && event->type() == QEvent::Wheel) {
         QApplication::sendEvent(vs, event);
         return true;
@@ -431,6 +433,8 @@ void frmEditGraphic::imgVrelLogo_Click()
 
 void frmEditGraphic::cmdToDatabase_Click()
 {
+    if (m_busy)
+        return;
     setCursor(Qt::WaitCursor);
     frmSaveFill::Instance().ShowSaveData(*this);
     unsetCursor();
@@ -438,6 +442,8 @@ void frmEditGraphic::cmdToDatabase_Click()
 
 void frmEditGraphic::cmdFromDatabase_Click()
 {
+    if (m_busy)
+        return;
     setCursor(Qt::WaitCursor);
     frmLoadFill::Instance().ShowReadData(*this);
     unsetCursor();

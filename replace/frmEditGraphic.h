@@ -7,9 +7,11 @@
 // The code is split by concern: frmEditGraphic.cpp (window, layout, resizing, scrolling, logo,
 // closing), frmEditGraphicCollect.cpp ("&Přidat"), frmEditGraphicDiscolour.cpp ("Pře&barvit"),
 // frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing, over the
-// widget-free row list ReplacementRows) and
-// frmEditGraphicEdit.cpp (the rows' editing commands).
+// widget-free row list ReplacementRows),
+// frmEditGraphicEdit.cpp (the rows' editing commands) and frmEditGraphicFollow.cpp (the rows
+// follow the drawings they came from; the guard of a running command).
 #include "common/services/Picture.h"
+#include "common/word/Word.h"
 #include "palette/FillPaletteCaller.h"
 #include "replace/ReplacementRows.h"
 
@@ -79,8 +81,11 @@ public:
     // Enables or disables both move buttons.
     void UpDownEnabled(bool enabled);
 
-    // True while "&Přidat" or "Pře&barvit" runs (a second one does not start meanwhile).
+    // True while "&Přidat" or "Pře&barvit" runs (a second one does not start meanwhile, and
+    // the controls that change rows refuse their input).
     bool isBusy() const { return m_busy; }
+    // True while any replacement dialog runs a command (the add-in must not be unloaded).
+    static bool AnyBusy();
 
 signals:
     // The status panel's label got a new text (every progress text, in order).
@@ -117,6 +122,9 @@ private:
     void FitLoadStatus();
     // Yields to the event loop now and then (at most every few milliseconds).
     void YieldNowAndThen();
+
+    // Runs "&Přidat" or "Pře&barvit" as the one command in progress, then what waited for it.
+    void RunCommand(void (frmEditGraphic::*command)());
 
     // Collecting (frmEditGraphicCollect.cpp)
     void cmdAdd_Click();
@@ -159,6 +167,32 @@ private:
     void mnuRemoveNoSelect_Click();
     void mnuRemoveAll_Click();
 
+    // Following the drawings (frmEditGraphicFollow.cpp)
+    // A drawing rows were collected from.
+    struct Source {
+        std::shared_ptr<word::Document> document;
+        std::shared_ptr<word::Subscription> subscription;
+        QString name;
+        QStringList pendingFills;  // changed while a command ran
+        bool closed = false;
+    };
+    // The drawing a scan of doc collects from, subscribed to its changes on first use; its rows
+    // keep the pointer returned.
+    std::shared_ptr<word::Document> SourceFor(const std::shared_ptr<word::Document>& doc);
+    void Source_Change(Source& source, word::DocumentChange change, const QStringList& names);
+    // The rows of source whose shapes are among names take the shapes' fills as current.
+    void FollowFills(Source& source, const QStringList& names);
+    void RemoveSourceRows(Source& source);
+    // What waited while a command ran: rows of closed drawings go, rows follow changed fills.
+    void AfterCommand();
+    void DropClosedSources();
+    // The title names the drawings the rows come from.
+    void UpdateCaption();
+    void Element_mnuSelectObjects(int index);
+    // While a command runs, input to the controls that change rows is refused.
+    bool RefusedWhileBusy(QObject* watched, QEvent* event) const;
+    void setBusy(bool busy);
+
     // Editing a row's new fill (frmEditGraphicEdit.cpp)
     void Element_mnuChDColor(int index);
     void Element_mnuChDFill(int index);
@@ -178,6 +212,8 @@ private:
     bool m_markingAll = false;  // while "&Vše" sets every row's mark
     bool m_busy = false;
     bool m_closeRequested = false;
+    bool m_stopRequested = false;  // a source drawing closed while a command ran
+    std::vector<std::unique_ptr<Source>> m_sources;
     qint64 m_lastYield = 0;
     QList<QPointer<ColorElement>> m_scannedRows;  // made by the scan, not shown yet
     std::pair<qsizetype, qsizetype> m_scanProgress{0, 0};
@@ -225,8 +261,8 @@ private:
 // Marks the dialog busy for the lifetime of a long command.
 class EditGraphicBusy {
 public:
-    explicit EditGraphicBusy(frmEditGraphic& dialog) : m_dialog(dialog) { m_dialog.m_busy = true; }
-    ~EditGraphicBusy() { m_dialog.m_busy = false; }
+    explicit EditGraphicBusy(frmEditGraphic& dialog) : m_dialog(dialog) { m_dialog.setBusy(true); }
+    ~EditGraphicBusy() { m_dialog.setBusy(false); }
     EditGraphicBusy(const EditGraphicBusy&) = delete;
     EditGraphicBusy& operator=(const EditGraphicBusy&) = delete;
 

@@ -116,12 +116,7 @@ void frmEditGraphic::cmdAdd_Click()
 {
     if (m_busy || !m_wordApp)
         return;  // a scan is running already
-    {
-        EditGraphicBusy busy(*this);
-        Collect();
-    }
-    if (m_closeRequested)
-        close();
+    RunCommand(&frmEditGraphic::Collect);
 }
 
 void frmEditGraphic::Collect()
@@ -139,6 +134,12 @@ void frmEditGraphic::Collect()
         return;
     }
 
+    // The drawing scanned: its rows follow it.
+    std::shared_ptr<word::Document> source;
+    steps.run([&] { source = SourceFor(m_wordApp->Selection()->Document()); });
+    if (steps.aborted())
+        return;
+
     std::shared_ptr<word::Document> scratch;
     std::shared_ptr<word::Shape> sample;
     std::shared_ptr<word::FillFormat> sampleFill;
@@ -153,7 +154,7 @@ void frmEditGraphic::Collect()
         picLoadStatus->hide();
     };
     const auto stopped = [&] {
-        if (!steps.aborted() && !m_closeRequested)
+        if (!steps.aborted() && !m_closeRequested && !m_stopRequested)
             return false;
         cleanUp();
         return true;
@@ -244,7 +245,10 @@ void frmEditGraphic::Collect()
             Required(element).setSourcePicture(picture);
             element->setDestinationPicture(picture);
         });
-        steps.run([&] { Required(element).setElementsGroup(std::move(group)); });
+        steps.run([&] {
+            Required(element).setElementsGroup(std::move(group));
+            element->setDocument(source);
+        });
         // The row is placed under the previous one; it is shown, and the list made as high as
         // the rows, with the scroll bar, before the dialog next repaints.
         steps.run([&] {

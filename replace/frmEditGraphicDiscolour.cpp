@@ -19,12 +19,7 @@ void frmEditGraphic::cmdDiscolour_Click()
 {
     if (m_busy || !m_wordApp)
         return;  // "&Přidat" or another run is in progress
-    {
-        EditGraphicBusy busy(*this);
-        Discolour();
-    }
-    if (m_closeRequested)
-        close();
+    RunCommand(&frmEditGraphic::Discolour);
 }
 
 void frmEditGraphic::Discolour()
@@ -43,7 +38,7 @@ void frmEditGraphic::Discolour()
         undo = m_wordApp->UndoRecord();
         undo->StartCustomRecord(kUndoName);
     });
-    for (int i = 1; i <= n && !steps.aborted() && !m_closeRequested; ++i) {
+    for (int i = 1; i <= n && !steps.aborted() && !m_closeRequested && !m_stopRequested; ++i) {
         // Rows removed while the run yielded are not visited.
         if (i > ElementCount())
             break;
@@ -52,8 +47,10 @@ void frmEditGraphic::Discolour()
                           + QString::number(ElementCount()) + QStringLiteral(" výplní..."));
             YieldNowAndThen();
         });
-        std::shared_ptr<word::Document> doc;
-        steps.run([&] { doc = m_wordApp->Selection()->Document(); });
+        // The drawing the row was collected from, whichever is active.
+        std::shared_ptr<word::Document> doc = i <= ElementCount() ? Element(i)->Document() : nullptr;
+        if (!doc)
+            steps.run([&] { doc = m_wordApp->Selection()->Document(); });
         steps.run([&] {
             if (!doc)
                 throw ObjectVariableNotSetError();

@@ -42,6 +42,7 @@ void frmEditGraphic::connectElement(ColorElement* element, int index)
     connect(element, &ColorElement::mnuChDNoFill, this, [this, index](bool) { Element_mnuChDNoFill(index); });
     connect(element, &ColorElement::mnuChDTransparency, this,
             [this, index](float) { Element_mnuChDTransparency(index); });
+    connect(element, &ColorElement::mnuSelectObjects, this, [this, index] { Element_mnuSelectObjects(index); });
 }
 
 void frmEditGraphic::UnloadElement(int index)
@@ -92,7 +93,7 @@ void frmEditGraphic::Element_LostFocus(int)
 void frmEditGraphic::nfbUP_Click()
 {
     Steps steps(QStringLiteral("Při přesunu prvku vzhůru došlo k chybě..."), kSource + QStringLiteral("nfbUP_Click"));
-    if (!m_rows.active())
+    if (m_busy || !m_rows.active())
         return;
     const int k = FocusedIndex();
     const int j = k >= 1 ? m_rows.shownAbove(k) : 0;
@@ -105,7 +106,7 @@ void frmEditGraphic::nfbUP_Click()
 void frmEditGraphic::nfbDown_Click()
 {
     Steps steps(QStringLiteral("Při přesunu prvku dolů došlo k chybě..."), kSource + QStringLiteral("nfbDown_Click"));
-    if (!m_rows.active())
+    if (m_busy || !m_rows.active())
         return;
     const int k = FocusedIndex();
     const int j = k >= 1 ? m_rows.shownBelow(k) : 0;
@@ -125,8 +126,10 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
     std::shared_ptr<CFill> fill;
     Picture destination, source;
     QList<std::shared_ptr<word::Shape>> group;
+    ColorElement::Tracking tracking;
     int16_t mark = 0;
     steps.run([&] {
+        tracking = a->tracking();
         fill = a->FillObject();
         destination = a->DestinationPicture();
         source = a->SourcePicture();
@@ -134,6 +137,7 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
         mark = a->SelectValue();
     });
     steps.run([&] {
+        a->setTracking(b->tracking());
         a->setFillObject(b->FillObject());
         a->setDestinationPicture(b->DestinationPicture());
         a->setSourcePicture(b->SourcePicture());
@@ -141,6 +145,7 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
         a->setSelectValue(b->SelectValue());
     });
     steps.run([&] {
+        b->setTracking(std::move(tracking));
         b->setFillObject(fill);
         b->setDestinationPicture(destination);
         b->setSourcePicture(source);
@@ -151,6 +156,8 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
 
 void frmEditGraphic::Element_DragMouseDown(int index)
 {
+    if (m_busy)
+        return;
     Element(index)->Drag();
 }
 
@@ -167,6 +174,8 @@ void frmEditGraphic::Element_DragOver(int index, ColorElement* source, int state
 
 void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
 {
+    if (m_busy)
+        return;
     Steps steps(QStringLiteral("Při přesunu objektu došlo k chybě..."), kSource + QStringLiteral("Element_DragDrop"));
     const int t = index;
     const int s = IndexOf(source);
@@ -245,6 +254,8 @@ void frmEditGraphic::optView_Click(RowView view)
 
 void frmEditGraphic::cmdRemove_Click()
 {
+    if (m_busy)
+        return;
     mnuRemove->exec(cmdRemove->mapToGlobal(QPoint(0, cmdRemove->height())));
     const bool any = ElementCount() >= 1;
     cmdRemove->setEnabled(any);
@@ -270,6 +281,7 @@ void frmEditGraphic::RemoveElement(int index)
     UnloadElement(n);
     m_lastIndex = ElementCount();
     optView_Click(m_rows.view());
+    UpdateCaption();
 }
 
 void frmEditGraphic::mnuRemoveActive_Click()
@@ -328,10 +340,13 @@ void frmEditGraphic::mnuRemoveAll_Click()
     steps.run([&] { optView_Click(m_rows.view()); });
     steps.run([&] { m_lastIndex = 0; });
     steps.run([&] { UpDownEnabled(FocusedIndex() >= 1); });
+    UpdateCaption();
 }
 
 void frmEditGraphic::Element_KeyDel(int, int16_t shift)
 {
+    if (m_busy)
+        return;
     if (shift == 1)
         mnuRemoveAll_Click();
     else

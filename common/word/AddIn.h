@@ -14,6 +14,9 @@ public:
     virtual void AddinInstance_OnConnection(std::shared_ptr<word::Application> Application, int ConnectMode) = 0;
     // Called before unloading, at the host's exit or when the user unloads the add-in.
     virtual void AddinInstance_OnDisconnection(int RemoveMode) = 0;
+    // True while one of the add-in's commands runs (its code is on the stack, for instance
+    // while it lets the host's events run): the host must not unload the module then.
+    virtual bool CommandRunning() = 0;
 };
 
 // ConnectMode / RemoveMode values.

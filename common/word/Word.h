@@ -179,6 +179,20 @@ public:
     virtual std::shared_ptr<Shape> AddShape(int type, float left, float top, float width, float height) = 0;
 };
 
+// A subscription to an object's notifications; they are delivered while it is held.
+class Subscription {
+public:
+    virtual ~Subscription() = default;
+};
+
+// What a document tells the add-in.
+enum class DocumentChange {
+    Fills,    // fills of the named objects changed (an edit, an undo, a redo)
+    Closing,  // the document is closing; its objects still answer
+};
+// names: the objects whose fills changed, each once (empty for Closing).
+using DocumentChangeHandler = std::function<void(DocumentChange change, const QStringList& names)>;
+
 class Document {
 public:
     virtual ~Document() = default;
@@ -187,6 +201,11 @@ public:
     virtual void Activate() = 0;
     // Closes the document; SaveChanges false closes without saving.
     virtual void Close(bool SaveChanges = false) = 0;
+    // Fill changes are gathered and delivered together once the host's event loop runs again;
+    // Closing is delivered at once, before the document's objects go.
+    virtual std::shared_ptr<Subscription> OnChange(DocumentChangeHandler handler) = 0;
+    // Whether other refers to this same document.
+    virtual bool IsSame(Document& other) = 0;
 };
 
 class Documents {
@@ -208,6 +227,9 @@ public:
     virtual void Copy() = 0;
     // A picture of the selected shapes, made directly (the clipboard is not touched).
     virtual Picture CopyAsPicture() = 0;
+    // Scrolls the document's view so that the selected shapes can be seen (zooming out when
+    // they do not fit).
+    virtual void ScrollIntoView() = 0;
 };
 
 // A subscription to a control's clicks; clicks are delivered while it is held.

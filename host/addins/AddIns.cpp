@@ -21,6 +21,8 @@ const QString kNoConnection =
 const QString kConnectFailed =
     QStringLiteral("Doplněk \"%1\" selhal při připojování a nebude používán.\n\nPopis chyby: %2");
 const QString kDisconnectFailed = QStringLiteral("Doplněk \"%1\" selhal při odpojování.\n\nPopis chyby: %2");
+const QString kCommandRunning =
+    QStringLiteral("Doplněk \"%1\" právě provádí příkaz. Odebrat jej lze až po jeho dokončení.");
 const QString kNotRegistered = QStringLiteral("Doplněk \"%1\" není registrován.");
 
 QString NameOf(const AddInRegistration& r)
@@ -72,15 +74,26 @@ bool AddIns::load(const QString& progId)
     return connect(*r, word::ext_cm_AfterStartup);
 }
 
-void AddIns::unload(const QString& progId)
+bool AddIns::unload(const QString& progId)
 {
     auto it = std::find_if(m_loaded.begin(), m_loaded.end(),
                            [&](const auto& addIn) { return addIn->registration.ProgId == progId; });
     if (it == m_loaded.end())
-        return;
+        return true;
+    bool running = false;
+    try {
+        running = (*it)->connection->CommandRunning();
+    } catch (...) {
+        running = true;  // an add-in that cannot tell is not taken from under itself
+    }
+    if (running) {
+        report(kCommandRunning.arg(NameOf((*it)->registration)));
+        return false;
+    }
     std::unique_ptr<Loaded> addIn = std::move(*it);
     m_loaded.erase(it);
     disconnect(*addIn, word::ext_dm_UserClosed);
+    return true;
 }
 
 void AddIns::shutDown()

@@ -33,8 +33,9 @@ public:
     // Loads and connects one registered add-in (the user's choice after start-up). True when it
     // is connected afterwards.
     bool load(const QString& progId);
-    // Disconnects the add-in (the user unloads it) and unloads its module.
-    void unload(const QString& progId);
+    // Disconnects the add-in (the user unloads it) and unloads its module. An add-in running a
+    // command is refused with a message and stays loaded: false then.
+    bool unload(const QString& progId);
     // Disconnects and unloads every add-in, the last loaded first (the host's exit).
     void shutDown();
 

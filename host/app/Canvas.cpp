@@ -88,6 +88,7 @@ void Canvas::setDocument(std::shared_ptr<host::DocumentModel> document)
         m_connections.push_back(connect(d, &host::DocumentModel::shapeInserted, this, &Canvas::structureChanged));
         m_connections.push_back(connect(d, &host::DocumentModel::structureChanged, this, &Canvas::structureChanged));
         m_connections.push_back(connect(d, &host::DocumentModel::selectionChanged, this, qOverload<>(&QWidget::update)));
+        m_connections.push_back(connect(d, &host::DocumentModel::revealRequested, this, &Canvas::revealSelection));
         m_connections.push_back(connect(d, &host::DocumentModel::aboutToClose, this, [this] { setDocument(nullptr); }));
     }
     m_fitPending = true;
@@ -182,13 +183,40 @@ void Canvas::zoomToFit()
         m_fitPending = true;
         return;
     }
-    const double s = 0.95 * std::min(width() / b.width(), height() / b.height());
+    fit(b);
+}
+
+void Canvas::fit(const QRectF& b)
+{
+    const double s = 0.95 * std::min(width() / std::max(b.width(), 1e-6), height() / std::max(b.height(), 1e-6));
     m_tiles.setScale(std::clamp(s, kMinScale, kMaxScale));
-    const QPointF centre = b.center() * scale();
-    m_offset = (centre - QPointF(width() / 2.0, height() / 2.0)).toPoint();
+    centreOn(b.center());
     m_fitPending = false;
-    update();
     emit scaleChanged(scale());
+}
+
+void Canvas::centreOn(QPointF documentPoint)
+{
+    m_offset = (documentPoint * scale() - QPointF(width() / 2.0, height() / 2.0)).toPoint();
+    update();
+}
+
+void Canvas::revealSelection()
+{
+    if (!m_document || m_document->selection().empty())
+        return;
+    QRectF box;
+    for (const host::ShapeNode* shape : m_document->selection())
+        box = box.isNull() ? shape->bounds : box.united(shape->bounds);
+    const QRectF seen(toDocument(QPointF(0, 0)), toDocument(QPointF(width(), height())));
+    if (seen.contains(box))
+        return;
+    // At the present zoom when the objects fit in the view, else zoomed out to them.
+    const QSizeF scaled = box.size() * scale();
+    if (scaled.width() <= width() && scaled.height() <= height())
+        centreOn(box.center());
+    else
+        fit(box);
 }
 
 void Canvas::zoomToActualSize()

@@ -34,6 +34,9 @@ public:
     void zoomToFit();
     void zoomToActualSize();
     void panBy(QPoint pixels);
+    // Scrolls so that the selection's objects can be seen, at the present zoom when they fit,
+    // zoomed out to them when not; nothing when they are in view already.
+    void revealSelection();
     QPoint offset() const { return m_offset; }
 
     QPointF toDocument(QPointF widgetPoint) const;
@@ -68,6 +71,9 @@ private:
     void shapeChanged(host::ShapeNode* shape);
     void structureChanged();
     void flushChanges() const;
+    // The document rectangle fills the view (within the zoom limits), centred.
+    void fit(const QRectF& documentRect);
+    void centreOn(QPointF documentPoint);
     void paintTiles(QPainter& painter);
     void paintSelection(QPainter& painter);
     QRect handleBox(const QRectF& documentBox) const;

@@ -8,6 +8,7 @@
 #include "common/services/MessageBox.h"
 #include "common/services/Translations.h"
 #include "host/addins/AddInRegistry.h"
+#include "host/addins/GuardedApplication.h"
 #include "host/addins/RegisterAddIn.h"
 #include "host/app/DocumentFiles.h"
 #include "host/app/MainWindow.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
     if (task != Task::Run)
         return answerOnTheConsole(task, argc, argv);
 
-    QApplication qapp(argc, argv);
+    host::GuardedApplication qapp(argc, argv);
     nameTheProgram();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/tintomatique.png")));
     QApplication::setDesktopFileName(QStringLiteral("tintomatique"));

@@ -71,6 +71,8 @@ signals:
     void structureChanged();
     void selectionChanged();
     void aboutToClose();
+    // A view should scroll so that the selection can be seen.
+    void revealRequested();
 
 private:
     void index(ShapeNode& shape);

@@ -285,9 +285,13 @@ void HostApplication::beginCustomRecord(const QString& name)
 {
     if (m_recordDepth++ > 0)
         return;
-    m_recordDocument = m_active;
-    if (m_active)
-        m_active->undoStack().beginRecord(name);
+    // Every open document: a run may change a drawing that is not the active one. A document
+    // the run does not change keeps no step.
+    m_recordDocuments.clear();
+    for (const auto& doc : m_documents) {
+        doc->undoStack().beginRecord(name);
+        m_recordDocuments.push_back(doc);
+    }
 }
 
 void HostApplication::endCustomRecord()
@@ -296,9 +300,10 @@ void HostApplication::endCustomRecord()
         return;
     if (--m_recordDepth > 0)
         return;
-    if (auto doc = m_recordDocument.lock(); doc && !doc->closed())
-        doc->undoStack().endRecord();
-    m_recordDocument.reset();
+    for (const auto& weak : m_recordDocuments)
+        if (auto doc = weak.lock(); doc && !doc->closed())
+            doc->undoStack().endRecord();
+    m_recordDocuments.clear();
 }
 
 std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& file)

@@ -103,7 +103,7 @@ public:
     std::shared_ptr<word::CommandBarControl> control(const std::shared_ptr<ControlData>& control);
     void execute(ControlData& control);
 
-    // One undo step of the active document made of many changes (UndoRecord).
+    // One undo step in each open document made of many changes (UndoRecord).
     void beginCustomRecord(const QString& name);
     void endCustomRecord();
 
@@ -136,7 +136,7 @@ private:
     std::vector<std::function<void(int)>> m_cursorListeners;
     int m_templateSaves = 0;
     CommandBarSet m_bars;
-    std::weak_ptr<DocumentModel> m_recordDocument;
+    std::vector<std::weak_ptr<DocumentModel>> m_recordDocuments;
     int m_recordDepth = 0;
     QHash<QString, std::weak_ptr<const FillImage>> m_textures;
 };

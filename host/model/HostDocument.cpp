@@ -1,5 +1,6 @@
 #include "host/model/HostDocument.h"
 
+#include "host/model/DocumentSubscription.h"
 #include "host/model/HostShapes.h"
 
 namespace host {
@@ -33,6 +34,18 @@ void HostDocument::Close(bool)
     live();
     faults().checkCall("Document.Close");
     m_app->closeDocument(*m_doc);
+}
+
+std::shared_ptr<word::Subscription> HostDocument::OnChange(word::DocumentChangeHandler handler)
+{
+    live();
+    return std::make_shared<DocumentSubscription>(*m_doc, std::move(handler));
+}
+
+bool HostDocument::IsSame(word::Document& other)
+{
+    const auto* host = dynamic_cast<HostDocument*>(&other);
+    return host && host->m_doc == m_doc;
 }
 
 }  // namespace host

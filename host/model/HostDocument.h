@@ -12,6 +12,8 @@ public:
     std::shared_ptr<word::Shapes> Shapes() override;
     void Activate() override;
     void Close(bool SaveChanges = false) override;
+    std::shared_ptr<word::Subscription> OnChange(word::DocumentChangeHandler handler) override;
+    bool IsSame(word::Document& other) override;
 };
 
 }  // namespace host

@@ -39,4 +39,11 @@ Picture HostSelection::CopyAsPicture()
     return m_app->pictureOf(shapes);
 }
 
+void HostSelection::ScrollIntoView()
+{
+    m_app->faults().checkCall("Selection.ScrollIntoView");
+    if (auto doc = m_app->activeDocument(); doc && !doc->selection().empty())
+        emit doc->revealRequested();
+}
+
 }  // namespace host

@@ -13,6 +13,8 @@ public:
     void Copy() override;
     // A picture of the selected shapes (empty when none is selected); the clipboard is untouched.
     Picture CopyAsPicture() override;
+    // Asks the views of the active document to show its selection (nothing without one).
+    void ScrollIntoView() override;
 
 private:
     std::shared_ptr<HostApplication> m_app;

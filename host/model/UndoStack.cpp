@@ -6,18 +6,29 @@ namespace host {
 
 void UndoStack::beginRecord(const QString& name)
 {
-    if (m_depth++ == 0)
-        openStep(name);
+    if (m_depth++ == 0) {
+        m_recordName = name;
+        m_recordOpen = false;
+    }
 }
 
 void UndoStack::endRecord()
 {
     if (m_depth > 0)
         --m_depth;
-    if (m_depth == 0 && m_index > 0 && m_steps[m_index - 1].changes.empty()) {
-        m_steps.pop_back();
-        --m_index;
+    if (m_depth == 0)
+        m_recordOpen = false;
+}
+
+UndoStack::Step& UndoStack::stepFor(const QString& single)
+{
+    if (m_depth == 0)
+        return openStep(single);
+    if (!m_recordOpen) {
+        m_recordOpen = true;
+        return openStep(m_recordName);
     }
+    return m_steps.back();
 }
 
 UndoStack::Step& UndoStack::openStep(const QString& name)
@@ -32,7 +43,7 @@ void UndoStack::recordFill(ShapeNode& shape, const FillData& before, const FillD
 {
     if (m_applying)
         return;
-    Step& step = m_depth > 0 ? m_steps.back() : openStep(QStringLiteral("Výplň"));
+    Step& step = stepFor(QStringLiteral("Výplň"));
     step.changes.push_back(Change{&shape, Format::Fill, before, after, {}, {}});
 }
 
@@ -40,7 +51,7 @@ void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineD
 {
     if (m_applying)
         return;
-    Step& step = m_depth > 0 ? m_steps.back() : openStep(QStringLiteral("Čára"));
+    Step& step = stepFor(QStringLiteral("Čára"));
     step.changes.push_back(Change{&shape, Format::Line, {}, {}, before, after});
 }
 
@@ -82,6 +93,7 @@ void UndoStack::clear()
     m_steps.clear();
     m_index = 0;
     m_depth = 0;
+    m_recordOpen = false;
 }
 
 }  // namespace host

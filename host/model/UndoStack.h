@@ -15,7 +15,9 @@ class UndoStack {
 public:
     explicit UndoStack(DocumentModel& document) : m_document(document) {}
 
-    // Changes between begin and end form one step (nested records join the outer one).
+    // Changes between begin and end form one step (nested records join the outer one); the
+    // step is opened at the first change, so a record without changes leaves the history as
+    // it was (its redo steps too).
     void beginRecord(const QString& name);
     void endRecord();
     bool recording() const { return m_depth > 0; }
@@ -46,11 +48,15 @@ private:
         std::vector<Change> changes;
     };
     Step& openStep(const QString& name);
+    // The step a change goes to: the record's, or a step of its own outside a record.
+    Step& stepFor(const QString& single);
 
     DocumentModel& m_document;
     std::vector<Step> m_steps;
     size_t m_index = 0;  // steps below it are done
     int m_depth = 0;
+    QString m_recordName;
+    bool m_recordOpen = false;  // the record's step exists
     bool m_applying = false;
 };
 

@@ -3,6 +3,8 @@
 #include "host/model/DocumentBuilder.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -57,6 +59,45 @@ TEST_F(Clicks, ChangeFillsOpensTheDialogAndUnloadingClosesIt)
 
     stop();
     EXPECT_EQ(dialogs(), 0);
+}
+
+// Unchecking the add-in while its dialog scans (the module's code on the stack, letting the
+// host's events run) is refused with a message; once the scan is over the add-in unloads.
+TEST_F(Clicks, UnloadingWhileTheDialogScansIsRefused)
+{
+    start();
+    host::DocumentBuilder build(app);
+    build.rects(40, QStringLiteral("S"), 4);
+    QStringList names;
+    for (int i = 1; i <= 40; ++i)
+        names.append(QStringLiteral("S%1").arg(i));
+    build.select(names);
+    auto tb = bar();
+    ASSERT_TRUE(tb);
+    app->click(*control(*tb, 3));
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmEditGraphic") && w->isVisible())
+            dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    auto* add = dialog->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+    ASSERT_NE(add, nullptr);
+
+    // Runs at the scan's first pause for the host's events.
+    bool unloaded = true;
+    QTimer::singleShot(0, [&] { unloaded = addIns->unload(kProgId); });
+    boxes.clear();
+    add->click();
+    EXPECT_FALSE(unloaded);
+    EXPECT_TRUE(addIns->isConnected(kProgId));
+    ASSERT_EQ(boxes.count(), 2);  // the refusal, then the scan's count
+    EXPECT_TRUE(boxes.boxes().front().text.endsWith(
+        QStringLiteral("\" právě provádí příkaz. Odebrat jej lze až po jeho dokončení.")))
+        << boxes.boxes().front().text.toStdString();
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Celkový počet nalezených výplní.. 4."));
+
+    EXPECT_TRUE(addIns->unload(kProgId));
+    EXPECT_FALSE(addIns->isConnected(kProgId));
 }
 
 }  // namespace

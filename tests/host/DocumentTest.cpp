@@ -191,6 +191,79 @@ TEST(DocumentTest, CustomUndoRecordIsOneStep)
     EXPECT_EQ(shapes->Item(1)->Fill()->ForeColor()->RGB(), 0x0000FF);
 }
 
+TEST(DocumentTest, CustomUndoRecordGroupsTheChangesOfADocumentThatIsNotActive)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder back(app);
+    back.rects(3);
+    host::DocumentBuilder front(app);
+    front.rects(1);
+    ASSERT_EQ(app->activeDocument(), front.model());
+    front.document()->Shapes()->Item(1)->Fill()->ForeColor()->setRGB(0x00FF00);
+    front.model()->undoStack().undo();
+    ASSERT_TRUE(front.model()->undoStack().canRedo());
+    auto undo = app->UndoRecord();
+    undo->StartCustomRecord(QStringLiteral("Recolour"));
+    auto shapes = back.document()->Shapes();
+    for (long i = 1; i <= 3; ++i)
+        shapes->Item(i)->Fill()->ForeColor()->setRGB(0x0000FF);
+    undo->EndCustomRecord();
+    EXPECT_EQ(back.model()->undoStack().count(), 1u);
+    // Unchanged: no empty step, and its redo kept.
+    EXPECT_EQ(front.model()->undoStack().count(), 1u);
+    EXPECT_TRUE(front.model()->undoStack().canRedo());
+}
+
+// Fill changes reach a subscriber once per name, together, when the event loop runs; the
+// closing at once; nothing once the subscription is dropped.
+TEST(DocumentTest, ChangeSubscriptionsGatherFillsAndTellTheClosing)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    b.rects(3);
+    std::vector<std::pair<DocumentChange, QStringList>> heard;
+    auto subscription = b.document()->OnChange([&](DocumentChange change, const QStringList& names) {
+        QStringList sorted = names;
+        sorted.sort();
+        heard.emplace_back(change, sorted);
+    });
+    auto shapes = b.document()->Shapes();
+    shapes->Item(1)->Fill()->ForeColor()->setRGB(0x0000FF);
+    shapes->Item(3)->Fill()->ForeColor()->setRGB(0x0000FF);
+    shapes->Item(1)->Fill()->setTransparency(0.5f);
+    EXPECT_TRUE(heard.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, DocumentChange::Fills);
+    EXPECT_EQ(heard[0].second, (QStringList{QStringLiteral("S1"), QStringLiteral("S3")}));
+
+    b.model()->undoStack().undo();  // the transparency
+    QCoreApplication::processEvents();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].second, QStringList{QStringLiteral("S1")});
+
+    // Another view of the same document is the same document.
+    EXPECT_TRUE(b.document()->IsSame(*app->ActiveDocument()));
+    host::DocumentBuilder other(app);
+    EXPECT_FALSE(b.document()->IsSame(*other.document()));
+
+    shapes->Item(2)->Fill()->ForeColor()->setRGB(0x00FF00);
+    b.document()->Close(false);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(heard.size(), 3u) << "the pending change of a closing document is dropped";
+    EXPECT_EQ(heard[2].first, DocumentChange::Closing);
+
+    auto second = other.document()->OnChange([&](DocumentChange change, const QStringList& names) {
+        heard.emplace_back(change, names);
+    });
+    other.rect(QStringLiteral("X"));
+    other.document()->Shapes()->Item(1)->Fill()->ForeColor()->setRGB(1);
+    second.reset();
+    QCoreApplication::processEvents();
+    other.document()->Close(false);
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 TEST(DocumentTest, BulkInsertNamesAsInsertDoesAndNotifiesOnce)
 {
     host::DocumentModel one(QStringLiteral("one"), true), bulk(QStringLiteral("bulk"), true);

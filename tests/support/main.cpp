@@ -1,6 +1,7 @@
-// The main of every test program: a QApplication (offscreen in CI), settings in a temporary
+// The main of every test program: the host's QApplication (offscreen in CI), settings in a temporary
 // folder, then GoogleTest.
 #include "common/services/Settings.h"
+#include "host/addins/GuardedApplication.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    host::GuardedApplication app(argc, argv);
     QTemporaryDir settingsDir;
     setSettingsFile(settingsDir.filePath(QStringLiteral("Tintomatique.ini")));
     ::testing::InitGoogleTest(&argc, argv);
