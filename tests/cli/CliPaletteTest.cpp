@@ -84,7 +84,7 @@ protected:
         palette.description = QStringLiteral("Každý druh výplně\nna dvou řádcích");
         RememberPaint(kPaint);
         for (const FillParameters& f : everyKind(textureFile))
-            palette.entries.append({f, {}, {}, {}});
+            palette.entries.append({f, {}, {}, {}, {}});
         int n = 0;
         try {
             database->add(palette, [&n](const FillParameters&) { return QByteArray("preview ") + QByteArray::number(++n); });
