@@ -197,8 +197,8 @@ TEST(ColorElement, MenuItemsHaveTheirCaptionsShortcutsAndEvents)
         shortcuts << a->shortcut().toString();
     }
     EXPECT_EQ(captions, QStringList({"Bez výplně", "&Poloprůhledná", "&Barva...", "&Vzhled výplně...", "-",
-                                     "&Formát objektu...", "&Obnovit původní"}));
-    EXPECT_EQ(shortcuts, QStringList({"", "", "Ctrl+B", "Ctrl+V", "", "Ctrl+F", "Ctrl+O"}));
+                                     "&Formát objektu...", "&Obnovit původní", "-", "Vybrat objekty"}));
+    EXPECT_EQ(shortcuts, QStringList({"", "", "Ctrl+B", "Ctrl+V", "", "Ctrl+F", "Ctrl+O", "", ""}));
 
     for (const char* name : {"mnuWordNoFill", "mnWordTransparency", "mnuWordColor", "mnuWordFill", "mnuWordFormat"})
         rows.item(name)->trigger();

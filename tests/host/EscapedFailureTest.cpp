@@ -8,9 +8,27 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define TINTO_LSAN_IGNORE_BEGIN() __lsan_disable()
+#define TINTO_LSAN_IGNORE_END() __lsan_enable()
+#else
+#define TINTO_LSAN_IGNORE_BEGIN()
+#define TINTO_LSAN_IGNORE_END()
+#endif
+
 namespace {
+
+// An exception unwinding through Qt's own event delivery leaves behind what Qt allocated for
+// that event (Qt is not exception-safe): the host reports the failure and goes on, and those
+// few bytes are the price. They are not the leaks this suite looks for.
+struct QtUnwindAllocations {
+    QtUnwindAllocations() { TINTO_LSAN_IGNORE_BEGIN(); }
+    ~QtUnwindAllocations() { TINTO_LSAN_IGNORE_END(); }
+};
 
 TEST(EscapedFailures, AreReportedAndTheProgramGoesOn)
 {
@@ -19,6 +37,7 @@ TEST(EscapedFailures, AreReportedAndTheProgramGoesOn)
     ScriptedMessageBoxes boxes;
 
     // A standard exception from a button's slot.
+    std::optional<QtUnwindAllocations> unwinding(std::in_place);
     QPushButton button(QStringLiteral("cmdToDatabase"));
     button.setObjectName(QStringLiteral("cmdToDatabase"));
     QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("disk on fire"); });
@@ -41,6 +60,8 @@ TEST(EscapedFailures, AreReportedAndTheProgramGoesOn)
     EXPECT_TRUE(boxes.boxes()[1].text.endsWith(QStringLiteral("hostitel odmítl")));
     EXPECT_TRUE(boxes.boxes()[2].text.endsWith(QStringLiteral("Neznámá chyba")));
     EXPECT_EQ(guarded->escapedFailures().size(), 3);
+
+    unwinding.reset();
 
     // The button still works.
     bool clicked = false;
