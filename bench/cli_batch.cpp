@@ -93,7 +93,7 @@ void BM_OpenBig(benchmark::State& state)
     for (auto _ : state)
         run(*app, files().big, Work::Open);
 }
-BENCHMARK(BM_OpenBig)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenBig)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FillsBig(benchmark::State& state)
 {
@@ -101,7 +101,7 @@ void BM_FillsBig(benchmark::State& state)
     for (auto _ : state)
         state.counters["rows"] = double(run(*app, files().big, Work::Fills));
 }
-BENCHMARK(BM_FillsBig)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillsBig)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Open200Small(benchmark::State& state)
 {
@@ -126,6 +126,12 @@ BENCHMARK(BM_Fills200Small)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     files();
+    // One untimed open first, so that neither side of a ratio pays for the first touch of
+    // the file's pages and of the allocator's memory.
+    {
+        auto app = host::HostApplication::create(host::render::WithRenderer());
+        run(*app, files().big, Work::Fills);
+    }
     RatioReporter reporter("fills as a ratio to opening alone (target for the large drawing: at most 1.5)",
                            {{"BM_FillsBig", "BM_OpenBig", "fills, 100 000 objects / open"},
                             {"BM_Fills200Small", "BM_Open200Small", "fills, 200 clip-art drawings in one call / 200 opens"}});
