@@ -110,6 +110,7 @@ frmLoadFill::frmLoadFill() : PaletteDialog(QStringLiteral("frmLoadFill"), QStrin
     makeCount(picCMD, 3000, 0, 255, 255);
 
     fraMainPreview = named(new QGroupBox(QStringLiteral("Náhled"), picCMD), "fraMainPreview");
+    SetFrameLook(fraMainPreview);
     fraMainPreview->setToolTip(QStringLiteral("Kompletní seřazená paleta"));
     SetTwips(fraMainPreview, 0, 1080, 1695, 2655);
     picMainPreview = named(new QWidget(fraMainPreview), "picMainPreview");

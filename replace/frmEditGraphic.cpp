@@ -162,6 +162,7 @@ void frmEditGraphic::buildControls()
     nfbDown->setToolTip(QStringLiteral("Přesune aktivní prvek o jednu úroveň níže"));
 
     Frame1 = named(new QGroupBox(QStringLiteral("Zobrazit"), this), "Frame1");
+    SetFrameLook(Frame1);
     Frame1->setGeometry(twRect(6000, 720, 1455, 1375));
     const QString viewCaptions[] = {QStringLiteral("Vš&e"), QStringLiteral("&Označené"), QStringLiteral("N&eoznačené")};
     const QString viewTips[] = {QStringLiteral("Zobrazí všechny zástupce"),
@@ -176,6 +177,7 @@ void frmEditGraphic::buildControls()
     optView[0]->setChecked(true);
 
     fData = named(new QGroupBox(QStringLiteral("Databáze výplní"), this), "fData");
+    SetFrameLook(fData);
     fData->setGeometry(twRect(5280, 2160, 2175, 1455));
     cmdFromDatabase = named(new QPushButton(QStringLiteral("&Načíst... "), fData), "cmdFromDatabase");
     cmdFromDatabase->setGeometry(twRect(120, 240, 1935, 495));

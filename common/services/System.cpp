@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -167,7 +168,14 @@ void SetDialogFont(QWidget* form)
     QFont font = form->font();
     font.setPointSize(8);
     form->setFont(font);
-    form->setStyleSheet(QStringLiteral(
+}
+
+void SetFrameLook(QGroupBox* frame)
+{
+    // On the frame itself, not on its dialog: a style sheet makes every widget below the one
+    // that carries it go through the style-sheet machinery, and the replacement dialog's rows
+    // (thousands of widgets) would pay for it at every "Přidat".
+    frame->setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
         " padding: 0 2px; background-color: palette(window); }"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QGroupBox;
 class QWidget;
 
 // Processes pending window events once (keeps a window answering during long work).
@@ -34,9 +35,12 @@ QString TempPath();
 int TwipsToPixels(double twips, double dpi = 0);
 double PixelsToTwips(int pixels, double dpi = 0);
 
-// Gives a dialog the 8-point font its design geometry (in twips) is laid out for, and the
-// frames it assumes: a frame's caption on its top line, the contents from the caption's foot.
+// Gives a dialog the 8-point font its design geometry (in twips) is laid out for.
 void SetDialogFont(QWidget* form);
+
+// Gives a captioned frame the look the design geometry assumes: its caption on its top line,
+// the contents from the caption's foot.
+void SetFrameLook(QGroupBox* frame);
 
 // A control whose text needs more room in the dialog's font than its design width gives it
 // grows to the right (a centred label to both sides), keeping its place: no text is cut.
