@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/DrawingRows.h"
 #include "cli/FillText.h"
+#include "cli/OpenedDrawing.h"
 #include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
@@ -37,14 +38,8 @@ int RunFills(const Arguments& args)
     const bool json = args.flag(QStringLiteral("--json"));
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        std::unique_ptr<desktop::DrawingFile> file = desktop::DrawingFile::open(path, app);
-        const std::shared_ptr<host::DocumentModel> model = file->document();
-        struct Close {
-            host::HostApplication& app;
-            host::DocumentModel& doc;
-            ~Close() { app.closeDocument(doc); }
-        } close{app, *model};
-        const std::vector<FillRow> rows = CollectRows(*app.document(model));
+        OpenedDrawing drawing(path, app);
+        const std::vector<FillRow> rows = CollectRows(*drawing.document());
         if (json) {
             QJsonArray list;
             for (size_t i = 0; i < rows.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/DrawingRows.h"
+#include "cli/OpenedDrawing.h"
 #include "common/Error.h"
 #include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
@@ -153,14 +154,9 @@ int RunRecolour(const Arguments& args)
 
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        std::unique_ptr<desktop::DrawingFile> file = desktop::DrawingFile::open(path, app);
-        const std::shared_ptr<host::DocumentModel> model = file->document();
-        struct Close {
-            host::HostApplication& app;
-            host::DocumentModel& doc;
-            ~Close() { app.closeDocument(doc); }
-        } close{app, *model};
-        const std::shared_ptr<word::Document> document = app.document(model);
+        OpenedDrawing drawing(path, app);
+        desktop::DrawingFile* file = &drawing.file();
+        const std::shared_ptr<word::Document> document = drawing.document();
         std::vector<FillRow> rows = CollectRows(*document);
 
         if (byPalette) {

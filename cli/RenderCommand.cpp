@@ -1,6 +1,7 @@
 // render DRAWING -o PICTURE.png [--width N]: the drawing as the canvas draws it.
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "cli/OpenedDrawing.h"
 #include "common/Error.h"
 #include "host/app/DrawingFile.h"
 #include "host/app/DrawingPicture.h"
@@ -28,9 +29,10 @@ int RunRender(const Arguments& args)
     const QString target = args.value(QStringLiteral("-o"));
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        std::unique_ptr<desktop::DrawingFile> file = desktop::DrawingFile::open(path, app);
-        const QImage picture = desktop::DrawingPicture(*file->document(), width);
-        app.closeDocument(*file->document());
+        const QImage picture = [&] {
+            OpenedDrawing drawing(path, app);
+            return desktop::DrawingPicture(drawing.model(), width);
+        }();
         // The picture appears complete or not at all.
         QSaveFile out(target);
         QImageWriter writer(&out, "png");
