@@ -1,11 +1,11 @@
 #include "addin/ConnectW2000.h"
 
-#include "common/ObjectRequired.h"
 #include "addin/ToolbarCommands.h"
 #include "addin/ToolbarPosition.h"
-#include "common/Steps.h"
+#include "common/ObjectRequired.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
+#include "common/Steps.h"
 #include "replace/frmEditGraphic.h"
 
 #include <QLocale>
@@ -14,15 +14,14 @@ namespace {
 
 const QString kWordName = QStringLiteral("Microsoft Word");
 const QString kGateTitle = QStringLiteral("Doplněk \"Tintomatique\"");
-const QString kWordTooOld = QStringLiteral(
-    "Doplněk nemůže být zaveden...\r\n\r\n"
-    "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
-    "Nainstalujte si novější verzi aplikace MS Word.");
-const QString kWordTooNew = QStringLiteral(
-    "Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
-    "správně...\r\n\r\n"
-    "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
-    "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
+const QString kWordTooOld = QStringLiteral("Doplněk nemůže být zaveden...\r\n\r\n"
+                                           "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                                           "Nainstalujte si novější verzi aplikace MS Word.");
+const QString kWordTooNew =
+    QStringLiteral("Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
+                   "správně...\r\n\r\n"
+                   "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                   "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
 const QString kConnectionFailed = QStringLiteral("Chyba při navázání spojení...");
 const QString kConnectionSource = QStringLiteral("Tintomatique.Connect2000.OnConnection");
 
@@ -32,9 +31,9 @@ constexpr double kNewestVersion = 9;  // Word 2000
 }  // namespace
 
 ConnectW2000::ConnectW2000()
-    : tbSellFill([this](word::CommandBarControl& c, bool& cancel) { tbSellFill_Click(c, cancel); }),
-      tbSellLine([this](word::CommandBarControl& c, bool& cancel) { tbSellLine_Click(c, cancel); }),
-      tbChangeFillMagic([this](word::CommandBarControl& c, bool& cancel) { tbChangeFillMagic_Click(c, cancel); })
+    : tbSellFill([this](word::CommandBarControl& c, bool& cancel) { tbSellFill_Click(c, cancel); })
+    , tbSellLine([this](word::CommandBarControl& c, bool& cancel) { tbSellLine_Click(c, cancel); })
+    , tbChangeFillMagic([this](word::CommandBarControl& c, bool& cancel) { tbChangeFillMagic_Click(c, cancel); })
 {
 }
 

@@ -2,11 +2,11 @@
 // buttons and restores the toolbar's remembered position.
 #include "addin/ConnectW2000.h"
 
-#include "common/ObjectRequired.h"
-#include "addin/ToolbarPosition.h"
 #include "addin/mOtherFunctions.h"
-#include "common/Steps.h"
+#include "addin/ToolbarPosition.h"
+#include "common/ObjectRequired.h"
 #include "common/services/Settings.h"
+#include "common/Steps.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,10 +30,9 @@ const ButtonEntry kSellFill{
     101};
 const ButtonEntry kSellLine{
     QStringLiteral("SellLine"), QStringLiteral("Dle čáry"),
-    QStringLiteral("Vybere všechny ostatní grafické objekty se shodnou barvou čáry jako je právě zvolený objekt"),
-    102};
+    QStringLiteral("Vybere všechny ostatní grafické objekty se shodnou barvou čáry jako je právě zvolený objekt"), 102};
 const ButtonEntry kChangeFillMagic{QStringLiteral("ChangeFillMagic"), QStringLiteral("Změnit výplně"),
-                                  QStringLiteral("Zobrazí dialog hromadné záměny výplně grafických objektů"), 103};
+                                   QStringLiteral("Zobrazí dialog hromadné záměny výplně grafických objektů"), 103};
 
 constexpr int16_t kThrowAwayFace = 101;
 constexpr int kNoPosition = -1;

@@ -7,7 +7,7 @@
 
 class EventButton {
 public:
-    explicit EventButton(word::ClickHandler handler) : m_handler(std::move(handler)) {}
+    explicit EventButton(word::ClickHandler handler) : m_handler(std::move(handler)) { }
 
     // Holds the button (nullptr releases it) and handles its clicks.
     void set(std::shared_ptr<word::CommandBarControl> control)

@@ -3,8 +3,8 @@
 // reporter that prints, after the usual table, each measured time as a ratio to another one
 // measured in the same run — for wall time and for processor time (the steadier figure on a
 // busy machine).
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <cstdio>
 #include <map>
@@ -21,7 +21,8 @@ public:
 
     // The given ratios, under a heading.
     RatioReporter(std::string heading, std::vector<Ratio> ratios)
-        : m_heading(std::move(heading)), m_ratios(std::move(ratios))
+        : m_heading(std::move(heading))
+        , m_ratios(std::move(ratios))
     {
     }
     // Every benchmark as a ratio to the baseline.

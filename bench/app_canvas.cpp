@@ -7,9 +7,9 @@
 #include "host/model/HostApplication.h"
 #include "host/render/RenderedHost.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QImage>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -8,10 +8,10 @@
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"
 
+#include "BenchMain.h"
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +94,7 @@ BENCHMARK(SelectObjects)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter = RatioReporter::EveryTo(
-        "ReadEveryFillOnce", "ratio to reading every fill of the 100 000-object drawing once:");
+    RatioReporter reporter =
+        RatioReporter::EveryTo("ReadEveryFillOnce", "ratio to reading every fill of the 100 000-object drawing once:");
     return RunBenchmarks(argc, argv, &reporter);
 }

@@ -10,9 +10,9 @@
 #include "host/model/HostApplication.h"
 #include "host/render/RenderedHost.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -20,21 +20,24 @@ namespace {
 // `colours` colours, some with opacity, some linear gradients.
 QByteArray drawing(int n, int colours)
 {
-    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000'>\n<defs>"
-                     "<linearGradient id='g'><stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
-                     "</linearGradient></defs>\n";
+    QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000'>\n<defs>"
+        "<linearGradient id='g'><stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+        "</linearGradient></defs>\n";
     for (int i = 0; i < n; ++i) {
         if (i % 10 == 0)
             svg += "<g>";
         const int x = (i * 37) % 1990, y = (i * 53) % 1990;
         const int c = (i * 7) % colours;
-        QByteArray fill = i % 97 == 0 ? QByteArray("url(#g)")
-                                      : QByteArray("#") + QByteArray::number(0x102030 + c * 0x030507, 16).rightJustified(6, '0');
+        QByteArray fill = i % 97 == 0
+            ? QByteArray("url(#g)")
+            : QByteArray("#") + QByteArray::number(0x102030 + c * 0x030507, 16).rightJustified(6, '0');
         if (i % 2)
-            svg += "<rect x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y) + "' width='8' height='6' fill='" + fill
-                 + (i % 13 == 0 ? "' fill-opacity='0.5'/>" : "'/>");
+            svg += "<rect x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y)
+                + "' width='8' height='6' fill='" + fill + (i % 13 == 0 ? "' fill-opacity='0.5'/>" : "'/>");
         else
-            svg += "<path d='M" + QByteArray::number(x) + ' ' + QByteArray::number(y) + " l8 0 l-4 6 z' fill='" + fill + "'/>";
+            svg += "<path d='M" + QByteArray::number(x) + ' ' + QByteArray::number(y) + " l8 0 l-4 6 z' fill='" + fill
+                + "'/>";
         if (i % 10 == 9)
             svg += "</g>\n";
     }
@@ -132,8 +135,9 @@ int main(int argc, char** argv)
         auto app = host::HostApplication::create(host::render::WithRenderer());
         run(*app, files().big, Work::Fills);
     }
-    RatioReporter reporter("fills as a ratio to opening alone (target for the large drawing: at most 1.5)",
-                           {{"BM_FillsBig", "BM_OpenBig", "fills, 100 000 objects / open"},
-                            {"BM_Fills200Small", "BM_Open200Small", "fills, 200 clip-art drawings in one call / 200 opens"}});
+    RatioReporter reporter(
+        "fills as a ratio to opening alone (target for the large drawing: at most 1.5)",
+        {{"BM_FillsBig", "BM_OpenBig", "fills, 100 000 objects / open"},
+         {"BM_Fills200Small", "BM_Open200Small", "fills, 200 clip-art drawings in one call / 200 opens"}});
     return RunBenchmarks(argc, argv, &reporter);
 }

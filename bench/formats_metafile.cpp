@@ -4,10 +4,10 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -63,7 +63,8 @@ QByteArray wmf(int records)
     u16(out, 1440);
     u32(out, 0);
     u16(out, 0);  // checksum (not checked by readers)
-    u16(out, 1), u16(out, 9), u16(out, 0x300), u32(out, uint32_t(9 + body.size() / 2)), u16(out, 1), u32(out, 12), u16(out, 0);
+    u16(out, 1), u16(out, 9), u16(out, 0x300), u32(out, uint32_t(9 + body.size() / 2)), u16(out, 1), u32(out, 12),
+        u16(out, 0);
     return out + body;
 }
 
@@ -110,7 +111,12 @@ void BM_OpenWmfAgainstReadingBytes(benchmark::State& state)
     state.counters["open_to_read_bytes"] = open / read;
     state.counters["open_us_per_record"] = open / double(state.iterations()) / records * 1e6;
 }
-BENCHMARK(BM_OpenWmfAgainstReadingBytes)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenWmfAgainstReadingBytes)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

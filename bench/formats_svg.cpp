@@ -4,15 +4,15 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
+#include <pugixml.hpp>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <malloc.h>
 #include <time.h>
-#include <pugixml.hpp>
 
 namespace {
 
@@ -22,18 +22,24 @@ constexpr int kElements = 100000;
 // attributes and presentation attributes.
 QByteArray drawing()
 {
-    QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\" viewBox=\"0 0 2000 2000\">\n"
+    QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                   "width=\"2000\" height=\"2000\" viewBox=\"0 0 2000 2000\">\n"
                    "<style>.a{fill:#ff0000}.b{fill:#00ff00;stroke:#000;stroke-width:0.5}</style>\n";
     for (int i = 0; i < kElements; ++i) {
         if (i % 10 == 0)
-            s += "<g id=\"g" + QByteArray::number(i / 10) + "\" transform=\"translate(" + QByteArray::number(i % 1000) + " " +
-                 QByteArray::number(i / 1000 * 2) + ")\">\n";
+            s += "<g id=\"g" + QByteArray::number(i / 10) + "\" transform=\"translate(" + QByteArray::number(i % 1000)
+                + " " + QByteArray::number(i / 1000 * 2) + ")\">\n";
         const QByteArray n = QByteArray::number(i);
         switch (i % 4) {
         case 0: s += " <rect id=\"r" + n + "\" class=\"a\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>\n"; break;
-        case 1: s += " <circle id=\"c" + n + "\" cx=\"3\" cy=\"3\" r=\"2\" fill=\"#3366cc\" fill-opacity=\"0.5\"/>\n"; break;
+        case 1:
+            s += " <circle id=\"c" + n + "\" cx=\"3\" cy=\"3\" r=\"2\" fill=\"#3366cc\" fill-opacity=\"0.5\"/>\n";
+            break;
         case 2: s += " <path id=\"p" + n + "\" class=\"b\" d=\"M0 0L4 0L4 4C3 5 1 5 0 4Z\"/>\n"; break;
-        default: s += " <rect id=\"s" + n + "\" style=\"fill:#abcdef;stroke:none\" x=\"1\" y=\"1\" width=\"3\" height=\"2\"/>\n"; break;
+        default:
+            s += " <rect id=\"s" + n
+                + "\" style=\"fill:#abcdef;stroke:none\" x=\"1\" y=\"1\" width=\"3\" height=\"2\"/>\n";
+            break;
         }
         if (i % 10 == 9)
             s += "</g>\n";

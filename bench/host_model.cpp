@@ -4,8 +4,8 @@
 // and the memory a plain shape takes (counter bytes_per_shape).
 #include "host/model/DocumentBuilder.h"
 
-#include <QApplication>
 #include "BenchMain.h"
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -33,8 +33,7 @@ double vectorLoop()
     return seconds(start);
 }
 
-template <class Work>
-void measure(benchmark::State& state, Work work)
+template <class Work> void measure(benchmark::State& state, Work work)
 {
     double host = 0, baseline = 0;
     for (auto _ : state) {
@@ -82,9 +81,9 @@ void BM_ReadSixteenFillMembers(benchmark::State& state)
         const long n = shapes->Count();
         for (long i = 1; i <= n; ++i) {
             auto f = shapes->Item(i)->Fill();
-            int64_t sum = f->Visible() + f->ForeColor()->RGB() + f->BackColor()->RGB() + f->Type()
-                + f->GradientStyle() + f->GradientColorType() + f->GradientVariant() + f->PresetGradientType()
-                + f->TextureType() + f->PresetTexture() + f->Pattern();
+            int64_t sum = f->Visible() + f->ForeColor()->RGB() + f->BackColor()->RGB() + f->Type() + f->GradientStyle()
+                + f->GradientColorType() + f->GradientVariant() + f->PresetGradientType() + f->TextureType()
+                + f->PresetTexture() + f->Pattern();
             float t = f->Transparency();
             if (f->GradientColorType() == word::fill::OneColor)
                 t += f->GradientDegree();

@@ -15,11 +15,11 @@
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"
 
+#include "BenchMain.h"
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPushButton>
-#include "BenchMain.h"
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -75,23 +75,41 @@ Drawing& gradientDrawing()
         Drawing d;
         QByteArray defs, body;
         for (int k = 0; k < kDistinct / 2; ++k)
-            defs += QStringLiteral("<linearGradient id=\"s%1\"><stop offset=\"0\" stop-color=\"#%2\"/><stop offset=\"0.5\" "
-                                   "stop-color=\"#fff\" stop-opacity=\"0.5\"/><stop offset=\"1\" stop-color=\"#000\"/></linearGradient>")
-                        .arg(k).arg(k * 7919 % 0xFFFFFF, 6, 16, QLatin1Char('0')).toUtf8();
+            defs +=
+                QStringLiteral("<linearGradient id=\"s%1\"><stop offset=\"0\" stop-color=\"#%2\"/><stop offset=\"0.5\" "
+                               "stop-color=\"#fff\" stop-opacity=\"0.5\"/><stop offset=\"1\" "
+                               "stop-color=\"#000\"/></linearGradient>")
+                    .arg(k)
+                    .arg(k * 7919 % 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .toUtf8();
         for (int i = 0; i < kShapes; ++i) {
             const int x = i % 400 * 12, y = i / 400 * 12;
             if (i % 2) {
-                defs += QStringLiteral("<linearGradient id=\"g%1\" href=\"#s%2\" gradientUnits=\"userSpaceOnUse\" x1=\"%3\" "
-                                       "y1=\"%4\" x2=\"%5\" y2=\"%4\"/>")
-                            .arg(i).arg(i / 2 % (kDistinct / 2)).arg(x).arg(y).arg(x + 10).toUtf8();
-                body += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"10\" height=\"10\" fill=\"url(#g%3)\"/>").arg(x).arg(y).arg(i).toUtf8();
+                defs += QStringLiteral(
+                            "<linearGradient id=\"g%1\" href=\"#s%2\" gradientUnits=\"userSpaceOnUse\" x1=\"%3\" "
+                            "y1=\"%4\" x2=\"%5\" y2=\"%4\"/>")
+                            .arg(i)
+                            .arg(i / 2 % (kDistinct / 2))
+                            .arg(x)
+                            .arg(y)
+                            .arg(x + 10)
+                            .toUtf8();
+                body += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"10\" height=\"10\" fill=\"url(#g%3)\"/>")
+                            .arg(x)
+                            .arg(y)
+                            .arg(i)
+                            .toUtf8();
             } else
                 body += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"10\" height=\"10\" fill=\"#%3\"/>")
-                            .arg(x).arg(y).arg(i / 2 % (kDistinct / 2) * 31, 6, 16, QLatin1Char('0')).toUtf8();
+                            .arg(x)
+                            .arg(y)
+                            .arg(i / 2 % (kDistinct / 2) * 31, 6, 16, QLatin1Char('0'))
+                            .toUtf8();
         }
         QFile file(dir.filePath(QStringLiteral("copies.svg")));
         file.open(QIODevice::WriteOnly);
-        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4800\" height=\"3000\"><defs>" + defs + "</defs>" + body + "</svg>");
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4800\" height=\"3000\"><defs>" + defs + "</defs>"
+                   + body + "</svg>");
         file.close();
         svg = host::openSvg(file.fileName(), *d.app);
         d.selectAll(*svg->document());
@@ -101,8 +119,7 @@ Drawing& gradientDrawing()
 }
 
 // The floor: every selected shape's fill had and read once.
-template <Drawing& (*drawing)()>
-void ReadEveryFillOnce(benchmark::State& state)
+template <Drawing& (*drawing)()> void ReadEveryFillOnce(benchmark::State& state)
 {
     Drawing& d = drawing();
     for (auto _ : state) {
@@ -116,8 +133,7 @@ void ReadEveryFillOnce(benchmark::State& state)
 }
 
 // The grouping "&Přidat" does: a profile per fill, then the hash.
-template <Drawing& (*drawing)()>
-void Grouping(benchmark::State& state)
+template <Drawing& (*drawing)()> void Grouping(benchmark::State& state)
 {
     Drawing& d = drawing();
     size_t groups = 0;
@@ -132,8 +148,7 @@ void Grouping(benchmark::State& state)
 }
 
 // The plain greedy scan: each shape left compared with each group's first shape.
-template <Drawing& (*drawing)()>
-void GreedyScan(benchmark::State& state)
+template <Drawing& (*drawing)()> void GreedyScan(benchmark::State& state)
 {
     Drawing& d = drawing();
     size_t groups = 0;
@@ -143,8 +158,7 @@ void GreedyScan(benchmark::State& state)
 }
 
 // The whole command, from the click to the last row, previews and progress texts included.
-template <Drawing& (*drawing)()>
-void AddCommand(benchmark::State& state)
+template <Drawing& (*drawing)()> void AddCommand(benchmark::State& state)
 {
     Drawing& d = drawing();
     AnswerOk ok;
@@ -172,7 +186,10 @@ BENCHMARK(ReadEveryFillOnce<modelDrawing>)->Name("ReadEveryFillOnce")->Unit(benc
 BENCHMARK(Grouping<modelDrawing>)->Name("Grouping")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GreedyScan<modelDrawing>)->Name("GreedyScan")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(AddCommand<modelDrawing>)->Name("AddCommand")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ReadEveryFillOnce<gradientDrawing>)->Name("ReadEveryFillOnceCopies")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ReadEveryFillOnce<gradientDrawing>)
+    ->Name("ReadEveryFillOnceCopies")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(Grouping<gradientDrawing>)->Name("GroupingCopies")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(GreedyScan<gradientDrawing>)->Name("GreedyScanCopies")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(AddCommand<gradientDrawing>)->Name("AddCommandCopies")->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -181,13 +198,16 @@ BENCHMARK(AddCommand<gradientDrawing>)->Name("AddCommandCopies")->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter("ratios:", {
-        {"GreedyScan", "Grouping", "greedy scan / grouping (target >= 50)"},
-        {"AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 5)"},
-        {"Grouping", "ReadEveryFillOnce", "grouping / reading every fill once"},
-        {"GreedyScanCopies", "GroupingCopies", "gradient copies: greedy scan / grouping (target >= 50)"},
-        {"AddCommandCopies", "ReadEveryFillOnceCopies", "gradient copies: whole \"Přidat\" / reading every fill once (target <= 5)"},
-        {"GroupingCopies", "ReadEveryFillOnceCopies", "gradient copies: grouping / reading every fill once"},
-    });
+    RatioReporter reporter(
+        "ratios:",
+        {
+            {"GreedyScan", "Grouping", "greedy scan / grouping (target >= 50)"},
+            {"AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 5)"},
+            {"Grouping", "ReadEveryFillOnce", "grouping / reading every fill once"},
+            {"GreedyScanCopies", "GroupingCopies", "gradient copies: greedy scan / grouping (target >= 50)"},
+            {"AddCommandCopies", "ReadEveryFillOnceCopies",
+             "gradient copies: whole \"Přidat\" / reading every fill once (target <= 5)"},
+            {"GroupingCopies", "ReadEveryFillOnceCopies", "gradient copies: grouping / reading every fill once"},
+        });
     return RunBenchmarks(argc, argv, &reporter);
 }

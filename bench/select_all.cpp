@@ -6,8 +6,8 @@
 #include "host/model/DocumentBuilder.h"
 #include "select/mToolbarFunction.h"
 
-#include <QApplication>
 #include "BenchMain.h"
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,7 @@ BENCHMARK(HostStatusBarOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter =
-        RatioReporter::EveryTo("ReadEveryFillOnce", "ratio to the floor (reading every shape's fill once; target <= 3.0):");
+    RatioReporter reporter = RatioReporter::EveryTo(
+        "ReadEveryFillOnce", "ratio to the floor (reading every shape's fill once; target <= 3.0):");
     return RunBenchmarks(argc, argv, &reporter);
 }

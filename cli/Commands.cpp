@@ -5,7 +5,6 @@
 #include "common/Error.h"
 #include "host/model/HostApplication.h"
 #include "host/render/RenderedHost.h"
-#include "host/render/RenderedHost.h"
 #include "palette/mPaletteDataFile.h"
 
 namespace cli {

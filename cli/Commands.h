@@ -2,9 +2,9 @@
 // The command line's commands. Each returns the exit status.
 #include "cli/CliArguments.h"
 
-#include <QString>
 #include <functional>
 #include <memory>
+#include <QString>
 
 namespace host {
 class HostApplication;

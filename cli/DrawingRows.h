@@ -2,9 +2,9 @@
 // A drawing's rows as the replacement dialog's "Přidat" gives them for the whole drawing: one
 // row per distinct fill (the add-in's grouping, exactly), in the dialog's order, each with the
 // fill record captured from its first object, its objects and its fill key.
+#include <memory>
 #include <QList>
 #include <QString>
-#include <memory>
 #include <vector>
 
 class CFill;

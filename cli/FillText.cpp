@@ -20,7 +20,10 @@ QString FillText(const FillParameters& f)
     case word::fill::Gradient: {
         const QString shape = QStringLiteral("styl %1, varianta %2").arg(f.GradientStyle).arg(f.GradientVariant);
         if (f.GradientColorType == word::fill::OneColor)
-            text = QStringLiteral("přechod jednobarevný %1, stupeň %2, %3").arg(fore).arg(double(f.GradientDegree)).arg(shape);
+            text = QStringLiteral("přechod jednobarevný %1, stupeň %2, %3")
+                       .arg(fore)
+                       .arg(double(f.GradientDegree))
+                       .arg(shape);
         else if (f.GradientColorType == word::fill::PresetColors)
             text = QStringLiteral("přechod přednastavený %1, %2").arg(f.PresetGradientType).arg(shape);
         else

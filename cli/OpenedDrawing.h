@@ -11,7 +11,8 @@ namespace cli {
 class OpenedDrawing {
 public:
     OpenedDrawing(const QString& path, host::HostApplication& app)
-        : m_app(app), m_file(desktop::DrawingFile::open(path, app))
+        : m_app(app)
+        , m_file(desktop::DrawingFile::open(path, app))
     {
     }
     ~OpenedDrawing() { m_app.closeDocument(*m_file->document()); }

@@ -23,8 +23,8 @@ int list(const Arguments& args)
         throw UsageError{QStringLiteral("Příkaz palette list nebere další slova.")};
     PaletteDatabase database(DatabasePath(args));
     for (const PaletteSummary& p : database.palettes())
-        out(QStringLiteral("%1\t%2\t%3").arg(p.name, p.count < 0 ? QStringLiteral("?") : QString::number(p.count),
-                                             oneLine(p.description)));
+        out(QStringLiteral("%1\t%2\t%3")
+                .arg(p.name, p.count < 0 ? QStringLiteral("?") : QString::number(p.count), oneLine(p.description)));
     return Success;
 }
 

@@ -121,8 +121,9 @@ QString outputPath(const Arguments& args, const QString& path, const desktop::Dr
 
 int RunRecolour(const Arguments& args)
 {
-    args.allowOnly({QStringLiteral("--palette"), QStringLiteral("--db"), QStringLiteral("--map"), QStringLiteral("--rows"),
-                    QStringLiteral("--all"), QStringLiteral("-o"), QStringLiteral("--in-place")});
+    args.allowOnly({QStringLiteral("--palette"), QStringLiteral("--db"), QStringLiteral("--map"),
+                    QStringLiteral("--rows"), QStringLiteral("--all"), QStringLiteral("-o"),
+                    QStringLiteral("--in-place")});
     if (args.files.isEmpty())
         throw UsageError{QStringLiteral("Příkaz recolour potřebuje aspoň jednu kresbu.")};
     const bool byPalette = args.has(QStringLiteral("--palette")), byMap = args.has(QStringLiteral("--map"));

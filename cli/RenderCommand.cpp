@@ -37,10 +37,11 @@ int RunRender(const Arguments& args)
         QSaveFile out(target);
         QImageWriter writer(&out, "png");
         if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !out.commit())
-            throw Error(ErrNo::PathFileAccess, QStringLiteral("Obrázek %1 nelze zapsat: %2")
-                                                    .arg(target, writer.error() != QImageWriter::UnknownError
-                                                                     ? writer.errorString()
-                                                                     : out.errorString()));
+            throw Error(
+                ErrNo::PathFileAccess,
+                QStringLiteral("Obrázek %1 nelze zapsat: %2")
+                    .arg(target,
+                         writer.error() != QImageWriter::UnknownError ? writer.errorString() : out.errorString()));
         cli::out(QStringLiteral("%1\t%2 × %3\t%4").arg(path).arg(picture.width()).arg(picture.height()).arg(target));
     });
 }

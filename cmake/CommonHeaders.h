@@ -1,5 +1,8 @@
 // Headers nearly every translation unit includes, compiled once per target.
 #pragma once
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -9,7 +12,4 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <vector>

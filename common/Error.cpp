@@ -3,8 +3,8 @@
 #include <new>
 
 Error::Error(int32_t number, QString description)
-    : m_record{number, std::move(description), 0},
-      m_what(QStringLiteral("%1: %2").arg(number).arg(m_record.Description).toStdString())
+    : m_record{number, std::move(description), 0}
+    , m_what(QStringLiteral("%1: %2").arg(number).arg(m_record.Description).toStdString())
 {
 }
 

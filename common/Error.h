@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
 #include <cstdint>
 #include <exception>
+#include <QString>
 #include <string>
 
 // The error record of a failure: the number, the system's own description, and the source
@@ -39,9 +39,9 @@ constexpr int32_t PathFileAccess = 75;
 constexpr int32_t ObjectRequired = 424;
 constexpr int32_t ObjectVariableNotSet = 91;
 constexpr int32_t InvalidUseOfNull = 94;
-constexpr int32_t CancelError = 32755;       // a file dialog was cancelled
-constexpr int32_t HostMemberFailed = 5917;   // the host refused a member for this object
-constexpr int32_t ObjectDisconnected = -2147417848; // the object's document is closed
+constexpr int32_t CancelError = 32755;  // a file dialog was cancelled
+constexpr int32_t HostMemberFailed = 5917;  // the host refused a member for this object
+constexpr int32_t ObjectDisconnected = -2147417848;  // the object's document is closed
 constexpr int32_t DatabaseError = -2147467259;
 }  // namespace ErrNo
 

@@ -11,15 +11,13 @@ inline Error ObjectVariableNotSetError()
 }
 
 // The object the reference holds; throws the error above when it holds nothing.
-template <class T>
-T& Required(const std::shared_ptr<T>& reference)
+template <class T> T& Required(const std::shared_ptr<T>& reference)
 {
     if (!reference)
         throw ObjectVariableNotSetError();
     return *reference;
 }
-template <class T>
-T& Required(T* reference)
+template <class T> T& Required(T* reference)
 {
     if (!reference)
         throw ObjectVariableNotSetError();

@@ -18,17 +18,18 @@ class Steps {
 public:
     enum class Answers {
         AbortRetryIgnore,  // the user chooses (AskAction true)
-        OkOnly,            // the report is only acknowledged and the procedure ends (AskAction false)
+        OkOnly,  // the report is only acknowledged and the procedure ends (AskAction false)
     };
 
     Steps(QString message, QString source, Answers answers = Answers::AbortRetryIgnore)
-        : m_message(std::move(message)), m_source(std::move(source)), m_answers(answers)
+        : m_message(std::move(message))
+        , m_source(std::move(source))
+        , m_answers(answers)
     {
     }
 
     // Runs one step; true when the procedure goes on (the step succeeded or was ignored).
-    template <class Step>
-    bool run(Step&& step)
+    template <class Step> bool run(Step&& step)
     {
         if (m_aborted)
             return false;
@@ -64,8 +65,7 @@ private:
 };
 
 // Runs a step whose failure is ignored silently; true when it succeeded.
-template <class Step>
-bool IgnoringFailure(Step&& step)
+template <class Step> bool IgnoringFailure(Step&& step)
 {
     try {
         std::forward<Step>(step)();

@@ -5,7 +5,7 @@
 
 // What an ImageBox shows under a picture with see-through parts.
 enum class ImageBackdrop {
-    None,          // the parent shows through
+    None,  // the parent shows through
     Checkerboard,  // a light checkerboard, so that a see-through picture never looks empty
 };
 

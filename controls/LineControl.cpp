@@ -2,8 +2,8 @@
 
 #include "controls/SystemColor.h"
 
-#include <QPainter>
 #include <algorithm>
+#include <QPainter>
 
 LineControl::LineControl(const QString& name, uint32_t color, QWidget* parent) : QWidget(parent), m_color(color)
 {

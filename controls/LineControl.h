@@ -1,6 +1,6 @@
 #pragma once
-#include <QWidget>
 #include <cstdint>
+#include <QWidget>
 
 // A straight horizontal or vertical line drawn as a part of a control. It takes no input.
 class LineControl : public QWidget {

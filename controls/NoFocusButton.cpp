@@ -1,19 +1,19 @@
 #include "controls/NoFocusButton.h"
 
-#include "common/Steps.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "controls/ImageBox.h"
 #include "controls/PropertyBag.h"
 #include "controls/SystemColor.h"
 #include "controls/VbInput.h"
 
+#include <cmath>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -51,8 +51,8 @@ struct CaptionKey {
 
     bool operator==(const CaptionKey& other) const
     {
-        return size == other.size && ratio == other.ratio && enabled == other.enabled && colour == other.colour &&
-               shadow == other.shadow && caption == other.caption && font == other.font;
+        return size == other.size && ratio == other.ratio && enabled == other.enabled && colour == other.colour
+            && shadow == other.shadow && caption == other.caption && font == other.font;
     }
 };
 
@@ -86,9 +86,9 @@ void keepDrawnCaption(const CaptionKey& key, const QImage& surface)
 }  // namespace
 
 NoFocusButton::NoFocusButton(QWidget* parent)
-    : QWidget(parent),
-      m_foreColor(syscolor::ButtonText),
-      m_img(new ImageBox(this))
+    : QWidget(parent)
+    , m_foreColor(syscolor::ButtonText)
+    , m_img(new ImageBox(this))
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
@@ -190,8 +190,8 @@ void NoFocusButton::makePictures()
 
 void NoFocusButton::centre(ImageBox* image)
 {
-    const QSize size = image->Picture().isNull() ? QSize(0, 0)
-                                                 : image->Picture().size() / image->Picture().devicePixelRatio();
+    const QSize size =
+        image->Picture().isNull() ? QSize(0, 0) : image->Picture().size() / image->Picture().devicePixelRatio();
     image->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
 }
 
@@ -242,7 +242,11 @@ void NoFocusButton::UserControl_Paint()
     const bool shared = typeid(*this) == typeid(NoFocusButton);
     CaptionKey key;
     if (shared) {
-        key = {size(), ratio, font(), m_caption, isEnabled(),
+        key = {size(),
+               ratio,
+               font(),
+               m_caption,
+               isEnabled(),
                isEnabled() ? TranslateColor(m_foreColor, palette()).rgba()
                            : TranslateColor(syscolor::HighlightText, palette()).rgba(),
                isEnabled() ? 0 : TranslateColor(syscolor::AppWorkspace, palette()).rgba()};
@@ -354,9 +358,7 @@ void NoFocusButton::changeEvent(QEvent* event)
             showPressed(false);
         break;
     case QEvent::FontChange:
-    case QEvent::PaletteChange:
-        UserControl_Paint();
-        break;
+    case QEvent::PaletteChange: UserControl_Paint(); break;
     default: break;
     }
 }
@@ -377,9 +379,7 @@ bool NoFocusButton::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            img_Mouse(event);
-            return true;
+        case QEvent::MouseMove: img_Mouse(event); return true;
         default: break;
         }
     }
@@ -408,7 +408,8 @@ void NoFocusButton::img_Mouse(QEvent* event)
         emit DblClick();
         break;
     case QEvent::MouseButtonRelease: {
-        const bool click = mouse->button() == Qt::LeftButton && !m_doubleClicked && m_img->rect().contains(mouse->position().toPoint());
+        const bool click = mouse->button() == Qt::LeftButton && !m_doubleClicked
+            && m_img->rect().contains(mouse->position().toPoint());
         emit MouseUp(VbButton(mouse->button()), shift, x, y);
         if (!alive)
             return;

@@ -1,13 +1,13 @@
 #pragma once
 #include "common/services/Picture.h"
 
+#include <array>
+#include <cstdint>
 #include <QFont>
 #include <QImage>
 #include <QLine>
 #include <QString>
 #include <QWidget>
-#include <array>
-#include <cstdint>
 
 class ImageBox;
 class PropertyBag;

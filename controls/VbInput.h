@@ -1,13 +1,13 @@
 #pragma once
-#include <Qt>
 #include <cstdint>
+#include <Qt>
 
 // Event arguments in the form the controls raise them to their containers.
 namespace vbkey {
 // Key codes (virtual-key numbers).
-constexpr int16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
-                  Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38,
-                  Right = 39, Down = 40, Insert = 45, Delete = 46, Apps = 93, F1 = 112;
+constexpr int16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
+                  PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+                  Insert = 45, Delete = 46, Apps = 93, F1 = 112;
 }  // namespace vbkey
 
 namespace vbshift {

@@ -1,11 +1,11 @@
 #include "controls/frmAbout.h"
 
-#include "Version.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
 #include "common/services/System.h"
 #include "controls/ImageBox.h"
 #include "resources/ResPicture.h"
+#include "Version.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,8 +131,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 void frmAbout::Form_Load()
 {
     setWindowTitle(QStringLiteral("O doplňku ") + kAppTitle);
-    lblVersion->setText(VersionText(TINTO_VERSION_MAJOR, TINTO_VERSION_MINOR, TINTO_VERSION_BUILD,
-                                    TINTO_VERSION_REVISION));
+    lblVersion->setText(
+        VersionText(TINTO_VERSION_MAJOR, TINTO_VERSION_MINOR, TINTO_VERSION_BUILD, TINTO_VERSION_REVISION));
     lblTitle->setText(kAppTitle);
     setOnTop(true);
 }

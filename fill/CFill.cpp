@@ -16,7 +16,9 @@ bool IsUserTexture(int type, int textureType)
 }
 }  // namespace
 
-CFill::CFill(QObject* parent) : QObject(parent) {}
+CFill::CFill(QObject* parent) : QObject(parent)
+{
+}
 
 CFill::~CFill() = default;
 
@@ -42,7 +44,8 @@ void CFill::SaveOriginalFormat(word::FillFormat& Fill)
 bool CFill::FollowOriginal(word::FillFormat& Fill, NewSetFollows newSet)
 {
     FillParameters now = m_original;
-    if (!Capture(Fill, now, kSaveOriginalMessage, kSourcePrefix + QStringLiteral("FollowOriginal")) || now == m_original)
+    if (!Capture(Fill, now, kSaveOriginalMessage, kSourcePrefix + QStringLiteral("FollowOriginal"))
+        || now == m_original)
         return false;
     m_original = now;
     if (newSet == NewSetFollows::Yes) {
@@ -148,25 +151,16 @@ void CFill::SetFormat(word::FillFormat& Fill) const
     Fill.ForeColor()->setRGB(p.ForeColorRGB);
     Fill.BackColor()->setRGB(p.BackColorRGB);
     switch (p.Type) {
-    case word::fill::Solid:
-        Fill.Solid();
-        break;
-    case word::fill::Patterned:
-        Fill.Patterned(p.Pattern);
-        break;
+    case word::fill::Solid: Fill.Solid(); break;
+    case word::fill::Patterned: Fill.Patterned(p.Pattern); break;
     case word::fill::Gradient:
         switch (p.GradientColorType) {
-        case word::fill::OneColor:
-            Fill.OneColorGradient(p.GradientStyle, p.GradientVariant, p.GradientDegree);
-            break;
-        case word::fill::TwoColors:
-            Fill.TwoColorGradient(p.GradientStyle, p.GradientVariant);
-            break;
+        case word::fill::OneColor: Fill.OneColorGradient(p.GradientStyle, p.GradientVariant, p.GradientDegree); break;
+        case word::fill::TwoColors: Fill.TwoColorGradient(p.GradientStyle, p.GradientVariant); break;
         case word::fill::PresetColors:
             Fill.PresetGradient(p.GradientStyle, p.GradientVariant, p.PresetGradientType);
             break;
-        default:
-            break;
+        default: break;
         }
         break;
     case word::fill::Textured:

@@ -85,10 +85,9 @@ signals:
 private:
     enum class CopyKind { Restore, ApplyChange };
     // Captures Fill into target; false when the user aborted.
-    bool Capture(word::FillFormat& Fill, FillParameters& target, const QString& message,
+    bool Capture(word::FillFormat& Fill, FillParameters& target, const QString& message, const QString& source);
+    bool CopySet(const FillParameters& from, FillParameters& to, CopyKind kind, const QString& message,
                  const QString& source);
-    bool CopySet(const FillParameters& from, FillParameters& to, CopyKind kind,
-                 const QString& message, const QString& source);
 
     Picture m_fillPreview;
     bool m_change = false;

@@ -1,9 +1,9 @@
 // CFill's two members that move the new set to and from a palette database row.
 #include "fill/CFill.h"
 
-#include "common/Steps.h"
 #include "common/db/Recordset.h"
 #include "common/services/MessageBox.h"
+#include "common/Steps.h"
 #include "common/word/Word.h"
 #include "fill/mDBMakeFillPreview.h"
 #include "fill/mPaintDescriptions.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 // One fill described by its parameters, in the order the palette database stores them (the
 // first fifteen fields are the fill columns of a palette row). Codes are the object model's:
@@ -18,10 +18,10 @@ struct FillParameters {
     int32_t Type = 0;
     int32_t TextureType = 0;
     int32_t PresetTexture = 0;
-    QString TextureName;          // written from the host only for user-defined textures
+    QString TextureName;  // written from the host only for user-defined textures
     bool TextureUnknown = false;  // a user texture whose file name the host could not give
     int32_t Pattern = 0;
-    QString PictureName;          // carried between palette rows only
+    QString PictureName;  // carried between palette rows only
 
     bool operator==(const FillParameters&) const = default;
 };

@@ -1,7 +1,7 @@
 #include "fill/mDBMakeFillPreview.h"
 
-#include "common/Steps.h"
 #include "common/db/Field.h"
+#include "common/Steps.h"
 
 namespace {
 const QString kSourcePrefix = QStringLiteral("Tintomatique.mDBMakeFillPreview.");

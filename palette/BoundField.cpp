@@ -9,7 +9,9 @@
 #include <QTextDocument>
 
 BoundField::BoundField(QWidget* control, QString field)
-    : QObject(control), m_control(control), m_field(std::move(field))
+    : QObject(control)
+    , m_control(control)
+    , m_field(std::move(field))
 {
     control->installEventFilter(this);
 }

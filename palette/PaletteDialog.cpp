@@ -2,22 +2,22 @@
 
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
-#include "common/Steps.h"
 #include "common/services/FileDialog.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
+#include "palette/mPaletteDataFile.h"
 #include "palette/PaletteListOrder.h"
 #include "palette/TwipsGeometry.h"
-#include "palette/mPaletteDataFile.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <algorithm>
 
 PaletteDialog::PaletteDialog(const QString& objectName, const QString& title) : QDialog(nullptr)
 {

@@ -6,9 +6,9 @@
 //
 // Each dialog is made on first use and shown again and again; every showing starts as a fresh
 // window would: the list, the path box and the bound fields empty until the database connects.
+#include <memory>
 #include <QDialog>
 #include <QString>
-#include <memory>
 
 class BoundField;
 class FillPaletteCaller;
@@ -19,7 +19,7 @@ class QPushButton;
 namespace db {
 class Connection;
 class Recordset;
-}
+}  // namespace db
 
 class PaletteDialog : public QDialog {
     Q_OBJECT

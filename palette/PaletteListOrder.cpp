@@ -1,9 +1,9 @@
 #include "palette/PaletteListOrder.h"
 
+#include <algorithm>
 #include <QCollator>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <algorithm>
 
 void SortByUserLanguage(QListWidget& list)
 {

@@ -1,31 +1,31 @@
 #include "palette/frmLoadFill.h"
 
-#include "common/Steps.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "fill/CFill.h"
 #include "fill/mDBMakeFillPreview.h"
 #include "palette/FillPaletteCaller.h"
-#include "palette/TwipsGeometry.h"
 #include "palette/mPaletteDataFile.h"
+#include "palette/TwipsGeometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <algorithm>
 #include <QListWidget>
 #include <QPainter>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <cmath>
 
 namespace {
 
@@ -74,8 +74,7 @@ Qt::CheckState checkStateOf(int value)
     return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 
-template <class W>
-W* named(W* w, const char* name)
+template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -85,7 +84,8 @@ QPointer<frmLoadFill> g_instance;
 
 }  // namespace
 
-frmLoadFill::frmLoadFill() : PaletteDialog(QStringLiteral("frmLoadFill"), QStringLiteral("Načtení výplní z databáze..."))
+frmLoadFill::frmLoadFill()
+    : PaletteDialog(QStringLiteral("frmLoadFill"), QStringLiteral("Načtení výplní z databáze..."))
 {
     setSizeGripEnabled(false);
 
@@ -285,7 +285,8 @@ void frmLoadFill::lstFillGroup_Click()
 
 void frmLoadFill::cmdApply_Click()
 {
-    Steps steps(QStringLiteral("Načtení výplní z databáze se nepodařilo..."), kSource + QStringLiteral("cmdApply_Click"));
+    Steps steps(QStringLiteral("Načtení výplní z databáze se nepodařilo..."),
+                kSource + QStringLiteral("cmdApply_Click"));
     bool valid = false;
     steps.run([&] { valid = hasValidRow(m_rsGroup.get()); });
     if (!valid)
@@ -299,9 +300,11 @@ void frmLoadFill::cmdApply_Click()
     });
     if (steps.aborted())
         return;
-    if (ask && MsgBox(QStringLiteral("Počet vybraných výplní je větší nežli počet výplní v databázi.") + QStringLiteral("\r\n")
-                          + QStringLiteral("Chcete přesto v příkazu pokračovat?"),
-                      vb::Question | vb::YesNo, QStringLiteral("Upozornnění...")) != vb::Yes)
+    if (ask
+        && MsgBox(QStringLiteral("Počet vybraných výplní je větší nežli počet výplní v databázi.")
+                      + QStringLiteral("\r\n") + QStringLiteral("Chcete přesto v příkazu pokračovat?"),
+                  vb::Question | vb::YesNo, QStringLiteral("Upozornnění..."))
+            != vb::Yes)
         return;
 
     steps.run([&] {
@@ -376,9 +379,8 @@ void frmLoadFill::MakePreview()
         else if (m_rsElement->isOpen())
             m_rsElement->Close();
     });
-    steps.run([&] {
-        m_rsElement->Open(elementQuery(m_rsGroup->Fields(0).toLong()), *m_connection, db::LockType::ReadOnly);
-    });
+    steps.run(
+        [&] { m_rsElement->Open(elementQuery(m_rsGroup->Fields(0).toLong()), *m_connection, db::LockType::ReadOnly); });
     bool empty = true;
     steps.run([&] { empty = m_rsElement->RecordCount() == 0; });
     if (empty || steps.aborted())
@@ -401,7 +403,8 @@ void frmLoadFill::MakePreview()
         });
         if (tile) {
             steps.run([&] {
-                tile->setPixmap(QPixmap::fromImage(ReadPictureFromRS(m_rsElement->Fields(QStringLiteral("FillPreview")))));
+                tile->setPixmap(
+                    QPixmap::fromImage(ReadPictureFromRS(m_rsElement->Fields(QStringLiteral("FillPreview")))));
             });
             steps.run([&] { tile->show(); });
             previous = tile;
@@ -465,9 +468,8 @@ void frmLoadFill::Form_Resize()
     steps.run([&] { SetTwipsLeft(picCMD, Twips(lstFillGroup).width() + 50); });
     steps.run([&] { SetTwipsHeight(picCMD, NonNegative(H - Twips(picCMD).top())); });
     steps.run([&] { SetTwipsWidth(picCMD, NonNegative(W - Twips(picCMD).left())); });
-    steps.run([&] {
-        SetTwipsHeight(fraMainPreview, NonNegative(InnerTwipsHeight(picCMD) - Twips(fraMainPreview).top()));
-    });
+    steps.run(
+        [&] { SetTwipsHeight(fraMainPreview, NonNegative(InnerTwipsHeight(picCMD) - Twips(fraMainPreview).top())); });
     steps.run([&] {
         const double top = Twips(picMainPreview).top();
         SetTwipsHeight(picMainPreview, NonNegative(Twips(fraMainPreview).height() - top - top / 2));
@@ -482,9 +484,7 @@ void frmLoadFill::Form_Resize()
     });
     steps.run([&] { SetTwipsWidth(txtDataFile, NonNegative(W - 1000)); });
     steps.run([&] { SetTwipsLeft(cmdConnectDataFile, Twips(txtDataFile).width() + 50); });
-    steps.run([&] {
-        SetTwipsWidth(chkPreview, NonNegative(InnerTwipsWidth(picCMD) - Twips(chkPreview).left() - 50));
-    });
+    steps.run([&] { SetTwipsWidth(chkPreview, NonNegative(InnerTwipsWidth(picCMD) - Twips(chkPreview).left() - 50)); });
     steps.run([&] {
         const double width = Twips(chkPreview).width();
         SetTwipsWidth(cmdApply, width);

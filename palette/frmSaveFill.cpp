@@ -1,19 +1,19 @@
 #include "palette/frmSaveFill.h"
 
-#include "common/Steps.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "fill/CFill.h"
 #include "fill/mDBMakeFillPreview.h"
 #include "palette/BoundField.h"
 #include "palette/FillPaletteCaller.h"
-#include "palette/PaletteListOrder.h"
-#include "palette/TwipsGeometry.h"
 #include "palette/mMakeDatabase.h"
 #include "palette/mPaletteDataFile.h"
+#include "palette/PaletteListOrder.h"
+#include "palette/TwipsGeometry.h"
 
 #include <QDir>
 #include <QEvent>
@@ -37,8 +37,7 @@ const QString kGroupQuery = QStringLiteral("SELECT TFillGroup.* From TFillGroup 
 const QString kElementQuery = QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter");
 const QString kQuestionTitle = QStringLiteral("Dotaz...");
 
-template <class W>
-W* named(W* w, const char* name)
+template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
@@ -60,7 +59,8 @@ void dropPendingEdit(db::Recordset& rs)
 
 }  // namespace
 
-frmSaveFill::frmSaveFill() : PaletteDialog(QStringLiteral("frmSaveFill"), QStringLiteral("Uložení výplní do databáze..."))
+frmSaveFill::frmSaveFill()
+    : PaletteDialog(QStringLiteral("frmSaveFill"), QStringLiteral("Uložení výplní do databáze..."))
 {
     caption(QStringLiteral("Zdrojová databáze..."), "Label1", this, 0, 0, 1575, 255);
     txtDataFile = named(new QPlainTextEdit(this), "txtDataFile");
@@ -218,8 +218,10 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
         return false;
     bool empty = false;
     steps.run([&] { empty = m_rsGroup->RecordCount() == 0; });
-    if (empty && MsgBox(QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?"), vb::Question | vb::YesNo,
-                        kQuestionTitle) == vb::Yes)
+    if (empty
+        && MsgBox(QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?"), vb::Question | vb::YesNo,
+                  kQuestionTitle)
+            == vb::Yes)
         cmdNew_Click();
     return true;
 }
@@ -238,16 +240,17 @@ void frmSaveFill::cmdMakeDataFile_Click()
     if (exists
         && MsgBox(QStringLiteral("Databáze") + path + QStringLiteral(" již existuje.") + QStringLiteral("\r\n")
                       + QStringLiteral("\r\n") + QStringLiteral("Má být nahrazena novou?"),
-                  vb::Exclamation | vb::YesNo, kQuestionTitle) != vb::Yes)
+                  vb::Exclamation | vb::YesNo, kQuestionTitle)
+            != vb::Yes)
         return;
 
     // An existing file is replaced only by a database made completely: the new one is made
     // beside it and takes its place at the end.
     const QFileInfo target(path);
-    const QString making = exists ? target.absoluteDir().filePath(
-                                        QStringLiteral(".~") + target.fileName() + QLatin1Char('.')
+    const QString making = exists
+        ? target.absoluteDir().filePath(QStringLiteral(".~") + target.fileName() + QLatin1Char('.')
                                         + QUuid::createUuid().toString(QUuid::Id128).left(8))
-                                  : path;
+        : path;
     bool made = false;
     steps.run([&] { made = MakeDatabase(making); });
     if (!made || steps.aborted())
@@ -436,7 +439,8 @@ bool frmSaveFill::saveNewPalette()
         steps.run([&] { written = m_caller->FillObject(i).FillToRecordset(element); });
         if (written) {
             steps.run([&] {
-                element.Fields(QStringLiteral("FillPreview")).setValue(WritePictureToRS(m_caller->DestinationPicture(i)));
+                element.Fields(QStringLiteral("FillPreview"))
+                    .setValue(WritePictureToRS(m_caller->DestinationPicture(i)));
             });
             steps.run([&] { element.Fields(QStringLiteral("GroupID")).setValue(groupId); });
             steps.run([&] { element.Fields(QStringLiteral("OrderNumber")).setValue(k); });
@@ -511,7 +515,8 @@ void frmSaveFill::cmdCancel_Click()
 
 void frmSaveFill::cmdErase_Click()
 {
-    Steps steps(QStringLiteral("Při pokusu odstranit záznam vznikla chyba..."), kSource + QStringLiteral("cmdErase_Click"));
+    Steps steps(QStringLiteral("Při pokusu odstranit záznam vznikla chyba..."),
+                kSource + QStringLiteral("cmdErase_Click"));
     if (!m_connection || !m_connection->isOpen() || !m_rsGroup)
         return;
     if (m_rsGroup->isOpen()) {
@@ -531,7 +536,8 @@ void frmSaveFill::cmdErase_Click()
     steps.run([&] { m_connection->BeginTrans(); });
     steps.run([&] {
         m_connection->Execute(QStringLiteral("DELETE FROM TFillElementParameter WHERE (GroupID = ")
-                              + QString::number(m_rsGroup->Fields(QStringLiteral("ID")).toLong()) + QStringLiteral(")"));
+                              + QString::number(m_rsGroup->Fields(QStringLiteral("ID")).toLong())
+                              + QStringLiteral(")"));
     });
     steps.run([&] { m_rsGroup->Delete(); });
     steps.run([&] { m_connection->CommitTrans(); });

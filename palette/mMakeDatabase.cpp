@@ -1,7 +1,7 @@
 #include "palette/mMakeDatabase.h"
 
-#include "common/Steps.h"
 #include "common/db/Connection.h"
+#include "common/Steps.h"
 
 #include <QFile>
 
@@ -18,7 +18,8 @@ enum class Nulls { Refused, Allowed };
 QString int32Check(const QString& column, Nulls nulls)
 {
     const QString rule = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(column);
-    return nulls == Nulls::Allowed ? QStringLiteral("CHECK (%1 IS NULL OR (%2))").arg(column, rule) : QStringLiteral("CHECK (%1)").arg(rule);
+    return nulls == Nulls::Allowed ? QStringLiteral("CHECK (%1 IS NULL OR (%2))").arg(column, rule)
+                                   : QStringLiteral("CHECK (%1)").arg(rule);
 }
 
 QString int32Column(const QString& column)
@@ -58,7 +59,7 @@ QString createFillElementParameter()
     // The relation "Relace": no cascading; a palette with fills cannot be deleted and a fill
     // cannot refer to a palette that does not exist.
     columns << int32Column(QStringLiteral("GroupID"))
-                   + QStringLiteral(" CONSTRAINT Relace REFERENCES TFillGroup (ID) ON UPDATE NO ACTION ON DELETE NO ACTION");
+            + QStringLiteral(" CONSTRAINT Relace REFERENCES TFillGroup (ID) ON UPDATE NO ACTION ON DELETE NO ACTION");
     for (const char* name : {"OrderNumber", "Visible", "ForeColorRGB", "BackColorRGB"})
         columns << int32Column(QLatin1String(name));
     columns << singleColumn(QStringLiteral("Transparency"));

@@ -1,14 +1,14 @@
 #include "palette/mPaletteDataFile.h"
 
-#include "common/Steps.h"
 #include "common/db/Engine.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
+#include "common/Steps.h"
 
+#include <dlfcn.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <dlfcn.h>
 
 namespace {
 const QString kSection = QStringLiteral("Database");
@@ -37,9 +37,9 @@ QString DefaultDataFile()
 #ifdef TINTO_ADDINDIR_FROM_PROGRAM
     // Code linked into an installed program: the database lies with the installed add-in.
     if (!QFileInfo::exists(beside)) {
-        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                                  + QStringLiteral(TINTO_ADDINDIR_FROM_PROGRAM) + QLatin1Char('/')
-                                                  + kDefaultRelative);
+        const QString installed =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                            + QStringLiteral(TINTO_ADDINDIR_FROM_PROGRAM) + QLatin1Char('/') + kDefaultRelative);
         if (QFileInfo::exists(installed))
             return installed;
     }

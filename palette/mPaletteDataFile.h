@@ -1,8 +1,8 @@
 #pragma once
 #include "common/services/FileDialog.h"
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 class Steps;
 

@@ -1,8 +1,8 @@
 #include "replace/ColorElement.h"
 
 #include "common/ObjectRequired.h"
-#include "common/Steps.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "common/word/Word.h"
 #include "controls/ImageBox.h"
 #include "controls/LineControl.h"
@@ -17,9 +17,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
-#include <QHash>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -61,7 +61,7 @@ const Picture& rowPicture(const QString& name)
 // What a dragged row carries: the row itself.
 class ElementMimeData : public QMimeData {
 public:
-    explicit ElementMimeData(ColorElement* source) : source(source) {}
+    explicit ElementMimeData(ColorElement* source) : source(source) { }
     QPointer<ColorElement> source;
 };
 

@@ -3,10 +3,10 @@
 // new fill's previews, an arrow between them and the "..." button of the editing menu.
 #include "common/services/Picture.h"
 
-#include <QList>
-#include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <QList>
+#include <QWidget>
 
 class CFill;
 class ImageBox;
@@ -45,8 +45,8 @@ public:
     // rows exchange places.
     struct Tracking {
         std::shared_ptr<word::Document> document;  // the drawing the shapes were collected from
-        bool recoloured = false;                   // recoloured its shapes (until a Restore)
-        bool newFollowed = false;                  // the last FollowFill took the new fill along
+        bool recoloured = false;  // recoloured its shapes (until a Restore)
+        bool newFollowed = false;  // the last FollowFill took the new fill along
     };
     const Tracking& tracking() const { return m_tracking; }
     void setTracking(Tracking tracking) { m_tracking = std::move(tracking); }

@@ -3,10 +3,10 @@
 #include "common/word/Word.h"
 #include "select/mFillGraficalObject.h"
 
-#include <QHash>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <QHash>
 #include <unordered_map>
 
 namespace {
@@ -16,10 +16,9 @@ using Step = FillProfile::Step;
 // Runs the reads of a profile in IsSameFill's order; stops at the first refused one.
 class ProfileReader {
 public:
-    explicit ProfileReader(FillProfile& profile) : m_profile(profile) {}
+    explicit ProfileReader(FillProfile& profile) : m_profile(profile) { }
 
-    template <class Read>
-    bool read(Read read)
+    template <class Read> bool read(Read read)
     {
         try {
             read();
@@ -106,23 +105,35 @@ FillProfile ReadFillProfile(word::FillFormat& fill)
         p.reached = Step::StepCount;  // nothing more is compared
         return p;
     }
-    if (!r.read([&] { v[Step::ForeColor] = fill.ForeColor()->RGB(); })) return p;
-    if (!r.read([&] { v[Step::BackColor] = fill.BackColor()->RGB(); })) return p;
-    if (!r.read([&] { v[Step::Type] = fill.Type(); })) return p;
-    if (!r.read([&] { v[Step::GradientStyle] = fill.GradientStyle(); })) return p;
-    if (!r.read([&] { v[Step::GradientColorType] = fill.GradientColorType(); })) return p;
-    if (!r.read([&] { v[Step::GradientVariant] = fill.GradientVariant(); })) return p;
+    if (!r.read([&] { v[Step::ForeColor] = fill.ForeColor()->RGB(); }))
+        return p;
+    if (!r.read([&] { v[Step::BackColor] = fill.BackColor()->RGB(); }))
+        return p;
+    if (!r.read([&] { v[Step::Type] = fill.Type(); }))
+        return p;
+    if (!r.read([&] { v[Step::GradientStyle] = fill.GradientStyle(); }))
+        return p;
+    if (!r.read([&] { v[Step::GradientColorType] = fill.GradientColorType(); }))
+        return p;
+    if (!r.read([&] { v[Step::GradientVariant] = fill.GradientVariant(); }))
+        return p;
     if (applies(p, Step::GradientDegree)) {
-        if (!r.read([&] { p.degree = fill.GradientDegree(); })) return p;
+        if (!r.read([&] { p.degree = fill.GradientDegree(); }))
+            return p;
     } else {
         r.skip();
     }
-    if (!r.read([&] { v[Step::PresetGradientType] = fill.PresetGradientType(); })) return p;
-    if (!r.read([&] { p.transparency = fill.Transparency(); })) return p;
-    if (!r.read([&] { v[Step::TextureType] = fill.TextureType(); })) return p;
-    if (!r.read([&] { v[Step::PresetTexture] = fill.PresetTexture(); })) return p;
+    if (!r.read([&] { v[Step::PresetGradientType] = fill.PresetGradientType(); }))
+        return p;
+    if (!r.read([&] { p.transparency = fill.Transparency(); }))
+        return p;
+    if (!r.read([&] { v[Step::TextureType] = fill.TextureType(); }))
+        return p;
+    if (!r.read([&] { v[Step::PresetTexture] = fill.PresetTexture(); }))
+        return p;
     if (applies(p, Step::TextureName)) {
-        if (!r.read([&] { p.textureName = fill.TextureName(); })) return p;
+        if (!r.read([&] { p.textureName = fill.TextureName(); }))
+            return p;
     } else {
         r.skip();
     }
@@ -162,7 +173,7 @@ std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& pro
     std::vector<size_t> odd;  // cut short by a refused read, or holding a NaN
     {
         std::unordered_map<size_t, int, ProfileHash, ProfileEqual> keys(16, ProfileHash{&profiles},
-                                                                       ProfileEqual{&profiles});
+                                                                        ProfileEqual{&profiles});
         for (size_t i = 0; i < n; ++i) {
             const FillProfile& p = profiles[i];
             if (!p.complete() || hasNaN(p)) {
@@ -217,9 +228,9 @@ std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& pro
             if (!odd.empty())
                 takeOdd(first);
         } else {
-            keysLeft.erase(std::remove_if(keysLeft.begin(), keysLeft.end(),
-                                          [&](int k) { return keyTaken[size_t(k)] != 0; }),
-                           keysLeft.end());
+            keysLeft.erase(
+                std::remove_if(keysLeft.begin(), keysLeft.end(), [&](int k) { return keyTaken[size_t(k)] != 0; }),
+                keysLeft.end());
             for (int k : keysLeft)
                 if (SameProfile(profiles[keyMembers[size_t(k)].front()], profiles[first]))
                     takeKey(k);

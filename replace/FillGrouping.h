@@ -9,9 +9,9 @@
 // from their values to their group; only the profiles cut short by a refused read (and those
 // holding a NaN) are compared one by one, as the scan does. Reads are taken to be
 // deterministic: a member the host refuses for a shape is refused every time.
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <QString>
 #include <vector>
 
 namespace word {
@@ -21,8 +21,21 @@ class FillFormat;
 struct FillProfile {
     // The comparison's steps, in IsSameFill's order.
     enum Step {
-        Visible, ForeColor, BackColor, Type, GradientStyle, GradientColorType, GradientVariant, GradientDegree,
-        PresetGradientType, Transparency, TextureType, PresetTexture, TextureName, Pattern, StepCount
+        Visible,
+        ForeColor,
+        BackColor,
+        Type,
+        GradientStyle,
+        GradientColorType,
+        GradientVariant,
+        GradientDegree,
+        PresetGradientType,
+        Transparency,
+        TextureType,
+        PresetTexture,
+        TextureName,
+        Pattern,
+        StepCount
     };
     // Steps done: every step before `reached` was read (or does not apply to this fill).
     int reached = 0;

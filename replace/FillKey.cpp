@@ -3,8 +3,8 @@
 #include "common/word/Word.h"
 #include "replace/FillGrouping.h"
 
-#include <QCryptographicHash>
 #include <bit>
+#include <QCryptographicHash>
 
 namespace {
 // The bits of a float with -0 and 0 alike (the comparison holds them equal).
@@ -36,7 +36,8 @@ QString FillKey(const FillProfile& p)
             break;
         case Step::Transparency: add(floatBits(p.transparency)); break;
         case Step::TextureName:
-            if (p.values[Step::TextureType] == word::fill::UserDefinedTexture && p.values[Step::Type] == word::fill::Textured)
+            if (p.values[Step::TextureType] == word::fill::UserDefinedTexture
+                && p.values[Step::Type] == word::fill::Textured)
                 text.append(p.textureName.toUtf8().toHex()).append(' ');
             else
                 text.append("- ");
@@ -47,5 +48,6 @@ QString FillKey(const FillProfile& p)
     // A fill whose reading stopped short says where.
     if (p.refused)
         text.append("refused ").append(QByteArray::number(p.reached));
-    return QLatin1Char('f') + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12));
+    return QLatin1Char('f')
+        + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12));
 }

@@ -14,7 +14,7 @@ enum class RowView { All = 0, Marked = 1, Unmarked = 2 };
 
 // The sets of rows the remove menu offers.
 enum class RowSet {
-    Ticked,    // "&Označené": rows ticked (a grey mark is not ticked)
+    Ticked,  // "&Označené": rows ticked (a grey mark is not ticked)
     Unmarked,  // "&Neoznačené": rows whose mark is clear
 };
 

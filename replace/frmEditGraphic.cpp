@@ -1,12 +1,12 @@
 #include "replace/frmEditGraphic.h"
 
-#include "common/Steps.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
+#include "controls/frmAbout.h"
 #include "controls/ImageBox.h"
 #include "controls/LineControl.h"
 #include "controls/NoFocusButton.h"
 #include "controls/SystemColor.h"
-#include "controls/frmAbout.h"
 #include "fill/CFill.h"
 #include "palette/frmLoadFill.h"
 #include "palette/frmSaveFill.h"
@@ -14,10 +14,11 @@
 #include "replace/EditGraphicPictures.h"
 #include "resources/ResPicture.h"
 
+#include <chrono>
 #include <QApplication>
-#include <QFont>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <chrono>
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
@@ -43,8 +43,7 @@ QRect twRect(int left, int top, int width, int height)
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
-template <class W>
-W* named(W* widget, const char* name)
+template <class W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -125,7 +124,8 @@ void frmEditGraphic::buildControls()
 
     cmdAdd = named(new QPushButton(QStringLiteral("&Přidat"), this), "cmdAdd");
     cmdAdd->setGeometry(twRect(3720, 120, 680, 495));
-    cmdAdd->setToolTip(QStringLiteral("Prohledá označené grafické objekty a přidá zástupce jejich výplní do formuláře"));
+    cmdAdd->setToolTip(
+        QStringLiteral("Prohledá označené grafické objekty a přidá zástupce jejich výplní do formuláře"));
     cmdRemove = named(new NoFocusButton(this), "cmdRemove");
     cmdRemove->setGeometry(twRect(4500, 120, 675, 495));
     cmdRemove->setToolTip(QStringLiteral("Zobrazí nabídku na odstranění zástupců výplní z formuláře"));
@@ -227,9 +227,9 @@ void frmEditGraphic::buildControls()
 
     // Where the font needs more room than the layout gave a text, the control widens, and
     // what holds it with it.
-    for (QWidget* control : std::initializer_list<QWidget*>{lblLoadStatus, chkSelAll, Label2, Label3, Label1, cmdAdd,
-                                                            cmdDiscolour, optView[0], optView[1], optView[2],
-                                                            cmdFromDatabase, cmdToDatabase, cmdClose})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{lblLoadStatus, chkSelAll, Label2, Label3, Label1, cmdAdd, cmdDiscolour,
+                                         optView[0], optView[1], optView[2], cmdFromDatabase, cmdToDatabase, cmdClose})
         WidenForText(control);
     for (QWidget* holder : std::initializer_list<QWidget*>{picLoadStatus, Frame1, fData, this})
         WidenToHold(holder);
@@ -326,7 +326,8 @@ void frmEditGraphic::resizeEvent(QResizeEvent* event)
 
 void frmEditGraphic::Form_Resize()
 {
-    Steps steps(QStringLiteral("Při změně velikosti formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Resize"));
+    Steps steps(QStringLiteral("Při změně velikosti formuláře vzikla chyba..."),
+                kSource + QStringLiteral("Form_Resize"));
     steps.run([&] {
         if (m_initialWidth > 0 && width() > m_initialWidth)
             resize(m_initialWidth, height());
@@ -335,9 +336,8 @@ void frmEditGraphic::Form_Resize()
     steps.run([&] { frameMain->resize(frameMain->width(), int(NonNegative(h - frameMain->y()))); });
     steps.run([&] { picMain->resize(picMain->width(), int(NonNegative(h - picMain->y() - tw(700)))); });
     steps.run([&] { vs->resize(vs->width(), picMain->height()); });
-    steps.run([&] {
-        imgHorn->move(int(NonNegative(width() - imgHorn->width())), int(NonNegative(h - imgHorn->height())));
-    });
+    steps.run(
+        [&] { imgHorn->move(int(NonNegative(width() - imgHorn->width())), int(NonNegative(h - imgHorn->height()))); });
     steps.run([&] { SetScroll(); });
 }
 
@@ -421,8 +421,8 @@ bool frmEditGraphic::eventFilter(QObject* watched, QEvent* event)
 void frmEditGraphic::imgVrelLogo_MouseMove(int x, int y)
 {
     const int margin = tw(200);
-    const bool inside = margin < x && x < imgVrelLogo->width() - margin && margin < y
-                     && y < imgVrelLogo->height() - margin;
+    const bool inside =
+        margin < x && x < imgVrelLogo->width() - margin && margin < y && y < imgVrelLogo->height() - margin;
     imgVrelLogo->setPicture(inside ? imgCL->Picture() : imgBW->Picture());
 }
 
@@ -469,9 +469,9 @@ void frmEditGraphic::FitLoadStatus()
 
 void frmEditGraphic::YieldNowAndThen()
 {
-    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     if (now - m_lastYield < kYieldEveryMs)
         return;
     m_lastYield = now;

@@ -15,11 +15,11 @@
 #include "palette/FillPaletteCaller.h"
 #include "replace/ReplacementRows.h"
 
+#include <cstdint>
+#include <memory>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
-#include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 

@@ -2,8 +2,8 @@
 #include "replace/frmEditGraphic.h"
 
 #include "common/ObjectRequired.h"
-#include "common/Steps.h"
 #include "common/services/MessageBox.h"
+#include "common/Steps.h"
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
@@ -169,7 +169,9 @@ void frmEditGraphic::Collect()
     });
     // The scratch document and its sample rectangle without outline.
     steps.run([&] { scratch = m_wordApp->Documents()->Add(false); });
-    steps.run([&] { sample = Required(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight); });
+    steps.run([&] {
+        sample = Required(scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight);
+    });
     steps.run([&] { Required(sample).Line()->setVisible(word::tri::False); });
     steps.run([&] { sampleFill = Required(sample).Fill(); });
     // The working list: the selected shapes, groups opened up.

@@ -24,7 +24,8 @@ void frmEditGraphic::cmdDiscolour_Click()
 
 void frmEditGraphic::Discolour()
 {
-    Steps steps(QStringLiteral("Při převádění výplní došlo k chybě..."), kSource + QStringLiteral("cmdDiscolour_Click"));
+    Steps steps(QStringLiteral("Při převádění výplní došlo k chybě..."),
+                kSource + QStringLiteral("cmdDiscolour_Click"));
     steps.run([&] {
         cmdDiscolour->setEnabled(false);
         picLoadStatus->show();

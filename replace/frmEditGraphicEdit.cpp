@@ -6,8 +6,8 @@
 #include "replace/frmEditGraphic.h"
 
 #include "common/ObjectRequired.h"
-#include "common/Steps.h"
 #include "common/services/System.h"
+#include "common/Steps.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "fill/SampleRectangle.h"
@@ -15,7 +15,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
-
 
 // The scratch document with its sample rectangle, closed without saving when it goes.
 struct Sample {

@@ -7,8 +7,8 @@
 #include "common/Steps.h"
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
-#include "replace/ColorElement.h"
 #include "fill/SampleRectangle.h"
+#include "replace/ColorElement.h"
 #include "select/mFillGraficalObject.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ int g_busyDialogs = 0;
 // rendered by the host (the user's clipboard is left alone).
 class FillSample {
 public:
-    explicit FillSample(word::Application& app) : m_app(app) {}
+    explicit FillSample(word::Application& app) : m_app(app) { }
     ~FillSample()
     {
         if (m_scratch)
@@ -45,7 +45,8 @@ public:
             return {};
         if (!m_scratch) {
             m_scratch = m_app.Documents()->Add(false);
-            m_sample = Required(m_scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight);
+            m_sample =
+                Required(m_scratch).Shapes()->AddShape(word::shape::Rectangle, 0, 0, kSampleWidth, kSampleHeight);
             Required(m_sample).Line()->setVisible(word::tri::False);
         }
         CopyFill(fill, *Required(m_sample).Fill());
@@ -117,8 +118,8 @@ bool frmEditGraphic::RefusedWhileBusy(QObject* watched, QEvent* event) const
         return false;
     const auto* widget = static_cast<const QWidget*>(watched);
     // The rows (marks, menus, grips), marking all, removing, moving, the view and the palettes.
-    for (const QWidget* guarded : std::initializer_list<const QWidget*>{
-             picElementGroup, chkSelAll, cmdRemove, nfbUP, nfbDown, Frame1, fData})
+    for (const QWidget* guarded :
+         std::initializer_list<const QWidget*>{picElementGroup, chkSelAll, cmdRemove, nfbUP, nfbDown, Frame1, fData})
         if (guarded && (guarded == widget || guarded->isAncestorOf(widget)))
             return true;
     return false;

@@ -8,13 +8,13 @@
 #include "fill/CFill.h"
 #include "replace/ColorElement.h"
 
+#include <cstdlib>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <cstdlib>
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
@@ -34,8 +34,9 @@ void frmEditGraphic::connectElement(ColorElement* element, int index)
             [this, index](ColorElement* source) { Element_DragDrop(index, source); });
     connect(element, &ColorElement::ChangeSelect, this, [this, index] { Element_ChangeSelect(index); });
     // Removal may destroy the row whose key event is being delivered: run it after the event.
-    connect(element, &ColorElement::KeyDel, this, [this, index](int16_t shift) { Element_KeyDel(index, shift); },
-            Qt::QueuedConnection);
+    connect(
+        element, &ColorElement::KeyDel, this, [this, index](int16_t shift) { Element_KeyDel(index, shift); },
+        Qt::QueuedConnection);
     connect(element, &ColorElement::mnuChDColor, this, [this, index] { Element_mnuChDColor(index); });
     connect(element, &ColorElement::mnuChDFill, this, [this, index] { Element_mnuChDFill(index); });
     connect(element, &ColorElement::mnuChDFormat, this, [this, index] { Element_mnuChDFormat(index); });
@@ -70,7 +71,8 @@ int frmEditGraphic::IndexOf(const QWidget* widget) const
 
 void frmEditGraphic::Element_GotFocus(int index)
 {
-    Steps steps(QStringLiteral("Při změně výběru prvku došlo k chybě..."), kSource + QStringLiteral("Element_GotFocus"));
+    Steps steps(QStringLiteral("Při změně výběru prvku došlo k chybě..."),
+                kSource + QStringLiteral("Element_GotFocus"));
     steps.run([&] {
         const ColorElement* row = Element(index);
         const int t = row->y(), h = row->height(), g = picElementGroup->y(), v = vs->value();
@@ -118,7 +120,8 @@ void frmEditGraphic::nfbDown_Click()
 
 void frmEditGraphic::ReplaceColorElement(int first, int second)
 {
-    Steps steps(QStringLiteral("Při záměně dvou prvků došlo k chybě..."), kSource + QStringLiteral("ReplaceColorElement"));
+    Steps steps(QStringLiteral("Při záměně dvou prvků došlo k chybě..."),
+                kSource + QStringLiteral("ReplaceColorElement"));
     ColorElement* a = Element(first);
     ColorElement* b = Element(second);
     // The list first: each row's widget then reports the mark the list already holds.
@@ -217,7 +220,8 @@ void frmEditGraphic::chkSelAll_Click()
 
 void frmEditGraphic::optView_Click(RowView view)
 {
-    Steps steps(QStringLiteral("Při změně zobrazení prvků došlo k chybě..."), kSource + QStringLiteral("optView_Click"));
+    Steps steps(QStringLiteral("Při změně zobrazení prvků došlo k chybě..."),
+                kSource + QStringLiteral("optView_Click"));
     const ColorElement* previous = m_element.front();
     steps.run([&] { m_rows.setView(view); });
     steps.run([&] { picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height()); });
@@ -264,7 +268,8 @@ void frmEditGraphic::cmdRemove_Click()
 
 void frmEditGraphic::mnuRemove_Click()
 {
-    Steps steps(QStringLiteral("Při inicializaci nabídky vznikla chyba..."), kSource + QStringLiteral("mnuRemove_Click"));
+    Steps steps(QStringLiteral("Při inicializaci nabídky vznikla chyba..."),
+                kSource + QStringLiteral("mnuRemove_Click"));
     steps.run([&] { mnuRemoveAll->setEnabled(ElementCount() >= 1); });
     steps.run([&] {
         mnuRemoveSelect->setEnabled(m_rows.markedCount() > 0);

@@ -1,13 +1,13 @@
 #include "select/mToolbarFunction.h"
 
 #include "common/ObjectRequired.h"
-#include "common/Steps.h"
 #include "common/services/MessageBox.h"
+#include "common/Steps.h"
 #include "common/word/Word.h"
 #include "select/mFillGraficalObject.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 #include <vector>
 
 namespace {
@@ -25,9 +25,9 @@ struct Command {
     QString procedure;
     QString nothingSelectedHint;
     QString moreSelectedHint;
-    QString resultCount;       // followed by the count and "."
+    QString resultCount;  // followed by the count and "."
     QString resultOnlySample;
-    bool cursorBeforeResult;   // the fill command restores the cursor first, the line command last
+    bool cursorBeforeResult;  // the fill command restores the cursor first, the line command last
 };
 
 const Command kByFill{
@@ -58,8 +58,7 @@ const Command kByLine{
     throw ObjectVariableNotSetError();
 }
 
-template <class T>
-T& Must(const std::shared_ptr<T>& object)
+template <class T> T& Must(const std::shared_ptr<T>& object)
 {
     if (!object)
         ObjectNotSet();

@@ -2,16 +2,16 @@
 // How far two pictures of one drawing agree where there is ink: of the pixels that are not
 // white in either picture (both on white), the share whose colour channels all differ by at
 // most 12/255. Used to check our renderer against another one.
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <QImage>
+#include <QPainter>
 
 namespace tinto_check {
 
 struct InkAgreement {
-    qint64 ink = 0;     // pixels not white in either picture
-    qint64 agree = 0;   // of those, pixels within the tolerance
+    qint64 ink = 0;  // pixels not white in either picture
+    qint64 agree = 0;  // of those, pixels within the tolerance
     double share() const { return ink ? double(agree) / double(ink) : 1.0; }
 };
 
@@ -42,7 +42,8 @@ inline InkAgreement inkAgreement(const QImage& a, const QImage& b, QImage* marks
             if (u == 0xFFFFFFFFu && v == 0xFFFFFFFFu)
                 continue;
             ++r.ink;
-            const int d = std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))});
+            const int d =
+                std::max({std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)), std::abs(qBlue(u) - qBlue(v))});
             if (d <= 12)
                 ++r.agree;
             else if (marks)

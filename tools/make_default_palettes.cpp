@@ -4,9 +4,9 @@
 //     make_default_palettes <output file>
 //
 // The file is built under a temporary name and moved into place only when complete.
-#include "common/Error.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
+#include "common/Error.h"
 #include "common/services/MessageBox.h"
 #include "fill/CFill.h"
 #include "fill/mDBMakeFillPreview.h"
@@ -14,11 +14,11 @@
 #include "host/render/FillRenderer.h"
 #include "palette/mMakeDatabase.h"
 
-#include <QGuiApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <QGuiApplication>
 
 namespace {
 
@@ -52,7 +52,7 @@ FillParameters solid(int32_t colour, float transparency = 0.0f)
 FillParameters twoColourGradient(int32_t from, int32_t to, int32_t style)
 {
     FillParameters p = solid(from);
-    p.Type = 3;               // gradient
+    p.Type = 3;  // gradient
     p.GradientColorType = 2;  // two colours
     p.GradientStyle = style;  // 1 horizontal, 2 vertical, 3 diagonal up
     p.GradientVariant = 1;
@@ -85,19 +85,24 @@ struct Palette {
 QList<Palette> palettes()
 {
     return {
-        {QStringLiteral("Jaro"), QStringLiteral("Svěží zelené a žluté tóny"),
+        {QStringLiteral("Jaro"),
+         QStringLiteral("Svěží zelené a žluté tóny"),
          {solid(rgb(198, 229, 142)), solid(rgb(134, 191, 84)), solid(rgb(74, 139, 52)), solid(rgb(247, 226, 107)),
           solid(rgb(250, 200, 205))}},
-        {QStringLiteral("Moře"), QStringLiteral("Modré tóny od mělčiny po hlubinu"),
+        {QStringLiteral("Moře"),
+         QStringLiteral("Modré tóny od mělčiny po hlubinu"),
          {solid(rgb(207, 236, 247)), solid(rgb(126, 196, 227)), solid(rgb(41, 128, 185)), solid(rgb(21, 67, 117)),
           solid(rgb(10, 32, 64))}},
-        {QStringLiteral("Podzim"), QStringLiteral("Teplé oranžové a hnědé tóny"),
+        {QStringLiteral("Podzim"),
+         QStringLiteral("Teplé oranžové a hnědé tóny"),
          {solid(rgb(242, 177, 52)), solid(rgb(222, 111, 38)), solid(rgb(170, 57, 33)), solid(rgb(121, 79, 45)),
           solid(rgb(74, 52, 36))}},
-        {QStringLiteral("Šedá škála"), QStringLiteral("Pět stupňů šedi od světlé po tmavou"),
+        {QStringLiteral("Šedá škála"),
+         QStringLiteral("Pět stupňů šedi od světlé po tmavou"),
          {solid(rgb(240, 240, 240)), solid(rgb(192, 192, 192)), solid(rgb(128, 128, 128)), solid(rgb(80, 80, 80)),
           solid(rgb(32, 32, 32))}},
-        {QStringLiteral("Západ slunce"), QStringLiteral("Dvoubarevné přechody a poloprůhledný opar"),
+        {QStringLiteral("Západ slunce"),
+         QStringLiteral("Dvoubarevné přechody a poloprůhledný opar"),
          {twoColourGradient(rgb(255, 204, 102), rgb(255, 94, 58), 1),
           twoColourGradient(rgb(255, 94, 58), rgb(123, 31, 92), 1),
           twoColourGradient(rgb(123, 31, 92), rgb(28, 20, 56), 2), solid(rgb(255, 240, 220), 0.5f)}},

@@ -14,10 +14,10 @@
 
 #include "common/Error.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
 
 namespace {
 
@@ -113,6 +113,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: metafile_corpus render IN OUT.png WIDTH [SAVED.svg] | compare A.png B.png | side OUT.png T=A.png ...\n");
+    std::fprintf(stderr,
+                 "usage: metafile_corpus render IN OUT.png WIDTH [SAVED.svg] | compare A.png B.png | side OUT.png "
+                 "T=A.png ...\n");
     return 64;
 }

@@ -13,14 +13,14 @@
 #include "host/render/PageImage.h"
 #include "tools/InkAgreement.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QTextStream>
 #include <cstdio>
 #include <iostream>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <string>
 
 namespace {
@@ -39,7 +39,8 @@ int checkSaves()
     int opened = 0, same = 0;
     while (std::getline(std::cin, line)) {
         const QString path = QString::fromStdString(line);
-        const QString copy = dir.filePath(QStringLiteral("copy") + (path.endsWith(QLatin1String(".svgz")) ? ".svgz" : ".svg"));
+        const QString copy =
+            dir.filePath(QStringLiteral("copy") + (path.endsWith(QLatin1String(".svgz")) ? ".svgz" : ".svg"));
         try {
             auto drawing = host::openSvg(path, *app);
             ++opened;

@@ -18,21 +18,27 @@ void checkFileKind(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor \"%1\" nelze číst: %2").arg(path, file.errorString()));
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Soubor \"%1\" nelze číst: %2").arg(path, file.errorString()));
     const QByteArray head = file.read(100);
     if (head.isEmpty())
         throw Error(DbErr::NotADatabase, QStringLiteral("Soubor \"%1\" je prázdný, není to databáze.").arg(path));
-    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
-        throw Error(DbErr::NotADatabase,
-                    QStringLiteral("Soubor \"%1\" je databáze Access (Jet); palety se ukládají do databází SQLite.").arg(path));
+    if (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB")
+        || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"))
+        throw Error(
+            DbErr::NotADatabase,
+            QStringLiteral("Soubor \"%1\" je databáze Access (Jet); palety se ukládají do databází SQLite.").arg(path));
     if (!head.startsWith(QByteArrayLiteral("SQLite format 3\0")) || head.size() < 100)
-        throw Error(DbErr::NotADatabase,
-                    QStringLiteral("Soubor \"%1\" není databází SQLite (neznámý nebo poškozený formát souboru).").arg(path));
+        throw Error(
+            DbErr::NotADatabase,
+            QStringLiteral("Soubor \"%1\" není databází SQLite (neznámý nebo poškozený formát souboru).").arg(path));
 }
 
 }  // namespace
 
-Connection::Connection() : m_handle(std::make_shared<ConnectionHandle>()) {}
+Connection::Connection() : m_handle(std::make_shared<ConnectionHandle>())
+{
+}
 
 Connection::~Connection()
 {
@@ -122,7 +128,8 @@ void Connection::Create(const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(absolute))
             throw Error(DbErr::FileExists, QStringLiteral("Soubor \"%1\" již existuje.").arg(absolute));
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor \"%1\" nelze vytvořit: %2").arg(absolute, file.errorString()));
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Soubor \"%1\" nelze vytvořit: %2").arg(absolute, file.errorString()));
     }
     file.close();
     try {
@@ -172,4 +179,3 @@ sqlite3* openDb(const std::shared_ptr<ConnectionHandle>& handle)
 }
 
 }  // namespace db
-

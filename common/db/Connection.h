@@ -1,7 +1,7 @@
 #pragma once
+#include <memory>
 #include <QString>
 #include <QVariantList>
-#include <memory>
 
 struct sqlite3;
 

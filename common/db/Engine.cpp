@@ -29,24 +29,15 @@ QString fileProblem(int primary)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Databázi právě používá jiný program a je zamčená. Zkuste to znovu, až ji uvolní.");
-    case SQLITE_CORRUPT:
-        return QStringLiteral("Soubor databáze je poškozený.");
-    case SQLITE_NOTADB:
-        return QStringLiteral("Soubor není databází nebo je poškozený.");
-    case SQLITE_FULL:
-        return QStringLiteral("Na disku není dost místa.");
-    case SQLITE_READONLY:
-        return QStringLiteral("Do databáze nelze zapisovat: soubor je jen pro čtení.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Při čtení nebo zápisu souboru databáze nastala chyba disku.");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Soubor databáze nelze otevřít.");
-    case SQLITE_PERM:
-        return QStringLiteral("K souboru databáze nemáte přístup.");
-    case SQLITE_NOMEM:
-        return QStringLiteral("Nedostatek paměti.");
-    default:
-        return {};
+    case SQLITE_CORRUPT: return QStringLiteral("Soubor databáze je poškozený.");
+    case SQLITE_NOTADB: return QStringLiteral("Soubor není databází nebo je poškozený.");
+    case SQLITE_FULL: return QStringLiteral("Na disku není dost místa.");
+    case SQLITE_READONLY: return QStringLiteral("Do databáze nelze zapisovat: soubor je jen pro čtení.");
+    case SQLITE_IOERR: return QStringLiteral("Při čtení nebo zápisu souboru databáze nastala chyba disku.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Soubor databáze nelze otevřít.");
+    case SQLITE_PERM: return QStringLiteral("K souboru databáze nemáte přístup.");
+    case SQLITE_NOMEM: return QStringLiteral("Nedostatek paměti.");
+    default: return {};
     }
 }
 
@@ -66,10 +57,10 @@ Error engineError(int rc, sqlite3* db)
                 description = message;
         }
     }
-    const int32_t number = primary == SQLITE_FULL                               ? ErrNo::DiskFull
-                         : primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DbErr::NotADatabase
-                         : primary == SQLITE_BUSY || primary == SQLITE_LOCKED    ? DbErr::Locked
-                                                                                 : ErrNo::DatabaseError;
+    const int32_t number = primary == SQLITE_FULL               ? ErrNo::DiskFull
+        : primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? DbErr::NotADatabase
+        : primary == SQLITE_BUSY || primary == SQLITE_LOCKED    ? DbErr::Locked
+                                                                : ErrNo::DatabaseError;
     return Error(number, description);
 }
 

@@ -13,14 +13,14 @@ namespace db {
 
 // Error numbers of the data layer (in the style of the data-access library's own codes).
 namespace DbErr {
-constexpr int32_t ItemNotFound = 3265;      // no field of that name or position
-constexpr int32_t ObjectClosed = 3704;      // the recordset or connection is closed
-constexpr int32_t NoCurrentRecord = 3021;   // BOF or EOF, or the row was deleted
-constexpr int32_t ReadOnly = 3251;          // the recordset does not allow the operation
-constexpr int32_t FileExists = 58;          // creating a database over an existing file
-constexpr int32_t NotADatabase = 3343;      // unrecognised or damaged database format
-constexpr int32_t BadCriteria = 3001;       // a Find criterion that cannot be read
-constexpr int32_t Locked = 3218;            // another program holds the file locked: try again later
+constexpr int32_t ItemNotFound = 3265;  // no field of that name or position
+constexpr int32_t ObjectClosed = 3704;  // the recordset or connection is closed
+constexpr int32_t NoCurrentRecord = 3021;  // BOF or EOF, or the row was deleted
+constexpr int32_t ReadOnly = 3251;  // the recordset does not allow the operation
+constexpr int32_t FileExists = 58;  // creating a database over an existing file
+constexpr int32_t NotADatabase = 3343;  // unrecognised or damaged database format
+constexpr int32_t BadCriteria = 3001;  // a Find criterion that cannot be read
+constexpr int32_t Locked = 3218;  // another program holds the file locked: try again later
 }  // namespace DbErr
 
 #ifdef TINTO_TEST_CONTROL
@@ -32,8 +32,7 @@ void setEngineFaultHook(int (*hook)());
 #endif
 
 // Runs one engine call (a callable returning the engine's result code) through the choke point.
-template <class Call>
-int engineCall(Call&& call)
+template <class Call> int engineCall(Call&& call)
 {
 #ifdef TINTO_TEST_CONTROL
     if (const int injected = detail::nextInjectedFault())

@@ -1,7 +1,7 @@
 #include "common/db/Field.h"
 
-#include "common/Error.h"
 #include "common/db/Recordset.h"
+#include "common/Error.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
-#include <cstdint>
 
 namespace db {
 
@@ -11,9 +11,9 @@ class Recordset;
 // Column type codes, as the data-access library numbers them.
 enum class FieldType : int {
     Other = 0,
-    Integer = 3,         // 32-bit signed integer
-    Single = 4,          // single-precision float
-    VarWChar = 202,      // variable Unicode text, with a defined size
+    Integer = 3,  // 32-bit signed integer
+    Single = 4,  // single-precision float
+    VarWChar = 202,  // variable Unicode text, with a defined size
     LongVarBinary = 205  // long binary (a picture file's bytes)
 };
 
@@ -22,7 +22,7 @@ enum class FieldType : int {
 // int, Single columns float, text columns QString, binary columns QByteArray.
 class Field {
 public:
-    Field(Recordset* recordset, int index) : m_rs(recordset), m_index(index) {}
+    Field(Recordset* recordset, int index) : m_rs(recordset), m_index(index) { }
 
     QString Name() const;
     FieldType Type() const;

@@ -4,9 +4,9 @@
 #include "common/db/Engine.h"
 #include "common/db/Statement.h"
 
-#include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db {
@@ -57,10 +57,8 @@ bool isNumber(const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
+    case QMetaType::Double: return true;
+    default: return false;
     }
 }
 
@@ -95,8 +93,7 @@ QVariant fromStored(const QVariant& stored, FieldType type)
         if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Double)
             return QVariant(float(stored.toDouble()));
         return stored;
-    default:
-        return stored;
+    default: return stored;
     }
 }
 
@@ -128,8 +125,7 @@ QVariant forColumn(const QVariant& value, const Recordset::Column& column)
         if (value.typeId() == QMetaType::QByteArray)
             return value;
         throw typeMismatch(column.name);
-    default:
-        return value;
+    default: return value;
     }
 }
 
@@ -200,7 +196,9 @@ bool meets(const QVariant& v, const Criterion& c)
 
 }  // namespace
 
-Recordset::Recordset(QObject* parent) : QObject(parent) {}
+Recordset::Recordset(QObject* parent) : QObject(parent)
+{
+}
 
 Recordset::~Recordset() = default;
 
@@ -487,12 +485,14 @@ void Recordset::Update()
             for (const QString& n : names)
                 sets << n + QStringLiteral(" = ?");
             values << m_buffer[m_key];
-            Statement statement(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                        .arg(quoted(m_table), sets.join(QStringLiteral(", ")),
-                                             quoted(m_columns[size_t(m_key)].origin)));
+            Statement statement(
+                db,
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(quoted(m_table), sets.join(QStringLiteral(", ")), quoted(m_columns[size_t(m_key)].origin)));
             statement.bind(values);
             if (statement.execute() == 0)
-                throw Error(ErrNo::DatabaseError, QStringLiteral("Záznam pro aktualizaci nebyl nalezen; mezitím byl odstraněn."));
+                throw Error(ErrNo::DatabaseError,
+                            QStringLiteral("Záznam pro aktualizaci nebyl nalezen; mezitím byl odstraněn."));
         }
         m_rows[size_t(m_pos)] = m_buffer;
     } else {
@@ -552,8 +552,9 @@ void Recordset::Delete()
     }
     requireCurrentRow();
     sqlite3* db = openDb(m_connection);
-    Statement statement(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(quoted(m_table), quoted(m_columns[size_t(m_key)].origin)));
+    Statement statement(
+        db,
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table), quoted(m_columns[size_t(m_key)].origin)));
     statement.bind({m_rows[size_t(m_pos)][m_key]});
     statement.execute();
     discardEdit();

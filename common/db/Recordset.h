@@ -1,12 +1,12 @@
 #pragma once
 #include "common/db/Field.h"
 
+#include <memory>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
-#include <memory>
 #include <vector>
 
 namespace db {
@@ -126,10 +126,10 @@ private:
     bool m_open = false;
 
     std::vector<Column> m_columns;
-    QString m_table;   // the one table all columns come from (empty when several or none)
-    int m_key = -1;    // index of the table's integer primary key among the columns
+    QString m_table;  // the one table all columns come from (empty when several or none)
+    int m_key = -1;  // index of the table's integer primary key among the columns
     std::vector<QVector<QVariant>> m_rows;
-    int m_pos = 0;     // -1 Bof, m_rows.size() Eof
+    int m_pos = 0;  // -1 Bof, m_rows.size() Eof
 
     EditMode m_editMode = EditMode::None;
     QVector<QVariant> m_buffer;

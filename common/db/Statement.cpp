@@ -41,9 +41,7 @@ void Statement::bind(const QVariantList& values)
             case QMetaType::LongLong:
             case QMetaType::Short:
             case QMetaType::UShort:
-            case QMetaType::Long:
-                rc = engineCall([&] { return sqlite3_bind_int64(m_stmt, n, v.toLongLong()); });
-                break;
+            case QMetaType::Long: rc = engineCall([&] { return sqlite3_bind_int64(m_stmt, n, v.toLongLong()); }); break;
             case QMetaType::Float:
             case QMetaType::Double:
                 rc = engineCall([&] { return sqlite3_bind_double(m_stmt, n, v.toDouble()); });
@@ -69,8 +67,9 @@ void Statement::bind(const QVariantList& values)
                 break;
             }
             default:
-                throw Error(ErrNo::TypeMismatch,
-                            QStringLiteral("Hodnotu typu %1 nelze uložit do databáze.").arg(QString::fromLatin1(v.typeName())));
+                throw Error(
+                    ErrNo::TypeMismatch,
+                    QStringLiteral("Hodnotu typu %1 nelze uložit do databáze.").arg(QString::fromLatin1(v.typeName())));
             }
         }
         check(rc, m_db);
@@ -91,8 +90,7 @@ bool Statement::step()
 
 int Statement::execute()
 {
-    while (step()) {
-    }
+    while (step()) { }
     return sqlite3_changes(m_db);
 }
 
@@ -104,10 +102,8 @@ int Statement::columnCount() const
 QVariant Statement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
@@ -118,8 +114,7 @@ QVariant Statement::value(int column) const
         // An empty blob is an empty (not null) byte array.
         return QVariant(size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray(""));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

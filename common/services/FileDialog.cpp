@@ -17,7 +17,8 @@ public:
             dialog.setFileMode(QFileDialog::AnyFile);
             // The dialog's own question then names the file with the suffix it will have.
             dialog.setDefaultSuffix(request.DefaultSuffix);
-            dialog.setOption(QFileDialog::DontConfirmOverwrite, request.overwrite == FileDialogRequest::Overwrite::CallerAsks);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                             request.overwrite == FileDialogRequest::Overwrite::CallerAsks);
         } else {
             dialog.setFileMode(QFileDialog::ExistingFile);
         }

@@ -25,8 +25,8 @@ public:
     virtual QString show(const FileDialogRequest& request, QWidget* parent) = 0;
 };
 
-// Shows the dialog. Returns the chosen path (with the default suffix where it lacks it); on cancel throws Error(ErrNo::CancelError)
-// when request.CancelError is set, else returns empty text.
+// Shows the dialog. Returns the chosen path (with the default suffix where it lacks it); on cancel throws
+// Error(ErrNo::CancelError) when request.CancelError is set, else returns empty text.
 QString ShowFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
 
 // Turns "Databáze|*.mdb|Vše|*.*" into Qt's "Databáze (*.mdb);;Vše (*.*)"; a description that

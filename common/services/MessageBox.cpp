@@ -20,12 +20,16 @@ public:
         case vb::Information: box.setIcon(QMessageBox::Information); break;
         default: box.setIcon(QMessageBox::NoIcon); break;
         }
-        struct Choice { QMessageBox::StandardButton button; int answer; };
+        struct Choice {
+            QMessageBox::StandardButton button;
+            int answer;
+        };
         QList<Choice> choices;
         switch (style & vb::ButtonsMask) {
         case vb::OKCancel: choices = {{QMessageBox::Ok, vb::OK}, {QMessageBox::Cancel, vb::Cancel}}; break;
         case vb::AbortRetryIgnore:
-            choices = {{QMessageBox::Abort, vb::Abort}, {QMessageBox::Retry, vb::Retry}, {QMessageBox::Ignore, vb::Ignore}};
+            choices = {
+                {QMessageBox::Abort, vb::Abort}, {QMessageBox::Retry, vb::Retry}, {QMessageBox::Ignore, vb::Ignore}};
             break;
         case vb::YesNoCancel:
             choices = {{QMessageBox::Yes, vb::Yes}, {QMessageBox::No, vb::No}, {QMessageBox::Cancel, vb::Cancel}};

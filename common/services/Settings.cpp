@@ -2,8 +2,8 @@
 
 #include "common/Error.h"
 
-#include <QSettings>
 #include <memory>
+#include <QSettings>
 
 namespace {
 QString g_file;
@@ -12,8 +12,8 @@ std::unique_ptr<QSettings> openStore()
 {
     if (!g_file.isEmpty())
         return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Tintomatique"), QStringLiteral("Tintomatique"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tintomatique"),
+                                       QStringLiteral("Tintomatique"));
 }
 
 QString path(const QString& section, const QString& key)

@@ -2,23 +2,23 @@
 
 #include "common/Error.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QGroupBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QProcess>
 #include <QScreen>
-#include <QPointer>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -175,10 +175,10 @@ void SetFrameLook(QGroupBox* frame)
     // On the frame itself, not on its dialog: a style sheet makes every widget below the one
     // that carries it go through the style-sheet machinery, and the replacement dialog's rows
     // (thousands of widgets) would pay for it at every "Přidat".
-    frame->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
-        " padding: 0 2px; background-color: palette(window); }"));
+    frame->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+                       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
+                       " padding: 0 2px; background-color: palette(window); }"));
 }
 
 void WidenForText(QWidget* control)
@@ -190,8 +190,9 @@ void WidenForText(QWidget* control)
         QString text = push->text();
         text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         const QStyle* style = push->style();
-        needed = push->fontMetrics().horizontalAdvance(text) + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
-               + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+        needed = push->fontMetrics().horizontalAdvance(text)
+            + style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
+            + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
     } else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
         needed = control->sizeHint().width();
     }

@@ -7,11 +7,11 @@
 #include "common/Error.h"
 #include "common/services/Picture.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QString>
+#include <QStringList>
 
 namespace word {
 
@@ -49,7 +49,7 @@ constexpr int Wait = 0, IBeam = 1, Normal = 2;
 namespace bar {
 // CommandBar.Position
 constexpr int Left = 0, Top = 1, Right = 2, Bottom = 3, Floating = 4;
-}
+}  // namespace bar
 
 namespace control {
 constexpr int Button = 1;
@@ -187,7 +187,7 @@ public:
 
 // What a document tells the add-in.
 enum class DocumentChange {
-    Fills,    // fills of the named objects changed (an edit, an undo, a redo)
+    Fills,  // fills of the named objects changed (an edit, an undo, a redo)
     Closing,  // the document is closing; its objects still answer
 };
 // names: the objects whose fills changed, each once (empty for Closing).

@@ -15,12 +15,14 @@ const QString kAddinsGroup = QStringLiteral("Addins");
 const QString kClassesGroup = QStringLiteral("Classes");
 }  // namespace
 
-AddInRegistry::AddInRegistry(QString file) : m_file(std::move(file)) {}
+AddInRegistry::AddInRegistry(QString file) : m_file(std::move(file))
+{
+}
 
 QString AddInRegistry::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Tintomatique/AddIns.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tintomatique/AddIns.ini");
 }
 
 QList<AddInRegistration> AddInRegistry::registrations() const
@@ -72,7 +74,8 @@ void AddInRegistry::write(const AddInRegistration& r)
     store.endGroup();
     store.sync();
     if (store.status() != QSettings::NoError)
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Registraci doplňku nelze zapsat do souboru \"%1\".").arg(m_file));
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Registraci doplňku nelze zapsat do souboru \"%1\".").arg(m_file));
 }
 
 void AddInRegistry::remove(const QString& progId)

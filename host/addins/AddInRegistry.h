@@ -2,9 +2,9 @@
 // The per-user add-in registrations of the host: for each add-in its programmatic identifier,
 // the name and description the host shows, its load behaviour, and the module that implements
 // it with the module's library description. Kept in one settings file of the user.
+#include <optional>
 #include <QList>
 #include <QString>
-#include <optional>
 
 namespace host {
 
@@ -17,11 +17,11 @@ constexpr int StartUp = Connected | AtStartUp;
 }  // namespace loadBehavior
 
 struct AddInRegistration {
-    QString ProgId;              // "Project.Class"
-    QString FriendlyName;        // shown by the host
-    QString Description;         // shown by the host
+    QString ProgId;  // "Project.Class"
+    QString FriendlyName;  // shown by the host
+    QString Description;  // shown by the host
     int LoadBehavior = 0;
-    QString ModulePath;          // the shared library with the add-in's entry point
+    QString ModulePath;  // the shared library with the add-in's entry point
     QString LibraryDescription;  // the module's own description
 };
 

@@ -4,8 +4,8 @@
 #include "common/services/MessageBox.h"
 #include "common/word/AddIn.h"
 
-#include <QLibrary>
 #include <algorithm>
+#include <QLibrary>
 
 namespace host {
 
@@ -46,7 +46,8 @@ struct AddIns::Loaded {
 };
 
 AddIns::AddIns(std::shared_ptr<word::Application> application, AddInRegistry registry)
-    : m_application(std::move(application)), m_registry(std::move(registry))
+    : m_application(std::move(application))
+    , m_registry(std::move(registry))
 {
 }
 

@@ -7,8 +7,8 @@
 // while connecting is reported to the user with a message box; the host goes on without it.
 #include "host/addins/AddInRegistry.h"
 
-#include <QStringList>
 #include <memory>
+#include <QStringList>
 #include <vector>
 
 class QLibrary;

@@ -10,7 +10,9 @@ const QString kEscaped =
     QStringLiteral("Při zpracování události vznikla chyba, kterou nikdo neošetřil. Program pokračuje dál.");
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -9,11 +9,11 @@ namespace host {
 namespace {
 const QString kProgId = QStringLiteral("Tintomatique.ConnectW2000");
 const QString kFriendlyName = QStringLiteral("Tintomatique");
-const QString kDescription = QStringLiteral(
-    "Doplněk aplikace MS Word 2000 (97) pro skupinovou záměnu výplní grafických objektů.\r\n"
-    "Testováno pro MS Word 2000 a MS Word 97 (doplněk není vhodný pro aplikace MS Word XP a vyšší)"
-    "\r\n\r\n"
-    "Autoři: vývojový tým Tintomatique");
+const QString kDescription =
+    QStringLiteral("Doplněk aplikace MS Word 2000 (97) pro skupinovou záměnu výplní grafických objektů.\r\n"
+                   "Testováno pro MS Word 2000 a MS Word 97 (doplněk není vhodný pro aplikace MS Word XP a vyšší)"
+                   "\r\n\r\n"
+                   "Autoři: vývojový tým Tintomatique");
 const QString kLibraryDescription = QStringLiteral("Tintomatique barevné úpravy WMF obrázků pro MS Word");
 }  // namespace
 

@@ -2,23 +2,23 @@
 
 #include "host/model/DocumentModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
 
 namespace desktop {
 
 namespace {
 constexpr double kMinScale = 0.01, kMaxScale = 64.0;
-constexpr int kPaintBudgetMs = 40;        // tiles made in one paint before stand-ins are shown
-constexpr size_t kDirtyRectsMax = 512;    // more changed objects than this: forget every tile
-constexpr size_t kHandlesMax = 200;       // selections larger than this show boxes, not handles
-constexpr size_t kBoxesMax = 20000;       // and larger than this one box round all
+constexpr int kPaintBudgetMs = 40;  // tiles made in one paint before stand-ins are shown
+constexpr size_t kDirtyRectsMax = 512;  // more changed objects than this: forget every tile
+constexpr size_t kHandlesMax = 200;  // selections larger than this show boxes, not handles
+constexpr size_t kBoxesMax = 20000;  // and larger than this one box round all
 constexpr int kHandle = 6;
 constexpr double kHitPixels = 3.0;
 
@@ -38,8 +38,8 @@ bool hits(const host::ShapeNode& shape, QPointF p, double tolerance)
         return false;
     }
     const QPainterPath outline = shape.outline();
-    const bool filled = shape.geometry != host::Geometry::Line &&
-                        (shape.fill.visible != word::tri::False || shape.picture || !shape.text.isEmpty());
+    const bool filled = shape.geometry != host::Geometry::Line
+        && (shape.fill.visible != word::tri::False || shape.picture || !shape.text.isEmpty());
     if (filled && (outline.isEmpty() ? shape.bounds.contains(p) : outline.contains(p)))
         return true;
     QPainterPathStroker stroker;
@@ -87,7 +87,8 @@ void Canvas::setDocument(std::shared_ptr<host::DocumentModel> document)
         }));
         m_connections.push_back(connect(d, &host::DocumentModel::shapeInserted, this, &Canvas::structureChanged));
         m_connections.push_back(connect(d, &host::DocumentModel::structureChanged, this, &Canvas::structureChanged));
-        m_connections.push_back(connect(d, &host::DocumentModel::selectionChanged, this, qOverload<>(&QWidget::update)));
+        m_connections.push_back(
+            connect(d, &host::DocumentModel::selectionChanged, this, qOverload<>(&QWidget::update)));
         m_connections.push_back(connect(d, &host::DocumentModel::revealRequested, this, &Canvas::revealSelection));
         m_connections.push_back(connect(d, &host::DocumentModel::aboutToClose, this, [this] { setDocument(nullptr); }));
     }

@@ -6,10 +6,10 @@
 #include "host/app/ShapeIndex.h"
 #include "host/app/TileCache.h"
 
+#include <memory>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 namespace host {
 class DocumentModel;

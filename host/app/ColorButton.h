@@ -1,8 +1,8 @@
 #pragma once
 // A button showing a colour; pressing it lets the user choose another one.
+#include <cstdint>
 #include <QColor>
 #include <QToolButton>
-#include <cstdint>
 
 namespace desktop {
 

@@ -5,12 +5,12 @@
 #include "host/app/BuiltInFaces.h"
 #include "host/model/HostApplication.h"
 
+#include <algorithm>
+#include <map>
 #include <QAction>
 #include <QEvent>
 #include <QMainWindow>
 #include <QToolBar>
-#include <algorithm>
-#include <map>
 #include <set>
 
 namespace desktop {
@@ -55,8 +55,8 @@ QIcon faceOf(const host::ControlData& control)
 {
     if (!control.face.isNull()) {
         // A face is 16 × 16; a larger picture shows its top-left corner, as a button face does.
-        const QImage face = control.face.width() > 16 || control.face.height() > 16 ? control.face.copy(0, 0, 16, 16)
-                                                                                       : control.face;
+        const QImage face =
+            control.face.width() > 16 || control.face.height() > 16 ? control.face.copy(0, 0, 16, 16) : control.face;
         // The add-in's faces are pixel pictures: enlarged pixel by pixel for finer screens
         // they stay sharp, where the icon's own smooth scaling blurs them.
         QIcon icon;
@@ -74,7 +74,9 @@ QIcon faceOf(const host::ControlData& control)
 }  // namespace
 
 CommandBarToolBars::CommandBarToolBars(QMainWindow& window, std::shared_ptr<host::HostApplication> app)
-    : QObject(&window), m_window(window), m_app(std::move(app))
+    : QObject(&window)
+    , m_window(window)
+    , m_app(std::move(app))
 {
     m_syncTimer.setSingleShot(true);
     m_syncTimer.setInterval(0);
@@ -355,9 +357,7 @@ bool CommandBarToolBars::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ParentChange:
-        scheduleSync();
-        break;
+    case QEvent::ParentChange: scheduleSync(); break;
     default: break;
     }
     return QObject::eventFilter(watched, event);

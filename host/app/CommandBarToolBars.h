@@ -9,11 +9,11 @@
 // put in the host's default place, docked at the top. A floating bar is a frameless tool
 // window that stays in the main window's tool-bar layout, as one the user floats: it docks
 // again when dragged onto an edge.
+#include <memory>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
 #include <vector>
 
 class QAction;

@@ -14,8 +14,8 @@ namespace desktop {
 
 namespace {
 const QString kRecentSection = QStringLiteral("RecentFiles");
-const QString kOpenFilter = QStringLiteral(
-    "Kresby|*.svg;*.wmf;*.emf|Kresby SVG|*.svg|Metasoubory WMF a EMF|*.wmf;*.emf|Všechny soubory|*.*");
+const QString kOpenFilter =
+    QStringLiteral("Kresby|*.svg;*.wmf;*.emf|Kresby SVG|*.svg|Metasoubory WMF a EMF|*.wmf;*.emf|Všechny soubory|*.*");
 const QString kSaveFilter = QStringLiteral("Kresby SVG|*.svg|Všechny soubory|*.*");
 
 QString recentKey(int i)
@@ -25,7 +25,9 @@ QString recentKey(int i)
 }  // namespace
 
 DocumentFiles::DocumentFiles(std::shared_ptr<host::HostApplication> app, QWidget* parent)
-    : QObject(parent), m_app(std::move(app)), m_parent(parent)
+    : QObject(parent)
+    , m_app(std::move(app))
+    , m_parent(parent)
 {
 }
 

@@ -4,9 +4,9 @@
 // closes or the program ends.
 #include "host/app/DrawingFile.h"
 
+#include <memory>
 #include <QObject>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 class QWidget;

@@ -10,12 +10,14 @@
 namespace desktop {
 
 DrawingFile::DrawingFile(std::shared_ptr<host::SvgDrawing> drawing, QString path)
-    : m_drawing(std::move(drawing)), m_path(std::move(path))
+    : m_drawing(std::move(drawing))
+    , m_path(std::move(path))
 {
 }
 
 DrawingFile::DrawingFile(std::shared_ptr<host::DocumentModel> metafile, QString path)
-    : m_metafile(std::move(metafile)), m_path(std::move(path))
+    : m_metafile(std::move(metafile))
+    , m_path(std::move(path))
 {
     auto changed = m_metafileChanged;
     auto mark = [changed] { *changed = true; };

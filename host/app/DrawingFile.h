@@ -2,8 +2,8 @@
 // A drawing opened from a file (SVG, or a WMF/EMF metafile saved as SVG) and saved back. Saving
 // replaces the file as a whole (host/formats/FileReplace.h), so a failure or a crash during
 // saving never leaves a half-written drawing.
-#include <QString>
 #include <memory>
+#include <QString>
 
 namespace host {
 class DocumentModel;

@@ -5,8 +5,8 @@
 #include "host/app/TileCache.h"
 #include "host/model/DocumentModel.h"
 
-#include <QPainter>
 #include <cmath>
+#include <QPainter>
 
 namespace desktop {
 
@@ -23,7 +23,8 @@ QImage DrawingPicture(const host::DocumentModel& document, int width)
     // The page the file declares, else the objects' box (as the canvas shows it).
     const QRectF box = document.page().isEmpty() ? index.bounds() : document.page();
     if (box.isEmpty())
-        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Kresba nemá stránku ani objekty, obrázek nelze vytvořit."));
+        throw Error(ErrNo::InvalidProcedureCall,
+                    QStringLiteral("Kresba nemá stránku ani objekty, obrázek nelze vytvořit."));
     const double scale = width > 0 ? width / box.width() : 96.0 / 72.0;
     const qint64 w = std::max<qint64>(1, std::llround(box.width() * scale));
     const qint64 h = std::max<qint64>(1, std::llround(box.height() * scale));

@@ -1,7 +1,7 @@
 #include "host/app/FillColorDialog.h"
 
-#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
+#include "host/app/DialogButtons.h"
 #include "host/app/FillPreview.h"
 
 #include <QColorDialog>

@@ -3,8 +3,8 @@
 #include "common/Error.h"
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
-#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
+#include "host/app/DialogButtons.h"
 #include "host/app/FillPreview.h"
 #include "host/model/HostApplication.h"
 #include "host/render/FillDesigns.h"
@@ -31,7 +31,8 @@ namespace desktop {
 
 namespace {
 
-const char* const kStyleNames[] = {"Vodorovně", "Svisle", "Šikmo nahoru", "Šikmo dolů", "Z rohu", "Z nadpisu", "Ze středu"};
+const char* const kStyleNames[] = {"Vodorovně", "Svisle",    "Šikmo nahoru", "Šikmo dolů",
+                                   "Z rohu",    "Z nadpisu", "Ze středu"};
 
 QIcon iconOf(const host::FillData& fill, QSize size)
 {
@@ -41,7 +42,9 @@ QIcon iconOf(const host::FillData& fill, QSize size)
 }  // namespace
 
 FillEffectsDialog::FillEffectsDialog(host::HostApplication& app, const host::FillData& fill, QWidget* parent)
-    : QDialog(parent), m_app(app), m_fill(fill)
+    : QDialog(parent)
+    , m_app(app)
+    , m_fill(fill)
 {
     setObjectName(QStringLiteral("frmFillEffects"));
     setWindowTitle(QStringLiteral("Vzhled výplně"));
@@ -123,7 +126,9 @@ QWidget* FillEffectsDialog::makeGradientPage()
     layout->addWidget(colors);
 
     const int colorType = gradient ? m_fill.gradientColorType : word::fill::TwoColors;
-    (colorType == word::fill::OneColor ? m_oneColor : colorType == word::fill::PresetColors ? m_preset : m_twoColors)
+    (colorType == word::fill::OneColor           ? m_oneColor
+         : colorType == word::fill::PresetColors ? m_preset
+                                                 : m_twoColors)
         ->setChecked(true);
     if (gradient && m_fill.gradientColorType == word::fill::PresetColors)
         m_presets->setCurrentIndex(std::max(0, m_fill.presetGradient - 1));
@@ -330,7 +335,8 @@ void FillEffectsDialog::chooseTextureFile()
 {
     FileDialogRequest request;
     request.DialogTitle = QStringLiteral("Vybrat texturu");
-    request.Filter = QStringLiteral("Obrázky (*.png;*.jpg;*.jpeg;*.bmp;*.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif|Všechny soubory (*.*)|*.*");
+    request.Filter = QStringLiteral(
+        "Obrázky (*.png;*.jpg;*.jpeg;*.bmp;*.gif)|*.png;*.jpg;*.jpeg;*.bmp;*.gif|Všechny soubory (*.*)|*.*");
     request.CancelError = false;
     const QString path = ShowFileDialog(request, this);
     if (path.isEmpty())
@@ -358,7 +364,8 @@ void FillEffectsDialog::choosePattern(int pattern)
 
 void FillEffectsDialog::showFill()
 {
-    m_textureName->setText(m_fill.isUserTexture() && m_fill.image ? QFileInfo(m_fill.image->fileName).fileName() : QString());
+    m_textureName->setText(m_fill.isUserTexture() && m_fill.image ? QFileInfo(m_fill.image->fileName).fileName()
+                                                                  : QString());
     m_preview->show(m_fill);
 }
 

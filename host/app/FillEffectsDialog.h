@@ -33,9 +33,9 @@ public:
     host::FillData fill() const { return m_fill; }
 
     // What the pages do when the user works them (tests call them too).
-    void chooseGradient();            // from the gradient page's controls
+    void chooseGradient();  // from the gradient page's controls
     void choosePresetTexture(int preset);
-    void chooseTextureFile();         // asks for a picture file
+    void chooseTextureFile();  // asks for a picture file
     void choosePattern(int pattern);  // from the pattern page's colours
 
 private:

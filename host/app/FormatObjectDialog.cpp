@@ -1,7 +1,7 @@
 #include "host/app/FormatObjectDialog.h"
 
-#include "host/app/DialogButtons.h"
 #include "host/app/ColorButton.h"
+#include "host/app/DialogButtons.h"
 #include "host/app/FillEffectsDialog.h"
 #include "host/app/FillPreview.h"
 
@@ -19,9 +19,12 @@
 
 namespace desktop {
 
-FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::FillData& fill, const host::LineData& line,
-                                       QWidget* parent)
-    : QDialog(parent), m_app(app), m_fill(fill), m_line(line)
+FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::FillData& fill,
+                                       const host::LineData& line, QWidget* parent)
+    : QDialog(parent)
+    , m_app(app)
+    , m_fill(fill)
+    , m_line(line)
 {
     setObjectName(QStringLiteral("frmFormatObject"));
     setWindowTitle(QStringLiteral("Formát objektu"));

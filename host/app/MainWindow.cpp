@@ -30,7 +30,8 @@ constexpr int kPollMs = 250;
 }
 
 MainWindow::MainWindow(std::shared_ptr<host::HostApplication> app, const host::AddInRegistry& registry, QWidget* parent)
-    : QMainWindow(parent), m_app(std::move(app))
+    : QMainWindow(parent)
+    , m_app(std::move(app))
 {
     setObjectName(QStringLiteral("MainWindow"));
     // The usual size, but never more than the screen it opens on (room left for the frame).
@@ -62,8 +63,9 @@ MainWindow::MainWindow(std::shared_ptr<host::HostApplication> app, const host::A
         if (alive.lock())
             setCursorValue(cursor);
     });
-    connect(m_canvas, &Canvas::scaleChanged, this,
-            [this](double scale) { m_zoomText->setText(QStringLiteral("%1 %").arg(qRound(scale * 72.0 / logicalDpiX() * 100))); });
+    connect(m_canvas, &Canvas::scaleChanged, this, [this](double scale) {
+        m_zoomText->setText(QStringLiteral("%1 %").arg(qRound(scale * 72.0 / logicalDpiX() * 100)));
+    });
     connect(m_files, &DocumentFiles::filesChanged, this, &MainWindow::syncWithModel);
 
     makeActions();
@@ -129,21 +131,25 @@ void MainWindow::makeActions()
     add("mnuUndo", QStringLiteral("&Zpět"), QKeySequence::Undo, [this] { undo(); });
     add("mnuRedo", QStringLiteral("&Znovu"), QKeySequence(QStringLiteral("Ctrl+Y")), [this] { redo(); });
     add("mnuSelectAll", QStringLiteral("Vybrat &vše"), QKeySequence::SelectAll, [this] { m_canvas->selectAll(); });
-    add("mnuSelectNone", QStringLiteral("Zrušit &výběr"), QKeySequence(Qt::Key_Escape), [this] { m_canvas->clearSelection(); });
-    add("mnuZoomFit", QStringLiteral("&Celá kresba"), QKeySequence(QStringLiteral("Ctrl+0")), [this] { m_canvas->zoomToFit(); });
+    add("mnuSelectNone", QStringLiteral("Zrušit &výběr"), QKeySequence(Qt::Key_Escape),
+        [this] { m_canvas->clearSelection(); });
+    add("mnuZoomFit", QStringLiteral("&Celá kresba"), QKeySequence(QStringLiteral("Ctrl+0")),
+        [this] { m_canvas->zoomToFit(); });
     add("mnuZoomActual", QStringLiteral("&Skutečná velikost (100 %)"), QKeySequence(QStringLiteral("Ctrl+1")),
         [this] { m_canvas->zoomToActualSize(); });
     add("mnuZoomIn", QStringLiteral("&Přiblížit"), QKeySequence::ZoomIn,
         [this] { m_canvas->zoomBy(1.25, QPointF(m_canvas->width() / 2.0, m_canvas->height() / 2.0)); });
     add("mnuZoomOut", QStringLiteral("&Oddálit"), QKeySequence::ZoomOut,
         [this] { m_canvas->zoomBy(0.8, QPointF(m_canvas->width() / 2.0, m_canvas->height() / 2.0)); });
-    add("mnuFillColor", QStringLiteral("&Barva výplně..."), QKeySequence(), [this] { runCommand(word::control::FillColor); })
-        ->setIcon(builtInFace(word::control::FillColor));
-    add("mnuFillEffects", QStringLiteral("&Vzhled výplně..."), QKeySequence(), [this] { runCommand(word::control::FillEffects); })
-        ->setIcon(builtInFace(word::control::FillEffects));
-    add("mnuFormatObject", QStringLiteral("&Objekt..."), QKeySequence(QStringLiteral("Ctrl+Shift+F")),
-        [this] { runCommand(word::dialog::FormatDrawingObject); })
-        ->setIcon(builtInFace(word::dialog::FormatDrawingObject));
+    add("mnuFillColor", QStringLiteral("&Barva výplně..."), QKeySequence(), [this] {
+        runCommand(word::control::FillColor);
+    })->setIcon(builtInFace(word::control::FillColor));
+    add("mnuFillEffects", QStringLiteral("&Vzhled výplně..."), QKeySequence(), [this] {
+        runCommand(word::control::FillEffects);
+    })->setIcon(builtInFace(word::control::FillEffects));
+    add("mnuFormatObject", QStringLiteral("&Objekt..."), QKeySequence(QStringLiteral("Ctrl+Shift+F")), [this] {
+        runCommand(word::dialog::FormatDrawingObject);
+    })->setIcon(builtInFace(word::dialog::FormatDrawingObject));
     add("mnuAddIns", QStringLiteral("&Doplňky..."), QKeySequence(), [this] { showAddInManager(); });
     add("mnuPaletteImport", QStringLiteral("&Importovat..."), QKeySequence(), [this] { ImportPalettes(this, *m_app); });
     add("mnuPaletteExport", QStringLiteral("&Exportovat..."), QKeySequence(), [this] { ExportPalette(this); });
@@ -288,7 +294,8 @@ void MainWindow::updateTitle()
     if (doc) {
         const DrawingFile* file = m_files->fileOf(doc.get());
         const QString name = file ? QFileInfo(file->path()).fileName() : doc->name();
-        title = QStringLiteral("%1%2 – Tintomatique").arg(name, file && file->modified() ? QStringLiteral(" *") : QString());
+        title = QStringLiteral("%1%2 – Tintomatique")
+                    .arg(name, file && file->modified() ? QStringLiteral(" *") : QString());
     }
     if (windowTitle() != title)
         setWindowTitle(title);

@@ -2,8 +2,8 @@
 // The main window of the drawing program: the active document on the canvas, Czech menus,
 // the command bars as tool bars, the status bar the object model writes to, the wait
 // cursor, the host's choosers, and the add-ins loaded at start-up.
-#include <QMainWindow>
 #include <memory>
+#include <QMainWindow>
 
 class QAction;
 class QLabel;

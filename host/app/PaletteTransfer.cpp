@@ -15,9 +15,9 @@
 namespace desktop {
 
 namespace {
-const QString kFilter = QStringLiteral(
-    "Palety|*.gpl;*.ase;*.soc;*.json|Palety GIMP (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
-    "Palety LibreOffice (*.soc)|*.soc|Palety Tintomatique (*.json)|*.json");
+const QString kFilter =
+    QStringLiteral("Palety|*.gpl;*.ase;*.soc;*.json|Palety GIMP (*.gpl)|*.gpl|Adobe Swatch Exchange (*.ase)|*.ase|"
+                   "Palety LibreOffice (*.soc)|*.soc|Palety Tintomatique (*.json)|*.json");
 const QString kImportTitle = QStringLiteral("Importovat paletu");
 const QString kExportTitle = QStringLiteral("Exportovat paletu");
 }  // namespace
@@ -60,7 +60,8 @@ void ExportPalette(QWidget* parent)
             return;
         }
         bool chosen = false;
-        const QString name = QInputDialog::getItem(parent, kExportTitle, QStringLiteral("Paleta:"), names, 0, false, &chosen);
+        const QString name =
+            QInputDialog::getItem(parent, kExportTitle, QStringLiteral("Paleta:"), names, 0, false, &chosen);
         if (!chosen)
             return;
         FileDialogRequest request;

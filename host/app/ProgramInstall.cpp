@@ -13,7 +13,8 @@ namespace desktop {
 QStringList addInModuleCandidates()
 {
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.filePath(QStringLiteral(TINTO_ADDIN_FROM_PROGRAM)), program.filePath(QStringLiteral("Tintomatique.so"))};
+    return {program.filePath(QStringLiteral(TINTO_ADDIN_FROM_PROGRAM)),
+            program.filePath(QStringLiteral("Tintomatique.so"))};
 }
 
 QString registerInstalledAddInOnFirstStart(host::AddInRegistry registry)
@@ -47,7 +48,8 @@ bool describeInstallation(const host::AddIns& addIns, QStringList& lines)
         const bool found = QFileInfo(database).isFile();
         whole = whole && found;
         lines << QStringLiteral("Databáze palet: %1 (%2)")
-                     .arg(QDir::toNativeSeparators(database), found ? QStringLiteral("nalezena") : QStringLiteral("chybí"));
+                     .arg(QDir::toNativeSeparators(database),
+                          found ? QStringLiteral("nalezena") : QStringLiteral("chybí"));
     }
     if (addIns.registry().registrations().isEmpty()) {
         lines << QStringLiteral("Žádný doplněk není zaregistrován.");

@@ -13,7 +13,7 @@ class Canvas;
 
 class SelectionTool {
 public:
-    explicit SelectionTool(Canvas& canvas) : m_canvas(canvas) {}
+    explicit SelectionTool(Canvas& canvas) : m_canvas(canvas) { }
 
     void press(QPointF widgetPoint, Qt::KeyboardModifiers modifiers);
     void move(QPointF widgetPoint);

@@ -25,7 +25,8 @@ double widestLine(const host::ShapeNode& shape)
 QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
 {
     QRectF box = shape.bounds;
-    if (!shape.isGroup() && (shape.geometry == host::Geometry::Path || shape.geometry == host::Geometry::Line) && shape.path)
+    if (!shape.isGroup() && (shape.geometry == host::Geometry::Path || shape.geometry == host::Geometry::Line)
+        && shape.path)
         box = box.united(shape.path->controlPointRect());
     const double m = widestLine(shape) / 2 + 1.0;
     return box.normalized().adjusted(-m, -m, m, m);

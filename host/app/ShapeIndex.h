@@ -2,8 +2,8 @@
 // A uniform grid over the top-level drawing objects of a document: which objects may touch a
 // rectangle, in z-order, without looking at every object. Objects that cover many cells are
 // kept apart and checked on every query.
-#include <QRectF>
 #include <cstdint>
+#include <QRectF>
 #include <vector>
 
 namespace host {

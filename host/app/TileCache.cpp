@@ -3,9 +3,9 @@
 #include "host/app/ShapeIndex.h"
 #include "host/render/FillRenderer.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <QPainter>
 
 namespace desktop {
 

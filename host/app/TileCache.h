@@ -3,11 +3,11 @@
 // until an object on them changes or the zoom changes: panning and repainting cost a few
 // image copies, not a render of every object. Tiles of the previous zoom stay as stand-ins
 // until the new ones are made.
+#include <cstdint>
 #include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
-#include <cstdint>
 #include <vector>
 
 namespace desktop {
@@ -18,7 +18,7 @@ class TileCache {
 public:
     static constexpr int kTile = 256;
 
-    explicit TileCache(const ShapeIndex& index) : m_index(index) {}
+    explicit TileCache(const ShapeIndex& index) : m_index(index) { }
 
     // Pixels a point. A new scale keeps the old tiles as stand-ins (see stale()).
     void setScale(double scale);

@@ -3,7 +3,6 @@
 //     tintomatique [drawing.svg ...]        starts with the registered add-ins and the drawings
 //     tintomatique --register <module>      registers the add-in module for the current user
 //     tintomatique --help | --version
-#include "Version.h"
 #include "common/Error.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Translations.h"
@@ -15,13 +14,14 @@
 #include "host/app/ProgramInstall.h"
 #include "host/model/HostApplication.h"
 #include "host/render/RenderedHost.h"
+#include "Version.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
-#include <cstdio>
 
 namespace {
 
@@ -35,14 +35,18 @@ enum class Task { Run, Help, Version, Register, Mistake };
 
 void describe(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Kreslicí program s doplňkem Tintomatique, který přebarvuje objekty kresby podle výplně."));
+    parser.setApplicationDescription(
+        QStringLiteral("Kreslicí program s doplňkem Tintomatique, který přebarvuje objekty kresby podle výplně."));
     // Our own help and version options: their descriptions are Czech like the rest.
     parser.addOption({{QStringLiteral("h"), kHelp}, QStringLiteral("Zobrazí tuto nápovědu a skončí.")});
     parser.addOption({{QStringLiteral("v"), kVersion}, QStringLiteral("Zobrazí verzi programu a skončí.")});
-    parser.addOption({kRegister, QStringLiteral("Zaregistruje modul doplňku pro přihlášeného uživatele."),
-                      QStringLiteral("modul")});
-    parser.addOption({kCheck, QStringLiteral("Spustí program, vypíše jeho doplňky a databázi palet a skončí (kód 1, když něco chybí).")});
-    parser.addPositionalArgument(QStringLiteral("kresby"), QStringLiteral("Kresby SVG, WMF nebo EMF, které se otevřou."),
+    parser.addOption(
+        {kRegister, QStringLiteral("Zaregistruje modul doplňku pro přihlášeného uživatele."), QStringLiteral("modul")});
+    parser.addOption(
+        {kCheck,
+         QStringLiteral("Spustí program, vypíše jeho doplňky a databázi palet a skončí (kód 1, když něco chybí).")});
+    parser.addPositionalArgument(QStringLiteral("kresby"),
+                                 QStringLiteral("Kresby SVG, WMF nebo EMF, které se otevřou."),
                                  QStringLiteral("[kresba ...]"));
 }
 
@@ -68,10 +72,8 @@ Task taskOf(int argc, char** argv)
 void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tintomatique"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(TINTO_VERSION_MAJOR)
-                                                .arg(TINTO_VERSION_MINOR)
-                                                .arg(TINTO_VERSION_BUILD));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(TINTO_VERSION_MAJOR).arg(TINTO_VERSION_MINOR).arg(TINTO_VERSION_BUILD));
 }
 
 // Help, version and registration: no display needed.
@@ -88,7 +90,8 @@ int answerOnTheConsole(Task task, int argc, char** argv)
         return 0;
     }
     if (task == Task::Version) {
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
     const QString module = parser.value(kRegister);
@@ -102,7 +105,8 @@ int answerOnTheConsole(Task task, int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    std::printf("Doplněk %s je zaregistrován v %s\n", qPrintable(module), qPrintable(host::AddInRegistry::defaultFile()));
+    std::printf("Doplněk %s je zaregistrován v %s\n", qPrintable(module),
+                qPrintable(host::AddInRegistry::defaultFile()));
     return 0;
 }
 
@@ -114,16 +118,12 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         switch (style & vb::ButtonsMask) {
-        case vb::YesNo:
-            return vb::No;
+        case vb::YesNo: return vb::No;
         case vb::OKCancel:
         case vb::YesNoCancel:
-        case vb::RetryCancel:
-            return vb::Cancel;
-        case vb::AbortRetryIgnore:
-            return vb::Abort;
-        default:
-            return vb::OK;
+        case vb::RetryCancel: return vb::Cancel;
+        case vb::AbortRetryIgnore: return vb::Abort;
+        default: return vb::OK;
         }
     }
 };

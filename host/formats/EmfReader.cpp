@@ -17,24 +17,81 @@ constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr size_t kHeaderSize = 88;
 
 enum Type : uint32_t {
-    EMR_HEADER = 1, EMR_POLYBEZIER = 2, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_POLYBEZIERTO = 5,
-    EMR_POLYLINETO = 6, EMR_POLYPOLYLINE = 7, EMR_POLYPOLYGON = 8, EMR_SETWINDOWEXTEX = 9,
-    EMR_SETWINDOWORGEX = 10, EMR_SETVIEWPORTEXTEX = 11, EMR_SETVIEWPORTORGEX = 12, EMR_EOF = 14,
-    EMR_SETMAPMODE = 17, EMR_SETBKMODE = 18, EMR_SETPOLYFILLMODE = 19, EMR_SETTEXTALIGN = 22,
-    EMR_SETTEXTCOLOR = 24, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27, EMR_SCALEVIEWPORTEXTEX = 31,
-    EMR_SCALEWINDOWEXTEX = 32, EMR_SAVEDC = 33, EMR_RESTOREDC = 34, EMR_SETWORLDTRANSFORM = 35,
-    EMR_MODIFYWORLDTRANSFORM = 36, EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39,
-    EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45,
-    EMR_CHORD = 46, EMR_PIE = 47, EMR_CREATEPALETTE = 49, EMR_LINETO = 54, EMR_BEGINPATH = 59,
-    EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
-    EMR_STROKEPATH = 64, EMR_SETMITERLIMIT = 58, EMR_ABORTPATH = 68, EMR_EXCLUDECLIPRECT = 29, EMR_INTERSECTCLIPRECT = 30,
-    EMR_ARCTO = 55, EMR_POLYDRAW = 56, EMR_SELECTCLIPPATH = 67, EMR_FILLRGN = 71, EMR_PAINTRGN = 74,
-    EMR_EXTSELECTCLIPRGN = 75, EMR_POLYDRAW16 = 92, EMR_GRADIENTFILL = 118, EMR_BITBLT = 76, EMR_STRETCHBLT = 77,
-    EMR_SETDIBITSTODEVICE = 80, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
-    EMR_EXTTEXTOUTA = 83, EMR_EXTTEXTOUTW = 84, EMR_POLYBEZIER16 = 85, EMR_POLYGON16 = 86,
-    EMR_POLYLINE16 = 87, EMR_POLYBEZIERTO16 = 88, EMR_POLYLINETO16 = 89, EMR_POLYPOLYLINE16 = 90,
-    EMR_POLYPOLYGON16 = 91, EMR_CREATEMONOBRUSH = 93, EMR_CREATEDIBPATTERNBRUSHPT = 94,
-    EMR_EXTCREATEPEN = 95, EMR_CREATECOLORSPACE = 99, EMR_CREATECOLORSPACEW = 122,
+    EMR_HEADER = 1,
+    EMR_POLYBEZIER = 2,
+    EMR_POLYGON = 3,
+    EMR_POLYLINE = 4,
+    EMR_POLYBEZIERTO = 5,
+    EMR_POLYLINETO = 6,
+    EMR_POLYPOLYLINE = 7,
+    EMR_POLYPOLYGON = 8,
+    EMR_SETWINDOWEXTEX = 9,
+    EMR_SETWINDOWORGEX = 10,
+    EMR_SETVIEWPORTEXTEX = 11,
+    EMR_SETVIEWPORTORGEX = 12,
+    EMR_EOF = 14,
+    EMR_SETMAPMODE = 17,
+    EMR_SETBKMODE = 18,
+    EMR_SETPOLYFILLMODE = 19,
+    EMR_SETTEXTALIGN = 22,
+    EMR_SETTEXTCOLOR = 24,
+    EMR_SETBKCOLOR = 25,
+    EMR_MOVETOEX = 27,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
+    EMR_SAVEDC = 33,
+    EMR_RESTOREDC = 34,
+    EMR_SETWORLDTRANSFORM = 35,
+    EMR_MODIFYWORLDTRANSFORM = 36,
+    EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38,
+    EMR_CREATEBRUSHINDIRECT = 39,
+    EMR_DELETEOBJECT = 40,
+    EMR_ELLIPSE = 42,
+    EMR_RECTANGLE = 43,
+    EMR_ROUNDRECT = 44,
+    EMR_ARC = 45,
+    EMR_CHORD = 46,
+    EMR_PIE = 47,
+    EMR_CREATEPALETTE = 49,
+    EMR_LINETO = 54,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_CLOSEFIGURE = 61,
+    EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64,
+    EMR_SETMITERLIMIT = 58,
+    EMR_ABORTPATH = 68,
+    EMR_EXCLUDECLIPRECT = 29,
+    EMR_INTERSECTCLIPRECT = 30,
+    EMR_ARCTO = 55,
+    EMR_POLYDRAW = 56,
+    EMR_SELECTCLIPPATH = 67,
+    EMR_FILLRGN = 71,
+    EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75,
+    EMR_POLYDRAW16 = 92,
+    EMR_GRADIENTFILL = 118,
+    EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80,
+    EMR_STRETCHDIBITS = 81,
+    EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTA = 83,
+    EMR_EXTTEXTOUTW = 84,
+    EMR_POLYBEZIER16 = 85,
+    EMR_POLYGON16 = 86,
+    EMR_POLYLINE16 = 87,
+    EMR_POLYBEZIERTO16 = 88,
+    EMR_POLYLINETO16 = 89,
+    EMR_POLYPOLYLINE16 = 90,
+    EMR_POLYPOLYGON16 = 91,
+    EMR_CREATEMONOBRUSH = 93,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94,
+    EMR_EXTCREATEPEN = 95,
+    EMR_CREATECOLORSPACE = 99,
+    EMR_CREATECOLORSPACEW = 122,
 };
 
 // count points of 16-bit (small) or 32-bit coordinates.
@@ -134,7 +191,7 @@ std::vector<QRectF> regionRects(FieldCursor& c, uint32_t size)
 
 class EmfPlayer {
 public:
-    EmfPlayer(MetafileCanvas& canvas, SkippedRecords& skipped) : m_canvas(canvas), m_skipped(skipped) {}
+    EmfPlayer(MetafileCanvas& canvas, SkippedRecords& skipped) : m_canvas(canvas), m_skipped(skipped) { }
     void play(const MetafileRecord& r, uint32_t type);
 
 private:
@@ -203,10 +260,22 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     m_type = type;
     FieldCursor c(r, 8);  // the fields follow the type and the size
     switch (type) {
-    case EMR_SETWINDOWEXTEX: dc.windowExt = size(c); mapping(); break;
-    case EMR_SETWINDOWORGEX: dc.windowOrg = c.pointl(); mapping(); break;
-    case EMR_SETVIEWPORTEXTEX: dc.viewportExt = size(c); mapping(); break;
-    case EMR_SETVIEWPORTORGEX: dc.viewportOrg = c.pointl(); mapping(); break;
+    case EMR_SETWINDOWEXTEX:
+        dc.windowExt = size(c);
+        mapping();
+        break;
+    case EMR_SETWINDOWORGEX:
+        dc.windowOrg = c.pointl();
+        mapping();
+        break;
+    case EMR_SETVIEWPORTEXTEX:
+        dc.viewportExt = size(c);
+        mapping();
+        break;
+    case EMR_SETVIEWPORTORGEX:
+        dc.viewportOrg = c.pointl();
+        mapping();
+        break;
     case EMR_SCALEVIEWPORTEXTEX:
     case EMR_SCALEWINDOWEXTEX: {
         const double xNum = c.i32(), xDen = c.i32(), yNum = c.i32(), yDen = c.i32();
@@ -219,7 +288,10 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
         mapping();
         break;
     }
-    case EMR_SETMAPMODE: dc.mapMode = int(c.u32()); mapping(); break;
+    case EMR_SETMAPMODE:
+        dc.mapMode = int(c.u32());
+        mapping();
+        break;
     case EMR_SETBKMODE: dc.bkMode = int(c.u32()); break;
     case EMR_SETPOLYFILLMODE: dc.polyFillMode = int(c.u32()); break;
     case EMR_SETTEXTALIGN: dc.textAlign = int(c.u32()); break;
@@ -228,7 +300,10 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     case EMR_SETMITERLIMIT: dc.miterLimit = std::clamp(double(c.u32()), 1.0, 1000.0); break;
     case EMR_SAVEDC: m_canvas.saveDc(); break;
     case EMR_RESTOREDC: m_canvas.restoreDc(c.i32()); break;
-    case EMR_SETWORLDTRANSFORM: dc.world = c.xform(); mapping(); break;
+    case EMR_SETWORLDTRANSFORM:
+        dc.world = c.xform();
+        mapping();
+        break;
     case EMR_MODIFYWORLDTRANSFORM: {
         const QTransform x = c.xform();
         switch (c.u32()) {
@@ -348,9 +423,9 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
     case EMR_ARC:
     case EMR_CHORD:
     case EMR_PIE: {
-        const auto kind = type == EMR_ARC   ? MetafileCanvas::ArcKind::Arc
-                          : type == EMR_PIE ? MetafileCanvas::ArcKind::Pie
-                                            : MetafileCanvas::ArcKind::Chord;
+        const auto kind = type == EMR_ARC ? MetafileCanvas::ArcKind::Arc
+            : type == EMR_PIE             ? MetafileCanvas::ArcKind::Pie
+                                          : MetafileCanvas::ArcKind::Chord;
         const QRectF box = c.rectl();
         const QPointF start = c.pointl();
         m_canvas.arc(kind, box, start, c.pointl());
@@ -396,12 +471,14 @@ void EmfPlayer::play(const MetafileRecord& r, uint32_t type)
                 continue;
             }
             if (corners == 3) {
-                m_canvas.gradientTriangle(QPolygonF({vertex[index[0]].first, vertex[index[1]].first, vertex[index[2]].first}),
-                                          {vertex[index[0]].second, vertex[index[1]].second, vertex[index[2]].second});
+                m_canvas.gradientTriangle(
+                    QPolygonF({vertex[index[0]].first, vertex[index[1]].first, vertex[index[2]].first}),
+                    {vertex[index[0]].second, vertex[index[1]].second, vertex[index[2]].second});
             } else {
-                m_canvas.gradientRectangle(QRectF(vertex[index[0]].first, vertex[index[1]].first), vertex[index[0]].second,
-                                           vertex[index[1]].second,
-                                           mode == 1 ? MetafileCanvas::GradientAxis::Vertical : MetafileCanvas::GradientAxis::Horizontal);
+                m_canvas.gradientRectangle(QRectF(vertex[index[0]].first, vertex[index[1]].first),
+                                           vertex[index[0]].second, vertex[index[1]].second,
+                                           mode == 1 ? MetafileCanvas::GradientAxis::Vertical
+                                                     : MetafileCanvas::GradientAxis::Horizontal);
             }
         }
         break;
@@ -530,8 +607,9 @@ QRectF readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
     const QSizeF perMm = known ? QSizeF(devX / mmX, devY / mmY) : QSizeF(96 / 25.4, 96 / 25.4);
     const double kx = 72 / 25.4 / perMm.width(), ky = 72 / 25.4 / perMm.height();
     // Device pixels to points, the frame's corner at the origin.
-    const QTransform toPoints = QTransform::fromTranslate(-frame.left() / 100 * perMm.width(), -frame.top() / 100 * perMm.height()) *
-                                QTransform::fromScale(kx, ky);
+    const QTransform toPoints =
+        QTransform::fromTranslate(-frame.left() / 100 * perMm.width(), -frame.top() / 100 * perMm.height())
+        * QTransform::fromScale(kx, ky);
     MetafileCanvas canvas(document, group, toPoints, perMm);
     canvas.setTableSize(size_t(handles) + 1);
 

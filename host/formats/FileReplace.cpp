@@ -30,24 +30,16 @@ QString reason(int error)
 {
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("na disku není dost místa.");
+    case EDQUOT: return QStringLiteral("na disku není dost místa.");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("přístup byl odepřen.");
-    case EROFS:
-        return QStringLiteral("disk je jen pro čtení.");
+    case EPERM: return QStringLiteral("přístup byl odepřen.");
+    case EROFS: return QStringLiteral("disk je jen pro čtení.");
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("složka neexistuje.");
-    case ELOOP:
-        return QStringLiteral("symbolické odkazy tvoří smyčku.");
-    case EISDIR:
-        return QStringLiteral("na tom místě není soubor.");
-    case EIO:
-        return QStringLiteral("chyba zápisu na disk.");
-    default:
-        return QStringLiteral("chyba systému %1.").arg(error);
+    case ENOTDIR: return QStringLiteral("složka neexistuje.");
+    case ELOOP: return QStringLiteral("symbolické odkazy tvoří smyčku.");
+    case EISDIR: return QStringLiteral("na tom místě není soubor.");
+    case EIO: return QStringLiteral("chyba zápisu na disk.");
+    default: return QStringLiteral("chyba systému %1.").arg(error);
     }
 }
 
@@ -83,7 +75,7 @@ public:
         const QFileInfo info(target);
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-                     + QString::number(QRandomGenerator::global()->generate(), 36);
+                + QString::number(QRandomGenerator::global()->generate(), 36);
             // 0666 less the user's umask: a new drawing gets the mode any new file gets.
             m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST)
@@ -164,7 +156,7 @@ void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QString target = resolveLinks(path);
     const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         fail(path, EISDIR);

@@ -5,9 +5,9 @@
 //
 // A symbolic link is followed: the file it names is replaced and the link stays. The replaced
 // file's permissions are kept, and its owner and group where the user may set them.
+#include <functional>
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 namespace host {
 

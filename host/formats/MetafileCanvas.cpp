@@ -32,19 +32,19 @@ int hatchPattern(int hatch)
     case 2: return 23;  // forward diagonal (\)
     case 3: return 24;  // backward diagonal (/)
     case 4: return 30;  // cross
-    default: return 34; // diagonal cross
+    default: return 34;  // diagonal cross
     }
 }
 
 int dashStyle(int penStyle)
 {
     switch (penStyle & 0xF) {
-    case gdi::PS_DASH: return 4;        // dash
-    case gdi::PS_DOT: return 2;         // square dot
+    case gdi::PS_DASH: return 4;  // dash
+    case gdi::PS_DOT: return 2;  // square dot
     case gdi::PS_DASHDOT: return 5;
     case gdi::PS_DASHDOTDOT: return 6;
     case gdi::PS_ALTERNATE: return 2;
-    default: return 1;                  // solid, inside frame, user style
+    default: return 1;  // solid, inside frame, user style
     }
 }
 
@@ -68,8 +68,12 @@ bool finite(const QTransform& t)
 
 }  // namespace
 
-MetafileCanvas::MetafileCanvas(DocumentModel& document, ShapeNode& group, const QTransform& deviceToPoints, QSizeF pixelsPerMm)
-    : m_document(document), m_group(group), m_deviceToPoints(deviceToPoints), m_pixelsPerMm(pixelsPerMm)
+MetafileCanvas::MetafileCanvas(DocumentModel& document, ShapeNode& group, const QTransform& deviceToPoints,
+                               QSizeF pixelsPerMm)
+    : m_document(document)
+    , m_group(group)
+    , m_deviceToPoints(deviceToPoints)
+    , m_pixelsPerMm(pixelsPerMm)
 {
 }
 
@@ -185,7 +189,8 @@ const QTransform& MetafileCanvas::toPoints()
     default: break;
     }
     // device = (logical - windowOrg) * s + viewportOrg
-    const QTransform page(sx, 0, 0, sy, d.viewportOrg.x() - d.windowOrg.x() * sx, d.viewportOrg.y() - d.windowOrg.y() * sy);
+    const QTransform page(sx, 0, 0, sy, d.viewportOrg.x() - d.windowOrg.x() * sx,
+                          d.viewportOrg.y() - d.windowOrg.y() * sy);
     QTransform map = d.world * page * m_deviceToPoints;
     if (!finite(map))
         map = page * m_deviceToPoints;
@@ -201,9 +206,7 @@ FillData MetafileCanvas::fillFromBrush() const
     FillData fill;
     const Brush& b = m_dc.brush;
     switch (b.style) {
-    case gdi::BS_NULL:
-        fill.visible = word::tri::False;
-        break;
+    case gdi::BS_NULL: fill.visible = word::tri::False; break;
     case gdi::BS_HATCHED:
         fill.foreColor = int32_t(rgb(b.color));
         fill.backColor = int32_t(rgb(m_dc.bkColor));
@@ -440,8 +443,13 @@ void MetafileCanvas::polylineTo(const QPolygonF& points)
     all.reserve(points.size() + 1);
     all << m_dc.position << points;
     m_dc.position = points.back();
-    emitPath([&] { QPainterPath p; p.addPolygon(all); return p; }(), PathUse::Stroke,
-             all.size() == 2 ? word::shape::Line : word::shape::Freeform);
+    emitPath(
+        [&] {
+            QPainterPath p;
+            p.addPolygon(all);
+            return p;
+        }(),
+        PathUse::Stroke, all.size() == 2 ? word::shape::Line : word::shape::Freeform);
 }
 
 void MetafileCanvas::moveTo(QPointF p)
@@ -470,7 +478,8 @@ void MetafileCanvas::roundRect(const QRectF& box, QSizeF corner)
 {
     QPainterPath p;
     const QRectF b = box.normalized();
-    p.addRoundedRect(b, std::min(std::abs(corner.width()) / 2, b.width() / 2), std::min(std::abs(corner.height()) / 2, b.height() / 2));
+    p.addRoundedRect(b, std::min(std::abs(corner.width()) / 2, b.width() / 2),
+                     std::min(std::abs(corner.height()) / 2, b.height() / 2));
     if (m_inPath)
         return addToPath(p);
     emitPath(p, PathUse::Both, word::shape::Freeform);

@@ -6,12 +6,12 @@
 // are ("Freeform 12", "Rectangle 3").
 #include "host/model/FillData.h"
 
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QTransform>
 #include <array>
 #include <memory>
 #include <optional>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
 #include <variant>
 #include <vector>
 
@@ -39,10 +39,11 @@ constexpr int TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BA
 
 struct Pen {
     int style = gdi::PS_SOLID;  // dash style in the low four bits, end cap and join above
-    double width = 0;           // logical units; 0 is one device pixel
+    double width = 0;  // logical units; 0 is one device pixel
     uint32_t color = 0;
     enum class Kind { Plain, Cosmetic } kind = Kind::Plain;  // a cosmetic pen is one device pixel wide
-    std::vector<double> userStyle = {};  // PS_USERSTYLE: dash and gap lengths, logical units (device units when cosmetic)
+    std::vector<double> userStyle =
+        {};  // PS_USERSTYLE: dash and gap lengths, logical units (device units when cosmetic)
 };
 struct Brush {
     int style = gdi::BS_SOLID;
@@ -54,7 +55,7 @@ struct Font {
     double height = 12;  // logical units (negative: character height)
     QString face;
 };
-struct OtherObject {};  // palettes, regions: take a slot, draw nothing
+struct OtherObject { };  // palettes, regions: take a slot, draw nothing
 using GdiObject = std::variant<std::monostate, Pen, Brush, Font, OtherObject>;
 
 struct DcState {

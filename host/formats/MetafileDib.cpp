@@ -71,7 +71,8 @@ QImage decodeRle(const uint8_t* data, size_t length, int width, int height, bool
             if (at + bytes > length)
                 break;
             for (int i = 0; i < value; ++i)
-                put(bpp == 8 ? data[at + size_t(i)] : (i % 2 ? data[at + size_t(i / 2)] & 0xF : data[at + size_t(i / 2)] >> 4));
+                put(bpp == 8 ? data[at + size_t(i)]
+                             : (i % 2 ? data[at + size_t(i / 2)] & 0xF : data[at + size_t(i / 2)] >> 4));
             at += (bytes + 1) & ~size_t(1);
         }
     }
@@ -110,7 +111,8 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
     height = height < 0 ? -height : height;
     if (width <= 0 || height <= 0 || width > kMaxDibPixels || height > kMaxDibPixels || width * height > kMaxDibPixels)
         r.bad(QStringLiteral("bitmapa má nepřípustné rozměry"));
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32 && !(bpp == 0 && compression >= BI_JPEG))
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32
+        && !(bpp == 0 && compression >= BI_JPEG))
         r.bad(QStringLiteral("bitmapa má nepřípustnou barevnou hloubku"));
 
     // Colour table (or the three masks of BI_BITFIELDS).
@@ -133,8 +135,8 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
             mask = m.u32();
         if (headerSize == 40)
             tableSize = 12;
-    } else if (compression != BI_RGB && compression != BI_JPEG && compression != BI_PNG &&
-               !(compression == BI_RLE8 && bpp == 8) && !(compression == BI_RLE4 && bpp == 4)) {
+    } else if (compression != BI_RGB && compression != BI_JPEG && compression != BI_PNG
+               && !(compression == BI_RLE8 && bpp == 8) && !(compression == BI_RLE4 && bpp == 4)) {
         return {};  // other encodings are not drawn
     }
     r.needArray(tableAt, tableCount, itemSize);
@@ -187,7 +189,8 @@ QImage decodeDib(const MetafileRecord& r, size_t infoAt, int64_t bitsAt, bool pa
             case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
             default: {
                 const uint8_t* p = row + 4 * x;
-                const uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+                const uint32_t v =
+                    uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
                 out[x] = qRgb(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
             }
             }

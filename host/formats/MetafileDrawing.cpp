@@ -52,7 +52,8 @@ std::shared_ptr<DocumentModel> openMetafile(const QString& path, HostApplication
     if (!file.open(QIODevice::ReadOnly))
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze otevřít: %2").arg(name, file.errorString()));
     if (file.size() > kMaxMetafileBytes)
-        throw badFile(name, MetafileFault{-1, QStringLiteral("soubor je větší než %1 MB").arg(kMaxMetafileBytes >> 20)});
+        throw badFile(name,
+                      MetafileFault{-1, QStringLiteral("soubor je větší než %1 MB").arg(kMaxMetafileBytes >> 20)});
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze otevřít: %2").arg(name, file.errorString()));

@@ -7,9 +7,9 @@
 //
 // A Windows Metafile (placeable or standard) or an Enhanced Metafile becomes one group of
 // drawing objects, named as converted pictures are named ("Freeform 12", "Rectangle 3").
+#include <memory>
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 namespace host {
 

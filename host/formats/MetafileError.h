@@ -4,8 +4,8 @@
 // message that names the file and the place.
 #include "common/Error.h"
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 namespace host::metafile {
 

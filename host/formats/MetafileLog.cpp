@@ -18,20 +18,23 @@ SkippedRecords::~SkippedRecords()
     QStringList kinds;
     for (const auto& [type, count] : m_unsupported)
         kinds << QStringLiteral("%1 ×%2").arg(typeText(type)).arg(count);
-    qCInfo(lcMetafile).noquote() << m_format << "records skipped: unsupported" << (kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(", ")))
+    qCInfo(lcMetafile).noquote() << m_format << "records skipped: unsupported"
+                                 << (kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(", ")))
                                  << "| damaged" << m_damaged;
 }
 
 void SkippedRecords::unsupported(uint32_t type, int64_t offset)
 {
     ++m_unsupported[type];
-    qCDebug(lcMetafile).noquote() << m_format << "record" << typeText(type) << "at offset" << offset << "skipped: not supported";
+    qCDebug(lcMetafile).noquote() << m_format << "record" << typeText(type) << "at offset" << offset
+                                  << "skipped: not supported";
 }
 
 void SkippedRecords::damaged(uint32_t type, int64_t offset, const QString& why)
 {
     ++m_damaged;
-    qCDebug(lcMetafile).noquote() << m_format << "record" << typeText(type) << "at offset" << offset << "skipped as damaged:" << why;
+    qCDebug(lcMetafile).noquote() << m_format << "record" << typeText(type) << "at offset" << offset
+                                  << "skipped as damaged:" << why;
 }
 
 }  // namespace host::metafile

@@ -3,10 +3,10 @@
 // as unsupported or as damaged, is named with its place in the file, so that a user's odd
 // file can be diagnosed (QT_LOGGING_RULES="tintomatique.metafile.debug=true" shows each one;
 // a summary per file is logged as info).
-#include <QLoggingCategory>
-#include <QString>
 #include <cstdint>
 #include <map>
+#include <QLoggingCategory>
+#include <QString>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMetafile)
 
@@ -14,7 +14,7 @@ namespace host::metafile {
 
 class SkippedRecords {
 public:
-    explicit SkippedRecords(const char* format) : m_format(format) {}
+    explicit SkippedRecords(const char* format) : m_format(format) { }
     SkippedRecords(const SkippedRecords&) = delete;
     SkippedRecords& operator=(const SkippedRecords&) = delete;
     // Logs the summary of what was skipped.

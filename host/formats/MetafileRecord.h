@@ -4,18 +4,18 @@
 // offset in the file. Values are little-endian as the formats store them.
 #include "host/formats/MetafileError.h"
 
+#include <cstdint>
+#include <cstring>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
-#include <cstdint>
-#include <cstring>
 
 namespace host::metafile {
 
 class MetafileRecord {
 public:
-    MetafileRecord(const uint8_t* data, size_t size, int64_t offset) : m_data(data), m_size(size), m_offset(offset) {}
+    MetafileRecord(const uint8_t* data, size_t size, int64_t offset) : m_data(data), m_size(size), m_offset(offset) { }
 
     size_t size() const { return m_size; }
     int64_t offset() const { return m_offset; }
@@ -27,14 +27,22 @@ public:
         if (at > m_size || length > m_size - at)
             fault(m_offset, QStringLiteral("záznam je kratší, než jeho obsah vyžaduje"));
     }
-    uint8_t u8(size_t at) const { need(at, 1); return m_data[at]; }
-    uint16_t u16(size_t at) const { need(at, 2); return uint16_t(m_data[at] | (m_data[at + 1] << 8)); }
+    uint8_t u8(size_t at) const
+    {
+        need(at, 1);
+        return m_data[at];
+    }
+    uint16_t u16(size_t at) const
+    {
+        need(at, 2);
+        return uint16_t(m_data[at] | (m_data[at + 1] << 8));
+    }
     int16_t i16(size_t at) const { return int16_t(u16(at)); }
     uint32_t u32(size_t at) const
     {
         need(at, 4);
-        return uint32_t(m_data[at]) | (uint32_t(m_data[at + 1]) << 8) | (uint32_t(m_data[at + 2]) << 16) |
-               (uint32_t(m_data[at + 3]) << 24);
+        return uint32_t(m_data[at]) | (uint32_t(m_data[at + 1]) << 8) | (uint32_t(m_data[at + 2]) << 16)
+            | (uint32_t(m_data[at + 3]) << 24);
     }
     int32_t i32(size_t at) const { return int32_t(u32(at)); }
     float f32(size_t at) const
@@ -61,7 +69,7 @@ private:
 // Reads a record's fields one after the other from a starting byte.
 class FieldCursor {
 public:
-    explicit FieldCursor(const MetafileRecord& r, size_t at = 0) : m_r(r), m_at(at) {}
+    explicit FieldCursor(const MetafileRecord& r, size_t at = 0) : m_r(r), m_at(at) { }
 
     const MetafileRecord& record() const { return m_r; }
     size_t at() const { return m_at; }
@@ -119,8 +127,7 @@ public:
     }
 
 private:
-    template <class T>
-    T take(T value, size_t bytes)
+    template <class T> T take(T value, size_t bytes)
     {
         m_at += bytes;
         return value;

@@ -1,7 +1,7 @@
 // saveMetafileAsSvg: a drawing document written as a new SVG file, with the paint of the
 // SVG writer (colours, paint servers and our fill record for fills SVG cannot say).
-#include "host/formats/MetafileDrawing.h"
 #include "host/formats/FileReplace.h"
+#include "host/formats/MetafileDrawing.h"
 
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgPaint.h"
@@ -9,9 +9,9 @@
 #include "host/model/DocumentModel.h"
 #include "host/render/FillRenderer.h"
 
+#include <pugixml.hpp>
 #include <QBuffer>
 #include <QFileInfo>
-#include <pugixml.hpp>
 #include <sstream>
 
 namespace host {
@@ -102,7 +102,7 @@ QString color(int32_t rgb)
 
 class Writer {
 public:
-    explicit Writer(const QString& baseDir) : m_baseDir(baseDir) {}
+    explicit Writer(const QString& baseDir) : m_baseDir(baseDir) { }
     void shape(pugi::xml_node parent, const ShapeNode& s);
     PaintServerSet& servers() { return m_servers; }
 
@@ -238,7 +238,8 @@ void saveMetafileAsSvg(const DocumentModel& document, const QString& requestedPa
     set(root, "xmlns:tinto", QString::fromLatin1(kNamespaceUri));
     set(root, "width", num(page.width()) + QStringLiteral("pt"));
     set(root, "height", num(page.height()) + QStringLiteral("pt"));
-    set(root, "viewBox", QStringLiteral("%1 %2 %3 %4").arg(num(page.left()), num(page.top()), num(page.width()), num(page.height())));
+    set(root, "viewBox",
+        QStringLiteral("%1 %2 %3 %4").arg(num(page.left()), num(page.top()), num(page.width()), num(page.height())));
     pugi::xml_node defs = root.append_child("defs");
     Writer writer(QFileInfo(path).absolutePath());
     for (const auto& s : document.shapes())

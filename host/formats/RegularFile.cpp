@@ -16,7 +16,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> bytes;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes) {
         QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
         qsizetype done = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // Reading a file a drawing links to: only a regular file is read (a FIFO, a device or a folder
 // would block or never end), and only up to a size.
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace host {
 

@@ -3,20 +3,20 @@
 #include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/SvgError.h"
-#include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgFillRecord.h"
+#include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgPaintWriter.h"
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTagPatch.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
-#include <QFileInfo>
-#include <QSet>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
 #include <sstream>
 
 namespace host {
@@ -61,7 +61,7 @@ bool inStyle(Origin o)
 // One element's changes, on its attributes and in its style attribute.
 class ElementChanges {
 public:
-    explicit ElementChanges(pugi::xml_node el) : m_el(el), m_style(QString::fromUtf8(el.attribute("style").value())) {}
+    explicit ElementChanges(pugi::xml_node el) : m_el(el), m_style(QString::fromUtf8(el.attribute("style").value())) { }
 
     // Writes property where the element's value came from (the style attribute beats
     // sheets; !important sheets need !important).
@@ -69,7 +69,8 @@ public:
     {
         const QString prop = QString::fromLatin1(property);
         if (inStyle(origin)) {
-            m_style = setDeclaration(m_style, prop, origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
+            m_style = setDeclaration(m_style, prop,
+                                     origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
             m_styleChanged = true;
         } else {
             m_attrs[QByteArray(property)] = value;
@@ -161,25 +162,26 @@ size_t bitsOf(double v)
 size_t FillHash::operator()(const FillData& f) const
 {
     size_t h = size_t(f.type);
-    for (const size_t v : {size_t(f.visible), size_t(uint32_t(f.foreColor)), size_t(uint32_t(f.backColor)),
-                           std::hash<float>{}(f.transparency), size_t(f.gradientColorType), size_t(f.gradientStyle),
-                           size_t(f.gradientVariant), std::hash<float>{}(f.gradientDegree), size_t(f.presetGradient),
-                           size_t(f.textureType), size_t(f.presetTexture), size_t(f.pattern),
-                           std::hash<const void*>{}(f.image.get())})
+    for (const size_t v :
+         {size_t(f.visible), size_t(uint32_t(f.foreColor)), size_t(uint32_t(f.backColor)),
+          std::hash<float>{}(f.transparency), size_t(f.gradientColorType), size_t(f.gradientStyle),
+          size_t(f.gradientVariant), std::hash<float>{}(f.gradientDegree), size_t(f.presetGradient),
+          size_t(f.textureType), size_t(f.presetTexture), size_t(f.pattern), std::hash<const void*>{}(f.image.get())})
         h = mix(h, v);
     return h;
 }
 
 size_t LineHash::operator()(const LineData& l) const
 {
-    return mix(mix(mix(size_t(l.visible), size_t(uint32_t(l.foreColor))), std::hash<float>{}(l.weight)), size_t(l.dashStyle));
+    return mix(mix(mix(size_t(l.visible), size_t(uint32_t(l.foreColor))), std::hash<float>{}(l.weight)),
+               size_t(l.dashStyle));
 }
 
 bool ExactTransform::operator==(const ExactTransform& o) const
 {
-    return t.m11() == o.t.m11() && t.m12() == o.t.m12() && t.m13() == o.t.m13() && t.m21() == o.t.m21() &&
-           t.m22() == o.t.m22() && t.m23() == o.t.m23() && t.m31() == o.t.m31() && t.m32() == o.t.m32() &&
-           t.m33() == o.t.m33();
+    return t.m11() == o.t.m11() && t.m12() == o.t.m12() && t.m13() == o.t.m13() && t.m21() == o.t.m21()
+        && t.m22() == o.t.m22() && t.m23() == o.t.m23() && t.m31() == o.t.m31() && t.m32() == o.t.m32()
+        && t.m33() == o.t.m33();
 }
 
 size_t TransformHash::operator()(const ExactTransform& e) const
@@ -238,16 +240,16 @@ struct Written {
     bool fill;
     bool line;
     bool opacity = false;  // fill-opacity written
-    bool inCopy = false;   // written into its instance's own copy of the content
+    bool inCopy = false;  // written into its instance's own copy of the content
 };
 
 // An instance of a <use> whose content gets a copy of its own: its objects differ from other
 // instances of the same content on an element they share.
 struct InstanceCopy {
-    uint32_t use = 0;                 // the <use>'s place
-    pugi::xml_node target;            // the content it shows
-    std::vector<Written*> shapes;     // its changed objects written inside the content
-    QString id;                       // of the copy
+    uint32_t use = 0;  // the <use>'s place
+    pugi::xml_node target;  // the content it shows
+    std::vector<Written*> shapes;  // its changed objects written inside the content
+    QString id;  // of the copy
 };
 
 // The element-children indexes from ancestor down to node; false when node is not below it.
@@ -298,7 +300,8 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
         c.set("fill", p.paint, src.fillOrigin);
         const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
         if (p.opacity < 1.0 || hasOpacity) {
-            c.set("fill-opacity", numberText(p.opacity), inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
+            c.set("fill-opacity", numberText(p.opacity),
+                  inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
             w.opacity = true;
         }
         if (p.record) {
@@ -317,7 +320,8 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
         if (l.visible == word::tri::False)
             c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
         else {
-            c.set("stroke", colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
+            c.set("stroke",
+                  colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
                   src.strokeOrigin);
             if (!(l.weight == before.weight) || before.visible == word::tri::False)
                 c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
@@ -400,12 +404,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 if (alike)
                     continue;
                 for (const auto& [shape, src] : *e) {
-                    if (!src->instance || !(changed(shape, src) || directChanged) || copyOf.contains(src->instance) ||
-                        src->instance >= elements.size())
+                    if (!src->instance || !(changed(shape, src) || directChanged) || copyOf.contains(src->instance)
+                        || src->instance >= elements.size())
                         continue;
                     const pugi::xml_node use = elements[src->instance];
                     const QString ref = QString::fromUtf8(use.attribute(hrefName(use)).value()).trimmed();
-                    const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
+                    const pugi::xml_node target =
+                        ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
                     if (!target)
                         continue;
                     copyOf.insert(src->instance, copies.size());
@@ -414,9 +419,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
             }
             std::vector<int> path;
             for (Written& w : written)
-                if (auto k = copyOf.constFind(w.source->instance); k != copyOf.constEnd() &&
-                    w.source->element != w.source->instance && w.source->element < elements.size() &&
-                    pathFrom(copies[*k].target, elements[w.source->element], path)) {
+                if (auto k = copyOf.constFind(w.source->instance); k != copyOf.constEnd()
+                    && w.source->element != w.source->instance && w.source->element < elements.size()
+                    && pathFrom(copies[*k].target, elements[w.source->element], path)) {
                     w.inCopy = true;
                     copies[*k].shapes.push_back(&w);
                 }
@@ -482,8 +487,8 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         if (!copies.empty()) {
             std::vector<int> path;
             for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
-                if (auto k = copyOf.constFind(it->instance); k != copyOf.constEnd() && it->element < elements.size() &&
-                    it->element != it->instance && pathFrom(copies[*k].target, elements[it->element], path))
+                if (auto k = copyOf.constFind(it->instance); k != copyOf.constEnd() && it->element < elements.size()
+                    && it->element != it->instance && pathFrom(copies[*k].target, elements[it->element], path))
                     intoCopies.push_back({&*it, *k, path});
         }
 

@@ -11,12 +11,12 @@
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
 
-#include <QHash>
-#include <QString>
-#include <QTransform>
 #include <map>
 #include <memory>
 #include <optional>
+#include <QHash>
+#include <QString>
+#include <QTransform>
 #include <unordered_map>
 #include <vector>
 
@@ -32,27 +32,26 @@ namespace svg {
 // of a drawing, so it is small: transforms, fills and lines are numbers into the drawing's
 // tables of distinct values (most objects share them).
 struct ShapeSource {
-    uint32_t element = 0;        // the element whose paint is written: its place among the
-                                 // file's elements in document order (the root is 0)
-    uint32_t instance = 0;       // the outermost <use> showing it (0: none)
-    uint32_t toPoints = 0;       // the element's user units to document points
-    uint32_t fill = 0;           // as read or last saved
+    uint32_t element = 0;  // the element whose paint is written: its place among the
+                           // file's elements in document order (the root is 0)
+    uint32_t instance = 0;  // the outermost <use> showing it (0: none)
+    uint32_t toPoints = 0;  // the element's user units to document points
+    uint32_t fill = 0;  // as read or last saved
     uint32_t line = 0;
-    uint32_t fileFill = 0;       // as read from the file, before any save
+    uint32_t fileFill = 0;  // as read from the file, before any save
     uint32_t fileLine = 0;
-    double opacity = 1.0;        // the product of the opacities of the element and its ancestors
+    double opacity = 1.0;  // the product of the opacities of the element and its ancestors
     Origin fillOrigin = Origin::Inherited;
     Origin fillOpacityOrigin = Origin::Inherited;
     Origin strokeOrigin = Origin::Inherited;
     Origin strokeOpacityOrigin = Origin::Inherited;
     Origin strokeWidthOrigin = Origin::Inherited;
-    Origin fileFillOrigin = Origin::Inherited;         // as in the file, before any save
+    Origin fileFillOrigin = Origin::Inherited;  // as in the file, before any save
     Origin fileFillOpacityOrigin = Origin::Inherited;
 };
 
 // Distinct values, each stored once and named by its place.
-template <class T, class Hash>
-class ValueTable {
+template <class T, class Hash> class ValueTable {
 public:
     uint32_t add(const T& value)
     {

@@ -125,7 +125,8 @@ bool Entities::expand(const char* text, std::string& out, int nesting, const Ent
         if (name.size() > 1 && name[0] == '#') {
             const bool hex = name[1] == 'x' || name[1] == 'X';
             bool ok = false;
-            const uint code = QByteArray(name.data() + (hex ? 2 : 1), qsizetype(name.size() - (hex ? 2 : 1))).toUInt(&ok, hex ? 16 : 10);
+            const uint code = QByteArray(name.data() + (hex ? 2 : 1), qsizetype(name.size() - (hex ? 2 : 1)))
+                                  .toUInt(&ok, hex ? 16 : 10);
             if (ok && code > 0 && code <= 0x10FFFF) {
                 appendUtf8(out, char32_t(code));
                 ++m_expanded;
@@ -143,7 +144,8 @@ bool Entities::expand(const char* text, std::string& out, int nesting, const Ent
             break;
     }
     if (m_expanded > limits.maxExpandedBytes) {
-        fault = {QStringLiteral("rozvinuté entity XML by byly příliš velké (více než %1 kB)").arg(limits.maxExpandedBytes / 1024),
+        fault = {QStringLiteral("rozvinuté entity XML by byly příliš velké (více než %1 kB)")
+                     .arg(limits.maxExpandedBytes / 1024),
                  true};
         return false;
     }

@@ -3,10 +3,10 @@
 // editors export them, expanded where attribute values and text refer to them. Only entities
 // whose whole text is in the file are accepted: an external one (SYSTEM, PUBLIC), a parameter
 // entity, an entity that refers to itself or an expansion that grows past a bound is refused.
-#include <QByteArray>
-#include <QString>
 #include <map>
 #include <pugixml.hpp>
+#include <QByteArray>
+#include <QString>
 #include <string>
 
 namespace host::svg {
@@ -20,7 +20,7 @@ struct EntityFault {
 
 struct EntityLimits {
     qint64 maxExpandedBytes = 1024 * 1024;  // every reference of the document expanded, together
-    int maxNesting = 16;                    // entities referring to entities
+    int maxNesting = 16;  // entities referring to entities
 };
 
 class Entities {

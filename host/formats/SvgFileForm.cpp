@@ -35,7 +35,8 @@ bool gunzip(const QByteArray& in, qint64 maxBytes, QByteArray& out, QString& fau
             fault = QStringLiteral("rozbalený soubor je příliš velký (nejvýše %1 MB)").arg(maxBytes / (1024 * 1024));
             break;
         }
-        if (rc == Z_STREAM_END && z.avail_in > 0 && isGzip(QByteArray::fromRawData(reinterpret_cast<const char*>(z.next_in), 2))) {
+        if (rc == Z_STREAM_END && z.avail_in > 0
+            && isGzip(QByteArray::fromRawData(reinterpret_cast<const char*>(z.next_in), 2))) {
             inflateReset(&z);
             continue;
         }
@@ -163,9 +164,9 @@ QByteArray FileForm::encode(const QByteArray& text) const
         return m_fileBytes;
     // A byte order mark is text like any other here.
     const QByteArray bytes = m_encoding.isEmpty()
-                                 ? text
-                                 : encodeAs(m_encoding, QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
-                                                            .decode(text));
+        ? text
+        : encodeAs(m_encoding,
+                   QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(text));
     return m_gzip ? gzip(bytes) : bytes;
 }
 

@@ -27,9 +27,9 @@ public:
 
 private:
     bool m_gzip = false;
-    QByteArray m_encoding;    // empty: the text is the file's (UTF-8 or not convertible)
-    QByteArray m_textHash;    // of the text decode() or saved() last gave
-    QByteArray m_fileBytes;   // the compressed file then (a packed file does not pack the same twice)
+    QByteArray m_encoding;  // empty: the text is the file's (UTF-8 or not convertible)
+    QByteArray m_textHash;  // of the text decode() or saved() last gave
+    QByteArray m_fileBytes;  // the compressed file then (a packed file does not pack the same twice)
 };
 
 }  // namespace host::svg

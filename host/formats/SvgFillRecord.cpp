@@ -49,21 +49,37 @@ bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bo
         const QString key = part.left(eq);
         const QString value = part.mid(eq + 1);
         bool ok = true;
-        if (key == QLatin1String("v")) r.visible = value.toInt(&ok);
-        else if (key == QLatin1String("fc")) r.foreColor = value.toInt(&ok);
-        else if (key == QLatin1String("bc")) r.backColor = value.toInt(&ok);
-        else if (key == QLatin1String("t")) r.transparency = value.toFloat(&ok);
-        else if (key == QLatin1String("type")) { r.type = value.toInt(&ok); haveType = true; }
-        else if (key == QLatin1String("gct")) gct = value.toInt(&ok);
-        else if (key == QLatin1String("gs")) gs = value.toInt(&ok);
-        else if (key == QLatin1String("gv")) gv = value.toInt(&ok);
-        else if (key == QLatin1String("gd")) gd = value.toFloat(&ok);
-        else if (key == QLatin1String("pg")) pg = value.toInt(&ok);
-        else if (key == QLatin1String("pat")) pat = value.toInt(&ok);
-        else if (key == QLatin1String("tt")) tt = value.toInt(&ok);
-        else if (key == QLatin1String("pt")) pt = value.toInt(&ok);
-        else if (key == QLatin1String("known")) known = value == QLatin1String("1");
-        else if (key == QLatin1String("name")) textureName = QUrl::fromPercentEncoding(value.toLatin1());
+        if (key == QLatin1String("v"))
+            r.visible = value.toInt(&ok);
+        else if (key == QLatin1String("fc"))
+            r.foreColor = value.toInt(&ok);
+        else if (key == QLatin1String("bc"))
+            r.backColor = value.toInt(&ok);
+        else if (key == QLatin1String("t"))
+            r.transparency = value.toFloat(&ok);
+        else if (key == QLatin1String("type")) {
+            r.type = value.toInt(&ok);
+            haveType = true;
+        } else if (key == QLatin1String("gct"))
+            gct = value.toInt(&ok);
+        else if (key == QLatin1String("gs"))
+            gs = value.toInt(&ok);
+        else if (key == QLatin1String("gv"))
+            gv = value.toInt(&ok);
+        else if (key == QLatin1String("gd"))
+            gd = value.toFloat(&ok);
+        else if (key == QLatin1String("pg"))
+            pg = value.toInt(&ok);
+        else if (key == QLatin1String("pat"))
+            pat = value.toInt(&ok);
+        else if (key == QLatin1String("tt"))
+            tt = value.toInt(&ok);
+        else if (key == QLatin1String("pt"))
+            pt = value.toInt(&ok);
+        else if (key == QLatin1String("known"))
+            known = value == QLatin1String("1");
+        else if (key == QLatin1String("name"))
+            textureName = QUrl::fromPercentEncoding(value.toLatin1());
         if (!ok)
             return false;
     }
@@ -75,15 +91,22 @@ bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bo
         case word::fill::Solid: r.setSolid(); break;
         case word::fill::Patterned: r.setPatterned(pat); break;
         case word::fill::Gradient:
-            if (gct == word::fill::OneColor) r.setOneColorGradient(gs, gv, gd);
-            else if (gct == word::fill::TwoColors) r.setTwoColorGradient(gs, gv);
-            else if (gct == word::fill::PresetColors) r.setPresetGradient(gs, gv, pg);
-            else return false;
+            if (gct == word::fill::OneColor)
+                r.setOneColorGradient(gs, gv, gd);
+            else if (gct == word::fill::TwoColors)
+                r.setTwoColorGradient(gs, gv);
+            else if (gct == word::fill::PresetColors)
+                r.setPresetGradient(gs, gv, pg);
+            else
+                return false;
             break;
         case word::fill::Textured:
-            if (tt == word::fill::PresetTexture) r.setPresetTextured(pt);
-            else if (tt == word::fill::UserDefinedTexture) r.setUserTextured(nullptr);
-            else return false;
+            if (tt == word::fill::PresetTexture)
+                r.setPresetTextured(pt);
+            else if (tt == word::fill::UserDefinedTexture)
+                r.setUserTextured(nullptr);
+            else
+                return false;
             break;
         case word::fill::Background: r.setBackground(); break;
         case word::fill::Picture: r.setPicture(nullptr); break;

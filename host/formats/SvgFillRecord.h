@@ -9,7 +9,7 @@
 namespace host::svg {
 
 constexpr const char* kNamespaceUri = "urn:tintomatique:fill:1";
-constexpr const char* kFillAttribute = "tinto:fill";    // the record
+constexpr const char* kFillAttribute = "tinto:fill";  // the record
 constexpr const char* kPaintAttribute = "tinto:paint";  // the paint written with it
 
 // "v=-1;fc=255;bc=16777215;t=0.5;type=2;pat=5;..." (texture file names percent-encoded).

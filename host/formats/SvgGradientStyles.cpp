@@ -119,8 +119,7 @@ bool matchModelGradient(const GradientGeometry& g, const QGradientStops& stops, 
             const GradientGeometry m = modelGradientGeometry(st, v);
             if (m.radial != g.radial)
                 continue;
-            if (m.radial ? !(near(m.centre, g.centre) && std::fabs(m.radius - g.radius) < 1e-3)
-                         : !sameAxis(m, g))
+            if (m.radial ? !(near(m.centre, g.centre) && std::fabs(m.radius - g.radius) < 1e-3) : !sameAxis(m, g))
                 continue;
             // Undo the variant's arrangement and check it gives the same stops back.
             QGradientStops s = stops;

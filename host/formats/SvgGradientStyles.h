@@ -9,8 +9,8 @@ namespace host::svg {
 
 struct GradientGeometry {
     bool radial = false;
-    QPointF from, to;       // linear: the axis in the bounding box (0..1)
-    QPointF centre;         // radial: centre and focus
+    QPointF from, to;  // linear: the axis in the bounding box (0..1)
+    QPointF centre;  // radial: centre and focus
     double radius = 0.0;
     bool mirrored = false;  // colours run first→second→first (three stops)
     bool reversed = false;  // the second colour sits at the start of the axis

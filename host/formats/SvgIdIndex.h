@@ -1,8 +1,8 @@
 #pragma once
 // Elements by id, indexed on the first look-up (drawings without references never pay for
 // it). Keys point into the tree's own strings.
-#include <QString>
 #include <pugixml.hpp>
+#include <QString>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,7 +10,7 @@ namespace host::svg {
 
 class IdIndex {
 public:
-    explicit IdIndex(pugi::xml_node root) : m_root(root) {}
+    explicit IdIndex(pugi::xml_node root) : m_root(root) { }
     pugi::xml_node find(const QString& id) const;
 
 private:

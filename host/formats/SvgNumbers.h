@@ -23,11 +23,11 @@ private:
 // Reads numbers one by one, skipping whitespace and single commas between them.
 class NumberScanner {
 public:
-    explicit NumberScanner(QStringView text) : m_text(text) {}
-    bool atEnd();                  // skips separators first
-    bool number(double& value);    // false (position unchanged) when no number is next
-    bool flag(bool& value);        // a single 0 or 1, as arc flags are written
-    QChar peek();                  // the next non-separator character, or 0
+    explicit NumberScanner(QStringView text) : m_text(text) { }
+    bool atEnd();  // skips separators first
+    bool number(double& value);  // false (position unchanged) when no number is next
+    bool flag(bool& value);  // a single 0 or 1, as arc flags are written
+    QChar peek();  // the next non-separator character, or 0
     void skip() { ++m_pos; }
     qsizetype position() const { return m_pos; }
 

@@ -2,9 +2,9 @@
 
 #include "host/formats/SvgNumbers.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <QRegularExpression>
 
 namespace host::svg {
 
@@ -116,7 +116,7 @@ QColor parseColor(QStringView input)
 QString parseUrlRef(QStringView text)
 {
     const QStringView t = text.trimmed();
-    if (!t.startsWith(u"url(") )
+    if (!t.startsWith(u"url("))
         return {};
     const qsizetype close = t.indexOf(QLatin1Char(')'));
     if (close < 0)
@@ -149,7 +149,8 @@ SvgPaint parsePaint(QStringView text)
             const QStringView rest = t.mid(close + 1).trimmed();
             if (!rest.isEmpty()) {
                 const SvgPaint fb = parsePaint(rest);
-                if (fb.kind == SvgPaint::Kind::None || fb.kind == SvgPaint::Kind::Color || fb.kind == SvgPaint::Kind::CurrentColor) {
+                if (fb.kind == SvgPaint::Kind::None || fb.kind == SvgPaint::Kind::Color
+                    || fb.kind == SvgPaint::Kind::CurrentColor) {
                     p.hasFallback = true;
                     p.fallbackKind = fb.kind;
                     p.fallbackColor = fb.color;

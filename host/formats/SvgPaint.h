@@ -9,8 +9,8 @@ namespace host::svg {
 struct SvgPaint {
     enum class Kind { None, Color, CurrentColor, Url, Invalid };
     Kind kind = Kind::None;
-    QColor color;            // Color (alpha from #rrggbbaa or rgba())
-    QString url;             // Url: the id without '#'
+    QColor color;  // Color (alpha from #rrggbbaa or rgba())
+    QString url;  // Url: the id without '#'
     Kind fallbackKind = Kind::None;  // Url: used when the reference is missing
     QColor fallbackColor;
     bool hasFallback = false;

@@ -6,10 +6,10 @@
 #include "host/formats/SvgStyleSheet.h"
 #include "host/render/FillRenderer.h"
 
-#include <QBuffer>
-#include <QLocale>
 #include <cmath>
 #include <cstring>
+#include <QBuffer>
+#include <QLocale>
 
 namespace host::svg {
 
@@ -35,9 +35,11 @@ QString stopsText(const QGradientStops& stops)
 {
     QString s;
     for (const auto& st : stops) {
-        s += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"").arg(descriptionNumber(st.first), colorText(st.second));
+        s += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"")
+                 .arg(descriptionNumber(st.first), colorText(st.second));
         if (st.second.alpha() < 255)
-            s += QStringLiteral(" stop-opacity=\"%1\"").arg(descriptionNumber(std::round(st.second.alphaF() * 1000.0) / 1000.0));
+            s += QStringLiteral(" stop-opacity=\"%1\"")
+                     .arg(descriptionNumber(std::round(st.second.alphaF() * 1000.0) / 1000.0));
         s += QStringLiteral("/>");
     }
     return s;
@@ -56,7 +58,7 @@ std::shared_ptr<const FillImage> embeddedImage(const QString& href)
     auto image = std::make_shared<FillImage>();
     image->nameKnown = false;
     image->image = QImage::fromData(meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                           : QByteArray::fromPercentEncoding(payload));
+                                                                            : QByteArray::fromPercentEncoding(payload));
     return image->image.isNull() ? nullptr : image;
 }
 
@@ -74,21 +76,26 @@ void describePaint(PaintFill& paint)
 {
     switch (paint.kind) {
     case PaintFill::Kind::Linear:
-        paint.description = QStringLiteral("<linearGradient id=\"%ID%\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"%5>%6</linearGradient>")
-                                .arg(descriptionNumber(paint.from.x()), descriptionNumber(paint.from.y()),
-                                     descriptionNumber(paint.to.x()), descriptionNumber(paint.to.y()), spreadText(paint.spread),
-                                     stopsText(paint.stops));
+        paint.description =
+            QStringLiteral("<linearGradient id=\"%ID%\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"%5>%6</linearGradient>")
+                .arg(descriptionNumber(paint.from.x()), descriptionNumber(paint.from.y()),
+                     descriptionNumber(paint.to.x()), descriptionNumber(paint.to.y()), spreadText(paint.spread),
+                     stopsText(paint.stops));
         break;
     case PaintFill::Kind::Radial: {
         QString focus;
-        if (descriptionNumber(paint.focus.x()) != QLatin1String("0") || descriptionNumber(paint.focus.y()) != QLatin1String("0"))
-            focus = QStringLiteral(" fx=\"%1\" fy=\"%2\"").arg(descriptionNumber(paint.focus.x()), descriptionNumber(paint.focus.y()));
-        paint.description = QStringLiteral("<radialGradient id=\"%ID%\" cx=\"0\" cy=\"0\" r=\"1\"%1 gradientTransform=\"%2\"%3>%4</radialGradient>")
+        if (descriptionNumber(paint.focus.x()) != QLatin1String("0")
+            || descriptionNumber(paint.focus.y()) != QLatin1String("0"))
+            focus = QStringLiteral(" fx=\"%1\" fy=\"%2\"")
+                        .arg(descriptionNumber(paint.focus.x()), descriptionNumber(paint.focus.y()));
+        paint.description = QStringLiteral("<radialGradient id=\"%ID%\" cx=\"0\" cy=\"0\" r=\"1\"%1 "
+                                           "gradientTransform=\"%2\"%3>%4</radialGradient>")
                                 .arg(focus, matrixText(paint.circle), spreadText(paint.spread), stopsText(paint.stops));
         break;
     }
     case PaintFill::Kind::Pattern:
-        paint.description = QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" height=\"%2\" patternTransform=\"%3\">%4</pattern>")
+        paint.description = QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" "
+                                           "height=\"%2\" patternTransform=\"%3\">%4</pattern>")
                                 .arg(descriptionNumber(paint.tile.width()), descriptionNumber(paint.tile.height()),
                                      matrixText(paint.toBox), paint.content);
         break;
@@ -135,7 +142,8 @@ std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
         return nullptr;
     if (!std::strcmp(doc.document_element().name(), "image")) {
         // A picture tiled at its own size.
-        const std::shared_ptr<const FillImage> read = embeddedImage(QString::fromUtf8(doc.document_element().attribute("href").value()));
+        const std::shared_ptr<const FillImage> read =
+            embeddedImage(QString::fromUtf8(doc.document_element().attribute("href").value()));
         if (!read)
             return nullptr;
         auto image = std::make_shared<FillImage>();
@@ -159,14 +167,16 @@ std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
 
 QString patternBase(const PaintFill& paint)
 {
-    return QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" height=\"%2\">%3</pattern>")
+    return QStringLiteral(
+               "<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" height=\"%2\">%3</pattern>")
         .arg(descriptionNumber(paint.tile.width()), descriptionNumber(paint.tile.height()), paint.content);
 }
 
 QString placedPattern(const PaintFill& paint, const QString& baseId, const QRectF& box)
 {
     const QTransform units(box.width(), 0, 0, box.height(), box.x(), box.y());
-    return QStringLiteral("<pattern id=\"%ID%\" href=\"#%1\" patternTransform=\"%2\"/>").arg(baseId, matrixText(paint.toBox * units));
+    return QStringLiteral("<pattern id=\"%ID%\" href=\"#%1\" patternTransform=\"%2\"/>")
+        .arg(baseId, matrixText(paint.toBox * units));
 }
 
 }  // namespace host::svg

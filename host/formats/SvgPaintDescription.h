@@ -5,8 +5,8 @@
 // units, transforms or href chains. Its key (PaintKey) is the fill's texture name.
 #include "host/model/FillData.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 namespace host::svg {
 

@@ -8,9 +8,9 @@
 #include "host/formats/SvgTransform.h"
 #include "host/render/FillDesigns.h"
 
-#include <QPainter>
 #include <cmath>
 #include <cstring>
+#include <QPainter>
 #include <sstream>
 
 namespace host::svg {
@@ -126,8 +126,8 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
         });
         take(2, "spreadMethod", [&](const char* v) {
             g.spread = !std::strcmp(v, "reflect") ? QGradient::ReflectSpread
-                       : !std::strcmp(v, "repeat") ? QGradient::RepeatSpread
-                                                   : QGradient::PadSpread;
+                : !std::strcmp(v, "repeat")       ? QGradient::RepeatSpread
+                                                  : QGradient::PadSpread;
         });
         take(3, "x1", [&](const char* v) { g.x1 = coord(v, 0); });
         take(4, "y1", [&](const char* v) { g.y1 = coord(v, 0); });
@@ -168,12 +168,13 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
     return true;
 }
 
-bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out)
+bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha,
+                                 FillData& out)
 {
     // A model gradient: box units (or user units on the box edges), no transform, no
     // rotation of the shape, one opacity for all stops.
-    bool plain = !g.hasTransform && g.spread == QGradient::PadSpread && toPoints.m12() == 0 && toPoints.m21() == 0 &&
-                 toPoints.m11() > 0 && toPoints.m22() > 0 && bbox.width() > 0 && bbox.height() > 0;
+    bool plain = !g.hasTransform && g.spread == QGradient::PadSpread && toPoints.m12() == 0 && toPoints.m21() == 0
+        && toPoints.m11() > 0 && toPoints.m22() > 0 && bbox.width() > 0 && bbox.height() > 0;
     for (const auto& s : g.stops)
         plain = plain && s.second.alpha() == g.stops[0].second.alpha();
     if (!plain)
@@ -185,8 +186,8 @@ bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QT
     if (g.radial) {
         geo.centre = {fx(g.cx), fy(g.cy)};
         geo.radius = g.userSpace ? g.r / bbox.width() : g.r;
-        const bool square = std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width() &&
-                            std::fabs(toPoints.m11() - toPoints.m22()) < 1e-9 * toPoints.m11();
+        const bool square = std::fabs(bbox.width() - bbox.height()) < 1e-6 * bbox.width()
+            && std::fabs(toPoints.m11() - toPoints.m22()) < 1e-9 * toPoints.m11();
         if (!square || std::fabs(g.fx - g.cx) > 1e-9 || std::fabs(g.fy - g.cy) > 1e-9)
             return false;
     } else {
@@ -215,7 +216,8 @@ bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QT
                 continue;
             bool same = true;
             for (qsizetype i = 0; i < preset.size() && same; ++i)
-                same = std::fabs(preset[i].first - foreToBack[i].first) < 1e-3 && preset[i].second.rgb() == foreToBack[i].second.rgb();
+                same = std::fabs(preset[i].first - foreToBack[i].first) < 1e-3
+                    && preset[i].second.rgb() == foreToBack[i].second.rgb();
             if (same) {
                 out.setPresetGradient(style, variant, p);
                 done = true;
@@ -290,7 +292,8 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
 std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const QRectF& bbox)
 {
     // Attributes and content through the href chain: each from the first that has it.
-    static const char* const names[] = {"x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform"};
+    static const char* const names[] = {
+        "x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform"};
     pugi::xml_attribute attr[7];
     pugi::xml_node viewBoxOf, content;
     pugi::xml_node n = node;
@@ -345,7 +348,8 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
     };
     alpha = wrap(alpha);
     beta = wrap(beta);
-    toBox = QTransform(toBox.m11(), toBox.m12(), toBox.m21(), toBox.m22(), alpha * a.x() + beta * b.x(), alpha * a.y() + beta * b.y());
+    toBox = QTransform(toBox.m11(), toBox.m12(), toBox.m21(), toBox.m22(), alpha * a.x() + beta * b.x(),
+                       alpha * a.y() + beta * b.y());
 
     auto paint = std::make_shared<PaintFill>();
     paint->kind = PaintFill::Kind::Pattern;
@@ -357,11 +361,11 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
         m_contents.insert(content.internal_object(), inner);
     }
     paint->content = contentToTile.isIdentity()
-                         ? inner
-                         : QStringLiteral("<g transform=\"matrix(%1 %2 %3 %4 %5 %6)\">%7</g>")
-                               .arg(descriptionNumber(contentToTile.m11()), descriptionNumber(contentToTile.m12()),
-                                    descriptionNumber(contentToTile.m21()), descriptionNumber(contentToTile.m22()),
-                                    descriptionNumber(contentToTile.dx()), descriptionNumber(contentToTile.dy()), inner);
+        ? inner
+        : QStringLiteral("<g transform=\"matrix(%1 %2 %3 %4 %5 %6)\">%7</g>")
+              .arg(descriptionNumber(contentToTile.m11()), descriptionNumber(contentToTile.m12()),
+                   descriptionNumber(contentToTile.m21()), descriptionNumber(contentToTile.m22()),
+                   descriptionNumber(contentToTile.dx()), descriptionNumber(contentToTile.dy()), inner);
     describePaint(*paint);
 
     // The tile's picture, about as fine as the box shows it at 512 pixels.
@@ -405,12 +409,14 @@ void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgSty
         } else if (const ShapeKind kind = shapeKind(c); kind != ShapeKind::NotAShape) {
             QPainterPath path = shapeOutline(c, kind, QSizeF(p.device()->width(), p.device()->height()));
             path.setFillRule(st.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-            if (kind != ShapeKind::Line && (st.fill.kind == SvgPaint::Kind::Color || st.fill.kind == SvgPaint::Kind::CurrentColor)) {
+            if (kind != ShapeKind::Line
+                && (st.fill.kind == SvgPaint::Kind::Color || st.fill.kind == SvgPaint::Kind::CurrentColor)) {
                 QColor col = st.resolve(st.fill);
                 col.setAlphaF(float(col.alphaF() * st.fillOpacity));
                 p.fillPath(path, col);
             }
-            if ((st.stroke.kind == SvgPaint::Kind::Color || st.stroke.kind == SvgPaint::Kind::CurrentColor) && st.strokeWidth > 0) {
+            if ((st.stroke.kind == SvgPaint::Kind::Color || st.stroke.kind == SvgPaint::Kind::CurrentColor)
+                && st.strokeWidth > 0) {
                 QColor col = st.resolve(st.stroke);
                 col.setAlphaF(float(col.alphaF() * st.strokeOpacity));
                 p.strokePath(path, QPen(col, st.strokeWidth));

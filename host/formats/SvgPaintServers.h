@@ -9,12 +9,12 @@
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
 
+#include <functional>
+#include <memory>
 #include <QGradient>
 #include <QHash>
 #include <QRectF>
 #include <QTransform>
-#include <functional>
-#include <memory>
 
 class QPainter;
 
@@ -24,8 +24,13 @@ class PaintServers {
 public:
     using ById = IdIndex;
     // loadImage gives the picture of an href (a data: URL or a file next to the drawing).
-    PaintServers(const ById& ids, const StyleSheet& sheet, std::function<std::shared_ptr<const FillImage>(const QString&)> loadImage)
-        : m_ids(ids), m_sheet(sheet), m_loadImage(std::move(loadImage)) {}
+    PaintServers(const ById& ids, const StyleSheet& sheet,
+                 std::function<std::shared_ptr<const FillImage>(const QString&)> loadImage)
+        : m_ids(ids)
+        , m_sheet(sheet)
+        , m_loadImage(std::move(loadImage))
+    {
+    }
 
     // The fill of a url() paint for a shape whose box in its user units is bbox, drawn with
     // toPoints. alpha multiplies the fill's opacity. False when the reference is missing.
@@ -38,7 +43,7 @@ public:
     struct Gradient {
         bool radial = false;
         bool userSpace = false;
-        double x1 = 0, y1 = 0, x2 = 1, y2 = 0;                   // linear
+        double x1 = 0, y1 = 0, x2 = 1, y2 = 0;  // linear
         double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5;  // radial
         QTransform transform;
         bool hasTransform = false;
@@ -59,9 +64,9 @@ private:
     const ById& m_ids;
     const StyleSheet& m_sheet;
     std::function<std::shared_ptr<const FillImage>(const QString&)> m_loadImage;
-    QHash<QString, Gradient> m_gradients;                       // resolved, by id
-    QHash<QString, std::shared_ptr<const FillImage>> m_kept;    // by key
-    QHash<const void*, QString> m_contents;                     // pattern content text, by element
+    QHash<QString, Gradient> m_gradients;  // resolved, by id
+    QHash<QString, std::shared_ptr<const FillImage>> m_kept;  // by key
+    QHash<const void*, QString> m_contents;  // pattern content text, by element
     std::vector<const Declaration*> m_scratch;
 };
 

@@ -7,13 +7,13 @@
 #include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
 
+#include <cmath>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QUrl>
-#include <cmath>
 
 namespace host::svg {
 
@@ -53,14 +53,16 @@ QString pngDataUrl(const QImage& image)
 // A pattern in document points whose tile starts at the box's corner.
 QString tilePattern(const QRectF& bounds, const QTransform& toPoints, double w, double h, const QString& content)
 {
-    return QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" patternTransform=\"%5\">%6</pattern>")
+    return QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" x=\"%1\" y=\"%2\" width=\"%3\" "
+                          "height=\"%4\" patternTransform=\"%5\">%6</pattern>")
         .arg(numberText(bounds.left()), numberText(bounds.top()), numberText(w), numberText(h),
              matrixText(toPoints.inverted()), content);
 }
 
 QString imageTile(const QImage& image, const QString& href)
 {
-    return QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" transform=\"scale(%3)\" href=\"%4\"/>")
+    return QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" "
+                          "style=\"image-rendering:pixelated\" transform=\"scale(%3)\" href=\"%4\"/>")
         .arg(image.width())
         .arg(image.height())
         .arg(numberText(kPointsPerPixel), href.toHtmlEscaped());
@@ -72,7 +74,8 @@ QString gradientServer(const FillData& f, const QRectF& bounds, const QTransform
     const GradientGeometry g = modelGradientGeometry(f.gradientStyle, f.gradientVariant);
     const QString stops = stopsText(modelGradientStops(g, foreToBack));
     const bool axisAligned = toPoints.m12() == 0 && toPoints.m21() == 0 && toPoints.m11() > 0 && toPoints.m22() > 0;
-    if (!g.radial && axisAligned && (f.gradientStyle == word::fill::Horizontal || f.gradientStyle == word::fill::Vertical))
+    if (!g.radial && axisAligned
+        && (f.gradientStyle == word::fill::Horizontal || f.gradientStyle == word::fill::Vertical))
         return QStringLiteral("<linearGradient id=\"%ID%\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\">%5</linearGradient>")
             .arg(numberText(g.from.x()), numberText(g.from.y()), numberText(g.to.x()), numberText(g.to.y()), stops);
     const QString transform = matrixText(toPoints.inverted());
@@ -80,12 +83,14 @@ QString gradientServer(const FillData& f, const QRectF& bounds, const QTransform
     auto at = [&](QPointF p) { return QPointF(r.left() + p.x() * r.width(), r.top() + p.y() * r.height()); };
     if (!g.radial) {
         const QPointF a = at(g.from), b = at(g.to);
-        return QStringLiteral("<linearGradient id=\"%ID%\" gradientUnits=\"userSpaceOnUse\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" gradientTransform=\"%5\">%6</linearGradient>")
+        return QStringLiteral("<linearGradient id=\"%ID%\" gradientUnits=\"userSpaceOnUse\" x1=\"%1\" y1=\"%2\" "
+                              "x2=\"%3\" y2=\"%4\" gradientTransform=\"%5\">%6</linearGradient>")
             .arg(numberText(a.x()), numberText(a.y()), numberText(b.x()), numberText(b.y()), transform, stops);
     }
     const QPointF c = at(g.centre);
     const double radius = std::hypot(r.width(), r.height()) * (f.gradientStyle == word::fill::FromCorner ? 1.0 : 0.5);
-    return QStringLiteral("<radialGradient id=\"%ID%\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" r=\"%3\" gradientTransform=\"%4\">%5</radialGradient>")
+    return QStringLiteral("<radialGradient id=\"%ID%\" gradientUnits=\"userSpaceOnUse\" cx=\"%1\" cy=\"%2\" r=\"%3\" "
+                          "gradientTransform=\"%4\">%5</radialGradient>")
         .arg(numberText(c.x()), numberText(c.y()), numberText(radius), transform, stops);
 }
 
@@ -107,14 +112,17 @@ QString patternServer(const FillData& f, const QRectF& bounds, const QTransform&
             x = end;
         }
     }
-    const QString content = QStringLiteral("<g transform=\"scale(%1)\"><rect width=\"8\" height=\"8\" fill=\"%2\"/><path fill=\"%3\" d=\"%4\"/></g>")
-                                .arg(numberText(kPointsPerPixel), colorText(rgbColor(f.backColor)), colorText(rgbColor(f.foreColor)), d);
+    const QString content =
+        QStringLiteral(
+            "<g transform=\"scale(%1)\"><rect width=\"8\" height=\"8\" fill=\"%2\"/><path fill=\"%3\" d=\"%4\"/></g>")
+            .arg(numberText(kPointsPerPixel), colorText(rgbColor(f.backColor)), colorText(rgbColor(f.foreColor)), d);
     return tilePattern(bounds, toPoints, 8 * kPointsPerPixel, 8 * kPointsPerPixel, content);
 }
 
 QString textureServer(const QImage& tile, const QString& href, const QRectF& bounds, const QTransform& toPoints)
 {
-    return tilePattern(bounds, toPoints, tile.width() * kPointsPerPixel, tile.height() * kPointsPerPixel, imageTile(tile, href));
+    return tilePattern(bounds, toPoints, tile.width() * kPointsPerPixel, tile.height() * kPointsPerPixel,
+                       imageTile(tile, href));
 }
 
 }  // namespace
@@ -160,9 +168,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
     w.opacity = std::clamp((1.0 - double(f.transparency)) / std::max(inherited, 1e-9), 0.0, 1.0);
     QString server;
     switch (f.type) {
-    case word::fill::Solid:
-        w.paint = colorText(rgbColor(f.foreColor));
-        return w;
+    case word::fill::Solid: w.paint = colorText(rgbColor(f.foreColor)); return w;
     case word::fill::Background:
         w.paint = QStringLiteral("#ffffff");
         w.record = true;
@@ -175,9 +181,10 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
             FillData opaque = f;
             opaque.transparency = 0;
             const QImage image = render::renderFill(opaque, size);
-            server = tilePattern(bounds, toPoints, bounds.width(), bounds.height(),
-                                 QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" href=\"%3\"/>")
-                                     .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(image)));
+            server = tilePattern(
+                bounds, toPoints, bounds.width(), bounds.height(),
+                QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" href=\"%3\"/>")
+                    .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(image)));
         } else
             server = gradientServer(f, bounds, toPoints);
         w.record = true;
@@ -198,8 +205,8 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
             w.record = true;
             break;
         }
-        if (f.textureType == word::fill::UserDefinedTexture && f.image && f.image->nameKnown &&
-            f.image->fileName.startsWith(QLatin1Char('#'))) {
+        if (f.textureType == word::fill::UserDefinedTexture && f.image && f.image->nameKnown
+            && f.image->fileName.startsWith(QLatin1Char('#'))) {
             // A paint server of the file, kept as it was: refer to it again.
             w.paint = QStringLiteral("url(%1)").arg(f.image->fileName);
             return w;
@@ -209,9 +216,11 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
             server = textureServer(tile, pngDataUrl(tile), bounds, toPoints);
         } else if (f.image && !f.image->image.isNull()) {
             QString href;
-            if (f.image->nameKnown && !f.image->fileName.startsWith(QLatin1Char('#')) && !IsPaintKey(f.image->fileName)) {
+            if (f.image->nameKnown && !f.image->fileName.startsWith(QLatin1Char('#'))
+                && !IsPaintKey(f.image->fileName)) {
                 const QString relative = QDir(baseDir).relativeFilePath(f.image->fileName);
-                href = relative.startsWith(QLatin1String("..")) ? QUrl::fromLocalFile(f.image->fileName).toString() : relative;
+                href = relative.startsWith(QLatin1String("..")) ? QUrl::fromLocalFile(f.image->fileName).toString()
+                                                                : relative;
             } else
                 href = pngDataUrl(f.image->image);
             server = textureServer(f.image->image, href, bounds, toPoints);
@@ -224,13 +233,13 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
         break;
     case word::fill::Picture:
         if (f.image && !f.image->image.isNull())
-            server = tilePattern(bounds, toPoints, bounds.width(), bounds.height(),
-                                 QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" href=\"%3\"/>")
-                                     .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(f.image->image)));
+            server = tilePattern(
+                bounds, toPoints, bounds.width(), bounds.height(),
+                QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" href=\"%3\"/>")
+                    .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(f.image->image)));
         w.record = true;
         break;
-    default:
-        break;
+    default: break;
     }
     if (server.isEmpty()) {
         w.paint = colorText(rgbColor(f.foreColor));

@@ -5,8 +5,8 @@
 #include "host/model/FillData.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 
@@ -30,9 +30,9 @@ private:
 };
 
 struct WrittenPaint {
-    QString paint;          // "none", "#rrggbb" or "url(#id)"
-    double opacity = 1.0;   // fill-opacity
-    bool record = false;    // the fill needs our own record to come back exactly
+    QString paint;  // "none", "#rrggbb" or "url(#id)"
+    double opacity = 1.0;  // fill-opacity
+    bool record = false;  // the fill needs our own record to come back exactly
 };
 
 // bounds: the shape's box in document points; toPoints: the element's user units to points;

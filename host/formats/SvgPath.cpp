@@ -190,8 +190,7 @@ QPainterPath parsePathData(QStringView d)
             cur = end;
             break;
         }
-        default:
-            return path;
+        default: return path;
         }
         lastCmd = cmd;
     }

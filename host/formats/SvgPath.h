@@ -11,6 +11,7 @@ QPainterPath parsePathData(QStringView d);
 // polyline / polygon "points".
 QPainterPath parsePoints(QStringView points, bool close);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
-void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x, double y);
+void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
+           double y);
 
 }  // namespace host::svg

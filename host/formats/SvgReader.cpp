@@ -10,14 +10,14 @@
 #include "host/formats/SvgTransform.h"
 #include "host/model/DocumentModel.h"
 
+#include <cmath>
+#include <cstring>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QRegularExpression>
-#include <QBuffer>
 #include <QImageReader>
-#include <cmath>
-#include <cstring>
+#include <QRegularExpression>
 #include <unordered_map>
 
 namespace host::svg {
@@ -41,12 +41,23 @@ bool isSkipped(const char* name)
 {
     // Drawn elements (g, rect, path, circle, ...) mostly start with a letter none of these has.
     switch (name[0]) {
-    case 'd': case 's': case 'c': case 'm': case 'p': case 'l': case 'r': case 'f': case 't': case 'v': case 'a': break;
+    case 'd':
+    case 's':
+    case 'c':
+    case 'm':
+    case 'p':
+    case 'l':
+    case 'r':
+    case 'f':
+    case 't':
+    case 'v':
+    case 'a': break;
     default: return false;
     }
-    static const char* const skipped[] = {"defs", "symbol", "clipPath", "mask", "marker", "pattern", "linearGradient",
-                                          "radialGradient", "filter", "style", "metadata", "title", "desc", "script",
-                                          "foreignObject", "font", "font-face", "cursor", "view", "animate", "set"};
+    static const char* const skipped[] = {
+        "defs",           "symbol", "clipPath",  "mask",     "marker", "pattern", "linearGradient",
+        "radialGradient", "filter", "style",     "metadata", "title",  "desc",    "script",
+        "foreignObject",  "font",   "font-face", "cursor",   "view",   "animate", "set"};
     for (const char* s : skipped)
         if (s[0] == name[0] && !std::strcmp(s, name))
             return true;
@@ -68,8 +79,8 @@ int32_t rgbOf(QColor c)
 // Whether an element gives fill or stroke paint of its own (not inherited).
 bool givesPaint(const SvgStyle& style)
 {
-    return style.fillOrigin != Origin::Inherited || style.fillOpacityOrigin != Origin::Inherited ||
-           style.strokeOrigin != Origin::Inherited || style.strokeWidthOrigin != Origin::Inherited;
+    return style.fillOrigin != Origin::Inherited || style.fillOpacityOrigin != Origin::Inherited
+        || style.strokeOrigin != Origin::Inherited || style.strokeWidthOrigin != Origin::Inherited;
 }
 
 // Sets a flag for the walk below an element and puts the old value back after it.
@@ -100,9 +111,12 @@ struct PendingSource {
 class Builder {
 public:
     Builder(SvgDrawing& drawing, const QString& baseDir)
-        : m_drawing(drawing), m_source(drawing.source()), m_model(*drawing.document()), m_baseDir(baseDir),
-          m_ids(drawing.source().root()),
-          m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
+        : m_drawing(drawing)
+        , m_source(drawing.source())
+        , m_model(*drawing.document())
+        , m_baseDir(baseDir)
+        , m_ids(drawing.source().root())
+        , m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
     {
     }
 
@@ -124,7 +138,8 @@ public:
             h = hasVb ? w * vb[3] / vb[2] : 150;
         m_viewport = hasVb ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
         m_model.setPage(QRectF(0, 0, w * kPointsPerPixel, h * kPointsPerPixel));
-        const QTransform toPoints = viewBoxTransform(root, w, h) * QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
+        const QTransform toPoints =
+            viewBoxTransform(root, w, h) * QTransform::fromScale(kPointsPerPixel, kPointsPerPixel);
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
         std::vector<Staged> top;
@@ -167,7 +182,7 @@ private:
             const QString meta = href.mid(5, comma - 5);
             const QByteArray payload = href.mid(comma + 1).toLatin1();
             const QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                              : QByteArray::fromPercentEncoding(payload);
+                                                                            : QByteArray::fromPercentEncoding(payload);
             img->image = QImage::fromData(data);
             img->nameKnown = false;
         } else {
@@ -254,8 +269,8 @@ private:
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
-    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group, double opacity,
-              pugi::xml_node* useElement)
+    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
+              double opacity, pugi::xml_node* useElement)
     {
         if (isForeign(el))
             return;
@@ -278,7 +293,8 @@ private:
             ~Restore() { clip = saved; }
         } restore{m_clip, outerClip};
         if (!style.clipPath.isEmpty())
-            if (const pugi::xml_node clipEl = m_ids.find(style.clipPath); clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
+            if (const pugi::xml_node clipEl = m_ids.find(style.clipPath);
+                clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
                 QPainterPath area = clipArea(clipEl, ctm);
                 if (outerClip)
                     area = area.intersected(*outerClip);
@@ -368,7 +384,11 @@ private:
     QPainterPath clipArea(pugi::xml_node clipEl, const QTransform& ctm)
     {
         if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox"))
-            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+            return ctm.map([] {
+                QPainterPath p;
+                p.addRect(-1e7, -1e7, 2e7, 2e7);
+                return p;
+            }());
         QTransform at = ctm;
         if (const char* t = clipEl.attribute("transform").value(); *t)
             at = parseTransform(QString::fromUtf8(t)) * at;
@@ -379,7 +399,11 @@ private:
                 addToClip(c, at, area, unknown, 0);
         // A clip made of what is not read here clips nothing rather than hiding the element.
         if (area.isEmpty() && unknown)
-            return ctm.map([] { QPainterPath p; p.addRect(-1e7, -1e7, 2e7, 2e7); return p; }());
+            return ctm.map([] {
+                QPainterPath p;
+                p.addRect(-1e7, -1e7, 2e7, 2e7);
+                return p;
+            }());
         return area;
     }
 
@@ -435,8 +459,7 @@ private:
 
     // Makes a group of what fill() adds when it holds more than one object; one object
     // stays alone, none leaves nothing.
-    template <class F>
-    void groupOf(pugi::xml_node el, std::vector<Staged>& group, F&& fill)
+    template <class F> void groupOf(pugi::xml_node el, std::vector<Staged>& group, F&& fill)
     {
         std::vector<Staged> members;
         fill(members);
@@ -467,8 +490,8 @@ private:
         return QString::fromUtf8(el.attribute("id").value());
     }
 
-    void shape(pugi::xml_node el, ShapeKind kind, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group,
-               double opacity, pugi::xml_node* useElement)
+    void shape(pugi::xml_node el, ShapeKind kind, const SvgStyle& style, const QTransform& ctm,
+               std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
     {
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
@@ -503,9 +526,9 @@ private:
             node->path = std::move(path);
         }
         node->type = kind == ShapeKind::Line ? word::shape::Line
-                     : (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse)
-                         ? word::shape::AutoShape
-                         : word::shape::Freeform;
+            : (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse)
+            ? word::shape::AutoShape
+            : word::shape::Freeform;
         ShapeSource src;
         // An instance's paint is written on its <use> only when nothing in the content
         // gives paint; otherwise on the element itself, where it takes effect.
@@ -530,7 +553,8 @@ private:
         group.push_back(std::move(node));
     }
 
-    void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity, FillData& f)
+    void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
+                FillData& f)
     {
         const double alpha = style.fillOpacity * opacity;
         SvgPaint paint = style.fill;
@@ -562,9 +586,9 @@ private:
         if (!rec)
             return;
         const QString written = QString::fromUtf8(el.attribute(kPaintAttribute).value());
-        const QString now = style.fill.kind == SvgPaint::Kind::Url    ? QStringLiteral("url(#%1)").arg(style.fill.url)
-                            : style.fill.kind == SvgPaint::Kind::None ? QStringLiteral("none")
-                                                                      : colorText(style.resolve(style.fill));
+        const QString now = style.fill.kind == SvgPaint::Kind::Url ? QStringLiteral("url(#%1)").arg(style.fill.url)
+            : style.fill.kind == SvgPaint::Kind::None              ? QStringLiteral("none")
+                                                                   : colorText(style.resolve(style.fill));
         if (written != now)
             return;
         FillData exact;
@@ -613,8 +637,12 @@ private:
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
         line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
-        line.cap = style.lineCap == Qt::RoundCap ? LineCap::Round : style.lineCap == Qt::SquareCap ? LineCap::Square : LineCap::Flat;
-        line.join = style.lineJoin == Qt::RoundJoin ? LineJoin::Round : style.lineJoin == Qt::BevelJoin ? LineJoin::Bevel : LineJoin::Miter;
+        line.cap = style.lineCap == Qt::RoundCap ? LineCap::Round
+            : style.lineCap == Qt::SquareCap     ? LineCap::Square
+                                                 : LineCap::Flat;
+        line.join = style.lineJoin == Qt::RoundJoin ? LineJoin::Round
+            : style.lineJoin == Qt::BevelJoin       ? LineJoin::Bevel
+                                                    : LineJoin::Miter;
         line.miterLimit = float(style.miterLimit);
         // SVG repeats an odd list of lengths twice; negative or all-zero lengths draw a solid line.
         double total = 0;
@@ -627,7 +655,8 @@ private:
                     line.dashes.push_back(float(d * scale));
         else
             line.dashStyle = 1;
-        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0), !line.dashes.empty());
+        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
+                          !line.dashes.empty());
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
@@ -699,7 +728,8 @@ private:
             const std::vector<double> list = parseNumberList(QString::fromUtf8(v));
             if (list.empty())
                 return std::nullopt;
-            return lengthOr(QString::fromUtf8(v).section(QRegularExpression(QStringLiteral("[\\s,]+")), 0, 0, QString::SectionSkipEmpty),
+            return lengthOr(QString::fromUtf8(v).section(QRegularExpression(QStringLiteral("[\\s,]+")), 0, 0,
+                                                         QString::SectionSkipEmpty),
                             list.front(), percentBase, style.fontSize);
         };
         const std::optional<double> x = number("x", m_viewport.width()), y = number("y", m_viewport.height());
@@ -755,7 +785,8 @@ private:
                 paint = paint.hasFallback ? SvgPaint::ofColor(paint.fallbackColor) : SvgPaint::ofColor(Qt::black);
             if (paint.kind != SvgPaint::Kind::None && paint.kind != SvgPaint::Kind::Invalid) {
                 run.color = style.resolve(paint);
-                run.color.setAlphaF(float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity / m_layers, 0.0, 1.0)));
+                run.color.setAlphaF(
+                    float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity / m_layers, 0.0, 1.0)));
             }
             const double scale = style.fontSize / kFontPixels;
             const double width = QFontMetricsF(run.font).horizontalAdvance(text) * scale;
@@ -766,7 +797,8 @@ private:
         }
     }
 
-    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group, double opacity)
+    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group,
+              double opacity)
     {
         TextLayout t;
         m_textOpacity = opacity;
@@ -792,7 +824,8 @@ private:
             const TextRun& run = t.runs[r];
             content += (content.isEmpty() ? QString() : QStringLiteral(" ")) + run.text;
             const QFontMetricsF fm(run.font);
-            const QRectF local(run.origin.x(), run.origin.y() - fm.ascent() * run.scale, t.widths[r], fm.height() * run.scale);
+            const QRectF local(run.origin.x(), run.origin.y() - fm.ascent() * run.scale, t.widths[r],
+                               fm.height() * run.scale);
             box = box.isNull() ? local : box.united(local);
         }
         auto look = std::make_shared<ShapeLook>();
@@ -827,7 +860,7 @@ private:
     std::shared_ptr<const ShapeLook> m_lastLook;
     double m_textOpacity = 1.0;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
-    double m_layers = 1.0;                         // the opacities of its groups drawn as layers
+    double m_layers = 1.0;  // the opacities of its groups drawn as layers
 };
 
 }  // namespace
@@ -854,13 +887,15 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
     const QString& file = source.fileName();
     std::function<qint64(pugi::xml_node, int, int)> count = [&](pugi::xml_node el, int depth, int uses) -> qint64 {
         if (depth > limits.maxDepth)
-            throwBadFile(file, QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
-                                   .arg(placeText(source.lineOf(el), 0)));
+            throwBadFile(file,
+                         QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
+                             .arg(placeText(source.lineOf(el), 0)));
         const void* key = el.internal_object();
         if (auto it = counted.find(key); it != counted.end())
             return it->second;
         if (active[key])
-            throwBadFile(file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+            throwBadFile(file,
+                         QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
         active[key] = true;
         qint64 total = 1;
         if (!std::strcmp(localName(el), "use")) {
@@ -868,13 +903,16 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
             const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
             if (target) {
                 if (uses + 1 > limits.maxUseDepth)
-                    throwBadFile(file, QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
-                                           .arg(limits.maxUseDepth)
-                                           .arg(placeText(source.lineOf(el), 0)));
+                    throwBadFile(file,
+                                 QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
+                                     .arg(limits.maxUseDepth)
+                                     .arg(placeText(source.lineOf(el), 0)));
                 // The target's own ancestors may not contain this <use>.
                 for (pugi::xml_node a = el; a; a = a.parent())
                     if (a == target)
-                        throwBadFile(file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+                        throwBadFile(file,
+                                     QStringLiteral("odkaz <use> vede zpět sám na sebe%1.")
+                                         .arg(placeText(source.lineOf(el), 0)));
                 total += count(target, depth + 1, uses + 1);
             }
         }
@@ -885,9 +923,10 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                     break;
             }
         if (total > limits.maxInstances)
-            throwBadFile(file, QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
-                                   .arg(limits.maxInstances)
-                                   .arg(placeText(source.lineOf(el), 0)));
+            throwBadFile(file,
+                         QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
+                             .arg(limits.maxInstances)
+                             .arg(placeText(source.lineOf(el), 0)));
         active[key] = false;
         counted[key] = total;
         return total;

@@ -13,16 +13,27 @@ ShapeKind shapeKind(pugi::xml_node el)
 {
     const char* n = localName(el);
     switch (n[0]) {
-    case 'r': case 'c': case 'e': case 'l': case 'p': break;
+    case 'r':
+    case 'c':
+    case 'e':
+    case 'l':
+    case 'p': break;
     default: return ShapeKind::NotAShape;
     }
-    if (!std::strcmp(n, "rect")) return ShapeKind::Rect;
-    if (!std::strcmp(n, "circle")) return ShapeKind::Circle;
-    if (!std::strcmp(n, "ellipse")) return ShapeKind::Ellipse;
-    if (!std::strcmp(n, "line")) return ShapeKind::Line;
-    if (!std::strcmp(n, "polyline")) return ShapeKind::Polyline;
-    if (!std::strcmp(n, "polygon")) return ShapeKind::Polygon;
-    if (!std::strcmp(n, "path")) return ShapeKind::Path;
+    if (!std::strcmp(n, "rect"))
+        return ShapeKind::Rect;
+    if (!std::strcmp(n, "circle"))
+        return ShapeKind::Circle;
+    if (!std::strcmp(n, "ellipse"))
+        return ShapeKind::Ellipse;
+    if (!std::strcmp(n, "line"))
+        return ShapeKind::Line;
+    if (!std::strcmp(n, "polyline"))
+        return ShapeKind::Polyline;
+    if (!std::strcmp(n, "polygon"))
+        return ShapeKind::Polygon;
+    if (!std::strcmp(n, "path"))
+        return ShapeKind::Path;
     return ShapeKind::NotAShape;
 }
 
@@ -147,10 +158,8 @@ QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* 
     case ShapeKind::Polyline:
     case ShapeKind::Polygon:
         return parsePoints(Utf16Text(el.attribute("points").value()).view(), kind == ShapeKind::Polygon);
-    case ShapeKind::Path:
-        return parsePathData(Utf16Text(el.attribute("d").value()).view());
-    case ShapeKind::NotAShape:
-        break;
+    case ShapeKind::Path: return parsePathData(Utf16Text(el.attribute("d").value()).view());
+    case ShapeKind::NotAShape: break;
     }
     return p;
 }

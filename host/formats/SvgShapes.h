@@ -1,8 +1,8 @@
 #pragma once
 // The outlines of SVG's basic shapes and paths, in the element's user units.
+#include <pugixml.hpp>
 #include <QPainterPath>
 #include <QRectF>
-#include <pugixml.hpp>
 
 namespace host::svg {
 

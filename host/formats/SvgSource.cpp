@@ -3,10 +3,10 @@
 #include "host/formats/SvgEntities.h"
 #include "host/formats/SvgError.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <QFile>
+#include <QFileInfo>
 
 namespace host::svg {
 
@@ -27,7 +27,8 @@ QString parseStatusText(pugi::xml_parse_status status)
     case pugi::status_bad_start_element: return QStringLiteral("chybná počáteční značka prvku");
     case pugi::status_bad_attribute: return QStringLiteral("chybný atribut");
     case pugi::status_bad_end_element: return QStringLiteral("chybná koncová značka prvku");
-    case pugi::status_end_element_mismatch: return QStringLiteral("neukončený prvek nebo nesouhlasná koncová značka (soubor může být zkrácený)");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("neukončený prvek nebo nesouhlasná koncová značka (soubor může být zkrácený)");
     case pugi::status_append_invalid_root: return QStringLiteral("chybný kořen dokumentu");
     case pugi::status_no_document_element: return QStringLiteral("soubor neobsahuje žádný prvek XML");
     default: return QStringLiteral("chyba XML");
@@ -70,11 +71,13 @@ void SvgSource::load(SvgSource& out, const QString& path, const SvgLimits& limit
     if (!file.exists())
         throw Error(ErrNo::FileNotFound, QStringLiteral("Soubor %1 nebyl nalezen.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze otevřít pro čtení: %2").arg(path, file.errorString()));
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Soubor %1 nelze otevřít pro čtení: %2").arg(path, file.errorString()));
     if (file.size() > limits.maxFileBytes)
-        throwBadFile(name, QStringLiteral("soubor je příliš velký (%1 MB, nejvýše %2 MB)")
-                               .arg(file.size() / (1024 * 1024))
-                               .arg(limits.maxFileBytes / (1024 * 1024)));
+        throwBadFile(name,
+                     QStringLiteral("soubor je příliš velký (%1 MB, nejvýše %2 MB)")
+                         .arg(file.size() / (1024 * 1024))
+                         .arg(limits.maxFileBytes / (1024 * 1024)));
     QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze přečíst: %2").arg(path, file.errorString()));
@@ -115,9 +118,10 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         if (n.first_child()) {
             n = n.first_child();
             if (++depth > limits.maxDepth)
-                throwBadFile(fileName, QStringLiteral("prvky jsou vnořeny příliš hluboko (více než %1 úrovní)%2.")
-                                           .arg(limits.maxDepth)
-                                           .arg(placeText(out.lineOf(n), 0)));
+                throwBadFile(fileName,
+                             QStringLiteral("prvky jsou vnořeny příliš hluboko (více než %1 úrovní)%2.")
+                                 .arg(limits.maxDepth)
+                                 .arg(placeText(out.lineOf(n), 0)));
             continue;
         }
         while (n && !n.next_sibling() && n != root) {
@@ -142,7 +146,8 @@ pugi::xml_parse_result SvgSource::parseTree()
     if (result)
         for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling())
             if (n.type() == pugi::node_doctype && std::strstr(n.value(), "<!ENTITY")) {
-                result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags & ~pugi::parse_escapes, encoding);
+                result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags & ~pugi::parse_escapes,
+                                           encoding);
                 m_entities = true;
                 break;
             }
@@ -162,9 +167,10 @@ void SvgSource::expandEntities()
         if (fault.empty())
             fault = entities.expandTree(m_doc);
         if (!fault.empty())
-            throwBadFile(m_fileName, fault.what + placeText(lineOf(n), 0) +
-                                         (fault.unsafe ? QStringLiteral("; takové soubory se z bezpečnostních důvodů neotvírají.")
-                                                       : QStringLiteral(".")));
+            throwBadFile(m_fileName,
+                         fault.what + placeText(lineOf(n), 0)
+                             + (fault.unsafe ? QStringLiteral("; takové soubory se z bezpečnostních důvodů neotvírají.")
+                                             : QStringLiteral(".")));
     }
 }
 
@@ -205,7 +211,8 @@ void SvgSource::lineColumn(qint64 offset, long& line, long& column) const
     const char* data = m_bytes.constData();
     line = 1;
     qint64 lineStart = 0;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(data + offset - p)))) != nullptr; ++p) {
+    for (const char* p = data;
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(data + offset - p)))) != nullptr; ++p) {
         ++line;
         lineStart = p - data + 1;
     }

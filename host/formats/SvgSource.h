@@ -7,17 +7,17 @@
 // are read as UTF-8 text and written back in their own form.
 #include "host/formats/SvgFileForm.h"
 
+#include <pugixml.hpp>
 #include <QByteArray>
 #include <QString>
-#include <pugixml.hpp>
 
 namespace host::svg {
 
 struct SvgLimits {
     qint64 maxFileBytes = 512ll * 1024 * 1024;
-    int maxDepth = 1024;              // element nesting in the file
+    int maxDepth = 1024;  // element nesting in the file
     qint64 maxInstances = 4'000'000;  // objects after expanding every <use>
-    int maxUseDepth = 64;             // <use> inside what a <use> shows, nested
+    int maxUseDepth = 64;  // <use> inside what a <use> shows, nested
 };
 
 class SvgSource {

@@ -12,31 +12,71 @@ namespace {
 
 // The properties we read; other attributes and declarations never take part in the cascade.
 enum class Prop {
-    Other, Fill, FillOpacity, FillRule, Stroke, StrokeOpacity, StrokeWidth, StrokeDasharray, StrokeDashoffset,
-    StrokeLinejoin, StrokeLinecap, StrokeMiterlimit, ClipPath, Color, Opacity, Display,
-    Visibility, StopColor, StopOpacity, FontSize, FontFamily, FontWeight, FontStyle, TextAnchor
+    Other,
+    Fill,
+    FillOpacity,
+    FillRule,
+    Stroke,
+    StrokeOpacity,
+    StrokeWidth,
+    StrokeDasharray,
+    StrokeDashoffset,
+    StrokeLinejoin,
+    StrokeLinecap,
+    StrokeMiterlimit,
+    ClipPath,
+    Color,
+    Opacity,
+    Display,
+    Visibility,
+    StopColor,
+    StopOpacity,
+    FontSize,
+    FontFamily,
+    FontWeight,
+    FontStyle,
+    TextAnchor
 };
 
 struct PropName {
     std::string_view name;
     Prop prop;
 };
-constexpr PropName kProps[] = {
-    {"fill", Prop::Fill}, {"fill-opacity", Prop::FillOpacity}, {"fill-rule", Prop::FillRule}, {"stroke", Prop::Stroke},
-    {"stroke-opacity", Prop::StrokeOpacity}, {"stroke-width", Prop::StrokeWidth}, {"stroke-dasharray", Prop::StrokeDasharray},
-    {"stroke-dashoffset", Prop::StrokeDashoffset}, {"stroke-linejoin", Prop::StrokeLinejoin},
-    {"stroke-linecap", Prop::StrokeLinecap}, {"stroke-miterlimit", Prop::StrokeMiterlimit},
-    {"clip-path", Prop::ClipPath},
-    {"color", Prop::Color}, {"opacity", Prop::Opacity}, {"display", Prop::Display}, {"visibility", Prop::Visibility},
-    {"stop-color", Prop::StopColor}, {"stop-opacity", Prop::StopOpacity}, {"font-size", Prop::FontSize},
-    {"font-family", Prop::FontFamily}, {"font-weight", Prop::FontWeight}, {"font-style", Prop::FontStyle},
-    {"text-anchor", Prop::TextAnchor}};
+constexpr PropName kProps[] = {{"fill", Prop::Fill},
+                               {"fill-opacity", Prop::FillOpacity},
+                               {"fill-rule", Prop::FillRule},
+                               {"stroke", Prop::Stroke},
+                               {"stroke-opacity", Prop::StrokeOpacity},
+                               {"stroke-width", Prop::StrokeWidth},
+                               {"stroke-dasharray", Prop::StrokeDasharray},
+                               {"stroke-dashoffset", Prop::StrokeDashoffset},
+                               {"stroke-linejoin", Prop::StrokeLinejoin},
+                               {"stroke-linecap", Prop::StrokeLinecap},
+                               {"stroke-miterlimit", Prop::StrokeMiterlimit},
+                               {"clip-path", Prop::ClipPath},
+                               {"color", Prop::Color},
+                               {"opacity", Prop::Opacity},
+                               {"display", Prop::Display},
+                               {"visibility", Prop::Visibility},
+                               {"stop-color", Prop::StopColor},
+                               {"stop-opacity", Prop::StopOpacity},
+                               {"font-size", Prop::FontSize},
+                               {"font-family", Prop::FontFamily},
+                               {"font-weight", Prop::FontWeight},
+                               {"font-style", Prop::FontStyle},
+                               {"text-anchor", Prop::TextAnchor}};
 
 Prop propOf(const char* name)
 {
     // Most attributes (x, y, width, d, id, class ...) start with a letter no property has.
     switch (name[0]) {
-    case 'f': case 's': case 'c': case 'o': case 'd': case 'v': case 't': break;
+    case 'f':
+    case 's':
+    case 'c':
+    case 'o':
+    case 'd':
+    case 'v':
+    case 't': break;
     default: return Prop::Other;
     }
     const std::string_view n(name);
@@ -84,8 +124,7 @@ bool plainStyle(const char* text)
 
 // Calls f(prop, value, length) for each declaration of a plain style attribute of a known
 // property whose importance is important.
-template <class F>
-void forEachDeclaration(const char* text, bool important, F&& f)
+template <class F> void forEachDeclaration(const char* text, bool important, F&& f)
 {
     for (const char* p = text; *p;) {
         const char* part = p;
@@ -197,18 +236,18 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
     case Prop::StrokeLinejoin: {
         s.lineJoin = inherit ? parent.lineJoin
-                     : v == u"round" ? Qt::RoundJoin
-                     : v == u"bevel" ? Qt::BevelJoin
-                     : v == u"miter" ? Qt::SvgMiterJoin
-                                     : s.lineJoin;
+            : v == u"round"  ? Qt::RoundJoin
+            : v == u"bevel"  ? Qt::BevelJoin
+            : v == u"miter"  ? Qt::SvgMiterJoin
+                             : s.lineJoin;
         break;
     }
     case Prop::StrokeLinecap: {
-        s.lineCap = inherit ? parent.lineCap
-                    : v == u"round" ? Qt::RoundCap
-                    : v == u"square" ? Qt::SquareCap
-                    : v == u"butt" ? Qt::FlatCap
-                                   : s.lineCap;
+        s.lineCap = inherit  ? parent.lineCap
+            : v == u"round"  ? Qt::RoundCap
+            : v == u"square" ? Qt::SquareCap
+            : v == u"butt"   ? Qt::FlatCap
+                             : s.lineCap;
         break;
     }
     case Prop::StrokeMiterlimit: {
@@ -287,7 +326,8 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     s.display = true;
     s.stopColor = Qt::black;
     s.stopOpacity = 1.0;
-    s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin = Origin::Inherited;
+    s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin =
+        Origin::Inherited;
 
     // font-size and color first: other values depend on them.
     const char* style = "";

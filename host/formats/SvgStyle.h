@@ -4,8 +4,8 @@
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgStyleSheet.h"
 
-#include <QString>
 #include <pugixml.hpp>
+#include <QString>
 #include <vector>
 
 namespace host::svg {
@@ -46,7 +46,10 @@ struct SvgStyle {
     Origin strokeWidthOrigin = Origin::Inherited;
 
     // The colour a paint stands for, with the paint's own alpha (currentColor resolved).
-    QColor resolve(const SvgPaint& paint) const { return paint.kind == SvgPaint::Kind::CurrentColor ? color : paint.color; }
+    QColor resolve(const SvgPaint& paint) const
+    {
+        return paint.kind == SvgPaint::Kind::CurrentColor ? color : paint.color;
+    }
 };
 
 // The style of element given its parent's; scratch is reused between calls.

@@ -91,8 +91,8 @@ bool StyleSheet::parseAttribute(QStringView text, AttributeTest& test)
         test.name.erase(0, 1);
     if (eq >= 0) {
         QStringView value = text.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-            value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+            && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         else if (value.endsWith(QLatin1String(" i"), Qt::CaseInsensitive))
             return false;  // case-insensitive matching is not offered
@@ -151,12 +151,15 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
     const qsizetype n = text.size();
     char pending = 0;
     auto identEnd = [&](qsizetype p) {
-        while (p < n && (text[p].isLetterOrNumber() || text[p] == QLatin1Char('-') || text[p] == QLatin1Char('_') ||
-                         text[p].unicode() > 127))
+        while (p < n
+               && (text[p].isLetterOrNumber() || text[p] == QLatin1Char('-') || text[p] == QLatin1Char('_')
+                   || text[p].unicode() > 127))
             ++p;
         return p;
     };
-    auto isCombinator = [](QChar ch) { return ch == QLatin1Char('>') || ch == QLatin1Char('+') || ch == QLatin1Char('~'); };
+    auto isCombinator = [](QChar ch) {
+        return ch == QLatin1Char('>') || ch == QLatin1Char('+') || ch == QLatin1Char('~');
+    };
     int ids = 0, classes = 0, tags = 0;
     while (i < n) {
         bool space = false;
@@ -377,7 +380,8 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
     if (!c.languages.empty()) {
         const std::string lang = languageOf(el);
         for (const std::string& want : c.languages)
-            if (lang != want && !(lang.size() > want.size() && lang.compare(0, want.size(), want) == 0 && lang[want.size()] == '-'))
+            if (lang != want
+                && !(lang.size() > want.size() && lang.compare(0, want.size(), want) == 0 && lang[want.size()] == '-'))
                 return false;
     }
     return true;

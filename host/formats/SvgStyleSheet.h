@@ -3,11 +3,11 @@
 // the structural pseudo-classes (:first-child, :last-child, :nth-child(), :nth-last-child())
 // and :lang(), compound and with descendant, child and sibling combinators; and declaration
 // lists of style attributes.
+#include <map>
+#include <pugixml.hpp>
 #include <QHash>
 #include <QString>
 #include <QStringView>
-#include <map>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +16,7 @@ namespace host::svg {
 
 struct Declaration {
     QString property;  // lower case
-    QString value;     // trimmed, without !important
+    QString value;  // trimmed, without !important
     bool important = false;
     // Which property this is, as the cascade numbers them; filled in on first use.
     mutable int8_t propertyId = -1;
@@ -61,7 +61,7 @@ private:
     };
     struct Rule {
         std::vector<Compound> compounds;  // left to right
-        std::vector<char> combinators;    // between compounds: ' ', '>', '+' or '~'
+        std::vector<char> combinators;  // between compounds: ' ', '>', '+' or '~'
         int specificity = 0;
         int order = 0;
         std::vector<Declaration> declarations;

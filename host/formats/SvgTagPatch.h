@@ -1,10 +1,10 @@
 #pragma once
 // Changes of attributes written into the file's own text: only the changed attribute values
 // are replaced, so quoting, spacing, entities and everything around stay byte for byte.
-#include <QByteArray>
-#include <QString>
 #include <map>
 #include <optional>
+#include <QByteArray>
+#include <QString>
 #include <vector>
 
 namespace host::svg {
@@ -20,7 +20,8 @@ using AttributeChanges = std::map<QByteArray, std::optional<QString>>;
 
 // The edits that apply changes to the start tag opening at tagStart ('<'). False when the
 // text there is no start tag.
-bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChanges& changes, std::vector<TextEdit>& out);
+bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChanges& changes,
+                   std::vector<TextEdit>& out);
 // Where the start tag opening at tagStart ends (just after '>'), and whether it is empty ("/>").
 bool startTagEnd(const QByteArray& text, qint64 tagStart, qint64& end, bool& selfClosing);
 // The text with the edits applied (edits must not overlap).

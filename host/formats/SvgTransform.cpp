@@ -76,10 +76,14 @@ QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
         const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
         double tx = 0, ty = 0;
         const double freeX = width - vb[2] * s, freeY = height - vb[3] * s;
-        if (align.contains(QLatin1String("xMid"))) tx = freeX / 2;
-        else if (align.contains(QLatin1String("xMax"))) tx = freeX;
-        if (align.contains(QLatin1String("YMid"))) ty = freeY / 2;
-        else if (align.contains(QLatin1String("YMax"))) ty = freeY;
+        if (align.contains(QLatin1String("xMid")))
+            tx = freeX / 2;
+        else if (align.contains(QLatin1String("xMax")))
+            tx = freeX;
+        if (align.contains(QLatin1String("YMid")))
+            ty = freeY / 2;
+        else if (align.contains(QLatin1String("YMax")))
+            ty = freeY;
         sx = sy = s;
         return QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The transform attribute: matrix, translate, scale, rotate, skewX and skewY lists.
+#include <pugixml.hpp>
 #include <QStringView>
 #include <QTransform>
-#include <pugixml.hpp>
 
 namespace host::svg {
 

@@ -92,7 +92,9 @@ QImage bitmap16(FieldCursor& c)
     for (int y = 0; y < height; ++y) {
         auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < width; ++x)
-            out[x] = (r.u8(bits + size_t(y) * size_t(widthBytes) + size_t(x / 8)) >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            out[x] = (r.u8(bits + size_t(y) * size_t(widthBytes) + size_t(x / 8)) >> (7 - x % 8)) & 1
+                ? qRgb(255, 255, 255)
+                : qRgb(0, 0, 0);
     }
     return img;
 }
@@ -111,7 +113,9 @@ QString ansi(FieldCursor& c, size_t length)
 class WmfPlayer {
 public:
     WmfPlayer(MetafileCanvas& canvas, bool placeable, SkippedRecords& skipped)
-        : m_canvas(canvas), m_placeable(placeable), m_skipped(skipped)
+        : m_canvas(canvas)
+        , m_placeable(placeable)
+        , m_skipped(skipped)
     {
     }
     void play(const MetafileRecord& r, uint16_t function);
@@ -315,9 +319,9 @@ void WmfPlayer::play(const MetafileRecord& r, uint16_t function)
     case META_ARC:
     case META_PIE:
     case META_CHORD: {
-        const auto kind = function == META_ARC   ? MetafileCanvas::ArcKind::Arc
-                          : function == META_PIE ? MetafileCanvas::ArcKind::Pie
-                                                 : MetafileCanvas::ArcKind::Chord;
+        const auto kind = function == META_ARC ? MetafileCanvas::ArcKind::Arc
+            : function == META_PIE             ? MetafileCanvas::ArcKind::Pie
+                                               : MetafileCanvas::ArcKind::Chord;
         const QPointF end = c.pointYX16(), start = c.pointYX16();
         m_canvas.arc(kind, c.boxBRTL16(), start, end);
         break;
@@ -356,7 +360,7 @@ void WmfPlayer::play(const MetafileRecord& r, uint16_t function)
     }
     case META_DIBSTRETCHBLT:
         if (r.size() > 6 + 2 * 11) {  // the form without a bitmap only paints with the brush
-            c.skip(4 + 4 * 2);          // raster operation, source rectangle
+            c.skip(4 + 4 * 2);  // raster operation, source rectangle
             picture(c, false);
         }
         break;
@@ -430,7 +434,8 @@ QRectF readWmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
         canvas.mappingChanged();
     }
     // The frame's own corner is the drawing's origin.
-    const QRectF page = placeable ? QRectF(0, 0, std::abs(frame.width()) * 72 / inch, std::abs(frame.height()) * 72 / inch) : QRectF();
+    const QRectF page =
+        placeable ? QRectF(0, 0, std::abs(frame.width()) * 72 / inch, std::abs(frame.height()) * 72 / inch) : QRectF();
 
     SkippedRecords skipped("WMF");
     WmfPlayer player(canvas, placeable, skipped);

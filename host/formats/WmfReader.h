@@ -1,8 +1,8 @@
 #pragma once
 // Windows Metafiles (placeable and standard) played into a group of drawing objects.
-#include <QRectF>
 #include <cstddef>
 #include <cstdint>
+#include <QRectF>
 
 namespace host {
 class DocumentModel;

@@ -3,8 +3,8 @@
 // wrappers, the desktop toolbars and the normal-template file.
 #include "common/word/Word.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 #include <vector>
 
 namespace host {

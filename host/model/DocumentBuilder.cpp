@@ -126,12 +126,14 @@ ShapeBuilder& ShapeBuilder::noLine()
 }
 
 DocumentBuilder::DocumentBuilder(std::shared_ptr<HostApplication> app, bool visible)
-    : m_app(std::move(app)), m_document(m_app->newDocument(visible))
+    : m_app(std::move(app))
+    , m_document(m_app->newDocument(visible))
 {
 }
 
 DocumentBuilder::DocumentBuilder(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document)
-    : m_app(std::move(app)), m_document(std::move(document))
+    : m_app(std::move(app))
+    , m_document(std::move(document))
 {
 }
 

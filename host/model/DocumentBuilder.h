@@ -10,9 +10,9 @@
 // The format set here is not recorded for undo.
 #include "host/model/HostApplication.h"
 
-#include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <QStringList>
 
 namespace host {
 
@@ -21,7 +21,7 @@ class DocumentBuilder;
 // A shape just built; every setter returns the builder of the same shape.
 class ShapeBuilder {
 public:
-    ShapeBuilder(DocumentModel& document, ShapeNode& shape) : m_document(&document), m_shape(&shape) {}
+    ShapeBuilder(DocumentModel& document, ShapeNode& shape) : m_document(&document), m_shape(&shape) { }
     ShapeNode& node() const { return *m_shape; }
     QString name() const { return m_shape->name; }
 

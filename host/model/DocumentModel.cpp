@@ -6,7 +6,9 @@
 
 namespace host {
 
-DocumentModel::DocumentModel(QString name, bool visible) : m_name(std::move(name)), m_visible(visible) {}
+DocumentModel::DocumentModel(QString name, bool visible) : m_name(std::move(name)), m_visible(visible)
+{
+}
 
 DocumentModel::~DocumentModel() = default;
 
@@ -168,7 +170,8 @@ ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QS
             m_shapes.push_back(std::move(s));
         for (auto& s : moved)
             m_shapes.push_back(std::move(s));
-        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Seskupit lze jen objekty dokumentu na nejvyšší úrovni."));
+        throw Error(ErrNo::InvalidProcedureCall,
+                    QStringLiteral("Seskupit lze jen objekty dokumentu na nejvyšší úrovni."));
     }
     m_shapes = std::move(rest);
     ShapeNode* g = groupNode.get();

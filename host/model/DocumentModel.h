@@ -6,10 +6,10 @@
 #include "host/model/ShapeNode.h"
 #include "host/model/UndoStack.h"
 
+#include <memory>
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace host {

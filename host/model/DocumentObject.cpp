@@ -4,7 +4,8 @@ namespace host {
 
 void throwDisconnected()
 {
-    throw Error(ErrNo::ObjectDisconnected, QStringLiteral("Objekt byl odpojen od svého dokumentu (dokument je zavřen)."));
+    throw Error(ErrNo::ObjectDisconnected,
+                QStringLiteral("Objekt byl odpojen od svého dokumentu (dokument je zavřen)."));
 }
 
 std::vector<ShapeNode*> leavesOf(const std::vector<ShapeNode*>& shapes)

@@ -12,7 +12,8 @@ namespace host {
 class DocumentObject {
 protected:
     DocumentObject(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document)
-        : m_app(std::move(app)), m_doc(std::move(document))
+        : m_app(std::move(app))
+        , m_doc(std::move(document))
     {
     }
     // Throws when the document was closed.

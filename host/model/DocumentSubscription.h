@@ -4,9 +4,9 @@
 // at once. Dropping the subscription stops both, also a delivery already scheduled.
 #include "common/word/Word.h"
 
+#include <memory>
 #include <QObject>
 #include <QSet>
-#include <memory>
 
 namespace host {
 

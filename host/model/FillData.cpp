@@ -129,19 +129,34 @@ void FillData::setPicture(std::shared_ptr<const FillImage> picture)
     image = std::move(picture);
 }
 
-int FillData::readGradientColorType() const { return type == fill::Gradient ? gradientColorType : tri::Mixed; }
-int FillData::readGradientStyle() const { return type == fill::Gradient ? gradientStyle : tri::Mixed; }
-int FillData::readGradientVariant() const { return type == fill::Gradient ? gradientVariant : tri::Mixed; }
+int FillData::readGradientColorType() const
+{
+    return type == fill::Gradient ? gradientColorType : tri::Mixed;
+}
+int FillData::readGradientStyle() const
+{
+    return type == fill::Gradient ? gradientStyle : tri::Mixed;
+}
+int FillData::readGradientVariant() const
+{
+    return type == fill::Gradient ? gradientVariant : tri::Mixed;
+}
 int FillData::readPresetGradientType() const
 {
     return type == fill::Gradient && gradientColorType == fill::PresetColors ? presetGradient : tri::Mixed;
 }
-int FillData::readTextureType() const { return type == fill::Textured ? textureType : tri::Mixed; }
+int FillData::readTextureType() const
+{
+    return type == fill::Textured ? textureType : tri::Mixed;
+}
 int FillData::readPresetTexture() const
 {
     return type == fill::Textured && textureType == fill::PresetTexture ? presetTexture : tri::Mixed;
 }
-int FillData::readPattern() const { return type == fill::Patterned ? pattern : tri::Mixed; }
+int FillData::readPattern() const
+{
+    return type == fill::Patterned ? pattern : tri::Mixed;
+}
 
 bool FillData::operator==(const FillData& o) const
 {
@@ -151,8 +166,8 @@ bool FillData::operator==(const FillData& o) const
     return visible == o.visible && foreColor == o.foreColor && backColor == o.backColor
         && transparency == o.transparency && type == o.type && gradientColorType == o.gradientColorType
         && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
-        && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient
-        && textureType == o.textureType && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
+        && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient && textureType == o.textureType
+        && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
 }
 
 }  // namespace host

@@ -5,10 +5,10 @@
 #include "common/word/Word.h"
 #include "host/model/PaintFill.h"
 
-#include <QImage>
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <QImage>
+#include <QString>
 #include <vector>
 
 namespace host {
@@ -16,8 +16,8 @@ namespace host {
 // The image of a user texture or picture fill, shared by every fill that uses it. A texture
 // that is a paint server has its content's key for a file name.
 struct FillImage {
-    QString fileName;        // the file it came from, or the paint's key
-    bool nameKnown = true;   // false for an embedded image whose file name is unknown
+    QString fileName;  // the file it came from, or the paint's key
+    bool nameKnown = true;  // false for an embedded image whose file name is unknown
     QImage image;
     std::shared_ptr<const PaintFill> paint;  // the paint server it stands for, if any
 };
@@ -26,18 +26,18 @@ struct FillData {
     int visible = word::tri::True;
     int32_t foreColor = 0xFFFFFF;  // red in the low byte
     int32_t backColor = 0xFFFFFF;
-    float transparency = 0.0f;     // 0 opaque .. 1 clear
+    float transparency = 0.0f;  // 0 opaque .. 1 clear
     int type = word::fill::Solid;  // word::fill::Solid .. Picture
     // Gradients (type Gradient): colour type 1 one colour, 2 two colours, 3 preset.
     int gradientColorType = 0;
     int gradientStyle = 0;
     int gradientVariant = 0;
-    float gradientDegree = 0.0f;   // one-colour gradients: 0 dark .. 1 light
-    int presetGradient = 0;        // 1..24 with colour type 3
+    float gradientDegree = 0.0f;  // one-colour gradients: 0 dark .. 1 light
+    int presetGradient = 0;  // 1..24 with colour type 3
     // Textures (type Textured): texture type 1 preset, 2 user-defined.
     int textureType = 0;
-    int presetTexture = 0;         // 1..24 with texture type 1
-    int pattern = 0;               // 1..48 (type Patterned)
+    int presetTexture = 0;  // 1..24 with texture type 1
+    int pattern = 0;  // 1..48 (type Patterned)
     std::shared_ptr<const FillImage> image;  // user texture or picture fill
 
     // Each turns the fill into that kind, keeping colours, transparency and visibility.
@@ -80,10 +80,10 @@ struct LineData {
     int visible = word::tri::True;
     int32_t foreColor = 0x000000;
     float weight = 0.75f;  // points; 0 is a hairline: one device pixel at any zoom
-    int dashStyle = 1;     // 1 solid .. 12
+    int dashStyle = 1;  // 1 solid .. 12
     LineCap cap = LineCap::Square;
     LineJoin join = LineJoin::Bevel;
-    float miterLimit = 10.0f;   // miter joins: the longest miter, in line widths
+    float miterLimit = 10.0f;  // miter joins: the longest miter, in line widths
     std::vector<float> dashes;  // a pattern of dash and gap lengths in points, drawn instead of dashStyle
     bool operator==(const LineData&) const = default;
 };

@@ -11,15 +11,17 @@
 #include "host/model/HostShape.h"
 #include "host/model/HostShapeRange.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
-#include <algorithm>
 
 namespace host {
 
-HostApplication::HostApplication(HostOptions options) : m_options(std::move(options)), m_bars(CommandBarSet::builtIn()) {}
+HostApplication::HostApplication(HostOptions options) : m_options(std::move(options)), m_bars(CommandBarSet::builtIn())
+{
+}
 
 HostApplication::~HostApplication()
 {
@@ -30,7 +32,8 @@ HostApplication::~HostApplication()
 QImage HostApplication::pictureOf(const std::vector<const ShapeNode*>& shapes) const
 {
     if (!m_options.ShapePicture)
-        throw Error(ErrNo::HostMemberFailed, QStringLiteral("Obrázek objektů nelze vytvořit: hostitel nemá vykreslování."));
+        throw Error(ErrNo::HostMemberFailed,
+                    QStringLiteral("Obrázek objektů nelze vytvořit: hostitel nemá vykreslování."));
     return m_options.ShapePicture(shapes);
 }
 
@@ -327,8 +330,9 @@ std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& fil
     QImageReader reader(path);
     QImage image = reader.read();
     if (image.isNull())
-        throw Error(ErrNo::PathFileAccess,
-                    QStringLiteral("Soubor textury „%1“ nelze přečíst jako obrázek (%2).").arg(file, reader.errorString()));
+        throw Error(
+            ErrNo::PathFileAccess,
+            QStringLiteral("Soubor textury „%1“ nelze přečíst jako obrázek (%2).").arg(file, reader.errorString()));
     auto texture = std::make_shared<const FillImage>(FillImage{file, true, std::move(image), nullptr});
     m_textures.insert(path, texture);
     return texture;

@@ -7,11 +7,11 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostFaults.h"
 
-#include <QImage>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QImage>
+#include <QStringList>
 #include <vector>
 
 namespace host {

@@ -4,7 +4,9 @@ namespace host {
 
 HostColorFormat::HostColorFormat(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,
                                  std::vector<ShapeNode*> shapes, Which which)
-    : DocumentObject(std::move(app), std::move(document)), m_shapes(std::move(shapes)), m_which(which)
+    : DocumentObject(std::move(app), std::move(document))
+    , m_shapes(std::move(shapes))
+    , m_which(which)
 {
 }
 

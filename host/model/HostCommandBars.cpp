@@ -1,8 +1,8 @@
 #include "host/model/HostCommandBars.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <algorithm>
 
 namespace host {
 namespace {

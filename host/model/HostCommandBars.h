@@ -15,7 +15,7 @@ inline QString ownText(const QString& text)
 
 class HostCommandBars : public word::CommandBars {
 public:
-    explicit HostCommandBars(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) {}
+    explicit HostCommandBars(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) { }
     long Count() override;
     std::shared_ptr<word::CommandBar> Item(long index) override;
     // A new user bar, floating and hidden; names may repeat.
@@ -29,7 +29,8 @@ private:
 class HostCommandBar : public word::CommandBar {
 public:
     HostCommandBar(std::shared_ptr<HostApplication> app, std::shared_ptr<CommandBarData> bar)
-        : m_app(std::move(app)), m_bar(std::move(bar))
+        : m_app(std::move(app))
+        , m_bar(std::move(bar))
     {
     }
     QString Name() override { return live().name; }
@@ -57,7 +58,8 @@ private:
 class HostCommandBarControls : public word::CommandBarControls {
 public:
     HostCommandBarControls(std::shared_ptr<HostApplication> app, std::shared_ptr<CommandBarData> bar)
-        : m_app(std::move(app)), m_bar(std::move(bar))
+        : m_app(std::move(app))
+        , m_bar(std::move(bar))
     {
     }
     long Count() override;
@@ -73,7 +75,8 @@ private:
 class HostCommandBarControl : public word::CommandBarControl {
 public:
     HostCommandBarControl(std::shared_ptr<HostApplication> app, std::shared_ptr<ControlData> control)
-        : m_app(std::move(app)), m_control(std::move(control))
+        : m_app(std::move(app))
+        , m_control(std::move(control))
     {
     }
     const std::shared_ptr<ControlData>& data() const { return m_control; }

@@ -6,7 +6,7 @@ namespace host {
 
 class HostDocuments : public word::Documents {
 public:
-    explicit HostDocuments(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) {}
+    explicit HostDocuments(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) { }
     long Count() override;
     std::shared_ptr<word::Document> Item(long index) override;
     // A visible document becomes the active one; a hidden one does not (Activate does that).

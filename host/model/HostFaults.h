@@ -31,9 +31,21 @@ public:
     int triggered() const { return m_triggered; }
 
     // Throws when a failure is armed for it (used by the model).
-    void checkFill(const QString& shapeName, const char* member) { if (!m_armed.isEmpty()) check(QStringLiteral("Fill"), shapeName, member); }
-    void checkLine(const QString& shapeName, const char* member) { if (!m_armed.isEmpty()) check(QStringLiteral("Line"), shapeName, member); }
-    void checkCall(const char* call) { if (!m_armed.isEmpty()) check(QStringLiteral("Call"), QString(), call); }
+    void checkFill(const QString& shapeName, const char* member)
+    {
+        if (!m_armed.isEmpty())
+            check(QStringLiteral("Fill"), shapeName, member);
+    }
+    void checkLine(const QString& shapeName, const char* member)
+    {
+        if (!m_armed.isEmpty())
+            check(QStringLiteral("Line"), shapeName, member);
+    }
+    void checkCall(const char* call)
+    {
+        if (!m_armed.isEmpty())
+            check(QStringLiteral("Call"), QString(), call);
+    }
 
 private:
     void check(const QString& what, const QString& shapeName, const char* member);

@@ -6,7 +6,9 @@ namespace host {
 
 HostFillFormat::HostFillFormat(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,
                                std::vector<ShapeNode*> shapes, std::shared_ptr<word::FormatOwner> parent)
-    : DocumentObject(std::move(app), std::move(document)), m_shapes(std::move(shapes)), m_parent(std::move(parent))
+    : DocumentObject(std::move(app), std::move(document))
+    , m_shapes(std::move(shapes))
+    , m_parent(std::move(parent))
 {
 }
 

@@ -39,8 +39,7 @@ public:
     void UserTextured(const QString& textureFile) override;
 
 private:
-    template <class Get>
-    auto common(const char* member, Get get) -> decltype(get(std::declval<const FillData&>()));
+    template <class Get> auto common(const char* member, Get get) -> decltype(get(std::declval<const FillData&>()));
     void change(const char* member, const std::function<void(FillData&)>& edit);
 
     std::vector<ShapeNode*> m_shapes;  // leaves

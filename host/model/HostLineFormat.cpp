@@ -6,12 +6,12 @@ namespace host {
 
 HostLineFormat::HostLineFormat(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,
                                std::vector<ShapeNode*> shapes)
-    : DocumentObject(std::move(app), std::move(document)), m_shapes(std::move(shapes))
+    : DocumentObject(std::move(app), std::move(document))
+    , m_shapes(std::move(shapes))
 {
 }
 
-template <class T>
-T HostLineFormat::common(const char* member, T LineData::*field)
+template <class T> T HostLineFormat::common(const char* member, T LineData::*field)
 {
     live();
     T value = T(word::tri::Mixed);

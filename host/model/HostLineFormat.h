@@ -18,8 +18,7 @@ public:
     void setDashStyle(int style) override;
 
 private:
-    template <class T>
-    T common(const char* member, T LineData::*field);
+    template <class T> T common(const char* member, T LineData::*field);
     void change(const char* member, const std::function<void(LineData&)>& edit);
     std::vector<ShapeNode*> m_shapes;
 };

@@ -6,7 +6,7 @@ namespace host {
 
 class HostSelection : public word::Selection {
 public:
-    explicit HostSelection(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) {}
+    explicit HostSelection(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) { }
     std::shared_ptr<word::ShapeRange> ShapeRange() override;
     std::shared_ptr<word::Document> Document() override;
     // A picture of the selected shapes on the system clipboard (fails when none is selected).

@@ -6,7 +6,8 @@
 namespace host {
 
 HostShape::HostShape(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document, ShapeNode& shape)
-    : DocumentObject(std::move(app), std::move(document)), m_shape(&shape)
+    : DocumentObject(std::move(app), std::move(document))
+    , m_shape(&shape)
 {
 }
 

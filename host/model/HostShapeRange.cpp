@@ -7,7 +7,8 @@ namespace host {
 
 HostShapeRange::HostShapeRange(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,
                                std::vector<ShapeNode*> shapes)
-    : DocumentObject(std::move(app), std::move(document)), m_shapes(std::move(shapes))
+    : DocumentObject(std::move(app), std::move(document))
+    , m_shapes(std::move(shapes))
 {
 }
 
@@ -21,8 +22,9 @@ std::shared_ptr<word::Shape> HostShapeRange::Item(long index)
 {
     live();
     if (index < 1 || size_t(index) > m_shapes.size())
-        throw Error(ErrNo::SubscriptOutOfRange,
-                    QStringLiteral("Objekt číslo %1 v oblasti není (oblast má %2 objektů).").arg(index).arg(m_shapes.size()));
+        throw Error(
+            ErrNo::SubscriptOutOfRange,
+            QStringLiteral("Objekt číslo %1 v oblasti není (oblast má %2 objektů).").arg(index).arg(m_shapes.size()));
     return m_app->shape(m_doc, *m_shapes[size_t(index - 1)]);
 }
 

@@ -4,7 +4,8 @@
 
 namespace host {
 
-class HostShapeRange : public word::ShapeRange, private DocumentObject,
+class HostShapeRange : public word::ShapeRange,
+                       private DocumentObject,
                        public std::enable_shared_from_this<HostShapeRange> {
 public:
     HostShapeRange(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,

@@ -20,7 +20,9 @@ std::shared_ptr<word::Shape> HostShapes::Item(long index)
     live();
     if (index < 1 || size_t(index) > m_doc->count())
         throw Error(ErrNo::SubscriptOutOfRange,
-                    QStringLiteral("Objekt číslo %1 v dokumentu není (dokument má %2 objektů).").arg(index).arg(m_doc->count()));
+                    QStringLiteral("Objekt číslo %1 v dokumentu není (dokument má %2 objektů).")
+                        .arg(index)
+                        .arg(m_doc->count()));
     return m_app->shape(m_doc, *m_doc->shapes()[size_t(index - 1)]);
 }
 

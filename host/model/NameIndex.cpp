@@ -6,7 +6,9 @@
 
 namespace host {
 
-NameIndex::NameIndex() : m_seed(QHashSeed::globalSeed()) {}
+NameIndex::NameIndex() : m_seed(QHashSeed::globalSeed())
+{
+}
 
 size_t NameIndex::hashOf(QStringView name) const
 {

@@ -2,9 +2,9 @@
 // The shapes of a document by name: an open-addressing table of (hash, shape) pairs whose
 // key is the shape's own name, so no name is copied. A shape's name must not change while
 // it is in the index (remove it, rename, insert it again).
+#include <cstdint>
 #include <QString>
 #include <QStringView>
-#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -30,8 +30,7 @@ public:
     // insert() for each shape in turn, reading ahead so that a long run of shapes fresh from
     // a file waits less on memory; refused(shape) is called at once for a shape whose name is
     // empty or taken (it may rename the shape and insert it).
-    template <class F>
-    void insertEach(ShapeNode* const* shapes, size_t count, F&& refused);
+    template <class F> void insertEach(ShapeNode* const* shapes, size_t count, F&& refused);
 
 private:
     struct Slot {
@@ -50,8 +49,7 @@ private:
     size_t m_seed;
 };
 
-template <class F>
-void NameIndex::insertEach(ShapeNode* const* shapes, size_t count, F&& refused)
+template <class F> void NameIndex::insertEach(ShapeNode* const* shapes, size_t count, F&& refused)
 {
     reserve(m_size + count);
     // Three stages ahead of the insert: the shape, then its name's text, then the slot.

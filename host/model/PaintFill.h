@@ -14,15 +14,15 @@ struct PaintFill {
     Kind kind = Kind::Linear;
     QGradient::Spread spread = QGradient::PadSpread;
     QGradientStops stops;  // colours with their opacity
-    QPointF from, to;      // linear: the axis in the box
-    QTransform circle;     // radial: the unit circle onto the box
-    QPointF focus;         // radial: the focal point in the unit circle's space
-    QRectF tile;           // pattern: the tile in pattern space
-    QTransform toBox;      // pattern: pattern space onto the box
-    QImage tileImage;      // pattern: the tile's picture
-    QString content;       // pattern: the tile's elements as SVG text
-    QString description;   // the canonical text: an SVG paint server with id="%ID%"
-    QString key;           // PaintKey(description)
+    QPointF from, to;  // linear: the axis in the box
+    QTransform circle;  // radial: the unit circle onto the box
+    QPointF focus;  // radial: the focal point in the unit circle's space
+    QRectF tile;  // pattern: the tile in pattern space
+    QTransform toBox;  // pattern: pattern space onto the box
+    QImage tileImage;  // pattern: the tile's picture
+    QString content;  // pattern: the tile's elements as SVG text
+    QString description;  // the canonical text: an SVG paint server with id="%ID%"
+    QString key;  // PaintKey(description)
 };
 
 }  // namespace host

@@ -3,13 +3,13 @@
 // and sets: the stroke's own opacity and dash offset, the layers and clips it is drawn in,
 // and a text's runs with their fonts and placement. Objects made in the program have none and are drawn from their fill
 // and line alone.
+#include <memory>
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
-#include <memory>
 #include <vector>
 
 namespace host {
@@ -18,14 +18,14 @@ namespace host {
 struct TextRun {
     QString text;
     QPointF origin;  // the start of the baseline, user units of the text
-    QFont font;      // laid out at its pixel size, drawn scaled by scale
+    QFont font;  // laid out at its pixel size, drawn scaled by scale
     double scale = 1.0;
-    QColor color;    // with the fill's opacity; invalid: not filled
+    QColor color;  // with the fill's opacity; invalid: not filled
 };
 
 struct ShapeLook {
-    double dashOffset = 0.0;     // points
-    double strokeAlpha = 1.0;    // the stroke's opacity with the element's
+    double dashOffset = 0.0;  // points
+    double strokeAlpha = 1.0;  // the stroke's opacity with the element's
     // A group (or object) whose opacity applies to it as a whole is drawn into a layer of its
     // own, composited with this opacity.
     double layerOpacity = 1.0;
@@ -40,9 +40,8 @@ struct ShapeLook {
 
     bool operator==(const ShapeLook& o) const
     {
-        return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity &&
-               inLayers == o.inLayers && clip == o.clip && runs.empty() &&
-               o.runs.empty();
+        return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
+            && inLayers == o.inLayers && clip == o.clip && runs.empty() && o.runs.empty();
     }
 };
 

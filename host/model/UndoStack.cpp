@@ -55,8 +55,14 @@ void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineD
     step.changes.push_back(Change{&shape, Format::Line, {}, {}, before, after});
 }
 
-QString UndoStack::undoText() const { return canUndo() ? m_steps[m_index - 1].name : QString(); }
-QString UndoStack::redoText() const { return canRedo() ? m_steps[m_index].name : QString(); }
+QString UndoStack::undoText() const
+{
+    return canUndo() ? m_steps[m_index - 1].name : QString();
+}
+QString UndoStack::redoText() const
+{
+    return canRedo() ? m_steps[m_index].name : QString();
+}
 
 void UndoStack::undo()
 {

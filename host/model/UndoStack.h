@@ -13,7 +13,7 @@ struct ShapeNode;
 
 class UndoStack {
 public:
-    explicit UndoStack(DocumentModel& document) : m_document(document) {}
+    explicit UndoStack(DocumentModel& document) : m_document(document) { }
 
     // Changes between begin and end form one step (nested records join the outer one); the
     // step is opened at the first change, so a record without changes leaves the history as

@@ -1,11 +1,11 @@
 #pragma once
 // Our own designs: the 48 patterns (8×8 bits), the 24 preset gradients (colour stops) and
 // the 24 preset textures (drawn procedurally, tileable).
+#include <array>
+#include <cstdint>
 #include <QColor>
 #include <QGradientStops>
 #include <QImage>
-#include <array>
-#include <cstdint>
 
 namespace host::render {
 

@@ -3,11 +3,11 @@
 #include "host/model/ShapeNode.h"
 #include "host/render/FillDesigns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <algorithm>
-#include <cmath>
 
 namespace host::render {
 namespace {
@@ -78,10 +78,22 @@ QBrush gradientBrush(const FillData& f, const QRectF& r)
     case fill::DiagonalDown: {
         QPointF from, to;
         switch (f.gradientStyle) {
-        case fill::Horizontal: from = r.topLeft(); to = r.bottomLeft(); break;
-        case fill::Vertical: from = r.topLeft(); to = r.topRight(); break;
-        case fill::DiagonalUp: from = r.topLeft(); to = r.bottomRight(); break;
-        default: from = r.topRight(); to = r.bottomLeft(); break;
+        case fill::Horizontal:
+            from = r.topLeft();
+            to = r.bottomLeft();
+            break;
+        case fill::Vertical:
+            from = r.topLeft();
+            to = r.topRight();
+            break;
+        case fill::DiagonalUp:
+            from = r.topLeft();
+            to = r.bottomRight();
+            break;
+        default:
+            from = r.topRight();
+            to = r.bottomLeft();
+            break;
         }
         if (variant == 2)
             stops = reversed(stops);
@@ -94,8 +106,10 @@ QBrush gradientBrush(const FillData& f, const QRectF& r)
         return QBrush(g);
     }
     case fill::FromCorner: {
-        const QPointF corner = variant == 2 ? r.topRight() : variant == 3 ? r.bottomLeft()
-                             : variant == 4 ? r.bottomRight() : r.topLeft();
+        const QPointF corner = variant == 2 ? r.topRight()
+            : variant == 3                  ? r.bottomLeft()
+            : variant == 4                  ? r.bottomRight()
+                                            : r.topLeft();
         QRadialGradient g(corner, std::hypot(r.width(), r.height()));
         g.setStops(stops);
         return QBrush(g);
@@ -247,8 +261,8 @@ QPen linePen(const LineData& line, const QTransform& deviceFromPoints)
     // The pen's miter limit runs from the corner's middle, half of the miter's whole length.
     pen.setMiterLimit(std::max(1.0, double(line.miterLimit)) / 2);
     const double pixelsPerPoint = std::sqrt(std::abs(deviceFromPoints.determinant()));
-    const QVector<qreal> pattern = line.dashes.empty() ? dashPattern(line.dashStyle)
-                                                       : penPattern(line.dashes, line.weight, pixelsPerPoint);
+    const QVector<qreal> pattern =
+        line.dashes.empty() ? dashPattern(line.dashStyle) : penPattern(line.dashes, line.weight, pixelsPerPoint);
     if (!pattern.isEmpty())
         pen.setDashPattern(pattern);
     return pen;
@@ -269,7 +283,6 @@ QGradientStops gradientStops(const FillData& f)
     return stops;
 }
 
-
 void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles)
 {
     if (f.visible == tri::False || area.isEmpty())
@@ -279,7 +292,8 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
     QBrush brush;
     switch (f.type) {
     case fill::Patterned:
-        brush = tiledBrush(painter, patternTile(f.pattern, rgbColor(f.foreColor), rgbColor(f.backColor)), bounds, tiles);
+        brush =
+            tiledBrush(painter, patternTile(f.pattern, rgbColor(f.foreColor), rgbColor(f.backColor)), bounds, tiles);
         break;
     case fill::Gradient: brush = gradientBrush(f, bounds); break;
     case fill::Textured:
@@ -468,7 +482,8 @@ QImage renderShapes(const std::vector<const ShapeNode*>& shapes, double scale)
     const double longest = std::max(box.width(), box.height()) * scale;
     if (longest > 4096.0)
         scale *= 4096.0 / longest;
-    const QSize size(std::max(1, int(std::ceil(box.width() * scale))), std::max(1, int(std::ceil(box.height() * scale))));
+    const QSize size(std::max(1, int(std::ceil(box.width() * scale))),
+                     std::max(1, int(std::ceil(box.height() * scale))));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -1,8 +1,8 @@
 #include "host/render/InkAgreement.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <QPainter>
 
 namespace host::render {
 namespace {

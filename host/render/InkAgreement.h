@@ -7,7 +7,7 @@ namespace host::render {
 
 struct InkAgreement {
     double share = 1.0;  // agreeing ink pixels over all ink pixels (1 when neither has ink)
-    qint64 ink = 0;      // pixels not white in either picture
+    qint64 ink = 0;  // pixels not white in either picture
 };
 
 // The pictures are compared over their common size, composed on white.

@@ -3,8 +3,8 @@
 #include "host/model/DocumentModel.h"
 #include "host/render/FillRenderer.h"
 
-#include <QPainter>
 #include <cmath>
+#include <QPainter>
 
 namespace host::render {
 
@@ -25,7 +25,8 @@ QRectF pageOf(const DocumentModel& document)
 QSize pageSize(const DocumentModel& document, double scale)
 {
     const QRectF page = pageOf(document);
-    return QSize(std::max(1, int(std::lround(page.width() * scale))), std::max(1, int(std::lround(page.height() * scale))));
+    return QSize(std::max(1, int(std::lround(page.width() * scale))),
+                 std::max(1, int(std::lround(page.height() * scale))));
 }
 
 QImage renderPage(const DocumentModel& document, QSize size)

@@ -4,12 +4,12 @@
 // numbers big-endian, names UTF-16 with a closing zero.
 #include "palette/exchange/PaletteFormats.h"
 
-#include <QColor>
-#include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <QColor>
+#include <QFileInfo>
+#include <QtEndian>
 
 namespace {
 
@@ -21,13 +21,14 @@ constexpr uint16_t kNormalColor = 2;
 // Reads fields in order; a read past the end is a damaged file.
 class Cursor {
 public:
-    Cursor(const QByteArray& bytes, const QString& fileName) : m_bytes(bytes), m_fileName(fileName) {}
+    Cursor(const QByteArray& bytes, const QString& fileName) : m_bytes(bytes), m_fileName(fileName) { }
     qsizetype offset() const { return m_offset; }
     bool atEnd() const { return m_offset >= m_bytes.size(); }
     void need(qsizetype n) const
     {
         if (n < 0 || m_bytes.size() - m_offset < n)
-            palette_codec::invalid(m_fileName, QStringLiteral("soubor končí uprostřed bloku (pozice %1).").arg(m_offset));
+            palette_codec::invalid(m_fileName,
+                                   QStringLiteral("soubor končí uprostřed bloku (pozice %1).").arg(m_offset));
     }
     uint16_t u16()
     {
@@ -85,7 +86,9 @@ int32_t packed(const QColor& c)
 int32_t fromLab(float L, float a, float b)
 {
     const double fy = (double(L) + 16.0) / 116.0, fx = fy + double(a) / 500.0, fz = fy - double(b) / 200.0;
-    const auto inv = [](double t) { return t > 6.0 / 29.0 ? t * t * t : 3 * (6.0 / 29.0) * (6.0 / 29.0) * (t - 4.0 / 29.0); };
+    const auto inv = [](double t) {
+        return t > 6.0 / 29.0 ? t * t * t : 3 * (6.0 / 29.0) * (6.0 / 29.0) * (t - 4.0 / 29.0);
+    };
     const double X = 0.96422 * inv(fx), Y = inv(fy), Z = 0.82521 * inv(fz);
     // Bradford-adapted D50 XYZ to linear sRGB.
     const double rl = 3.1338561 * X - 1.6168667 * Y - 0.4906146 * Z;
@@ -161,8 +164,8 @@ PaletteFile readAse(const QByteArray& bytes, const QString& fileName)
                 rgb = channel(r) | (channel(g) << 8) | (channel(b) << 16);
             } else if (model == "CMYK") {
                 const float c = in.f32(), m = in.f32(), y = in.f32(), k = in.f32();
-                rgb = packed(QColor::fromCmykF(std::clamp(c, 0.f, 1.f), std::clamp(m, 0.f, 1.f), std::clamp(y, 0.f, 1.f),
-                                               std::clamp(k, 0.f, 1.f)));
+                rgb = packed(QColor::fromCmykF(std::clamp(c, 0.f, 1.f), std::clamp(m, 0.f, 1.f),
+                                               std::clamp(y, 0.f, 1.f), std::clamp(k, 0.f, 1.f)));
             } else if (model == "Gray") {
                 const int v = channel(in.f32());
                 rgb = v | (v << 8) | (v << 16);
@@ -170,9 +173,10 @@ PaletteFile readAse(const QByteArray& bytes, const QString& fileName)
                 const float L = in.f32(), a = in.f32(), b = in.f32();
                 rgb = fromLab(L * 100.0f, a, b);
             } else {
-                invalid(fileName, QStringLiteral("barevný model \"%1\" na pozici %2 není znám.")
-                                      .arg(QString::fromLatin1(model))
-                                      .arg(in.offset() - 4));
+                invalid(fileName,
+                        QStringLiteral("barevný model \"%1\" na pozici %2 není znám.")
+                            .arg(QString::fromLatin1(model))
+                            .arg(in.offset() - 4));
             }
             entry.fill = SolidFill(rgb);
             palette.entries.append(entry);

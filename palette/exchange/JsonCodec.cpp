@@ -45,7 +45,8 @@ PaletteFile readJson(const QByteArray& bytes, const QString& fileName)
     if (root.value(QStringLiteral("format")).toString() != kFormat)
         invalid(fileName, QStringLiteral("chybí \"format\": \"%1\".").arg(kFormat));
     if (root.value(QStringLiteral("version")).toInt() != kVersion)
-        invalid(fileName, QStringLiteral("verze %1 není podporována.").arg(root.value(QStringLiteral("version")).toInt()));
+        invalid(fileName,
+                QStringLiteral("verze %1 není podporována.").arg(root.value(QStringLiteral("version")).toInt()));
     PaletteFile palette;
     palette.name = text(root, "name", fileName);
     palette.description = text(root, "description", fileName);
@@ -55,7 +56,8 @@ PaletteFile readJson(const QByteArray& bytes, const QString& fileName)
     for (const QJsonValue& item : fills.toArray()) {
         const QJsonObject object = item.toObject();
         if (!item.isObject() || !object.value(QStringLiteral("fill")).isObject())
-            invalid(fileName, QStringLiteral("položka %1 pole \"fills\" nemá \"fill\".").arg(palette.entries.size() + 1));
+            invalid(fileName,
+                    QStringLiteral("položka %1 pole \"fills\" nemá \"fill\".").arg(palette.entries.size() + 1));
         PaletteEntry entry;
         try {
             entry.fill = FillFromJson(object.value(QStringLiteral("fill")).toObject());

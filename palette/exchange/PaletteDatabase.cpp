@@ -1,8 +1,8 @@
 #include "palette/exchange/PaletteDatabase.h"
 
-#include "common/Error.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
+#include "common/Error.h"
 #include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
@@ -106,8 +106,9 @@ PaletteSummary PaletteDatabase::find(const QString& name)
     if (found.isEmpty())
         throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Paleta \"%1\" v databázi %2 není.").arg(name, m_path));
     if (found.size() > 1)
-        throw Error(ErrNo::SubscriptOutOfRange,
-                    QStringLiteral("Palet jménem \"%1\" je v databázi %2 několik (%3).").arg(name, m_path).arg(found.size()));
+        throw Error(
+            ErrNo::SubscriptOutOfRange,
+            QStringLiteral("Palet jménem \"%1\" je v databázi %2 několik (%3).").arg(name, m_path).arg(found.size()));
     return found.first();
 }
 
@@ -123,7 +124,9 @@ PaletteFile PaletteDatabase::read(const PaletteSummary& summary)
         fill.FillFromRecordset(rs);
         if (!fill.Change())
             throw Error(ErrNo::DatabaseError,
-                        QStringLiteral("Výplň %1 palety \"%2\" nelze přečíst.").arg(palette.entries.size() + 1).arg(summary.name));
+                        QStringLiteral("Výplň %1 palety \"%2\" nelze přečíst.")
+                            .arg(palette.entries.size() + 1)
+                            .arg(summary.name));
         PaletteEntry entry;
         entry.fill = fill.NewSet();
         entry.preview = rs[QStringLiteral("FillPreview")].Value().toByteArray();
@@ -167,9 +170,11 @@ QString PaletteDatabase::placeTexture(const FillParameters& fill, const QByteArr
     // its own, named after it, so that importing again finds it.
     if (fileBytes(fill.TextureName) == content)
         return fill.TextureName;
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex().left(16));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex().left(16));
     const QString suffix = QFileInfo(fill.TextureName).suffix();
-    const QString file = textureFolder() + QLatin1Char('/') + hash + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    const QString file =
+        textureFolder() + QLatin1Char('/') + hash + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     if (fileBytes(file) == content)
         return file;
     QDir().mkpath(textureFolder());
@@ -185,7 +190,8 @@ int32_t PaletteDatabase::add(PaletteFile palette, const PreviewMaker& preview)
         throw Error(ErrNo::InvalidProcedureCall,
                     QStringLiteral("Název palety musí mít 1 až %1 znaků: \"%2\".").arg(kNameMax).arg(palette.name));
     if (palette.description.size() > kTextMax)
-        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Popis palety smí mít nejvýše %1 znaků.").arg(kTextMax));
+        throw Error(ErrNo::InvalidProcedureCall,
+                    QStringLiteral("Popis palety smí mít nejvýše %1 znaků.").arg(kTextMax));
     for (const PaletteSummary& p : palettes())
         if (p.name == palette.name)
             throw Error(ErrNo::InvalidProcedureCall,

@@ -4,9 +4,9 @@
 // members (CFill::FillFromRecordset / FillToRecordset), as the palette dialogs do.
 #include "palette/exchange/PaletteFile.h"
 
-#include <QList>
 #include <functional>
 #include <memory>
+#include <QList>
 
 class CFill;
 namespace db {

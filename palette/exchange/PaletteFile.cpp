@@ -16,8 +16,9 @@ PaletteFormat PaletteFormatOf(const QString& path)
         return PaletteFormat::Soc;
     if (suffix == QLatin1String("json"))
         return PaletteFormat::Json;
-    throw Error(ErrNo::InvalidProcedureCall,
-                QStringLiteral("Formát palety souboru %1 není znám (známé přípony: .gpl, .ase, .soc, .json).").arg(path));
+    throw Error(
+        ErrNo::InvalidProcedureCall,
+        QStringLiteral("Formát palety souboru %1 není znám (známé přípony: .gpl, .ase, .soc, .json).").arg(path));
 }
 
 QString PaletteFormatSuffix(PaletteFormat format)

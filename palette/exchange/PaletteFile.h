@@ -15,7 +15,7 @@ struct PaletteEntry {
     QString name;
     QByteArray preview;  // PNG bytes, empty when none
     QByteArray texture;  // a user texture file's bytes, empty when unknown
-    QString paint;       // the description behind a paint key (SVG gradients, patterns)
+    QString paint;  // the description behind a paint key (SVG gradients, patterns)
 };
 
 struct PaletteFile {

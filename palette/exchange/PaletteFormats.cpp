@@ -3,9 +3,9 @@
 #include "common/Error.h"
 #include "common/word/Word.h"
 
+#include <cmath>
 #include <QFile>
 #include <QSaveFile>
-#include <cmath>
 
 namespace palette_codec {
 

@@ -33,7 +33,9 @@ PaletteFile readSoc(const QByteArray& bytes, const QString& fileName)
         const QString colour = xml.attributes().value(kDraw, QStringLiteral("color")).toString();
         int32_t rgb = 0;
         if (!ParseColorText(colour, rgb))
-            invalid(fileName, QStringLiteral("barva \"%1\" na řádku %2 není ve tvaru #rrggbb.").arg(colour).arg(xml.lineNumber()));
+            invalid(
+                fileName,
+                QStringLiteral("barva \"%1\" na řádku %2 není ve tvaru #rrggbb.").arg(colour).arg(xml.lineNumber()));
         PaletteEntry entry;
         entry.fill = SolidFill(rgb);
         entry.name = xml.attributes().value(kDraw, QStringLiteral("name")).toString();

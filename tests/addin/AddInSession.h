@@ -10,8 +10,8 @@
 #include "host/render/RenderedHost.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 inline const QString kProgId = QStringLiteral("Tintomatique.ConnectW2000");
 inline const QString kBarName = QStringLiteral("Tintomatique");

@@ -58,7 +58,7 @@ void PrintTo(const BrokenModule& m, std::ostream* os)
     *os << m.name;
 }
 
-class BrokenModules : public AddInSession, public ::testing::WithParamInterface<BrokenModule> {};
+class BrokenModules : public AddInSession, public ::testing::WithParamInterface<BrokenModule> { };
 
 TEST_P(BrokenModules, AreReportedAndTheHostGoesOn)
 {
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 // failure leaves its connection routine. The host's own boxes are recorded.
 class AddInBoxesFail : public MessageBoxService {
 public:
-    AddInBoxesFail() : m_previous(setMessageBoxService(this)) {}
+    AddInBoxesFail() : m_previous(setMessageBoxService(this)) { }
     ~AddInBoxesFail() override { setMessageBoxService(m_previous); }
     int show(const QString& text, int, const QString& title) override
     {
@@ -118,8 +118,9 @@ TEST_F(HostAddIns, AddInThrowingWhileConnectingIsReportedAndLeftOut)
         AddInBoxesFail failing;
         start(options(QStringLiteral("7.0")));  // the add-in shows its "too old" box
         ASSERT_EQ(failing.hostBoxes.size(), 1);
-        EXPECT_EQ(failing.hostBoxes[0], QStringLiteral("Doplněk \"Tintomatique\" selhal při připojování a nebude "
-                                                       "používán.\n\nPopis chyby: no box can be shown"));
+        EXPECT_EQ(failing.hostBoxes[0],
+                  QStringLiteral("Doplněk \"Tintomatique\" selhal při připojování a nebude "
+                                 "používán.\n\nPopis chyby: no box can be shown"));
         EXPECT_FALSE(addIns->isConnected(kProgId));
     }
     // The host goes on: the same add-in can be loaded again.

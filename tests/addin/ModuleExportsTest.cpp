@@ -20,8 +20,8 @@ TEST(ModuleExports, OnlyTheEntryPointsAndTheTestControl)
     auto control = reinterpret_cast<TestControlFn>(dlsym(module, "TintoTestControl"));
     ASSERT_NE(control, nullptr);
     // Internals of the add-in's code, by their linker names: not visible from outside.
-    for (const char* internal : {"_ZN2db6detail17nextInjectedFaultEv", "_ZN11frmLoadFill8InstanceEv",
-                                 "_Z11TestControliPv"})
+    for (const char* internal :
+         {"_ZN2db6detail17nextInjectedFaultEv", "_ZN11frmLoadFill8InstanceEv", "_Z11TestControliPv"})
         EXPECT_EQ(dlsym(module, internal), nullptr) << internal;
 
     EXPECT_EQ(control(testctl::InstallEngineFaultHook, reinterpret_cast<void*>(&noFault)), 0);

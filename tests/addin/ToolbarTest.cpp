@@ -36,7 +36,8 @@ TEST_F(Toolbar, FirstRunAddsTheBarWithThreeButtonsAndSavesTheTemplate)
     };
     const Expected expected[] = {
         {QStringLiteral("Dle výplne"),
-         QStringLiteral("Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt")},
+         QStringLiteral(
+             "Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt")},
         {QStringLiteral("Dle čáry"),
          QStringLiteral("Vybere všechny ostatní grafické objekty se shodnou barvou čáry jako je právě zvolený objekt")},
         {QStringLiteral("Změnit výplně"), QStringLiteral("Zobrazí dialog hromadné záměny výplně grafických objektů")},

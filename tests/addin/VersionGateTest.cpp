@@ -8,10 +8,10 @@ const QString kGateTitle = QStringLiteral("Doplněk \"Tintomatique\"");
 const QString kTooOld = QStringLiteral(
     "Doplněk nemůže být zaveden...\r\n\r\nTato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
     "Nainstalujte si novější verzi aplikace MS Word.");
-const QString kTooNew = QStringLiteral(
-    "Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
-    "správně...\r\n\r\nTato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
-    "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
+const QString kTooNew =
+    QStringLiteral("Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
+                   "správně...\r\n\r\nTato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                   "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
 
 enum class Gate { Accepted, TooOld, TooNew };
 
@@ -36,7 +36,7 @@ private:
     QLocale m_previous;
 };
 
-class VersionGate : public AddInSession, public ::testing::WithParamInterface<VersionCase> {};
+class VersionGate : public AddInSession, public ::testing::WithParamInterface<VersionCase> { };
 
 TEST_P(VersionGate, MessagesAndButtonsFollowTheVersion)
 {
@@ -46,9 +46,7 @@ TEST_P(VersionGate, MessagesAndButtonsFollowTheVersion)
     start(options(QString::fromLatin1(c.version)));
     ASSERT_TRUE(addIns->isConnected(kProgId));
     switch (c.gate) {
-    case Gate::Accepted:
-        EXPECT_EQ(boxes.count(), 0);
-        break;
+    case Gate::Accepted: EXPECT_EQ(boxes.count(), 0); break;
     case Gate::TooOld:
     case Gate::TooNew:
         ASSERT_EQ(boxes.count(), 1);
@@ -74,19 +72,14 @@ constexpr auto English = QLocale::English;
 constexpr auto Czech = QLocale::Czech;
 constexpr auto German = QLocale::German;  // "," decimal separator and "." grouping
 
-INSTANTIATE_TEST_SUITE_P(Versions, VersionGate,
-                         ::testing::Values(VersionCase{"7.0", English, Gate::TooOld},
-                                           VersionCase{"7.0", Czech, Gate::TooOld},
-                                           VersionCase{"8.0", English, Gate::Accepted},
-                                           VersionCase{"8.0", Czech, Gate::Accepted},
-                                           VersionCase{"9.0", English, Gate::Accepted},
-                                           VersionCase{"9.0", Czech, Gate::Accepted},
-                                           VersionCase{"9.0", German, Gate::Accepted},
-                                           VersionCase{"9.5", English, Gate::TooNew},
-                                           VersionCase{"9.5", Czech, Gate::TooNew},
-                                           VersionCase{"10.0", English, Gate::TooNew},
-                                           VersionCase{"10.0", Czech, Gate::TooNew},
-                                           VersionCase{"10.0", German, Gate::TooNew}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionGate,
+    ::testing::Values(VersionCase{"7.0", English, Gate::TooOld}, VersionCase{"7.0", Czech, Gate::TooOld},
+                      VersionCase{"8.0", English, Gate::Accepted}, VersionCase{"8.0", Czech, Gate::Accepted},
+                      VersionCase{"9.0", English, Gate::Accepted}, VersionCase{"9.0", Czech, Gate::Accepted},
+                      VersionCase{"9.0", German, Gate::Accepted}, VersionCase{"9.5", English, Gate::TooNew},
+                      VersionCase{"9.5", Czech, Gate::TooNew}, VersionCase{"10.0", English, Gate::TooNew},
+                      VersionCase{"10.0", Czech, Gate::TooNew}, VersionCase{"10.0", German, Gate::TooNew}));
 
 using Connection = AddInSession;
 

@@ -2,8 +2,8 @@
 #include "addin/mOtherFunctions.h"
 #include "common/Error.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "addin/ConnectW2000.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
-#include <gtest/gtest.h>
 
 class AppSession : public ::testing::Test {
 protected:
@@ -83,4 +83,3 @@ protected:
     std::shared_ptr<host::HostApplication> app;
     std::unique_ptr<desktop::MainWindow> window;
 };
-

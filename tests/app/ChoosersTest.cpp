@@ -23,8 +23,9 @@ protected:
         start(false);
         host::DocumentBuilder b(app);
         b.rect(QStringLiteral("A"), QRectF(0, 0, 50, 50)).solid(0x0000FF);
-        b.group(QStringLiteral("G"), {b.rect(QStringLiteral("G1"), QRectF(60, 0, 50, 50)).solid(0x00FF00),
-                                       b.rect(QStringLiteral("G2"), QRectF(120, 0, 50, 50)).patterned(3, 0, 0xFFFFFF)});
+        b.group(QStringLiteral("G"),
+                {b.rect(QStringLiteral("G1"), QRectF(60, 0, 50, 50)).solid(0x00FF00),
+                 b.rect(QStringLiteral("G2"), QRectF(120, 0, 50, 50)).patterned(3, 0, 0xFFFFFF)});
         b.rect(QStringLiteral("Other"), QRectF(0, 60, 50, 50)).solid(0x123456);
         doc = b.model();
         show(doc);

@@ -15,11 +15,10 @@
 
 namespace {
 
-const QByteArray kDrawing =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">\n"
-    "  <rect id=\"a\" x=\"10\" y=\"10\" width=\"50\" height=\"40\" fill=\"#0000ff\"/>\n"
-    "  <circle id=\"b\" cx=\"120\" cy=\"40\" r=\"30\" fill=\"#00ff00\"/>\n"
-    "</svg>\n";
+const QByteArray kDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">\n"
+                            "  <rect id=\"a\" x=\"10\" y=\"10\" width=\"50\" height=\"40\" fill=\"#0000ff\"/>\n"
+                            "  <circle id=\"b\" cx=\"120\" cy=\"40\" r=\"30\" fill=\"#00ff00\"/>\n"
+                            "</svg>\n";
 
 class Files : public AppSession {
 protected:

@@ -44,7 +44,8 @@ TEST_F(PaletteMenu, ToolsPalettesImportsAFileAndExportsAPalette)
     files.answer({gpl});
     action("mnuPaletteImport")->trigger();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Paleta \"Značka\" (2 výplní) je uložena v databázi %1.").arg(database));
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Paleta \"Značka\" (2 výplní) je uložena v databázi %1.").arg(database));
     {
         PaletteDatabase db(database);
         const PaletteFile read = db.read(db.find(QStringLiteral("Značka")));
@@ -64,7 +65,8 @@ TEST_F(PaletteMenu, ToolsPalettesImportsAFileAndExportsAPalette)
     files.answer({ase});
     action("mnuPaletteExport")->trigger();
     ASSERT_EQ(boxes.count(), 2);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Paleta \"Západ slunce\" je uložena do souboru %1.").arg(ase)));
+    EXPECT_TRUE(
+        boxes.last().text.startsWith(QStringLiteral("Paleta \"Západ slunce\" je uložena do souboru %1.").arg(ase)));
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Výplň 1 (přechod) zjednodušena na barvu #ffcc66.")));
     EXPECT_EQ(ReadPaletteFile(ase).entries.size(), 4);
 }
@@ -81,7 +83,8 @@ TEST_F(PaletteMenu, AFileThatIsNoPaletteIsReportedAndAddsNothing)
     files.answer({bad});
     action("mnuPaletteImport")->trigger();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Soubor %1 není platná paleta: kořenový prvek není color-table.").arg(bad));
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Soubor %1 není platná paleta: kořenový prvek není color-table.").arg(bad));
     EXPECT_EQ(PaletteDatabase(database).palettes().size(), before);
 }
 

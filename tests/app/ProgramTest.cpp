@@ -11,7 +11,7 @@
 
 namespace {
 
-class Program : public AppSession {};
+class Program : public AppSession { };
 
 TEST_F(Program, StatusBarAndWaitCursorFollowTheObjectModel)
 {
@@ -63,7 +63,8 @@ TEST_F(Program, AddInManagerUnloadsAndLoads)
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("Tintomatique"));
         EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-        EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("lblDescription"))->text().startsWith(QStringLiteral("Doplněk")));
+        EXPECT_TRUE(
+            d->findChild<QLabel*>(QStringLiteral("lblDescription"))->text().startsWith(QStringLiteral("Doplněk")));
         list->item(0)->setCheckState(Qt::Unchecked);
         EXPECT_FALSE(window->addIns()->isConnected(QStringLiteral("Tintomatique.ConnectW2000")));
         d->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();

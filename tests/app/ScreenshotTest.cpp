@@ -83,7 +83,8 @@ TEST_F(Screenshots, MainWindowChoosersAndAddInManager)
                 dialog->findChild<QAbstractButton*>(QStringLiteral("optTwoColors"))->click();
             if (page == 2)
                 dialog->choosePattern(12);
-            static const char* names[] = {"fill-effects-gradient.png", "fill-effects-texture.png", "fill-effects-pattern.png"};
+            static const char* names[] = {"fill-effects-gradient.png", "fill-effects-texture.png",
+                                          "fill-effects-pattern.png"};
             save(alone(d), names[page]);
             d->close();
         });

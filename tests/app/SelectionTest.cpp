@@ -15,8 +15,9 @@ protected:
         b.rect(QStringLiteral("Back"), QRectF(0, 220, 400, 80)).solid(0xEEEEEE);
         b.rect(QStringLiteral("A"), QRectF(20, 20, 60, 40)).solid(0x0000FF);
         b.ellipse(QStringLiteral("B"), QRectF(100, 20, 60, 40)).solid(0x00FF00);
-        b.group(QStringLiteral("G"), {b.rect(QStringLiteral("G1"), QRectF(20, 120, 40, 40)).solid(0xFF0000),
-                                       b.rect(QStringLiteral("G2"), QRectF(80, 120, 40, 40)).solid(0xFF0000)});
+        b.group(QStringLiteral("G"),
+                {b.rect(QStringLiteral("G1"), QRectF(20, 120, 40, 40)).solid(0xFF0000),
+                 b.rect(QStringLiteral("G2"), QRectF(80, 120, 40, 40)).solid(0xFF0000)});
         b.rect(QStringLiteral("Top"), QRectF(200, 20, 60, 40)).solid(0x00FFFF);
         b.rect(QStringLiteral("Over"), QRectF(230, 30, 60, 40)).solid(0xFF00FF);  // above Top, overlapping
         doc = b.model();
@@ -30,10 +31,7 @@ protected:
             names.append(range->Item(i)->Name());
         return names;
     }
-    void click(QPointF p, Qt::KeyboardModifiers m = {})
-    {
-        QTest::mouseClick(canvas(), Qt::LeftButton, m, at(p));
-    }
+    void click(QPointF p, Qt::KeyboardModifiers m = {}) { QTest::mouseClick(canvas(), Qt::LeftButton, m, at(p)); }
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers m = {})
     {
         QTest::mousePress(canvas(), Qt::LeftButton, m, at(from));
@@ -81,7 +79,8 @@ TEST_F(Selection, RubberBandSelectsObjectsWhollyInside)
     EXPECT_EQ(selected(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("G")}));
     // Top is only partly inside: with Shift the band adds Over alone.
     drag(QPointF(225, 12), QPointF(300, 80), Qt::ShiftModifier);
-    EXPECT_EQ(selected(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("G"), QStringLiteral("Over")}));
+    EXPECT_EQ(selected(),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("G"), QStringLiteral("Over")}));
 }
 
 TEST_F(Selection, RubberBandStartsOnlyOnEmptyPaper)

@@ -7,8 +7,8 @@
 #include "common/word/Word.h"
 
 #include <QMainWindow>
-#include <QToolBar>
 #include <QtMath>
+#include <QToolBar>
 
 namespace {
 
@@ -46,10 +46,13 @@ TEST_F(ToolBars, TheAddInsBarAppearsAfterStartUpWithItsButtons)
         EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
         EXPECT_FALSE(a->toolTip().isEmpty());
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Dle výplne"), QStringLiteral("Dle čáry"), QStringLiteral("Změnit výplně")}));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("SellFill"), QStringLiteral("SellLine"), QStringLiteral("ChangeFillMagic")}));
-    EXPECT_EQ(tb->actions()[0]->toolTip(),
-              QStringLiteral("Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt"));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Dle výplne"), QStringLiteral("Dle čáry"), QStringLiteral("Změnit výplně")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("SellFill"), QStringLiteral("SellLine"), QStringLiteral("ChangeFillMagic")}));
+    EXPECT_EQ(
+        tb->actions()[0]->toolTip(),
+        QStringLiteral("Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt"));
     // The host's own fill commands are on the drawing bar.
     QToolBar* drawing = toolBar(QStringLiteral("Drawing"));
     ASSERT_NE(drawing, nullptr);
@@ -61,7 +64,8 @@ TEST_F(ToolBars, TheAddInsBarAppearsAfterStartUpWithItsButtons)
 
 TEST_F(ToolBars, FacesAreSharpOnFinerScreens)
 {
-    const std::vector<std::pair<QString, int>> bars = {{QStringLiteral("Tintomatique"), 3}, {QStringLiteral("Drawing"), 2}};
+    const std::vector<std::pair<QString, int>> bars = {{QStringLiteral("Tintomatique"), 3},
+                                                       {QStringLiteral("Drawing"), 2}};
     for (const auto& [name, count] : bars) {
         QToolBar* tb = toolBar(name);
         ASSERT_NE(tb, nullptr);
@@ -203,8 +207,7 @@ TEST_F(ToolBars, AFloatedBarComesBackAfterARestartWhereItWasLeftAndDocksAgain)
     EXPECT_TRUE(tb->isFloating());
     EXPECT_TRUE(tb->isVisible());
     EXPECT_EQ(tb->pos(), QPoint(340, 230));
-    EXPECT_EQ(tb->windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint),
-              Qt::Tool | Qt::FramelessWindowHint)
+    EXPECT_EQ(tb->windowFlags() & (Qt::WindowType_Mask | Qt::FramelessWindowHint), Qt::Tool | Qt::FramelessWindowHint)
         << "no title bar";
     // Still one of the window's bars: a drag by its handle onto an edge docks it (a drag starts
     // by taking the bar out of the window's layout, which a bar outside it cannot).

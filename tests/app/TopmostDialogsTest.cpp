@@ -11,10 +11,9 @@
 
 namespace {
 
-const QByteArray kDrawing =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">\n"
-    "  <rect id=\"a\" x=\"10\" y=\"10\" width=\"50\" height=\"40\" fill=\"#0000ff\"/>\n"
-    "</svg>\n";
+const QByteArray kDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">\n"
+                            "  <rect id=\"a\" x=\"10\" y=\"10\" width=\"50\" height=\"40\" fill=\"#0000ff\"/>\n"
+                            "</svg>\n";
 
 class TopmostDialogs : public AppSession {
 protected:
@@ -67,7 +66,7 @@ protected:
                 return;
             seen.opened = true;
             seen.onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && modal->windowHandle()
-                      && modal->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+                && modal->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             modal->close();
         });
         open();

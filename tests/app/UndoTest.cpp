@@ -5,7 +5,7 @@
 
 namespace {
 
-class Undo : public AppSession {};
+class Undo : public AppSession { };
 
 TEST_F(Undo, ARecolouringRunIsOneStep)
 {

@@ -94,7 +94,8 @@ TEST_P(CliDrawings, FillsRowsAreTheDialogsRows)
         const QJsonObject row = rows[k - 1].toObject();
         SCOPED_TRACE(k);
         EXPECT_EQ(row.value(QStringLiteral("objects")).toInt(), on.dialog->Element(k)->ElementsGroup().size());
-        EXPECT_TRUE(FillFromJson(row.value(QStringLiteral("fill")).toObject()) == on.dialog->FillObject(k).OriginalSet());
+        EXPECT_TRUE(FillFromJson(row.value(QStringLiteral("fill")).toObject())
+                    == on.dialog->FillObject(k).OriginalSet());
         keys.append(row.value(QStringLiteral("key")).toString());
     }
     keys.removeDuplicates();
@@ -131,7 +132,8 @@ protected:
     QList<QStringList> fills(const QString& path)
     {
         QList<QStringList> rows;
-        for (const QString& line : cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& line :
+             cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             rows.append(line.split(QLatin1Char('\t')).mid(2));
         return rows;
     }
@@ -147,22 +149,24 @@ TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
     ASSERT_EQ(before.size(), 3);  // red ×3, blue, hatched green
     ASSERT_EQ(before[0][1], QStringLiteral("3"));
     const QString target = out(QStringLiteral("mapped.svg"));
-    const CliRun run = cli({QStringLiteral("recolour"), path, QStringLiteral("--map"), before[0][0] + QStringLiteral("=#123456"),
-                            QStringLiteral("--map"), before[1][0] + QStringLiteral("=none"), QStringLiteral("--map"),
-                            before[2][0] + QStringLiteral("={\"Type\": 1, \"ForeColor\": \"#abcdef\", \"Transparency\": 0.5}"),
-                            QStringLiteral("-o"), target});
+    const CliRun run =
+        cli({QStringLiteral("recolour"), path, QStringLiteral("--map"), before[0][0] + QStringLiteral("=#123456"),
+             QStringLiteral("--map"), before[1][0] + QStringLiteral("=none"), QStringLiteral("--map"),
+             before[2][0] + QStringLiteral("={\"Type\": 1, \"ForeColor\": \"#abcdef\", \"Transparency\": 0.5}"),
+             QStringLiteral("-o"), target});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), path + QStringLiteral("\t3/3\t") + target);
     QStringList after;
     for (const QStringList& row : fills(target))
         after.append(row[1] + QLatin1Char(' ') + row[2]);
-    EXPECT_EQ(after, (QStringList{QStringLiteral("3 plná #123456"), QStringLiteral("1 bez výplně"),
-                                  QStringLiteral("1 plná #abcdef, průhlednost 50 %")}));
+    EXPECT_EQ(after,
+              (QStringList{QStringLiteral("3 plná #123456"), QStringLiteral("1 bez výplně"),
+                           QStringLiteral("1 plná #abcdef, průhlednost 50 %")}));
 
     // Another row's fill by its key, in place.
     const QList<QStringList> mapped = fills(target);
-    ASSERT_EQ(cli({QStringLiteral("recolour"), target, QStringLiteral("--map"), mapped[2][0] + QLatin1Char('=') + mapped[0][0],
-                   QStringLiteral("--in-place")})
+    ASSERT_EQ(cli({QStringLiteral("recolour"), target, QStringLiteral("--map"),
+                   mapped[2][0] + QLatin1Char('=') + mapped[0][0], QStringLiteral("--in-place")})
                   .status,
               0);
     const QList<QStringList> merged = fills(target);
@@ -173,13 +177,17 @@ TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
 TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
 {
     const QString from = out(QStringLiteral("from.svg")), to = out(QStringLiteral("to.svg"));
-    WriteFile(from, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'><defs>"
-                    "<linearGradient id='sky'><stop offset='0' stop-color='#ff8800'/><stop offset='0.5' stop-color='#ffffff'/>"
-                    "<stop offset='1' stop-color='#0044ff'/>"
-                    "</linearGradient></defs><rect width='40' height='40' fill='url(#sky)'/>"
-                    "<rect x='50' width='40' height='40' fill='#00ff00'/></svg>");
-    WriteFile(to, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
-                  "<rect width='40' height='40' fill='#ff0000'/><rect x='50' width='40' height='40' fill='#0000ff'/></svg>");
+    WriteFile(
+        from,
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'><defs>"
+        "<linearGradient id='sky'><stop offset='0' stop-color='#ff8800'/><stop offset='0.5' stop-color='#ffffff'/>"
+        "<stop offset='1' stop-color='#0044ff'/>"
+        "</linearGradient></defs><rect width='40' height='40' fill='url(#sky)'/>"
+        "<rect x='50' width='40' height='40' fill='#00ff00'/></svg>");
+    WriteFile(
+        to,
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
+        "<rect width='40' height='40' fill='#ff0000'/><rect x='50' width='40' height='40' fill='#0000ff'/></svg>");
     const auto rowsOf = [this](const QString& path) {
         const CliRun run = cli({QStringLiteral("fills"), QStringLiteral("--json"), path});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
@@ -187,7 +195,8 @@ TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
     };
     const QJsonObject gradient = rowsOf(from)[0].toObject();
     ASSERT_TRUE(gradient.value(QStringLiteral("fill")).toObject().contains(QStringLiteral("Paint")));
-    const QString fill = QString::fromUtf8(QJsonDocument(gradient.value(QStringLiteral("fill")).toObject()).toJson(QJsonDocument::Compact));
+    const QString fill = QString::fromUtf8(
+        QJsonDocument(gradient.value(QStringLiteral("fill")).toObject()).toJson(QJsonDocument::Compact));
     const QString target = out(QStringLiteral("given.svg"));
     const CliRun run = cli({QStringLiteral("recolour"), to, QStringLiteral("--map"),
                             rowsOf(to)[1].toObject().value(QStringLiteral("key")).toString() + QLatin1Char('=') + fill,
@@ -219,8 +228,9 @@ TEST_F(Cli, RowsChooseWhichRowsThePaletteGoesTo)
 {
     const QString path = WriteDrawing(dir, QStringLiteral("emf"));
     const QString target = out(QStringLiteral("rows.svg"));
-    ASSERT_EQ(cli({QStringLiteral("recolour"), path, QStringLiteral("--palette"), QStringLiteral("Jaro"), QStringLiteral("--db"),
-                   kDefaultPalettes, QStringLiteral("--rows"), QStringLiteral("2"), QStringLiteral("-o"), target})
+    ASSERT_EQ(cli({QStringLiteral("recolour"), path, QStringLiteral("--palette"), QStringLiteral("Jaro"),
+                   QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("--rows"), QStringLiteral("2"),
+                   QStringLiteral("-o"), target})
                   .status,
               0);
     const QList<QStringList> before = fills(path), after = fills(target);
@@ -233,7 +243,8 @@ TEST_F(Cli, RenderDrawsTheDrawingAtTheWidthAsked)
 {
     const QString path = WriteDrawing(dir, QStringLiteral("wmf"));
     const QString png = out(QStringLiteral("picture.png"));
-    const CliRun run = cli({QStringLiteral("render"), path, QStringLiteral("-o"), png, QStringLiteral("--width"), QStringLiteral("250")});
+    const CliRun run = cli(
+        {QStringLiteral("render"), path, QStringLiteral("-o"), png, QStringLiteral("--width"), QStringLiteral("250")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QImage picture(png);
     ASSERT_EQ(picture.width(), 250);
@@ -258,22 +269,32 @@ TEST_F(Cli, BadInputGivesAClearMessageAStatusAndNoOutput)
         QString message;
     };
     const QList<Case> cases{
-        {{QStringLiteral("recolour"), missing, QStringLiteral("--map"), QStringLiteral("f1=#000000"), QStringLiteral("-o"), target},
-         1, missing},
-        {{QStringLiteral("recolour"), damaged, QStringLiteral("--map"), QStringLiteral("f1=#000000"), QStringLiteral("-o"), target},
-         1, damaged},
-        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Žádná"), QStringLiteral("--db"),
-          kDefaultPalettes, QStringLiteral("-o"), target},
-         1, QStringLiteral("Paleta \"Žádná\" v databázi")},
-        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Jaro"), QStringLiteral("--db"), foreign,
+        {{QStringLiteral("recolour"), missing, QStringLiteral("--map"), QStringLiteral("f1=#000000"),
           QStringLiteral("-o"), target},
-         1, foreign},
+         1,
+         missing},
+        {{QStringLiteral("recolour"), damaged, QStringLiteral("--map"), QStringLiteral("f1=#000000"),
+          QStringLiteral("-o"), target},
+         1,
+         damaged},
+        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Žádná"),
+          QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("-o"), target},
+         1,
+         QStringLiteral("Paleta \"Žádná\" v databázi")},
+        {{QStringLiteral("recolour"), good, QStringLiteral("--palette"), QStringLiteral("Jaro"), QStringLiteral("--db"),
+          foreign, QStringLiteral("-o"), target},
+         1,
+         foreign},
         {{QStringLiteral("render"), damaged, QStringLiteral("-o"), target}, 1, damaged},
-        {{QStringLiteral("recolour"), good, QStringLiteral("--map"), QStringLiteral("f1=#12"), QStringLiteral("-o"), target}, 2,
+        {{QStringLiteral("recolour"), good, QStringLiteral("--map"), QStringLiteral("f1=#12"), QStringLiteral("-o"),
+          target},
+         2,
          QStringLiteral("#rrggbb")},
         {{QStringLiteral("recolour"), good, QStringLiteral("-o"), target}, 2, QStringLiteral("--palette")},
-        {{QStringLiteral("recolour"), good, good, QStringLiteral("--map"), QStringLiteral("f1=none"), QStringLiteral("-o"), target},
-         2, QStringLiteral("složku")},
+        {{QStringLiteral("recolour"), good, good, QStringLiteral("--map"), QStringLiteral("f1=none"),
+          QStringLiteral("-o"), target},
+         2,
+         QStringLiteral("složku")},
         {{QStringLiteral("fills"), good, QStringLiteral("--bogus")}, 2, QStringLiteral("--bogus")},
         {{QStringLiteral("explode")}, 2, QStringLiteral("explode")},
     };
@@ -291,8 +312,9 @@ TEST_F(Cli, ABatchGoesOnPastAFailedFile)
     const QString good = WriteDrawing(dir, QStringLiteral("wmf"));
     const QString missing = out(QStringLiteral("missing.wmf"));
     QDir(dir.path()).mkdir(QStringLiteral("out"));
-    const CliRun run = cli({QStringLiteral("recolour"), missing, good, QStringLiteral("--palette"), QStringLiteral("Jaro"),
-                            QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("-o"), out(QStringLiteral("out"))});
+    const CliRun run =
+        cli({QStringLiteral("recolour"), missing, good, QStringLiteral("--palette"), QStringLiteral("Jaro"),
+             QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("-o"), out(QStringLiteral("out"))});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("[1/2] ") + missing));
     EXPECT_TRUE(run.err.contains(QStringLiteral("Selhalo 1 z 2 souborů.")));

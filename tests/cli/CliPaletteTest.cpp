@@ -2,9 +2,9 @@
 // lossless for every fill kind, from one database to another.
 #include "CliProcess.h"
 
-#include "common/Error.h"
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
+#include "common/Error.h"
 #include "common/services/PaintLibrary.h"
 #include "common/word/Word.h"
 #include "palette/exchange/PaletteDatabase.h"
@@ -87,7 +87,8 @@ protected:
             palette.entries.append({f, {}, {}, {}, {}});
         int n = 0;
         try {
-            database->add(palette, [&n](const FillParameters&) { return QByteArray("preview ") + QByteArray::number(++n); });
+            database->add(palette,
+                          [&n](const FillParameters&) { return QByteArray("preview ") + QByteArray::number(++n); });
         } catch (const Error& e) {
             FAIL() << e.description().toStdString() << " "
                    << (boxes.count() ? boxes.last().text.toStdString() : std::string());
@@ -108,8 +109,8 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
 {
     const QString json = path(QStringLiteral("all.json"));
     const QString target = path(QStringLiteral("target.mdb"));
-    ASSERT_EQ(cli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("Všechny druhy"), QStringLiteral("--db"),
-                   source, QStringLiteral("-o"), json})
+    ASSERT_EQ(cli({QStringLiteral("palette"), QStringLiteral("export"), QStringLiteral("Všechny druhy"),
+                   QStringLiteral("--db"), source, QStringLiteral("-o"), json})
                   .status,
               0);
     // Another machine: the texture file is not there, its content comes with the palette.
@@ -146,7 +147,8 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
     stored.Close();
 
     // The same palette again is refused (the name is taken), and the database keeps one.
-    const CliRun again = cli({QStringLiteral("palette"), QStringLiteral("import"), json, QStringLiteral("--db"), target});
+    const CliRun again =
+        cli({QStringLiteral("palette"), QStringLiteral("import"), json, QStringLiteral("--db"), target});
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.err.contains(QStringLiteral("již je"))) << again.err.toStdString();
     EXPECT_EQ(to.palettes().size(), 1);

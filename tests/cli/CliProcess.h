@@ -3,10 +3,10 @@
 // keeps its status and output; writes the drawing fixtures the tests share.
 #include "support/MetafileWriter.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 struct CliRun {
     int status = -1;

@@ -1,16 +1,16 @@
 // The common file dialog: filters as Qt writes them, the suffix a save name gets, and who asks
 // before an existing file is replaced.
-#include "common/Error.h"
 #include "common/services/FileDialog.h"
+#include "common/Error.h"
 #include "support/ScriptedFileDialogs.h"
 
+#include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 TEST(FileDialog, FilterNamesEachPatternOnce)
 {

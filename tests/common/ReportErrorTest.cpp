@@ -19,7 +19,7 @@ void PrintTo(const HeadingCase& c, std::ostream* os)
 
 const QString kTail = QStringLiteral("\r\n\r\nSystémový popis výjimky:\r\nPopis.");
 
-class ReportErrorHeading : public ::testing::TestWithParam<HeadingCase> {};
+class ReportErrorHeading : public ::testing::TestWithParam<HeadingCase> { };
 
 TEST_P(ReportErrorHeading, BuildsHeadingAndText)
 {
@@ -36,8 +36,9 @@ TEST_P(ReportErrorHeading, BuildsHeadingAndText)
 INSTANTIATE_TEST_SUITE_P(
     Variants, ReportErrorHeading,
     ::testing::Values(
-        HeadingCase{"SourceAndLine", QStringLiteral("Tintomatique.CFill.SetFormat"), 12,
-                    QStringLiteral("Chyba v modulu \"Tintomatique.CFill.SetFormat\" na řádku č.12...\r\n\r\nZpráva...")},
+        HeadingCase{
+            "SourceAndLine", QStringLiteral("Tintomatique.CFill.SetFormat"), 12,
+            QStringLiteral("Chyba v modulu \"Tintomatique.CFill.SetFormat\" na řádku č.12...\r\n\r\nZpráva...")},
         HeadingCase{"SourceOnly", QStringLiteral("Tintomatique.CFill.SetFormat"), 0,
                     QStringLiteral("Chyba v modulu \"Tintomatique.CFill.SetFormat\"...\r\n\r\nZpráva...")},
         HeadingCase{"LineOnly", QString(), 12, QStringLiteral("Chyba na řádku č.12...\r\n\r\nZpráva...")},

@@ -1,9 +1,9 @@
-#include "common/Error.h"
 #include "common/services/Settings.h"
+#include "common/Error.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 

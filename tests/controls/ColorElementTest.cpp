@@ -1,4 +1,4 @@
-#include "support/QtPrint.h"
+#include "replace/ColorElement.h"
 #include "controls/ImageBox.h"
 #include "controls/LineControl.h"
 #include "controls/NoFocusButton.h"
@@ -7,9 +7,10 @@
 #include "fill/CFill.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/render/RenderedHost.h"
-#include "replace/ColorElement.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,8 +29,7 @@ Picture filled(QColor color)
     return p;
 }
 
-template <class T = QWidget>
-T* part(QWidget* row, const char* name)
+template <class T = QWidget> T* part(QWidget* row, const char* name)
 {
     return row->findChild<T*>(QLatin1String(name));
 }
@@ -90,7 +89,7 @@ void PrintTo(const KeyCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ColorElementKeys : public ::testing::TestWithParam<KeyCase> {};
+class ColorElementKeys : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(ColorElementKeys, RaiseTheirEventsOnRelease)
 {
@@ -155,7 +154,7 @@ void PrintTo(const MenuCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ColorElementMenu : public ::testing::TestWithParam<MenuCase> {};
+class ColorElementMenu : public ::testing::TestWithParam<MenuCase> { };
 
 TEST_P(ColorElementMenu, ChecksFollowTheRecordWhenItOpens)
 {
@@ -173,15 +172,14 @@ TEST_P(ColorElementMenu, ChecksFollowTheRecordWhenItOpens)
     EXPECT_TRUE(rows.events.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, ColorElementMenu,
-    ::testing::Values(MenuCase{"VisibleHalfTransparent", -1, 0.5f, false, true},
-                      MenuCase{"VisibleOpaque", -1, 0.0f, false, false},
-                      MenuCase{"AlmostHalf", -1, 0.50001f, false, false},
-                      MenuCase{"Hidden", 0, 0.0f, true, false},
-                      MenuCase{"MixedVisibility", -2, 0.5f, true, true},
-                      MenuCase{"MixedTransparency", -1, -2.0f, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Marks, ColorElementMenu,
+                         ::testing::Values(MenuCase{"VisibleHalfTransparent", -1, 0.5f, false, true},
+                                           MenuCase{"VisibleOpaque", -1, 0.0f, false, false},
+                                           MenuCase{"AlmostHalf", -1, 0.50001f, false, false},
+                                           MenuCase{"Hidden", 0, 0.0f, true, false},
+                                           MenuCase{"MixedVisibility", -2, 0.5f, true, true},
+                                           MenuCase{"MixedTransparency", -1, -2.0f, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorElement, MenuItemsHaveTheirCaptionsShortcutsAndEvents)
 {
@@ -196,14 +194,15 @@ TEST(ColorElement, MenuItemsHaveTheirCaptionsShortcutsAndEvents)
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         shortcuts << a->shortcut().toString();
     }
-    EXPECT_EQ(captions, QStringList({"Bez výplně", "&Poloprůhledná", "&Barva...", "&Vzhled výplně...", "-",
-                                     "&Formát objektu...", "&Obnovit původní", "-", "Vybrat objekty"}));
+    EXPECT_EQ(captions,
+              QStringList({"Bez výplně", "&Poloprůhledná", "&Barva...", "&Vzhled výplně...", "-", "&Formát objektu...",
+                           "&Obnovit původní", "-", "Vybrat objekty"}));
     EXPECT_EQ(shortcuts, QStringList({"", "", "Ctrl+B", "Ctrl+V", "", "Ctrl+F", "Ctrl+O", "", ""}));
 
     for (const char* name : {"mnuWordNoFill", "mnWordTransparency", "mnuWordColor", "mnuWordFill", "mnuWordFormat"})
         rows.item(name)->trigger();
-    EXPECT_EQ(rows.events, QStringList({"mnuChDNoFill 1", "mnuChDTransparency 0.5", "mnuChDColor", "mnuChDFill",
-                                        "mnuChDFormat"}));
+    EXPECT_EQ(rows.events,
+              QStringList({"mnuChDNoFill 1", "mnuChDTransparency 0.5", "mnuChDColor", "mnuChDFill", "mnuChDFormat"}));
 }
 
 TEST(ColorElement, FocusLookAndMarkEvents)
@@ -415,7 +414,7 @@ void PrintTo(const SetFormatFailure& c, std::ostream* os)
     *os << c.name;
 }
 
-class RecolourFailure : public Recolour, public ::testing::WithParamInterface<SetFormatFailure> {};
+class RecolourFailure : public Recolour, public ::testing::WithParamInterface<SetFormatFailure> { };
 
 TEST_P(RecolourFailure, IsReportedAndHandledAroundSetFormat)
 {
@@ -425,9 +424,9 @@ TEST_P(RecolourFailure, IsReportedAndHandledAroundSetFormat)
     boxes.answer({c.answer});
     row.Discolour(*b.document());
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral(
-        "Chyba v modulu \"Tintomatique.ColorElement.Discolour\"...\r\n\r\n"
-        "Chyba při pokusu přebarvit grafické prvky...")));
+    EXPECT_TRUE(
+        boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"...\r\n\r\n"
+                                                    "Chyba při pokusu přebarvit grafické prvky...")));
     EXPECT_EQ(boxes.last().buttons(), vb::AbortRetryIgnore);
     EXPECT_EQ(row.FillObject()->Change(), c.changeAfter);
     EXPECT_EQ(row.SourcePicture(), filled(c.changeAfter ? Qt::red : Qt::blue));
@@ -435,12 +434,12 @@ TEST_P(RecolourFailure, IsReportedAndHandledAroundSetFormat)
     EXPECT_EQ(colours().mid(2), c.colours.mid(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, RecolourFailure,
-    ::testing::Values(SetFormatFailure{"Abort", vb::Abort, true, kAfter},  // colours already set stay
-                      SetFormatFailure{"Retry", vb::Retry, false, kAfter},
-                      SetFormatFailure{"Ignore", vb::Ignore, false, kAfter}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, RecolourFailure,
+                         ::testing::Values(SetFormatFailure{"Abort", vb::Abort, true,
+                                                            kAfter},  // colours already set stay
+                                           SetFormatFailure{"Retry", vb::Retry, false, kAfter},
+                                           SetFormatFailure{"Ignore", vb::Ignore, false, kAfter}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recolour, AShapeMissingFromTheDocumentIsReported)
 {

@@ -1,17 +1,17 @@
-#include "support/QtPrint.h"
+#include "controls/NoFocusButton.h"
 #include "common/Error.h"
 #include "controls/ImageBox.h"
-#include "controls/NoFocusButton.h"
 #include "controls/PropertyBag.h"
 #include "controls/SystemColor.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST(NoFocusButton, DoubleClickRaisesDblClickNotASecondClick)
     QTest::mousePress(img, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseDClick(img, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(img, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(w.events, QStringList({"MouseDown 1 0", "MouseUp 1 1", "Click", "MouseDown 1 0", "DblClick",
-                                     "MouseUp 1 1"}));
+    EXPECT_EQ(w.events,
+              QStringList({"MouseDown 1 0", "MouseUp 1 1", "Click", "MouseDown 1 0", "DblClick", "MouseUp 1 1"}));
     EXPECT_FALSE(w.button->isPressed());
 }
 
@@ -179,9 +179,9 @@ TEST(NoFocusButton, PaintFailureIsReportedAndRetried)
     button.UserControl_Paint();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Chyba č. 7"));
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral(
-        "Chyba v modulu \"Tintomatique.NoFocusButton.UserControl_Paint\"...\r\n\r\n"
-        "Chyba při překreslování tlačítka...")));
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        QStringLiteral("Chyba v modulu \"Tintomatique.NoFocusButton.UserControl_Paint\"...\r\n\r\n"
+                       "Chyba při překreslování tlačítka...")));
     EXPECT_EQ(boxes.last().buttons(), vb::AbortRetryIgnore);
     EXPECT_EQ(button.prints.size(), 1);  // the retried print
 
@@ -208,10 +208,10 @@ TEST(NoFocusButton, EdgesFollowAResizeWhileThePictureKeepsItsPlace)
     EXPECT_EQ(part(&button, "imgE")->geometry(), pictureAt);
     const QImage shot = button.grab().toImage();
     const QPalette& pal = button.palette();
-    EXPECT_EQ(shot.pixel(0, 25), pal.color(QPalette::Base).rgb());         // light left edge
-    EXPECT_EQ(shot.pixel(45, 0), pal.color(QPalette::Base).rgb());         // light top edge
+    EXPECT_EQ(shot.pixel(0, 25), pal.color(QPalette::Base).rgb());  // light left edge
+    EXPECT_EQ(shot.pixel(45, 0), pal.color(QPalette::Base).rgb());  // light top edge
     EXPECT_EQ(shot.pixel(89, 25), pal.color(QPalette::WindowText).rgb());  // dark right edge
-    EXPECT_EQ(shot.pixel(88, 25), pal.color(QPalette::Mid).rgb());         // its shadow
+    EXPECT_EQ(shot.pixel(88, 25), pal.color(QPalette::Mid).rgb());  // its shadow
     EXPECT_EQ(shot.pixel(45, 49), pal.color(QPalette::WindowText).rgb());  // dark bottom edge
     EXPECT_EQ(shot.pixel(45, 48), pal.color(QPalette::Mid).rgb());
     EXPECT_EQ(part(&button, "img")->geometry(), QRect(0, 0, 90, 50));

@@ -1,24 +1,24 @@
-#include "support/QtPrint.h"
-#include "Version.h"
+#include "controls/frmAbout.h"
 #include "common/Error.h"
 #include "common/services/Settings.h"
 #include "common/services/System.h"
-#include "controls/frmAbout.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "Version.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
 // Records the programs started; can refuse to start them.
 class RecordingLauncher : public ProgramLauncher {
 public:
-    RecordingLauncher() : m_previous(setProgramLauncher(this)) {}
+    RecordingLauncher() : m_previous(setProgramLauncher(this)) { }
     ~RecordingLauncher() override { setProgramLauncher(m_previous); }
     void start(const QString& path) override
     {
@@ -47,10 +47,9 @@ TEST(frmAbout, TextsAreBuiltAtLoad)
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("O doplňku Tintomatique"));
     EXPECT_EQ(text(about, "lblTitle"), QStringLiteral("Tintomatique"));
-    EXPECT_EQ(text(about, "lblVersion"), QStringLiteral("Verze %1.%2.%3")
-                                             .arg(TINTO_VERSION_MAJOR)
-                                             .arg(TINTO_VERSION_MINOR)
-                                             .arg(TINTO_VERSION_REVISION));
+    EXPECT_EQ(
+        text(about, "lblVersion"),
+        QStringLiteral("Verze %1.%2.%3").arg(TINTO_VERSION_MAJOR).arg(TINTO_VERSION_MINOR).arg(TINTO_VERSION_REVISION));
     EXPECT_EQ(text(about, "Label2"), QStringLiteral("Doplněk aplikace MS Word 97/2000"));
     EXPECT_EQ(text(about, "cmdOK"), QStringLiteral("OK"));
     EXPECT_EQ(text(about, "cmdSysInfo"), QStringLiteral("&System Info..."));
@@ -71,10 +70,10 @@ TEST(frmAbout, OkClosesTheBox)
 
 struct SysInfoCase {
     const char* name;
-    QString configuredPath;     // empty: none configured
-    QString wellKnownProgram;   // created in the well-known folder when not empty
-    bool refuse;                // the launcher cannot start programs
-    QString expectedStart;      // relative to the folder when it starts with '@'
+    QString configuredPath;  // empty: none configured
+    QString wellKnownProgram;  // created in the well-known folder when not empty
+    bool refuse;  // the launcher cannot start programs
+    QString expectedStart;  // relative to the folder when it starts with '@'
 };
 
 void PrintTo(const SysInfoCase& c, std::ostream* os)
@@ -82,7 +81,7 @@ void PrintTo(const SysInfoCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class StartSysInfo : public ::testing::TestWithParam<SysInfoCase> {};
+class StartSysInfo : public ::testing::TestWithParam<SysInfoCase> { };
 
 TEST_P(StartSysInfo, LooksUpInOrderElseTellsItIsUnavailable)
 {
@@ -111,9 +110,8 @@ TEST_P(StartSysInfo, LooksUpInOrderElseTellsItIsUnavailable)
         EXPECT_EQ(boxes.last().style, vb::OKOnly);  // only OK, no icon
         EXPECT_EQ(boxes.last().title, DefaultMsgBoxTitle());
     } else {
-        const QString expected = c.expectedStart.startsWith(QLatin1Char('@'))
-                                     ? folder.filePath(c.expectedStart.mid(1))
-                                     : c.expectedStart;
+        const QString expected =
+            c.expectedStart.startsWith(QLatin1Char('@')) ? folder.filePath(c.expectedStart.mid(1)) : c.expectedStart;
         EXPECT_EQ(launcher.started, QStringList{expected});
         EXPECT_EQ(boxes.count(), 0);
     }
@@ -123,13 +121,12 @@ TEST_P(StartSysInfo, LooksUpInOrderElseTellsItIsUnavailable)
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, StartSysInfo,
-    ::testing::Values(
-        SysInfoCase{"ConfiguredPathFirst", "/opt/info/sysinfo", "hardinfo", false, "/opt/info/sysinfo"},
-        SysInfoCase{"WellKnownProgram", "", "hardinfo", false, "@hardinfo"},
-        SysInfoCase{"NothingFound", "", "", false, ""},
-        SysInfoCase{"FolderWithOtherFilesOnly", "", "readme.txt", false, ""},
-        SysInfoCase{"ConfiguredProgramWillNotStart", "/opt/info/sysinfo", "hardinfo", true, ""},
-        SysInfoCase{"WellKnownProgramWillNotStart", "", "hardinfo", true, ""}),
+    ::testing::Values(SysInfoCase{"ConfiguredPathFirst", "/opt/info/sysinfo", "hardinfo", false, "/opt/info/sysinfo"},
+                      SysInfoCase{"WellKnownProgram", "", "hardinfo", false, "@hardinfo"},
+                      SysInfoCase{"NothingFound", "", "", false, ""},
+                      SysInfoCase{"FolderWithOtherFilesOnly", "", "readme.txt", false, ""},
+                      SysInfoCase{"ConfiguredProgramWillNotStart", "/opt/info/sysinfo", "hardinfo", true, ""},
+                      SysInfoCase{"WellKnownProgramWillNotStart", "", "hardinfo", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(frmAbout, GetKeyValueDropsATerminatingZero)

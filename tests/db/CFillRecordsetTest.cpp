@@ -167,8 +167,9 @@ TEST_F(CFillRecordsetTest, UnknownTextureIsRefusedWithNothingWritten)
     rs.AddNew();
     EXPECT_FALSE(fill.FillToRecordset(rs));
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Výplň nemůže být uložena!\r\nObjekt jehož výplň chcete uložit do "
-                                                "databáze používá neznámou texturu."));
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Výplň nemůže být uložena!\r\nObjekt jehož výplň chcete uložit do "
+                             "databáze používá neznámou texturu."));
     EXPECT_EQ(boxes.last().title, QStringLiteral("Záznam neuložen"));
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::OKOnly);
     EXPECT_EQ(notified, 0);
@@ -186,7 +187,8 @@ protected:
             "CREATE TABLE Loose (Visible, ForeColorRGB, BackColorRGB, Transparency, GradientStyle, GradientColorType, "
             "GradientVariant, GradientDegree, PresetGradientType, Type, TextureType, PresetTexture, TextureName, "
             "Pattern, PictureName, FillPreview)"));
-        connection.Execute(QStringLiteral("INSERT INTO Loose VALUES (-1, 255, 0, NULL, 7, 0, 0, 0.0, 0, 1, 0, 0, '', 5, '', NULL)"));
+        connection.Execute(
+            QStringLiteral("INSERT INTO Loose VALUES (-1, 255, 0, NULL, 7, 0, 0, 0.0, 0, 1, 0, 0, '', 5, '', NULL)"));
         rs.Open(QStringLiteral("SELECT * FROM Loose"), connection);
     }
     db::Recordset rs;
@@ -205,7 +207,7 @@ TEST_F(NullColumnTest, RetryAsksAgainAndIgnoreGoesOn)
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::AbortRetryIgnore);
     EXPECT_TRUE(boxes.last().text.startsWith(kReadReport)) << boxes.last().text.toStdString();
     EXPECT_EQ(fill.NewSet().Transparency, 0.75f);  // the failed field keeps its value
-    EXPECT_EQ(fill.NewSet().GradientStyle, 7);     // the later ones are read
+    EXPECT_EQ(fill.NewSet().GradientStyle, 7);  // the later ones are read
     EXPECT_EQ(fill.NewSet().Pattern, 5);
     EXPECT_EQ(events.size(), 1);
     EXPECT_TRUE(fill.Change());
@@ -220,7 +222,7 @@ TEST_F(NullColumnTest, AbortKeepsWhatWasReadAndRaisesNothing)
     fill.FillFromRecordset(rs);
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_EQ(fill.NewSet().ForeColorRGB, 255);  // read before the failure
-    EXPECT_EQ(fill.NewSet().GradientStyle, 0);   // not read after it
+    EXPECT_EQ(fill.NewSet().GradientStyle, 0);  // not read after it
     EXPECT_TRUE(events.isEmpty());
     EXPECT_FALSE(fill.Change());
 }

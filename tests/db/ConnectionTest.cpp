@@ -110,7 +110,8 @@ TEST_F(ConnectionTest, ValuesAreBoundNeverSpliced)
     connection.Open(newDatabase());
     const QString hostile = QStringLiteral("x'); DROP TABLE TFillGroup; --");
     const int id = addPalette(connection, hostile.left(30));
-    EXPECT_EQ(connection.Execute(QStringLiteral("UPDATE TFillGroup SET Description = ? WHERE ID = ?"), {hostile, id}), 1);
+    EXPECT_EQ(connection.Execute(QStringLiteral("UPDATE TFillGroup SET Description = ? WHERE ID = ?"), {hostile, id}),
+              1);
     db::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM TFillGroup WHERE ID = ?"), connection, db::LockType::ReadOnly, {id});
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -166,7 +167,10 @@ TEST_F(ConnectionTest, FailingEngineCallsAreCleanErrors)
                 rs.Update();
                 ADD_FAILURE() << "no failure";
             } catch (const Error& e) {
-                EXPECT_EQ(e.number(), code == SQLITE_FULL ? ErrNo::DiskFull : code == SQLITE_BUSY ? db::DbErr::Locked : ErrNo::DatabaseError);
+                EXPECT_EQ(e.number(),
+                          code == SQLITE_FULL       ? ErrNo::DiskFull
+                              : code == SQLITE_BUSY ? db::DbErr::Locked
+                                                    : ErrNo::DatabaseError);
                 EXPECT_FALSE(e.description().isEmpty());
             }
             db::EngineFaults::clear();

@@ -4,7 +4,7 @@
 
 #include "common/db/Engine.h"
 
-class DamagedDatabaseTest : public PaletteFiles {};
+class DamagedDatabaseTest : public PaletteFiles { };
 
 TEST_F(DamagedDatabaseTest, DamageBeyondTheSchemaIsFoundWhenConnected)
 {

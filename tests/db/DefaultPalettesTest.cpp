@@ -3,8 +3,8 @@
 #include "fill/CFill.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 // The database the build puts beside the module: palettes whose stored Count matches their
 // fill rows, every row readable as a fill, and the file left unchanged by reading it.

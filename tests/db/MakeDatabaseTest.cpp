@@ -38,14 +38,16 @@ TEST_F(MakeDatabaseTest, ColumnsInTheirPhysicalOrderWithTypesAndNullRules)
                   db::LockType::ReadOnly, {QLatin1String(t.table)});
         QStringList columns;
         for (; !info.Eof(); info.MoveNext())
-            columns << QStringLiteral("%1:%2:%3").arg(info.Fields(0).toText(), info.Fields(1).toText()).arg(info.Fields(2).toLong());
+            columns << QStringLiteral("%1:%2:%3")
+                           .arg(info.Fields(0).toText(), info.Fields(1).toText())
+                           .arg(info.Fields(2).toLong());
         EXPECT_EQ(columns, t.columns) << t.table;
     }
     db::Recordset schema;
     schema.Open(QStringLiteral("SELECT group_concat(sql) FROM sqlite_master"), connection);
     const QString sql = schema.Fields(0).toText();
-    for (const char* name : {"PIXTFillGroup", "PIXTFillElementParameter", "CONSTRAINT Relace REFERENCES TFillGroup (ID)",
-                             "AUTOINCREMENT"})
+    for (const char* name :
+         {"PIXTFillGroup", "PIXTFillElementParameter", "CONSTRAINT Relace REFERENCES TFillGroup (ID)", "AUTOINCREMENT"})
         EXPECT_TRUE(sql.contains(QLatin1String(name))) << name;
 }
 
@@ -69,7 +71,8 @@ TEST_F(MakeDatabaseTest, SchemaRules)
         {"31 characters", QVariant(QString(31, QLatin1Char('x'))), QVariant(), false},
         {"30 characters", QVariant(QString(30, QChar(0x0159))), QVariant(), true},
         {"empty description", QVariant(QStringLiteral("Moře")), QVariant(QString()), true},
-        {"256-character description", QVariant(QStringLiteral("Hory")), QVariant(QString(256, QLatin1Char('d'))), false},
+        {"256-character description", QVariant(QStringLiteral("Hory")), QVariant(QString(256, QLatin1Char('d'))),
+         false},
     };
     for (const GroupCase& c : groupCases) {
         SCOPED_TRACE(c.what);
@@ -98,9 +101,9 @@ TEST_F(MakeDatabaseTest, SchemaRules)
     auto newFill = [&](const QVariant& group) {
         fills.AddNew();
         fills["GroupID"] = group;
-        for (const char* name : {"OrderNumber", "Visible", "ForeColorRGB", "BackColorRGB", "GradientStyle",
-                                 "GradientColorType", "GradientVariant", "PresetGradientType", "TextureType", "Type",
-                                 "PresetTexture", "Pattern"})
+        for (const char* name :
+             {"OrderNumber", "Visible", "ForeColorRGB", "BackColorRGB", "GradientStyle", "GradientColorType",
+              "GradientVariant", "PresetGradientType", "TextureType", "Type", "PresetTexture", "Pattern"})
             fills[QLatin1String(name)] = -1;
         fills["Transparency"] = 0.5f;
         fills["GradientDegree"] = 0.25f;

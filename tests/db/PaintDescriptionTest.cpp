@@ -15,8 +15,10 @@ namespace {
 QString freshDescription()
 {
     const QString colour = QStringLiteral("#%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(6));
-    return QStringLiteral("<linearGradient id=\"%ID%\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" stop-color=\"%1\"/>"
-                          "<stop offset=\"0.5\" stop-color=\"#ffffff\"/><stop offset=\"1\" stop-color=\"#000000\"/></linearGradient>")
+    return QStringLiteral(
+               "<linearGradient id=\"%ID%\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"><stop offset=\"0\" stop-color=\"%1\"/>"
+               "<stop offset=\"0.5\" stop-color=\"#ffffff\"/><stop offset=\"1\" "
+               "stop-color=\"#000000\"/></linearGradient>")
         .arg(colour);
 }
 
@@ -40,7 +42,8 @@ protected:
     bool save(CFill& fill)
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter"), connection, db::LockType::Optimistic);
+        rs.Open(QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter"), connection,
+                db::LockType::Optimistic);
         rs.AddNew();
         if (!fill.FillToRecordset(rs)) {
             rs.CancelBatch();
@@ -61,8 +64,8 @@ protected:
     void readFirstRow(CFill& fill)
     {
         db::Recordset rs;
-        rs.Open(QStringLiteral("SELECT * FROM TFillElementParameter WHERE GroupID = ?"), connection, db::LockType::ReadOnly,
-                {palette});
+        rs.Open(QStringLiteral("SELECT * FROM TFillElementParameter WHERE GroupID = ?"), connection,
+                db::LockType::ReadOnly, {palette});
         fill.FillFromRecordset(rs);
     }
 
@@ -97,7 +100,8 @@ TEST_F(PaintDescriptionTest, ReadingARowMakesItsPaintKnownToTheHost)
     // A palette written elsewhere: the description is only in the database.
     const QString description = freshDescription();
     const QString key = PaintKey(description);
-    connection.Execute(QStringLiteral("CREATE TABLE TPaintDescription (PaintKey TEXT NOT NULL PRIMARY KEY, Description TEXT NOT NULL)"));
+    connection.Execute(QStringLiteral(
+        "CREATE TABLE TPaintDescription (PaintKey TEXT NOT NULL PRIMARY KEY, Description TEXT NOT NULL)"));
     connection.Execute(QStringLiteral("INSERT INTO TPaintDescription VALUES (?, ?)"), {key, description});
     CFill writer;
     writer.NewSet() = paintTexture(key);
@@ -128,7 +132,8 @@ TEST_F(PaintDescriptionTest, AnOlderDatabaseOrAWrongDescriptionLeavesTheKeyUnkno
     EXPECT_EQ(reader.NewSet().TextureName, key);
     EXPECT_TRUE(PaintDescription(key).isEmpty());
     // A description that is not what its key says is not taken.
-    connection.Execute(QStringLiteral("CREATE TABLE TPaintDescription (PaintKey TEXT NOT NULL PRIMARY KEY, Description TEXT NOT NULL)"));
+    connection.Execute(QStringLiteral(
+        "CREATE TABLE TPaintDescription (PaintKey TEXT NOT NULL PRIMARY KEY, Description TEXT NOT NULL)"));
     connection.Execute(QStringLiteral("INSERT INTO TPaintDescription VALUES (?, ?)"), {key, freshDescription()});
     readFirstRow(reader);
     EXPECT_TRUE(PaintDescription(key).isEmpty());

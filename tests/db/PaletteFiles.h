@@ -4,10 +4,10 @@
 #include "common/db/Recordset.h"
 #include "palette/mMakeDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 class PaletteFiles : public ::testing::Test {
 protected:
@@ -50,12 +50,12 @@ protected:
     // Adds a solid fill row of the given colour to a palette.
     static void addFill(db::Connection& connection, int groupId, int order, int colour = 255)
     {
-        connection.Execute(QStringLiteral(
-                               "INSERT INTO TFillElementParameter (GroupID, OrderNumber, Visible, ForeColorRGB, "
-                               "BackColorRGB, Transparency, GradientStyle, GradientColorType, GradientVariant, "
-                               "GradientDegree, PresetGradientType, TextureType, Type, PresetTexture, TextureName, "
-                               "Pattern, PictureName) VALUES (?, ?, -1, ?, 0, 0.0, 0, 0, 0, 0.0, 0, 0, 1, 0, '', 0, '')"),
-                           {groupId, order, colour});
+        connection.Execute(
+            QStringLiteral("INSERT INTO TFillElementParameter (GroupID, OrderNumber, Visible, ForeColorRGB, "
+                           "BackColorRGB, Transparency, GradientStyle, GradientColorType, GradientVariant, "
+                           "GradientDegree, PresetGradientType, TextureType, Type, PresetTexture, TextureName, "
+                           "Pattern, PictureName) VALUES (?, ?, -1, ?, 0, 0.0, 0, 0, 0, 0.0, 0, 0, 1, 0, '', 0, '')"),
+            {groupId, order, colour});
     }
 
     QTemporaryDir m_dir;

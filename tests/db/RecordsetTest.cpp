@@ -47,8 +47,8 @@ TEST_F(RecordsetTest, StaticSnapshotWalksInQueryOrder)
 
 TEST_F(RecordsetTest, EmptyRecordsetIsBofAndEofAndMoveFirstFails)
 {
-    rs.Open(QStringLiteral("SELECT * FROM TFillElementParameter WHERE GroupID = ?"), connection,
-            db::LockType::ReadOnly, {ids[0]});
+    rs.Open(QStringLiteral("SELECT * FROM TFillElementParameter WHERE GroupID = ?"), connection, db::LockType::ReadOnly,
+            {ids[0]});
     EXPECT_EQ(rs.RecordCount(), 0);
     EXPECT_TRUE(rs.Bof());
     EXPECT_TRUE(rs.Eof());
@@ -160,7 +160,8 @@ TEST_F(RecordsetTest, EditModeCancelUpdateAndRowsThatGoBackToTheirPlace)
     rs["Description"] = QStringLiteral("teplé");
     rs.MoveNext();
     db::Recordset check;
-    check.Open(QStringLiteral("SELECT Description FROM TFillGroup WHERE ID = ?"), connection, db::LockType::ReadOnly, {ids[2]});
+    check.Open(QStringLiteral("SELECT Description FROM TFillGroup WHERE ID = ?"), connection, db::LockType::ReadOnly,
+               {ids[2]});
     EXPECT_EQ(check["Description"].toText(), QStringLiteral("teplé"));
 }
 
@@ -256,9 +257,9 @@ TEST_F(RecordsetTest, UpdateBatchWritesAndCancelBatchDiscards)
                db::LockType::Optimistic);
     auto fillRow = [&](int order) {
         fills.AddNew();
-        for (const char* name : {"Visible", "ForeColorRGB", "BackColorRGB", "GradientStyle", "GradientColorType",
-                                 "GradientVariant", "PresetGradientType", "TextureType", "Type", "PresetTexture",
-                                 "Pattern"})
+        for (const char* name :
+             {"Visible", "ForeColorRGB", "BackColorRGB", "GradientStyle", "GradientColorType", "GradientVariant",
+              "PresetGradientType", "TextureType", "Type", "PresetTexture", "Pattern"})
             fills[QLatin1String(name)] = 1;
         fills["Transparency"] = 0.5f;
         fills["GradientDegree"] = 0.25f;

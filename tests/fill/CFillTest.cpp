@@ -4,8 +4,8 @@
 #include "host/model/DocumentBuilder.h"
 #include "support/ScriptedMessageBoxes.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -18,8 +18,12 @@ using host::ShapeBuilder;
 const QString kSaveOriginalSource = QStringLiteral("Tintomatique.CFill.SaveOriginalFormat");
 const QString kSaveNewSource = QStringLiteral("Tintomatique.CFill.SaveNewFormat");
 const QStringList kKindCalls = {
-    QStringLiteral("Solid"),          QStringLiteral("Patterned"),      QStringLiteral("OneColorGradient"),
-    QStringLiteral("TwoColorGradient"), QStringLiteral("PresetGradient"), QStringLiteral("PresetTextured"),
+    QStringLiteral("Solid"),
+    QStringLiteral("Patterned"),
+    QStringLiteral("OneColorGradient"),
+    QStringLiteral("TwoColorGradient"),
+    QStringLiteral("PresetGradient"),
+    QStringLiteral("PresetTextured"),
     QStringLiteral("UserTextured"),
 };
 
@@ -114,8 +118,8 @@ void PrintTo(const CaptureCase& c, std::ostream* os)
 std::vector<CaptureCase> fillKinds(CaptureCase extra)
 {
     std::vector<CaptureCase> kinds = {
-        CaptureCase{"Solid", [](ShapeBuilder& s, const QString&) { s.solid(0x123456).transparency(0.5f); },
-                    wf::Solid, false, false},
+        CaptureCase{"Solid", [](ShapeBuilder& s, const QString&) { s.solid(0x123456).transparency(0.5f); }, wf::Solid,
+                    false, false},
         CaptureCase{"Patterned", [](ShapeBuilder& s, const QString&) { s.patterned(12, 0x00FF00, 0x0000FF); },
                     wf::Patterned, false, false},
         CaptureCase{"OneColorGradient",
@@ -124,13 +128,12 @@ std::vector<CaptureCase> fillKinds(CaptureCase extra)
         CaptureCase{"TwoColorGradient",
                     [](ShapeBuilder& s, const QString&) { s.twoColorGradient(wf::FromCenter, 1, 0xFF, 0xFF00); },
                     wf::Gradient, false, false},
-        CaptureCase{"PresetGradient",
-                    [](ShapeBuilder& s, const QString&) { s.presetGradient(wf::DiagonalUp, 3, 7); }, wf::Gradient,
-                    false, false},
-        CaptureCase{"PresetTexture", [](ShapeBuilder& s, const QString&) { s.presetTexture(5); }, wf::Textured,
-                    false, false},
-        CaptureCase{"UserTexture", [](ShapeBuilder& s, const QString& t) { s.userTexture(t); }, wf::Textured,
-                    false, true},
+        CaptureCase{"PresetGradient", [](ShapeBuilder& s, const QString&) { s.presetGradient(wf::DiagonalUp, 3, 7); },
+                    wf::Gradient, false, false},
+        CaptureCase{"PresetTexture", [](ShapeBuilder& s, const QString&) { s.presetTexture(5); }, wf::Textured, false,
+                    false},
+        CaptureCase{"UserTexture", [](ShapeBuilder& s, const QString& t) { s.userTexture(t); }, wf::Textured, false,
+                    true},
     };
     kinds.push_back(std::move(extra));
     return kinds;
@@ -141,7 +144,7 @@ std::string kindName(const ::testing::TestParamInfo<CaptureCase>& info)
     return info.param.name;
 }
 
-class CaptureKinds : public CFillTest, public ::testing::WithParamInterface<CaptureCase> {};
+class CaptureKinds : public CFillTest, public ::testing::WithParamInterface<CaptureCase> { };
 
 TEST_P(CaptureKinds, ConditionalFieldsSurviveOtherKinds)
 {
@@ -225,7 +228,7 @@ TEST_F(CFillTest, UnknownTextureIsRememberedWithoutAMessage)
 }
 
 // SetFormat rebuilds each kind: the fill read back from the target equals the captured one.
-class RebuildKinds : public CFillTest, public ::testing::WithParamInterface<CaptureCase> {};
+class RebuildKinds : public CFillTest, public ::testing::WithParamInterface<CaptureCase> { };
 
 TEST_P(RebuildKinds, RoundTrip)
 {
@@ -243,8 +246,8 @@ TEST_P(RebuildKinds, RoundTrip)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RebuildKinds,
                          ::testing::ValuesIn(fillKinds(CaptureCase{
-                             "NoFill", [](ShapeBuilder& s, const QString&) { s.solid(0x00FFFF).noFill(); },
-                             wf::Solid, false, false})),
+                             "NoFill", [](ShapeBuilder& s, const QString&) { s.solid(0x00FFFF).noFill(); }, wf::Solid,
+                             false, false})),
                          kindName);
 
 // Sets whose kind cannot be rebuilt: no kind call, but colours, transparency and visibility.
@@ -259,7 +262,7 @@ void PrintTo(const NoKindCallCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SetFormatWithoutKindCall : public CFillTest, public ::testing::WithParamInterface<NoKindCallCase> {};
+class SetFormatWithoutKindCall : public CFillTest, public ::testing::WithParamInterface<NoKindCallCase> { };
 
 TEST_P(SetFormatWithoutKindCall, SetsColoursTransparencyAndVisibility)
 {
@@ -292,8 +295,7 @@ TEST_P(SetFormatWithoutKindCall, SetsColoursTransparencyAndVisibility)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SetFormatWithoutKindCall,
                          ::testing::Values(NoKindCallCase{"Background", wf::Background, 0},
-                                           NoKindCallCase{"Picture", wf::Picture, 0},
-                                           NoKindCallCase{"NoType", 0, 0},
+                                           NoKindCallCase{"Picture", wf::Picture, 0}, NoKindCallCase{"NoType", 0, 0},
                                            NoKindCallCase{"GradientColorType0", wf::Gradient, 0},
                                            NoKindCallCase{"GradientColorTypeMixed", wf::Gradient, word::tri::Mixed}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -338,14 +340,42 @@ TEST_F(CFillTest, CopyRulesOfRestoreAndApplyChange)
     CFill record;
     FillParameters& o = record.OriginalSet();
     FillParameters& n = record.NewSet();
-    o = {word::tri::True, 1, 2, 0.5f, 3, wf::TwoColors, 4, 0.1f, 5, wf::Textured, wf::PresetTexture, 6,
-         QStringLiteral("orig.png"), true, 7, QStringLiteral("orig picture")};
-    n = {word::tri::False, 11, 12, 0.25f, 13, wf::OneColor, 14, 0.9f, 15, wf::Textured, wf::UserDefinedTexture, 16,
-         QStringLiteral("new.png"), false, 17, QStringLiteral("new picture")};
+    o = {word::tri::True,
+         1,
+         2,
+         0.5f,
+         3,
+         wf::TwoColors,
+         4,
+         0.1f,
+         5,
+         wf::Textured,
+         wf::PresetTexture,
+         6,
+         QStringLiteral("orig.png"),
+         true,
+         7,
+         QStringLiteral("orig picture")};
+    n = {word::tri::False,
+         11,
+         12,
+         0.25f,
+         13,
+         wf::OneColor,
+         14,
+         0.9f,
+         15,
+         wf::Textured,
+         wf::UserDefinedTexture,
+         16,
+         QStringLiteral("new.png"),
+         false,
+         17,
+         QStringLiteral("new picture")};
 
     record.ApplyChange();
     FillParameters expectOriginal = n;
-    expectOriginal.TextureUnknown = true;                          // not carried back
+    expectOriginal.TextureUnknown = true;  // not carried back
     expectOriginal.PictureName = QStringLiteral("orig picture");  // never copied
     EXPECT_EQ(record.OriginalSet(), expectOriginal);
 

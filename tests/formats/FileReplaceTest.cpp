@@ -5,20 +5,21 @@
 #include "common/Error.h"
 #include "host/formats/FileReplace.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray kOld = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"a\" width=\"5\" height=\"5\" fill=\"#0000ff\"/></svg>\n";
+const QByteArray kOld =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"a\" width=\"5\" height=\"5\" fill=\"#0000ff\"/></svg>\n";
 const QByteArray kNew = "new text\n";
 
 struct stat statOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
 }
@@ -109,9 +110,9 @@ TEST_F(FileReplace, FlushesTheNewFileBeforeTheRenameAndTheFolderAfter)
     host::fileReplaceSeams().flush = [&](int fd) {
         const QString what = linkTarget(fd);
         // At every flush of the new file the old file still holds the old text.
-        flushed << (what == QFileInfo(dir.path()).canonicalFilePath() ? QStringLiteral("folder")
-                    : readAll(path) == kOld && readAll(what) == kNew ? QStringLiteral("new file")
-                                                                      : what);
+        flushed << (what == QFileInfo(dir.path()).canonicalFilePath()    ? QStringLiteral("folder")
+                        : readAll(path) == kOld && readAll(what) == kNew ? QStringLiteral("new file")
+                                                                         : what);
         return ::fsync(fd);
     };
     host::replaceFile(path, kNew);
@@ -128,9 +129,21 @@ TEST_F(FileReplace, AFailureHalfWayLeavesTheOldFile)
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"the flush fails", [] { host::fileReplaceSeams().flush = [](int) { errno = EIO; return -1; }; },
+        {"the flush fails",
+         [] {
+             host::fileReplaceSeams().flush = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
          "chyba zápisu na disk"},
-        {"the disk is full", [] { host::fileReplaceSeams().flush = [](int) { errno = ENOSPC; return -1; }; },
+        {"the disk is full",
+         [] {
+             host::fileReplaceSeams().flush = [](int) {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
          "není dost místa"},
         {"interrupted before the rename",
          [] {

@@ -17,17 +17,18 @@ TEST(SvgClipArtTest, RealDrawingsLookAsInRsvgAndSaveUnchanged)
         double minAgreement;  // ink agreement at 256 pixels wide
     };
     const Case cases[] = {
-        {"user_frederic_moser_01.svg", 0.93},    // entity declarations
-        {"aragon_01.svg", 0.68},                 // page in pt; miter joins (thin lines: edges differ)
-        {"hammer_peterm1.svg", 0.82},            // group opacity
-        {"otto_needs_you_01.svg", 0.69},         // text
-        {"gender_jakob_chaosinfait_.svg", 0.95}, // clip paths made of <use>
+        {"user_frederic_moser_01.svg", 0.93},  // entity declarations
+        {"aragon_01.svg", 0.68},  // page in pt; miter joins (thin lines: edges differ)
+        {"hammer_peterm1.svg", 0.82},  // group opacity
+        {"otto_needs_you_01.svg", 0.69},  // text
+        {"gender_jakob_chaosinfait_.svg", 0.95},  // clip paths made of <use>
     };
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = QStringLiteral(TINTO_SOURCE_DIR "/tests/formats/fixtures/clipart/") + QLatin1String(c.file);
+        const QString path =
+            QStringLiteral(TINTO_SOURCE_DIR "/tests/formats/fixtures/clipart/") + QLatin1String(c.file);
         auto app = host::HostApplication::create();
         auto d = host::openSvg(path, *app);
         const QString same = dir.filePath(QLatin1String(c.file));
@@ -36,7 +37,8 @@ TEST(SvgClipArtTest, RealDrawingsLookAsInRsvgAndSaveUnchanged)
         if (rsvg.isEmpty())
             continue;  // ./test installs librsvg2-bin; the look is checked where it is
         const QString png = dir.filePath(QLatin1String(c.file) + QStringLiteral(".png"));
-        ASSERT_EQ(QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-o"), png, path}), 0);
+        ASSERT_EQ(
+            QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-o"), png, path}), 0);
         const QImage theirs(png);
         const QImage ours = host::render::renderPage(*d->document(), theirs.size());
         EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);

@@ -31,12 +31,12 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
     // Nine levels of ten references each: 3 × 10^8 bytes from a few hundred.
     QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n <!ENTITY lol0 \"lol\">\n";
     for (int i = 1; i <= 9; ++i)
-        laughs += " <!ENTITY lol" + QByteArray::number(i) + " \"" +
-                  QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
+        laughs += " <!ENTITY lol" + QByteArray::number(i) + " \""
+            + QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">\n";
     laughs += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>&lol9;</text></svg>\n";
     auto withEntities = [](const QByteArray& declarations, const QByteArray& use) {
-        return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n" + declarations +
-               "\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>" + use + "</text></svg>\n";
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n" + declarations
+            + "\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>" + use + "</text></svg>\n";
     };
     const QByteArray good = readAll(fixture("classes.svg"));
     const std::vector<Damaged> cases = {
@@ -52,11 +52,13 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
          QStringLiteral("Soubor laughs.svg nelze otevřít: rozvinuté entity XML by byly příliš velké (více než 1024 kB) "
                         "(řádek 2); takové soubory se z bezpečnostních důvodů neotvírají.")},
         {"external.svg", withEntities("<!ENTITY secret SYSTEM \"file:///etc/passwd\">", "&secret;"),
-         QStringLiteral("Soubor external.svg nelze otevřít: soubor deklaruje externí entitu XML secret (řádek 2); takové "
-                        "soubory se z bezpečnostních důvodů neotvírají.")},
+         QStringLiteral(
+             "Soubor external.svg nelze otevřít: soubor deklaruje externí entitu XML secret (řádek 2); takové "
+             "soubory se z bezpečnostních důvodů neotvírají.")},
         {"parameter.svg", withEntities("<!ENTITY % p SYSTEM \"http://example.org/p.dtd\"> %p;", ""),
-         QStringLiteral("Soubor parameter.svg nelze otevřít: soubor deklaruje parametrickou entitu XML (řádek 2); takové "
-                        "soubory se z bezpečnostních důvodů neotvírají.")},
+         QStringLiteral(
+             "Soubor parameter.svg nelze otevřít: soubor deklaruje parametrickou entitu XML (řádek 2); takové "
+             "soubory se z bezpečnostních důvodů neotvírají.")},
         {"loop.svg", withEntities("<!ENTITY a \"x&b;\"> <!ENTITY b \"&a;\">", "&a;"),
          QStringLiteral("Soubor loop.svg nelze otevřít: entity XML se na sebe odkazují příliš hluboko nebo v kruhu "
                         "(řádek 2); takové soubory se z bezpečnostních důvodů neotvírají.")},
@@ -69,9 +71,11 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
          "<g id=\"a\"><use xlink:href=\"#b\"/></g>\n<g id=\"b\"><use xlink:href=\"#a\"/></g>\n</svg>",
          QStringLiteral("Soubor cycle.svg nelze otevřít: odkaz <use> vede zpět sám na sebe (řádek 2).")},
-        {"deep.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray(2000 * 3, 'x').replace("xxx", "<g>") +
-                          QByteArray(2000 * 4, 'x').replace("xxxx", "</g>") + "</svg>",
-         QStringLiteral("Soubor deep.svg nelze otevřít: prvky jsou vnořeny příliš hluboko (více než 1024 úrovní) (řádek 1).")},
+        {"deep.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray(2000 * 3, 'x').replace("xxx", "<g>")
+             + QByteArray(2000 * 4, 'x').replace("xxxx", "</g>") + "</svg>",
+         QStringLiteral(
+             "Soubor deep.svg nelze otevřít: prvky jsou vnořeny příliš hluboko (více než 1024 úrovní) (řádek 1).")},
     };
     QTemporaryDir dir;
     for (const Damaged& c : cases) {
@@ -105,7 +109,8 @@ TEST(SvgDamagedTest, AMissingFileAndAnAcceptableUseChain)
     QByteArray chain = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"><defs>"
                        "<rect id=\"l0\" width=\"5\" height=\"5\" fill=\"red\"/>";
     for (int i = 1; i <= 10; ++i)
-        chain += "<use id=\"l" + QByteArray::number(i) + "\" xlink:href=\"#l" + QByteArray::number(i - 1) + "\" x=\"1\"/>";
+        chain +=
+            "<use id=\"l" + QByteArray::number(i) + "\" xlink:href=\"#l" + QByteArray::number(i - 1) + "\" x=\"1\"/>";
     chain += "</defs><use id=\"top\" xlink:href=\"#l10\"/></svg>";
     QTemporaryDir dir;
     auto d = host::openSvg(writeFile(dir, QStringLiteral("chain.svg"), chain), *app);

@@ -74,14 +74,16 @@ TEST(SvgFileFormsTest, EncodingsAndLineEndsKeepTheirBytes)
                                       "  <rect id=\"r\" fill=\"#aabbcc\" width=\"5\" height=\"5\" />\n"
                                       "  <text x='1' y='9'>%2</text>\n"
                                       "</svg>\n")
-                           .arg(QLatin1String(c.encoding), czech ? QStringLiteral("Žluťoučký kůň") : QStringLiteral("Café façade"));
+                           .arg(QLatin1String(c.encoding),
+                                czech ? QStringLiteral("Žluťoučký kůň") : QStringLiteral("Café façade"));
         text.replace(QLatin1Char('\n'), QLatin1String(c.lineEnd));
         if (c.byteOrderMark)
             text.prepend(QChar(0xFEFF));
         QStringEncoder encoder(c.encoding, QStringConverter::Flag::ConvertInitialBom);
         const QByteArray file = encoder.encode(text);
         const QByteArray blueFile =
-            QStringEncoder(c.encoding, QStringConverter::Flag::ConvertInitialBom).encode(QString(text).replace(QLatin1String("#aabbcc"), QLatin1String("#0000ff")));
+            QStringEncoder(c.encoding, QStringConverter::Flag::ConvertInitialBom)
+                .encode(QString(text).replace(QLatin1String("#aabbcc"), QLatin1String("#0000ff")));
 
         auto app = host::HostApplication::create();
         auto d = host::openSvg(writeFile(dir, QString::fromLatin1(c.name), file), *app);

@@ -13,8 +13,9 @@ QByteArray drawingLinking(const QString& href)
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
            "<defs><pattern id=\"p\" patternContentUnits=\"objectBoundingBox\" width=\"1\" height=\"1\">"
            "<image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" href=\""
-           + href.toUtf8() + "\"/></pattern></defs>"
-           "<rect id=\"tex\" width=\"30\" height=\"30\" fill=\"url(#p)\"/></svg>";
+        + href.toUtf8()
+        + "\"/></pattern></defs>"
+          "<rect id=\"tex\" width=\"30\" height=\"30\" fill=\"url(#p)\"/></svg>";
 }
 
 }  // namespace
@@ -39,7 +40,8 @@ TEST(SvgLinkedImage, OnlyARegularFileOfBoundedSizeIsRead)
         const char* href;
         bool read;
     } cases[] = {
-        {"tile.png", true}, {"link.png", true}, {"fifo.png", false}, {"folder.png", false}, {"huge.png", false}, {"missing.png", false},
+        {"tile.png", true},    {"link.png", true},  {"fifo.png", false},
+        {"folder.png", false}, {"huge.png", false}, {"missing.png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.href);

@@ -43,7 +43,8 @@ double differing(const QImage& a, const QImage& b, int& worst)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
             worst = std::max(worst, d);
             if (d > 12)
                 ++count;
@@ -66,14 +67,24 @@ TEST(SvgPeerRenderTest, EveryFillKindLooksTheSameInRsvg)
     auto app = host::HostApplication::create();
     using Make = std::function<void(host::FillData&)>;
     std::vector<std::pair<QString, Make>> kinds = {
-        {QStringLiteral("solid"), [](host::FillData& f) { f.setSolid(); f.foreColor = 0x3366CC; f.transparency = 0.4f; }},
-        {QStringLiteral("user texture"), [&](host::FillData& f) {
+        {QStringLiteral("solid"),
+         [](host::FillData& f) {
+             f.setSolid();
+             f.foreColor = 0x3366CC;
+             f.transparency = 0.4f;
+         }},
+        {QStringLiteral("user texture"),
+         [&](host::FillData& f) {
              auto img = std::make_shared<host::FillImage>();
              img->nameKnown = false;
              img->image = texture;
              f.setUserTextured(img);
          }},
-        {QStringLiteral("one colour"), [](host::FillData& f) { f.foreColor = 0x00A0FF; f.setOneColorGradient(1, 3, 0.9f); }},
+        {QStringLiteral("one colour"),
+         [](host::FillData& f) {
+             f.foreColor = 0x00A0FF;
+             f.setOneColorGradient(1, 3, 0.9f);
+         }},
         {QStringLiteral("preset gradient"), [](host::FillData& f) { f.setPresetGradient(2, 1, 5); }},
     };
     for (int p = 1; p <= fill::PatternCount; p += 7)
@@ -93,9 +104,11 @@ TEST(SvgPeerRenderTest, EveryFillKindLooksTheSameInRsvg)
         kinds.push_back({QStringLiteral("texture %1").arg(t), [t](host::FillData& f) { f.setPresetTextured(t); }});
 
     const QSize size(160, 120);
-    const QString source = writeFile(dir, QStringLiteral("peer.svg"),
-                                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"120\" viewBox=\"0 0 80 60\">\n"
-                                     "  <g transform=\"translate(4 4)\"><rect id=\"r\" x=\"4\" y=\"4\" width=\"64\" height=\"44\" fill=\"red\"/></g>\n</svg>\n");
+    const QString source =
+        writeFile(dir, QStringLiteral("peer.svg"),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"120\" viewBox=\"0 0 80 60\">\n"
+                  "  <g transform=\"translate(4 4)\"><rect id=\"r\" x=\"4\" y=\"4\" width=\"64\" height=\"44\" "
+                  "fill=\"red\"/></g>\n</svg>\n");
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name.toStdString());
         auto d = host::openSvg(source, *app);

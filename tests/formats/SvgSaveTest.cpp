@@ -45,7 +45,7 @@ TEST(SvgSaveTest, RecolouringChangesOnlyThoseObjectsPaintWhereItWasGiven)
     auto& model = *d->document();
     host::FillData blue = shapeNamed(*d, "red").fill;
     blue.foreColor = rgb(0, 0, 255);
-    model.setFill(shapeNamed(*d, "red"), blue);            // colour from a class: into a style attribute
+    model.setFill(shapeNamed(*d, "red"), blue);  // colour from a class: into a style attribute
     host::FillData seeThrough = shapeNamed(*d, "override").fill;
     seeThrough.transparency = 0.25f;
     model.setFill(shapeNamed(*d, "override"), seeThrough);  // colour from the style attribute: edited there
@@ -53,9 +53,12 @@ TEST(SvgSaveTest, RecolouringChangesOnlyThoseObjectsPaintWhereItWasGiven)
     const QString out = dir.filePath(QStringLiteral("out.svg"));
     host::saveSvg(*d, out);
     const QByteArray saved = readAll(out);
-    EXPECT_EQ(changedLines(readAll(fixture("classes.svg")), saved),
-              (QList<QByteArray>{"<rect id=\"red\" x=\"10\" y=\"10\" class=\"st0\" width=\"30\" height=\"20\" style=\"fill:#0000ff\"/>",
-                                 "\t<rect id=\"override\" x=\"50\" y=\"50\" class=\"st0\" style=\"fill:#123456;fill-opacity:0.75\" width=\"30\" height=\"20\"/>"}));
+    EXPECT_EQ(
+        changedLines(readAll(fixture("classes.svg")), saved),
+        (QList<QByteArray>{
+            "<rect id=\"red\" x=\"10\" y=\"10\" class=\"st0\" width=\"30\" height=\"20\" style=\"fill:#0000ff\"/>",
+            "\t<rect id=\"override\" x=\"50\" y=\"50\" class=\"st0\" style=\"fill:#123456;fill-opacity:0.75\" "
+            "width=\"30\" height=\"20\"/>"}));
     EXPECT_FALSE(d->modified());
 
     // Reading it again gives the new fills; saving again without change keeps the file.
@@ -78,18 +81,57 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
 
     using Make = std::function<void(host::FillData&)>;
     const std::vector<std::pair<const char*, Make>> kinds = {
-        {"solid half", [](host::FillData& f) { f.setSolid(); f.foreColor = 0x123456; f.transparency = 0.3f; }},
+        {"solid half",
+         [](host::FillData& f) {
+             f.setSolid();
+             f.foreColor = 0x123456;
+             f.transparency = 0.3f;
+         }},
         {"none", [](host::FillData& f) { f.visible = tri::False; }},
-        {"pattern", [](host::FillData& f) { f.foreColor = 0xFF; f.backColor = 0xFFFF00; f.setPatterned(31); }},
-        {"two colours", [](host::FillData& f) { f.foreColor = 0xFF; f.backColor = 0xFF0000; f.setTwoColorGradient(2, 3); }},
-        {"diagonal", [](host::FillData& f) { f.foreColor = 0xFF; f.backColor = 0xFF00; f.setTwoColorGradient(4, 2); }},
-        {"corner", [](host::FillData& f) { f.foreColor = 0xFF; f.backColor = 0xFF00; f.setTwoColorGradient(5, 3); }},
-        {"title", [](host::FillData& f) { f.foreColor = 0xFF; f.backColor = 0xFF00; f.setTwoColorGradient(6, 2); }},
-        {"one colour", [](host::FillData& f) { f.foreColor = 0x00A0FF; f.setOneColorGradient(7, 1, 0.2f); }},
+        {"pattern",
+         [](host::FillData& f) {
+             f.foreColor = 0xFF;
+             f.backColor = 0xFFFF00;
+             f.setPatterned(31);
+         }},
+        {"two colours",
+         [](host::FillData& f) {
+             f.foreColor = 0xFF;
+             f.backColor = 0xFF0000;
+             f.setTwoColorGradient(2, 3);
+         }},
+        {"diagonal",
+         [](host::FillData& f) {
+             f.foreColor = 0xFF;
+             f.backColor = 0xFF00;
+             f.setTwoColorGradient(4, 2);
+         }},
+        {"corner",
+         [](host::FillData& f) {
+             f.foreColor = 0xFF;
+             f.backColor = 0xFF00;
+             f.setTwoColorGradient(5, 3);
+         }},
+        {"title",
+         [](host::FillData& f) {
+             f.foreColor = 0xFF;
+             f.backColor = 0xFF00;
+             f.setTwoColorGradient(6, 2);
+         }},
+        {"one colour",
+         [](host::FillData& f) {
+             f.foreColor = 0x00A0FF;
+             f.setOneColorGradient(7, 1, 0.2f);
+         }},
         {"preset gradient", [](host::FillData& f) { f.setPresetGradient(1, 4, 7); }},
-        {"preset texture", [](host::FillData& f) { f.setPresetTextured(12); f.transparency = 0.5f; }},
+        {"preset texture",
+         [](host::FillData& f) {
+             f.setPresetTextured(12);
+             f.transparency = 0.5f;
+         }},
         {"user texture", [&](host::FillData& f) { f.setUserTextured(app->loadTexture(textureFile)); }},
-        {"embedded texture", [&](host::FillData& f) {
+        {"embedded texture",
+         [&](host::FillData& f) {
              auto img = std::make_shared<host::FillImage>();
              img->nameKnown = false;
              img->image = texture;
@@ -98,7 +140,8 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
     };
     const QString source = writeFile(dir, QStringLiteral("one.svg"),
                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">\n"
-                                     "  <g transform=\"translate(4 4)\"><rect id=\"r\" x=\"8\" y=\"8\" width=\"60\" height=\"40\" fill=\"red\"/></g>\n</svg>\n");
+                                     "  <g transform=\"translate(4 4)\"><rect id=\"r\" x=\"8\" y=\"8\" width=\"60\" "
+                                     "height=\"40\" fill=\"red\"/></g>\n</svg>\n");
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name);
         auto d = host::openSvg(source, *app);
@@ -119,12 +162,18 @@ TEST(SvgSaveTest, SuccessiveSavesWriteIntoTheRightElements)
     // from the tree.
     QTemporaryDir dir;
     const std::vector<std::pair<const char*, QByteArray>> files = {
-        {"utf8.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><!-- \xc5\xbelut\xc3\xa9 -->\n"
-                     "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
-                     "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
-        {"latin1.svg", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><!-- \xe9t\xe9 -->\n"
-                       "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
-                       "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
+        {"utf8.svg",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+         "height=\"80\"><!-- \xc5\xbelut\xc3\xa9 -->\n"
+         "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+         "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" "
+         "y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
+        {"latin1.svg",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+         "height=\"80\"><!-- \xe9t\xe9 -->\n"
+         "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+         "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect id=\"c\" x=\"60\" "
+         "y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n"},
     };
     auto app = host::HostApplication::create();
     for (const auto& [name, bytes] : files) {

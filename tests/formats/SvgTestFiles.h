@@ -6,9 +6,9 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 inline QString fixture(const char* name)
 {

@@ -15,13 +15,23 @@ QByteArray phones(int uses)
     QByteArray keys;
     for (int i = 0; i < 15; ++i)
         keys += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"12\" height=\"8\" fill=\"#%3\"/>")
-                    .arg(5 + 17 * (i % 3)).arg(20 + 10 * (i / 3)).arg(i % 2 ? "cccccc" : "999999").toUtf8();
-    QByteArray body = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"200\" height=\"120\">"
-                      "<defs><g id=\"phone\"><rect id=\"case\" x=\"0\" y=\"0\" width=\"60\" height=\"100\" fill=\"#222222\"/>" + keys +
-                      "<g fill=\"#00aa00\"><rect x=\"5\" y=\"75\" width=\"14\" height=\"10\"/><rect x=\"23\" y=\"75\" width=\"14\" height=\"10\"/>"
-                      "<rect x=\"41\" y=\"75\" width=\"14\" height=\"10\"/></g></g></defs>";
+                    .arg(5 + 17 * (i % 3))
+                    .arg(20 + 10 * (i / 3))
+                    .arg(i % 2 ? "cccccc" : "999999")
+                    .toUtf8();
+    QByteArray body =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"200\" "
+        "height=\"120\">"
+        "<defs><g id=\"phone\"><rect id=\"case\" x=\"0\" y=\"0\" width=\"60\" height=\"100\" fill=\"#222222\"/>"
+        + keys
+        + "<g fill=\"#00aa00\"><rect x=\"5\" y=\"75\" width=\"14\" height=\"10\"/><rect x=\"23\" y=\"75\" width=\"14\" "
+          "height=\"10\"/>"
+          "<rect x=\"41\" y=\"75\" width=\"14\" height=\"10\"/></g></g></defs>";
     for (int u = 0; u < uses; ++u)
-        body += QStringLiteral("<use id=\"u%1\" xlink:href=\"#phone\" x=\"%2\" y=\"10\"/>").arg(u + 1).arg(10 + 100 * u).toUtf8();
+        body += QStringLiteral("<use id=\"u%1\" xlink:href=\"#phone\" x=\"%2\" y=\"10\"/>")
+                    .arg(u + 1)
+                    .arg(10 + 100 * u)
+                    .toUtf8();
     return body + "</svg>";
 }
 

@@ -2,8 +2,8 @@
 // template; click handlers are reached only while their subscription is held.
 #include "host/model/HostApplication.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace word;
 

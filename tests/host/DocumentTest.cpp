@@ -2,9 +2,9 @@
 #include "host/model/DocumentBuilder.h"
 #include "host/render/RenderedHost.h"
 
+#include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <gtest/gtest.h>
 
 using namespace word;
 
@@ -76,9 +76,9 @@ TEST(DocumentTest, HiddenDocumentStaysInTheBackgroundAndClosingReturnsToTheUsers
     EXPECT_EQ(app->Selection()->ShapeRange()->Item(1)->Name(), QStringLiteral("U"));
     EXPECT_EQ(app->Documents()->Count(), 1);
     // Every object of the closed document fails cleanly.
-    for (const auto& call : std::vector<std::function<void()>>{
-             [&] { sample->Name(); }, [&] { sampleFill->Visible(); }, [&] { scratch->Shapes(); },
-             [&] { sample->Select(); }, [&] { scratch->Close(); }}) {
+    for (const auto& call : std::vector<std::function<void()>>{[&] { sample->Name(); }, [&] { sampleFill->Visible(); },
+                                                               [&] { scratch->Shapes(); }, [&] { sample->Select(); },
+                                                               [&] { scratch->Close(); }}) {
         try {
             call();
             ADD_FAILURE() << "no failure";
@@ -253,9 +253,8 @@ TEST(DocumentTest, ChangeSubscriptionsGatherFillsAndTellTheClosing)
     ASSERT_EQ(heard.size(), 3u) << "the pending change of a closing document is dropped";
     EXPECT_EQ(heard[2].first, DocumentChange::Closing);
 
-    auto second = other.document()->OnChange([&](DocumentChange change, const QStringList& names) {
-        heard.emplace_back(change, names);
-    });
+    auto second = other.document()->OnChange(
+        [&](DocumentChange change, const QStringList& names) { heard.emplace_back(change, names); });
     other.rect(QStringLiteral("X"));
     other.document()->Shapes()->Item(1)->Fill()->ForeColor()->setRGB(1);
     second.reset();

@@ -4,11 +4,11 @@
 #include "host/addins/GuardedApplication.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <gtest/gtest.h>
+#include <optional>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <optional>
 #include <stdexcept>
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)

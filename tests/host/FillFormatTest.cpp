@@ -2,8 +2,8 @@
 // methods that change the kind and keep the colours, ranges and groups.
 #include "host/model/DocumentBuilder.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 using namespace word;
 
@@ -36,14 +36,10 @@ TEST_F(FillFormatTest, MembersThatDoNotApplyReadAsMixed)
     b.rect("picture").pictureFill(QImage(4, 4, QImage::Format_RGB32));
     const int M = tri::Mixed;
     const std::pair<const char*, Reads> cases[] = {
-        {"solid", {1, M, M, M, M, M, M, M}},
-        {"pattern", {2, M, M, M, M, M, M, 7}},
-        {"one", {3, 1, 2, 2, M, M, M, M}},
-        {"two", {3, 2, 5, 3, M, M, M, M}},
-        {"preset", {3, 3, 7, 1, 12, M, M, M}},
-        {"texture", {4, M, M, M, M, 1, 5, M}},
-        {"embedded", {4, M, M, M, M, 2, M, M}},
-        {"background", {5, M, M, M, M, M, M, M}},
+        {"solid", {1, M, M, M, M, M, M, M}},    {"pattern", {2, M, M, M, M, M, M, 7}},
+        {"one", {3, 1, 2, 2, M, M, M, M}},      {"two", {3, 2, 5, 3, M, M, M, M}},
+        {"preset", {3, 3, 7, 1, 12, M, M, M}},  {"texture", {4, M, M, M, M, 1, 5, M}},
+        {"embedded", {4, M, M, M, M, 2, M, M}}, {"background", {5, M, M, M, M, M, M, M}},
         {"picture", {6, M, M, M, M, M, M, M}},
     };
     for (const auto& [name, want] : cases) {

@@ -1,11 +1,11 @@
 // The renderer draws every fill kind visibly right; the contact sheet of all kinds is written
 // to the build folder (host_fill_contact_sheet.png) for a look.
-#include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
+#include "host/render/FillDesigns.h"
 
+#include <gtest/gtest.h>
 #include <QPainter>
 #include <QSet>
-#include <gtest/gtest.h>
 
 using namespace word;
 using host::FillData;
@@ -58,13 +58,13 @@ TEST(FillRendererTest, GradientsFollowStyleAndVariant)
         double x2, y2;  // where the back colour is
     };
     const Case cases[] = {
-        {fill::Horizontal, 1, 0.5, 0.0, 0.5, 0.99}, {fill::Horizontal, 2, 0.5, 0.99, 0.5, 0.0},
-        {fill::Horizontal, 3, 0.5, 0.0, 0.5, 0.5},  {fill::Horizontal, 4, 0.5, 0.5, 0.5, 0.0},
-        {fill::Vertical, 1, 0.0, 0.5, 0.99, 0.5},   {fill::Vertical, 2, 0.99, 0.5, 0.0, 0.5},
+        {fill::Horizontal, 1, 0.5, 0.0, 0.5, 0.99},  {fill::Horizontal, 2, 0.5, 0.99, 0.5, 0.0},
+        {fill::Horizontal, 3, 0.5, 0.0, 0.5, 0.5},   {fill::Horizontal, 4, 0.5, 0.5, 0.5, 0.0},
+        {fill::Vertical, 1, 0.0, 0.5, 0.99, 0.5},    {fill::Vertical, 2, 0.99, 0.5, 0.0, 0.5},
         {fill::DiagonalUp, 1, 0.0, 0.0, 0.99, 0.99}, {fill::DiagonalDown, 1, 0.99, 0.0, 0.0, 0.99},
         {fill::FromCorner, 1, 0.0, 0.0, 0.99, 0.99}, {fill::FromCorner, 4, 0.99, 0.99, 0.0, 0.0},
-        {fill::FromCenter, 1, 0.5, 0.5, 0.0, 0.0},  {fill::FromCenter, 2, 0.0, 0.0, 0.5, 0.5},
-        {fill::FromTitle, 1, 0.5, 0.5, 0.0, 0.0},   {fill::FromTitle, 2, 0.0, 0.0, 0.5, 0.5},
+        {fill::FromCenter, 1, 0.5, 0.5, 0.0, 0.0},   {fill::FromCenter, 2, 0.0, 0.0, 0.5, 0.5},
+        {fill::FromTitle, 1, 0.5, 0.5, 0.0, 0.0},    {fill::FromTitle, 2, 0.0, 0.0, 0.5, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << " variant " << c.variant);
@@ -97,7 +97,8 @@ TEST(FillRendererTest, PatternsPresetsAndTexturesAreDistinctDesigns)
         const QImage image = render::renderFill(f, {16, 16});
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                ASSERT_EQ(image.pixelColor(x, y), (bits[size_t(y % 8)] & (0x80 >> (x % 8))) ? QColor(255, 0, 0) : QColor(0, 0, 255))
+                ASSERT_EQ(image.pixelColor(x, y),
+                          (bits[size_t(y % 8)] & (0x80 >> (x % 8))) ? QColor(255, 0, 0) : QColor(0, 0, 255))
                     << "pattern " << p;
     }
     EXPECT_EQ(patterns.size(), fill::PatternCount);

@@ -1,11 +1,11 @@
 // The program as a user starts it: its command line, and a tree made by `cmake --install` into
 // a temporary prefix that starts, registers its add-in and finds its palette database.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,19 +78,21 @@ TEST(Install, AnInstalledProgramFindsItsAddInAndPaletteDatabase)
     ASSERT_FALSE(cmake.isEmpty());
     QTemporaryDir root;
     const QString prefix = root.filePath(QStringLiteral("usr"));
-    const Finished install = run(cmake, {QStringLiteral("--install"), QStringLiteral(TINTO_BINARY_DIR), QStringLiteral("--prefix"), prefix});
+    const Finished install =
+        run(cmake, {QStringLiteral("--install"), QStringLiteral(TINTO_BINARY_DIR), QStringLiteral("--prefix"), prefix});
     ASSERT_EQ(install.code, 0) << qPrintable(install.out + install.err);
 
     // Where a Linux desktop looks for them.
     const QDir usr(prefix);
-    for (const char* file : {"bin/tintomatique", "bin/tintomatique-cli", "share/applications/tintomatique.desktop",
-                             "share/icons/hicolor/scalable/apps/tintomatique.svg",
-                             "share/icons/hicolor/64x64/apps/tintomatique.png"})
+    for (const char* file :
+         {"bin/tintomatique", "bin/tintomatique-cli", "share/applications/tintomatique.desktop",
+          "share/icons/hicolor/scalable/apps/tintomatique.svg", "share/icons/hicolor/64x64/apps/tintomatique.png"})
         EXPECT_TRUE(QFileInfo(usr.filePath(QString::fromLatin1(file))).isFile()) << file;
     QFile desktop(usr.filePath(QStringLiteral("share/applications/tintomatique.desktop")));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
     const QByteArray entry = desktop.readAll();
-    for (const char* line : {"Exec=tintomatique %F", "Icon=tintomatique", "MimeType=image/svg+xml;image/wmf;image/x-wmf;image/emf;image/x-emf;"})
+    for (const char* line : {"Exec=tintomatique %F", "Icon=tintomatique",
+                             "MimeType=image/svg+xml;image/wmf;image/x-wmf;image/emf;image/x-emf;"})
         EXPECT_TRUE(entry.contains(line)) << line;
 
     // A user who never registered anything: the first start registers the installed add-in.
@@ -101,16 +103,19 @@ TEST(Install, AnInstalledProgramFindsItsAddInAndPaletteDatabase)
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("home/.local/share")));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
-        const Finished check = run(usr.filePath(QStringLiteral("bin/tintomatique")), {QStringLiteral("--check-install")}, env);
+        const Finished check =
+            run(usr.filePath(QStringLiteral("bin/tintomatique")), {QStringLiteral("--check-install")}, env);
         EXPECT_EQ(check.code, 0) << qPrintable(check.out + check.err);
         const QString addInDir = QFileInfo(prefix).canonicalFilePath() + QStringLiteral("/lib");
         EXPECT_TRUE(check.out.contains(QStringLiteral("Doplněk Tintomatique: ") + addInDir)) << qPrintable(check.out);
         EXPECT_TRUE(check.out.contains(QStringLiteral("(připojen)"))) << qPrintable(check.out);
-        EXPECT_TRUE(check.out.contains(QStringLiteral("/tintomatique/Data/fill.mdb (nalezena)"))) << qPrintable(check.out);
+        EXPECT_TRUE(check.out.contains(QStringLiteral("/tintomatique/Data/fill.mdb (nalezena)")))
+            << qPrintable(check.out);
     }
 
     // The command-line program finds the same palette database.
-    const Finished palettes = run(usr.filePath(QStringLiteral("bin/tintomatique-cli")), {QStringLiteral("palette"), QStringLiteral("list")}, env);
+    const Finished palettes = run(usr.filePath(QStringLiteral("bin/tintomatique-cli")),
+                                  {QStringLiteral("palette"), QStringLiteral("list")}, env);
     EXPECT_EQ(palettes.code, 0) << qPrintable(palettes.out + palettes.err);
     EXPECT_FALSE(palettes.out.trimmed().isEmpty());
 }

@@ -40,25 +40,29 @@ std::vector<Damaged> damagedFiles()
         WmfWriter w(frame, 72);
         w.rectangle(0, 0, 1, 1);
         const qsizetype offset = w.nextOffset();
-        out.push_back({"WMF cut inside a record header", w.bytes(false) + QByteArray(3, '\x05'), at("záznam je useknutý", offset)});
+        out.push_back({"WMF cut inside a record header", w.bytes(false) + QByteArray(3, '\x05'),
+                       at("záznam je useknutý", offset)});
     }
     {
         WmfWriter w(frame, 72);
         const qsizetype offset = w.nextOffset();
         w.record(0x0324, {30000, 1, 2});
-        out.push_back({"WMF polygon of more points than it holds", w.bytes(), at("počet položek záznamu přesahuje jeho délku", offset)});
+        out.push_back({"WMF polygon of more points than it holds", w.bytes(),
+                       at("počet položek záznamu přesahuje jeho délku", offset)});
     }
     {
         WmfWriter w(frame, 72);
         const qsizetype offset = w.nextOffset();
         w.record(0x0538, {5, 3});
-        out.push_back({"WMF poly-polygon without its counts", w.bytes(), at("počet položek záznamu přesahuje jeho délku", offset)});
+        out.push_back({"WMF poly-polygon without its counts", w.bytes(),
+                       at("počet položek záznamu přesahuje jeho délku", offset)});
     }
     {
         WmfWriter w(frame, 72);
         const qsizetype offset = w.nextOffset();
         w.select(500);
-        out.push_back({"WMF selection outside the object table", w.bytes(), at("číslo objektu 500 leží mimo tabulku objektů", offset)});
+        out.push_back({"WMF selection outside the object table", w.bytes(),
+                       at("číslo objektu 500 leží mimo tabulku objektů", offset)});
     }
     {
         WmfWriter w(frame, 72);
@@ -93,15 +97,35 @@ std::vector<Damaged> damagedFiles()
         const qsizetype offset = w.nextOffset();
         // The bitmap header "lies" at offset 8, inside the record's own fields.
         w.record(emf::STRETCHDIBITS,
-                 Bytes().i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(2).i32(2)
-                     .u32(8).u32(40).u32(8).u32(16).u32(0).u32(0xCC0020).i32(2).i32(2).data());
-        out.push_back({"EMF bitmap pointing into its own record", w.bytes(), at("záznam odkazuje sám do sebe", offset)});
+                 Bytes()
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(0)
+                     .i32(2)
+                     .i32(2)
+                     .u32(8)
+                     .u32(40)
+                     .u32(8)
+                     .u32(16)
+                     .u32(0)
+                     .u32(0xCC0020)
+                     .i32(2)
+                     .i32(2)
+                     .data());
+        out.push_back(
+            {"EMF bitmap pointing into its own record", w.bytes(), at("záznam odkazuje sám do sebe", offset)});
     }
     {
         EmfWriter w(frame);
         const qsizetype offset = w.nextOffset();
         // Two polygons of 3 and 5 points, but 4 points in all.
-        w.record(91, Bytes().i32(0).i32(0).i32(0).i32(0).u32(2).u32(4).u32(3).u32(5).i32(0).i32(0).i32(0).i32(0).data());
+        w.record(91,
+                 Bytes().i32(0).i32(0).i32(0).i32(0).u32(2).u32(4).u32(3).u32(5).i32(0).i32(0).i32(0).i32(0).data());
         out.push_back({"EMF poly-polygon counts", w.bytes(), at("počty bodů nesouhlasí s jejich součtem", offset)});
     }
     {
@@ -114,14 +138,16 @@ std::vector<Damaged> damagedFiles()
         EmfWriter w(frame, 4);
         const qsizetype offset = w.nextOffset();
         w.brush(0, BS_SOLID, 0);
-        out.push_back({"EMF object in the reserved slot", w.bytes(), at("číslo objektu 0 leží mimo tabulku objektů", offset)});
+        out.push_back(
+            {"EMF object in the reserved slot", w.bytes(), at("číslo objektu 0 leží mimo tabulku objektů", offset)});
     }
     {
         QByteArray bytes = EmfWriter(frame).bytes();
         bytes[4] = '\x50';  // header record of 80 bytes
         out.push_back({"EMF header too short", bytes, at("záznam má nepřípustnou délku 80", 0)});
     }
-    out.push_back({"not a metafile", QByteArray("GIF89a, surely not a metafile at all"), "není to metasoubor WMF ani EMF"});
+    out.push_back(
+        {"not a metafile", QByteArray("GIF89a, surely not a metafile at all"), "není to metasoubor WMF ani EMF"});
     out.push_back({"empty file", QByteArray(), "není to metasoubor WMF ani EMF"});
     return out;
 }
@@ -140,7 +166,9 @@ TEST(MetafileDamagedTest, EveryDamagedFileGetsItsMessageAndNoDocument)
             ADD_FAILURE() << c.name << ": opened";
         } catch (const Error& e) {
             EXPECT_EQ(e.number(), 321) << c.name;
-            EXPECT_EQ(e.description().toStdString(), (QStringLiteral("Soubor bad.wmf nelze otevřít: ") + c.message).toStdString()) << c.name;
+            EXPECT_EQ(e.description().toStdString(),
+                      (QStringLiteral("Soubor bad.wmf nelze otevřít: ") + c.message).toStdString())
+                << c.name;
         }
         EXPECT_EQ(app->documents().size(), before) << c.name;
     }
@@ -154,7 +182,8 @@ TEST(MetafileDamagedTest, MissingFileAndMissingEndRecord)
         host::openMetafile(files.path("none.emf"), *app);
         ADD_FAILURE() << "opened";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Soubor none.emf nelze otevřít: "))) << e.description().toStdString();
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Soubor none.emf nelze otevřít: ")))
+            << e.description().toStdString();
     }
     // A file that simply ends after a whole record keeps what it drew.
     WmfWriter w(QRect(0, 0, 10, 10), 72);
@@ -193,8 +222,11 @@ TEST(MetafileDamagedTest, SkippedRecordsAreNamedWithTheirPlaceInTheLog)
 
     EXPECT_EQ(group(*d).children.size(), 1u);
     const QString all = logged.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("EMF record 0x001a at offset %1 skipped: not supported").arg(unsupported))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("EMF record 0x0020 at offset %1 skipped as damaged: zero denominator").arg(damaged)))
+    EXPECT_TRUE(all.contains(QStringLiteral("EMF record 0x001a at offset %1 skipped: not supported").arg(unsupported)))
         << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("EMF records skipped: unsupported 0x001a ×1 | damaged 1"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("EMF record 0x0020 at offset %1 skipped as damaged: zero denominator").arg(damaged)))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("EMF records skipped: unsupported 0x001a ×1 | damaged 1")))
+        << all.toStdString();
 }

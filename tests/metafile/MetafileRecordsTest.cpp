@@ -13,7 +13,8 @@ namespace {
 constexpr uint32_t EXCLUDECLIPRECT = 29, INTERSECTCLIPRECT = 30, ARCTO = 55, POLYDRAW16 = 92, SELECTCLIPPATH = 67,
                    FILLRGN = 71, EXTSELECTCLIPRGN = 75, GRADIENTFILL = 118;
 
-std::shared_ptr<host::DocumentModel> readEmf(const std::function<void(EmfWriter&)>& records, std::shared_ptr<host::HostApplication>& app)
+std::shared_ptr<host::DocumentModel> readEmf(const std::function<void(EmfWriter&)>& records,
+                                             std::shared_ptr<host::HostApplication>& app)
 {
     EmfWriter w(QRect(0, 0, 200, 200));  // 1 px = 0.75 pt
     w.pen(1, PS_SOLID, 4, rgb(0, 0, 0)).brush(2, BS_SOLID, rgb(255, 0, 0)).select(1).select(2);
@@ -51,17 +52,19 @@ const host::ShapeNode& only(const host::DocumentModel& d)
 TEST(MetafileRecordsTest, ArcToAndPolyDrawContinueFromThePosition)
 {
     std::shared_ptr<host::HostApplication> app;
-    auto d = readEmf([](EmfWriter& w) {
-        w.record(emf::MOVETOEX, Bytes().i32(0).i32(100).data());
-        w.record(ARCTO, rect(0, 0, 200, 200).i32(200).i32(100).i32(100).i32(0).data());  // right, then to the top
-        w.record(emf::MOVETOEX, Bytes().i32(0).i32(200).data());
-        Bytes draw;
-        draw.raw(rect(0, 0, 0, 0).data()).u32(5);
-        for (QPoint p : {QPoint(100, 200), QPoint(120, 150), QPoint(140, 150), QPoint(160, 200), QPoint(0, 190)})
-            draw.i16(int16_t(p.x())).i16(int16_t(p.y()));
-        draw.raw(QByteArray("\x02\x04\x04\x04\x03", 5));  // line, curve, line that closes the figure
-        w.record(POLYDRAW16, draw.data());
-    }, app);
+    auto d = readEmf(
+        [](EmfWriter& w) {
+            w.record(emf::MOVETOEX, Bytes().i32(0).i32(100).data());
+            w.record(ARCTO, rect(0, 0, 200, 200).i32(200).i32(100).i32(100).i32(0).data());  // right, then to the top
+            w.record(emf::MOVETOEX, Bytes().i32(0).i32(200).data());
+            Bytes draw;
+            draw.raw(rect(0, 0, 0, 0).data()).u32(5);
+            for (QPoint p : {QPoint(100, 200), QPoint(120, 150), QPoint(140, 150), QPoint(160, 200), QPoint(0, 190)})
+                draw.i16(int16_t(p.x())).i16(int16_t(p.y()));
+            draw.raw(QByteArray("\x02\x04\x04\x04\x03", 5));  // line, curve, line that closes the figure
+            w.record(POLYDRAW16, draw.data());
+        },
+        app);
     const host::ShapeNode& g = group(*d);
     ASSERT_EQ(g.children.size(), 2u);
     const host::ShapeNode& arc = *g.children[0];
@@ -79,23 +82,30 @@ TEST(MetafileRecordsTest, ArcToAndPolyDrawContinueFromThePosition)
 TEST(MetafileRecordsTest, GradientFillsAndRegions)
 {
     std::shared_ptr<host::HostApplication> app;
-    auto d = readEmf([](EmfWriter& w) {
-        Bytes g;
-        g.raw(rect(0, 0, 0, 0).data()).u32(2).u32(1).u32(0);  // two vertices, one rectangle, along x
-        g.i32(10).i32(10).u16(0xFF00).u16(0).u16(0).u16(0);
-        g.i32(110).i32(60).u16(0).u16(0).u16(0xFF00).u16(0);
-        g.u32(0).u32(1);
-        w.record(GRADIENTFILL, g.data());
-        Bytes t;
-        t.raw(rect(0, 0, 0, 0).data()).u32(3).u32(1).u32(2);  // a triangle
-        t.i32(0).i32(100).u16(0xFF00).u16(0).u16(0).u16(0);
-        t.i32(90).i32(100).u16(0).u16(0xFF00).u16(0).u16(0);
-        t.i32(0).i32(190).u16(0).u16(0).u16(0xFF00).u16(0);
-        t.u32(0).u32(1).u32(2);
-        w.record(GRADIENTFILL, t.data());
-        const Bytes region = regionData({QRect(120, 120, 20, 20), QRect(150, 150, 20, 20)});
-        w.record(FILLRGN, rect(0, 0, 0, 0).u32(uint32_t(region.size())).u32(0x80000004).raw(region.data()).data());  // BLACK_BRUSH
-    }, app);
+    auto d = readEmf(
+        [](EmfWriter& w) {
+            Bytes g;
+            g.raw(rect(0, 0, 0, 0).data()).u32(2).u32(1).u32(0);  // two vertices, one rectangle, along x
+            g.i32(10).i32(10).u16(0xFF00).u16(0).u16(0).u16(0);
+            g.i32(110).i32(60).u16(0).u16(0).u16(0xFF00).u16(0);
+            g.u32(0).u32(1);
+            w.record(GRADIENTFILL, g.data());
+            Bytes t;
+            t.raw(rect(0, 0, 0, 0).data()).u32(3).u32(1).u32(2);  // a triangle
+            t.i32(0).i32(100).u16(0xFF00).u16(0).u16(0).u16(0);
+            t.i32(90).i32(100).u16(0).u16(0xFF00).u16(0).u16(0);
+            t.i32(0).i32(190).u16(0).u16(0).u16(0xFF00).u16(0);
+            t.u32(0).u32(1).u32(2);
+            w.record(GRADIENTFILL, t.data());
+            const Bytes region = regionData({QRect(120, 120, 20, 20), QRect(150, 150, 20, 20)});
+            w.record(FILLRGN,
+                     rect(0, 0, 0, 0)
+                         .u32(uint32_t(region.size()))
+                         .u32(0x80000004)
+                         .raw(region.data())
+                         .data());  // BLACK_BRUSH
+        },
+        app);
     const host::ShapeNode& g = group(*d);
     ASSERT_EQ(g.children.size(), 3u);
     const host::FillData& gradient = g.children[0]->fill;
@@ -113,11 +123,13 @@ TEST(MetafileRecordsTest, GradientFillsAndRegions)
     EXPECT_EQ(region.bounds, QRectF(90, 90, 37.5, 37.5));
     EXPECT_FALSE(region.path->contains(QPointF(120, 100)));  // between the two squares
     // The brush of the region record does not stay selected.
-    auto after = readEmf([](EmfWriter& w) {
-        const Bytes region = regionData({QRect(0, 0, 10, 10)});
-        w.record(FILLRGN, rect(0, 0, 0, 0).u32(uint32_t(region.size())).u32(0x80000004).raw(region.data()).data());
-        w.rectangle(20, 20, 30, 30);
-    }, app);
+    auto after = readEmf(
+        [](EmfWriter& w) {
+            const Bytes region = regionData({QRect(0, 0, 10, 10)});
+            w.record(FILLRGN, rect(0, 0, 0, 0).u32(uint32_t(region.size())).u32(0x80000004).raw(region.data()).data());
+            w.rectangle(20, 20, 30, 30);
+        },
+        app);
     EXPECT_EQ(group(*after).children.at(1)->fill.foreColor, rgb(255, 0, 0));
 }
 
@@ -129,9 +141,11 @@ TEST(MetafileRecordsTest, ClippingCutsFillsAndDropsWhatLiesOutside)
         QRectF bounds;  // of the rectangle drawn at 20..120 px, in points; empty: dropped
     };
     const std::vector<Case> cases = {
-        {"intersect", [](EmfWriter& w) { w.record(INTERSECTCLIPRECT, rect(0, 0, 60, 200).data()); }, QRectF(15, 15, 30, 75)},
+        {"intersect", [](EmfWriter& w) { w.record(INTERSECTCLIPRECT, rect(0, 0, 60, 200).data()); },
+         QRectF(15, 15, 30, 75)},
         {"outside", [](EmfWriter& w) { w.record(INTERSECTCLIPRECT, rect(150, 150, 200, 200).data()); }, QRectF()},
-        {"exclude", [](EmfWriter& w) { w.record(EXCLUDECLIPRECT, rect(60, 0, 200, 200).data()); }, QRectF(15, 15, 30, 75)},
+        {"exclude", [](EmfWriter& w) { w.record(EXCLUDECLIPRECT, rect(60, 0, 200, 200).data()); },
+         QRectF(15, 15, 30, 75)},
         {"saved and restored",
          [](EmfWriter& w) {
              w.record(emf::SAVEDC, {});
@@ -163,10 +177,12 @@ TEST(MetafileRecordsTest, ClippingCutsFillsAndDropsWhatLiesOutside)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::shared_ptr<host::HostApplication> app;
-        auto d = readEmf([&](EmfWriter& w) {
-            c.clip(w);
-            w.rectangle(20, 20, 120, 120);
-        }, app);
+        auto d = readEmf(
+            [&](EmfWriter& w) {
+                c.clip(w);
+                w.rectangle(20, 20, 120, 120);
+            },
+            app);
         const host::ShapeNode& g = group(*d);
         if (c.bounds.isNull()) {
             EXPECT_TRUE(g.children.empty());
@@ -198,18 +214,36 @@ TEST(MetafileRecordsTest, RunLengthEncodedBitmaps)
         return b.raw(data);
     };
     const QByteArray rle8("\x04\x00\x00\x00\x00\x04\x01\x00\x01\x00\x00\x01", 12);  // 4 × 0; literal 1 0 1 0; end
-    const QByteArray rle4("\x04\x01\x00\x00\x04\x10\x00\x01", 8);                   // 0 1 0 1; 1 0 1 0; end
+    const QByteArray rle4("\x04\x01\x00\x00\x04\x10\x00\x01", 8);  // 0 1 0 1; 1 0 1 0; end
     for (const auto& [name, bmp] : {std::pair{"RLE8", bitmap(1, 8, rle8)}, std::pair{"RLE4", bitmap(2, 4, rle4)}}) {
         SCOPED_TRACE(name);
         std::shared_ptr<host::HostApplication> app;
-        auto d = readEmf([&](EmfWriter& w) {
-            w.record(emf::STRETCHDIBITS, Bytes()
-                                             .i32(0).i32(0).i32(0).i32(0)
-                                             .i32(0).i32(0).i32(0).i32(0).i32(4).i32(2)
-                                             .u32(80).u32(48).u32(128).u32(uint32_t(bmp.size() - 48)).u32(0).u32(0xCC0020).i32(40).i32(20)
-                                             .raw(bmp.data())
-                                             .data());
-        }, app);
+        auto d = readEmf(
+            [&](EmfWriter& w) {
+                w.record(emf::STRETCHDIBITS,
+                         Bytes()
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(0)
+                             .i32(4)
+                             .i32(2)
+                             .u32(80)
+                             .u32(48)
+                             .u32(128)
+                             .u32(uint32_t(bmp.size() - 48))
+                             .u32(0)
+                             .u32(0xCC0020)
+                             .i32(40)
+                             .i32(20)
+                             .raw(bmp.data())
+                             .data());
+            },
+            app);
         const host::ShapeNode& picture = only(*d);
         ASSERT_TRUE(picture.picture);
         const QImage& image = *picture.picture;

@@ -6,9 +6,9 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace metafiletest {
 
@@ -19,10 +19,10 @@ constexpr int32_t rgb(int r, int g, int b)
 
 // GDI record and style numbers the fixtures use.
 namespace wmf {
-constexpr uint16_t SAVEDC = 0x001E, RESTOREDC = 0x0127, SETBKCOLOR = 0x0201, SETMAPMODE = 0x0103,
-                   SETWINDOWORG = 0x020B, SETWINDOWEXT = 0x020C, SETVIEWPORTEXT = 0x020E, SETPOLYFILLMODE = 0x0106,
-                   POLYLINE = 0x0325, STRETCHDIB = 0x0F43, DIBCREATEPATTERNBRUSH = 0x0142, LINETO = 0x0213,
-                   MOVETO = 0x0214, PIE = 0x081A, ROUNDRECT = 0x061C;
+constexpr uint16_t SAVEDC = 0x001E, RESTOREDC = 0x0127, SETBKCOLOR = 0x0201, SETMAPMODE = 0x0103, SETWINDOWORG = 0x020B,
+                   SETWINDOWEXT = 0x020C, SETVIEWPORTEXT = 0x020E, SETPOLYFILLMODE = 0x0106, POLYLINE = 0x0325,
+                   STRETCHDIB = 0x0F43, DIBCREATEPATTERNBRUSH = 0x0142, LINETO = 0x0213, MOVETO = 0x0214, PIE = 0x081A,
+                   ROUNDRECT = 0x061C;
 }
 namespace emf {
 constexpr uint32_t MOVETOEX = 27, LINETO = 54, BEGINPATH = 59, ENDPATH = 60, CLOSEFIGURE = 61, FILLPATH = 62,

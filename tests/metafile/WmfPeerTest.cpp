@@ -3,10 +3,10 @@
 // colours to named ones, so the fixture uses named colours.
 #include "MetafileTestFiles.h"
 
+#include <pugixml.hpp>
 #include <QColor>
 #include <QProcess>
 #include <QStandardPaths>
-#include <pugixml.hpp>
 
 using namespace metafiletest;
 using namespace word;
@@ -112,17 +112,23 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
     const QRectF r = ours[0]->bounds;
     const QPointF t0 = theirs[0].points[0], t1 = theirs[0].points[1];
     const double sx = (t1.x() - t0.x()) / r.width(), sy = (t1.y() - t0.y()) / r.height();
-    const auto toPeer = [&](QPointF p) { return QPointF(t0.x() + (p.x() - r.left()) * sx, t0.y() + (p.y() - r.top()) * sy); };
-    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5; };
+    const auto toPeer = [&](QPointF p) {
+        return QPointF(t0.x() + (p.x() - r.left()) * sx, t0.y() + (p.y() - r.top()) * sy);
+    };
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5;
+    };
 
     for (size_t i = 0; i < ours.size(); ++i) {
         const host::ShapeNode& s = *ours[i];
         const PeerShape& t = theirs[i];
         SCOPED_TRACE(s.name.toStdString() + " / " + t.kind);
         if (t.kind != "polyline") {  // the peer gives open lines a fill it never paints
-            EXPECT_EQ(peerColor(t.fill), s.fill.visible == tri::False ? QStringLiteral("none") : colorOf(s.fill.foreColor));
+            EXPECT_EQ(peerColor(t.fill),
+                      s.fill.visible == tri::False ? QStringLiteral("none") : colorOf(s.fill.foreColor));
         }
-        EXPECT_EQ(peerColor(t.stroke), s.line.visible == tri::False ? QStringLiteral("none") : colorOf(s.line.foreColor));
+        EXPECT_EQ(peerColor(t.stroke),
+                  s.line.visible == tri::False ? QStringLiteral("none") : colorOf(s.line.foreColor));
         if (t.kind == "ellipse") {
             EXPECT_TRUE(near(toPeer(s.bounds.center()), t.points[0]));
             EXPECT_TRUE(near(QPointF(s.bounds.width() / 2 * sx, s.bounds.height() / 2 * sy), t.points[1]));

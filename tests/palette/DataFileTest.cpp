@@ -18,7 +18,8 @@ public:
     explicit ForeignLock(const QString& file)
     {
         sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE TFillGroup SET Name = Name", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE TFillGroup SET Name = Name", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
     ~ForeignLock() { release(); }
     void release()
@@ -121,7 +122,8 @@ TEST_F(DataFileTest, ANewDatabaseNamedWithoutItsExtensionGetsIt)
     whileShown([&](QDialog& d) { control<QPushButton>(d, "cmdMakeDataFile")->click(); });
     dialog.ShowSaveData(caller);
     ASSERT_EQ(files.requests().size(), 1);
-    EXPECT_EQ(files.requests()[0].overwrite, FileDialogRequest::Overwrite::CallerAsks) << "the dialog asks about replacing itself";
+    EXPECT_EQ(files.requests()[0].overwrite, FileDialogRequest::Overwrite::CallerAsks)
+        << "the dialog asks about replacing itself";
     const QString made = path(QStringLiteral("nove palety.mdb"));
     EXPECT_TRUE(QFileInfo(made).isFile());
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nove palety"))));

@@ -62,7 +62,8 @@ TEST_F(LoadFillTest, FirstUseWithNothingAtTheDefaultPathStoresAnEmptyPath)
     dialog.ShowReadData(caller);
 
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Soubor databáze \"") + DefaultDataFile() + QStringLiteral("\" nebyl nalezen!"));
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Soubor databáze \"") + DefaultDataFile() + QStringLiteral("\" nebyl nalezen!"));
     EXPECT_EQ(boxes.last().title, QStringLiteral("Chyba spojení..."));
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::OKOnly);
     EXPECT_TRUE(DefaultDataFile().endsWith(QStringLiteral("/Data/fill.mdb")));
@@ -126,8 +127,9 @@ TEST_F(LoadFillTest, FileWithoutPaletteTableKeepsThePreviousDatabase)
     EXPECT_EQ(files.requests()[0].Filter, QStringLiteral("Databáze Access (*.mdb)|*.mdb"));
     EXPECT_EQ(files.requests()[0].mode, FileDialogRequest::Mode::Open);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Zovelná databáze \"") + foreign
-                                     + QStringLiteral("\" není platným datovým souborem...\r\nDatabáze neobsahuje palety výplní."));
+    EXPECT_EQ(boxes.last().text,
+              QStringLiteral("Zovelná databáze \"") + foreign
+                  + QStringLiteral("\" není platným datovým souborem...\r\nDatabáze neobsahuje palety výplní."));
     EXPECT_EQ(boxes.last().title, QStringLiteral("Chybný datový soubor..."));
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::OKOnly);
     EXPECT_EQ(dialog.DataFile(), good);
@@ -183,9 +185,10 @@ TEST_F(LoadFillTest, PalettesAreListedInTheUsersLanguage)
     TestCaller caller(1);
     whileShown([&](QDialog& d) {
         // Č after C, Ch after H, Š after S: not the bytes' order.
-        EXPECT_EQ(listed(d), (QStringList{QStringLiteral("Azur"), QStringLiteral("Cyan"), QStringLiteral("Červená"),
-                                          QStringLiteral("Hnědé"), QStringLiteral("Chladné"), QStringLiteral("Šedá škála"),
-                                          QStringLiteral("Západ slunce")}));
+        EXPECT_EQ(listed(d),
+                  (QStringList{QStringLiteral("Azur"), QStringLiteral("Cyan"), QStringLiteral("Červená"),
+                               QStringLiteral("Hnědé"), QStringLiteral("Chladné"), QStringLiteral("Šedá škála"),
+                               QStringLiteral("Západ slunce")}));
         // The first listed palette is the one shown.
         auto* list = control<QListWidget>(d, "lstFillGroup");
         EXPECT_EQ(list->currentRow(), 0);

@@ -5,19 +5,18 @@
 #include "db/PaletteFiles.h"
 #include "fill/CFill.h"
 #include "palette/FillPaletteCaller.h"
-#include "support/ScriptedFileDialogs.h"
 #include "support/QtPrint.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
-#include <functional>
-#include <ostream>
-#include <memory>
 #include <vector>
-
 
 // The dialogs' caller: rows 1..n, each with a mark, a fill record and a new-fill picture.
 class TestCaller : public FillPaletteCaller {
@@ -90,7 +89,10 @@ protected:
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
 
-    static void useDataFile(const QString& path) { SaveSetting(QStringLiteral("Database"), QStringLiteral("FileName"), path); }
+    static void useDataFile(const QString& path)
+    {
+        SaveSetting(QStringLiteral("Database"), QStringLiteral("FileName"), path);
+    }
     static QString setting(const QString& key, const QString& absent = QStringLiteral("<absent>"))
     {
         return GetSetting(QStringLiteral("Database"), key, absent);
@@ -112,8 +114,7 @@ protected:
         });
     }
 
-    template <class W>
-    static W* control(QDialog& dialog, const char* name)
+    template <class W> static W* control(QDialog& dialog, const char* name)
     {
         W* w = dialog.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -145,7 +146,8 @@ protected:
     }
 
     // A palette of the given colours (fill rows 0..n-1) with Count n; returns its ID.
-    static int palette(db::Connection& c, const QString& name, QList<int> colours, const QString& description = QString())
+    static int palette(db::Connection& c, const QString& name, QList<int> colours,
+                       const QString& description = QString())
     {
         const int id = addPalette(c, name, description.isNull() ? QVariant() : QVariant(description));
         for (int i = 0; i < colours.size(); ++i)

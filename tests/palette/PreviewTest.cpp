@@ -1,9 +1,10 @@
 #include "PaletteDialogs.h"
 
 #include "common/services/System.h"
-#include "palette/TwipsGeometry.h"
 #include "palette/frmLoadFill.h"
+#include "palette/TwipsGeometry.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <algorithm>
 
 namespace {
 
@@ -29,8 +29,9 @@ protected:
         palette(c, QStringLiteral("Prázdná"), {});
         QImage red(40, 20, QImage::Format_RGB32);
         red.fill(Qt::red);
-        c.Execute(QStringLiteral("UPDATE TFillElementParameter SET FillPreview = ? WHERE GroupID = ? AND OrderNumber = 0"),
-                  {PictureToBytes(red), three});
+        c.Execute(
+            QStringLiteral("UPDATE TFillElementParameter SET FillPreview = ? WHERE GroupID = ? AND OrderNumber = 0"),
+            {PictureToBytes(red), three});
         useDataFile(file);
         SaveSetting(QStringLiteral("Database"), QStringLiteral("ShowPreview"), QStringLiteral("1"));
     }

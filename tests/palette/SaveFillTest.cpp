@@ -1,8 +1,8 @@
 #include "PaletteDialogs.h"
 
 #include "common/db/Engine.h"
-#include "support/EngineFaults.h"
 #include "palette/frmSaveFill.h"
+#include "support/EngineFaults.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,9 +36,9 @@ protected:
     static QStringList states(QDialog& d)
     {
         QStringList s;
-        for (const char* name : {"lstFillGroup", "cmdConnectDataFile", "cmdMakeDataFile", "txtFillGroupName",
-                                 "txtFillGroupDescription", "cmdNew", "cmdEdit", "cmdErase", "cmdApply", "cmdCancel",
-                                 "cmdOK"}) {
+        for (const char* name :
+             {"lstFillGroup", "cmdConnectDataFile", "cmdMakeDataFile", "txtFillGroupName", "txtFillGroupDescription",
+              "cmdNew", "cmdEdit", "cmdErase", "cmdApply", "cmdCancel", "cmdOK"}) {
             QWidget* w = d.findChild<QWidget*>(QString::fromLatin1(name));
             s << (w && w->isEnabled() ? QString() : QStringLiteral("-")) + QString::fromLatin1(name);
         }
@@ -76,16 +76,28 @@ protected:
     frmSaveFill dialog;
 };
 
-const QStringList kBrowsing{QStringLiteral("lstFillGroup"), QStringLiteral("cmdConnectDataFile"),
-                            QStringLiteral("cmdMakeDataFile"), QStringLiteral("-txtFillGroupName"),
-                            QStringLiteral("-txtFillGroupDescription"), QStringLiteral("cmdNew"),
-                            QStringLiteral("cmdEdit"), QStringLiteral("cmdErase"), QStringLiteral("-cmdApply"),
-                            QStringLiteral("-cmdCancel"), QStringLiteral("cmdOK")};
-const QStringList kAdding{QStringLiteral("-lstFillGroup"), QStringLiteral("-cmdConnectDataFile"),
-                          QStringLiteral("-cmdMakeDataFile"), QStringLiteral("txtFillGroupName"),
-                          QStringLiteral("txtFillGroupDescription"), QStringLiteral("-cmdNew"),
-                          QStringLiteral("-cmdEdit"), QStringLiteral("-cmdErase"), QStringLiteral("-cmdApply"),
-                          QStringLiteral("cmdCancel"), QStringLiteral("cmdOK")};
+const QStringList kBrowsing{QStringLiteral("lstFillGroup"),
+                            QStringLiteral("cmdConnectDataFile"),
+                            QStringLiteral("cmdMakeDataFile"),
+                            QStringLiteral("-txtFillGroupName"),
+                            QStringLiteral("-txtFillGroupDescription"),
+                            QStringLiteral("cmdNew"),
+                            QStringLiteral("cmdEdit"),
+                            QStringLiteral("cmdErase"),
+                            QStringLiteral("-cmdApply"),
+                            QStringLiteral("-cmdCancel"),
+                            QStringLiteral("cmdOK")};
+const QStringList kAdding{QStringLiteral("-lstFillGroup"),
+                          QStringLiteral("-cmdConnectDataFile"),
+                          QStringLiteral("-cmdMakeDataFile"),
+                          QStringLiteral("txtFillGroupName"),
+                          QStringLiteral("txtFillGroupDescription"),
+                          QStringLiteral("-cmdNew"),
+                          QStringLiteral("-cmdEdit"),
+                          QStringLiteral("-cmdErase"),
+                          QStringLiteral("-cmdApply"),
+                          QStringLiteral("cmdCancel"),
+                          QStringLiteral("cmdOK")};
 
 TEST_F(SaveFillTest, NewDatabaseOffersToStartAPalette)
 {
@@ -149,7 +161,8 @@ TEST_F(SaveFillTest, ExistingFileIsReplacedOnlyAfterYes)
     dialog.ShowSaveData(caller);
 
     ASSERT_EQ(boxes.count(), 3);
-    const QString question = QStringLiteral("Databáze") + other + QStringLiteral(" již existuje.\r\n\r\nMá být nahrazena novou?");
+    const QString question =
+        QStringLiteral("Databáze") + other + QStringLiteral(" již existuje.\r\n\r\nMá být nahrazena novou?");
     EXPECT_EQ(boxes.boxes()[0].text, question);
     EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Dotaz..."));
     EXPECT_EQ(boxes.boxes()[0].style, vb::Exclamation | vb::YesNo);
@@ -467,9 +480,9 @@ TEST_F(SaveFillTest, AbortedSaveStaysInTheAddingStateAndSavesOnRetry)
         control<QPushButton>(d, "cmdApply")->click();
         db::EngineFaults::clear();
         ASSERT_EQ(boxes.count(), 2);
-        EXPECT_TRUE(boxes.last().text.startsWith(
-            QStringLiteral("Chyba v modulu \"Tintomatique.frmSaveFill.cmdApply_Click\"...\r\n\r\n"
-                           "Při ukládání výplní do databáze se vyskytla chyba...\r\n\r\nSystémový popis výjimky:\r\n")));
+        EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral(
+            "Chyba v modulu \"Tintomatique.frmSaveFill.cmdApply_Click\"...\r\n\r\n"
+            "Při ukládání výplní do databáze se vyskytla chyba...\r\n\r\nSystémový popis výjimky:\r\n")));
         {
             db::Connection c;
             c.Open(file);

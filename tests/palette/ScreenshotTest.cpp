@@ -22,14 +22,16 @@ protected:
         const QString file = newDatabase();
         db::Connection c;
         c.Open(file);
-        const int duha = palette(c, QStringLiteral("Duha"), {0x0000FF, 0x00A5FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0x82004B, 0xEE82EE},
-                                 QStringLiteral("Sedm barev duhy, od červené po fialovou."));
+        const int duha =
+            palette(c, QStringLiteral("Duha"), {0x0000FF, 0x00A5FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0x82004B, 0xEE82EE},
+                    QStringLiteral("Sedm barev duhy, od červené po fialovou."));
         palette(c, QStringLiteral("Azur"), {0xFF8000, 0xFFC080});
         for (int i = 0; i < 7; ++i) {
             QImage tile(97, 25, QImage::Format_RGB32);
             const int bgr = QList<int>{0x0000FF, 0x00A5FF, 0x00FFFF, 0x00FF00, 0xFF0000, 0x82004B, 0xEE82EE}[i];
             tile.fill(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
-            c.Execute(QStringLiteral("UPDATE TFillElementParameter SET FillPreview = ? WHERE GroupID = ? AND OrderNumber = ?"),
+            c.Execute(QStringLiteral(
+                          "UPDATE TFillElementParameter SET FillPreview = ? WHERE GroupID = ? AND OrderNumber = ?"),
                       {PictureToBytes(tile), duha, i});
         }
         useDataFile(file);

@@ -11,10 +11,10 @@
 #include "replace/frmEditGraphic.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 inline int Twips(double twips)
 {
@@ -41,8 +41,7 @@ protected:
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
 
-    template <class T = QWidget>
-    T* w(const QString& name) const
+    template <class T = QWidget> T* w(const QString& name) const
     {
         T* found = dlg->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();

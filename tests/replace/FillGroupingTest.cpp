@@ -4,19 +4,20 @@
 #include "host/model/DocumentBuilder.h"
 #include "select/mFillGraficalObject.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
 namespace wf = word::fill;
 
-const char* const kMembers[] = {"Visible", "ForeColor", "BackColor", "Type", "GradientStyle", "GradientColorType",
-                                "GradientVariant", "GradientDegree", "PresetGradientType", "Transparency",
-                                "TextureType", "PresetTexture", "TextureName", "Pattern"};
+const char* const kMembers[] = {
+    "Visible",         "ForeColor",      "BackColor",          "Type",         "GradientStyle", "GradientColorType",
+    "GradientVariant", "GradientDegree", "PresetGradientType", "Transparency", "TextureType",   "PresetTexture",
+    "TextureName",     "Pattern"};
 
 // A drawing of random shapes from a small stock of fills (so that many are equal), some of
 // whose fill members the host refuses to read.

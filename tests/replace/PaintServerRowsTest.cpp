@@ -5,8 +5,8 @@
 #include "host/formats/SvgDrawing.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,31 +16,52 @@ namespace {
 // patterns referring to one shared tile.
 QByteArray editorDrawing()
 {
-    QByteArray defs =
-        "<linearGradient id=\"stopsA\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"0.4\" stop-color=\"#0f0\"/>"
-        "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
-        "<radialGradient id=\"stopsB\"><stop offset=\"0\" stop-color=\"#ff0\"/><stop offset=\"1\" stop-color=\"#0ff\"/></radialGradient>"
-        "<pattern id=\"dots\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\"><circle cx=\"3\" cy=\"3\" r=\"2\" fill=\"#808\"/></pattern>";
+    QByteArray defs = "<linearGradient id=\"stopsA\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"0.4\" "
+                      "stop-color=\"#0f0\"/>"
+                      "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>"
+                      "<radialGradient id=\"stopsB\"><stop offset=\"0\" stop-color=\"#ff0\"/><stop offset=\"1\" "
+                      "stop-color=\"#0ff\"/></radialGradient>"
+                      "<pattern id=\"dots\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\"><circle cx=\"3\" "
+                      "cy=\"3\" r=\"2\" fill=\"#808\"/></pattern>";
     QByteArray body;
     for (int i = 0; i < 20; ++i) {
         const int x = 10 + 18 * (i % 10), y = 10 + 40 * (i / 10), w = 16, h = 30;
         if (i % 2 == 0)
-            defs += QStringLiteral("<linearGradient id=\"copy%1\" xlink:href=\"#stopsA\" gradientUnits=\"userSpaceOnUse\" "
-                                   "x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\"/>")
-                        .arg(i).arg(x).arg(y).arg(x + w).arg(y + h).toUtf8();
+            defs +=
+                QStringLiteral("<linearGradient id=\"copy%1\" xlink:href=\"#stopsA\" gradientUnits=\"userSpaceOnUse\" "
+                               "x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\"/>")
+                    .arg(i)
+                    .arg(x)
+                    .arg(y)
+                    .arg(x + w)
+                    .arg(y + h)
+                    .toUtf8();
         else
-            defs += QStringLiteral("<radialGradient id=\"copy%1\" xlink:href=\"#stopsB\" gradientUnits=\"userSpaceOnUse\" "
-                                   "cx=\"%2\" cy=\"%3\" fx=\"%4\" fy=\"%3\" r=\"%5\"/>")
-                        .arg(i).arg(x + w / 2.0).arg(y + h / 2.0).arg(x + w / 4.0).arg(w / 2.0).toUtf8();
+            defs +=
+                QStringLiteral("<radialGradient id=\"copy%1\" xlink:href=\"#stopsB\" gradientUnits=\"userSpaceOnUse\" "
+                               "cx=\"%2\" cy=\"%3\" fx=\"%4\" fy=\"%3\" r=\"%5\"/>")
+                    .arg(i)
+                    .arg(x + w / 2.0)
+                    .arg(y + h / 2.0)
+                    .arg(x + w / 4.0)
+                    .arg(w / 2.0)
+                    .toUtf8();
         body += QStringLiteral("<rect id=\"r%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" fill=\"url(#copy%1)\"/>")
-                    .arg(i).arg(x).arg(y).arg(w).arg(h).toUtf8();
+                    .arg(i)
+                    .arg(x)
+                    .arg(y)
+                    .arg(w)
+                    .arg(h)
+                    .toUtf8();
     }
     defs += "<pattern id=\"p1\" xlink:href=\"#dots\" patternTransform=\"translate(10 100)\"/>"
             "<pattern id=\"p2\" xlink:href=\"#dots\" patternTransform=\"translate(70 100)\"/>";
     body += "<rect id=\"t1\" x=\"10\" y=\"100\" width=\"48\" height=\"24\" fill=\"url(#p1)\"/>"
             "<rect id=\"t2\" x=\"70\" y=\"100\" width=\"48\" height=\"24\" fill=\"url(#p2)\"/>";
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"200\" height=\"140\">"
-           "<defs>" + defs + "</defs>" + body + "</svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"200\" "
+           "height=\"140\">"
+           "<defs>"
+        + defs + "</defs>" + body + "</svg>";
 }
 
 class PaintServerRows : public EditGraphic {

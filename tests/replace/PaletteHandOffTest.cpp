@@ -7,13 +7,13 @@
 #include "common/services/Settings.h"
 #include "palette/mMakeDatabase.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 
 namespace {
 
@@ -44,8 +44,7 @@ protected:
                 dialog->close();
         });
     }
-    template <class W>
-    static W* control(QDialog& d, const char* name)
+    template <class W> static W* control(QDialog& d, const char* name)
     {
         W* found = d.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;

@@ -139,8 +139,9 @@ TEST_F(Following, RowsBelongToTheirDrawingAndGoWhenItCloses)
     build.document()->Close(false);
     EXPECT_EQ(dlg->ElementCount(), 2);
     EXPECT_EQ(members(1), QStringList{QStringLiteral("X")});
-    EXPECT_EQ(app->statusHistory(),
-              QStringList{QStringLiteral("Dokument „%1“ byl zavřen: jeho výplně (2) byly z dialogu odebrány.").arg(first)});
+    EXPECT_EQ(
+        app->statusHistory(),
+        QStringList{QStringLiteral("Dokument „%1“ byl zavřen: jeho výplně (2) byly z dialogu odebrány.").arg(first)});
     EXPECT_EQ(dlg->windowTitle(), kCaption + QStringLiteral(" – ") + second);
     settle();
 

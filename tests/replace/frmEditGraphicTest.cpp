@@ -33,7 +33,7 @@ void PrintTo(const ControlCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class EditGraphicLayout : public EditGraphic, public ::testing::WithParamInterface<ControlCase> {};
+class EditGraphicLayout : public EditGraphic, public ::testing::WithParamInterface<ControlCase> { };
 
 QString textOf(QWidget* widget)
 {
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"Frame1", 6000, 720, 1455, 1375, "Zobrazit", {}, true, true},
         ControlCase{"optView(0)", 120, 240, 1215, 255, "Vš&e", "Zobrazí všechny zástupce", true, true},
         ControlCase{"optView(1)", 120, 600, 1215, 255, "&Označené", "Zobrazí pouze označené zástupce ", true, true},
-        ControlCase{"optView(2)", 120, 960, 1215, 255, "N&eoznačené", "Zobrazí pouze neoznačené zástupce ", true,
-                    true},
+        ControlCase{"optView(2)", 120, 960, 1215, 255, "N&eoznačené", "Zobrazí pouze neoznačené zástupce ", true, true},
         ControlCase{"fData", 5280, 2160, 2175, 1455, "Databáze výplní", {}, true, true},
         ControlCase{"cmdFromDatabase", 120, 240, 1935, 495, "&Načíst... ",
                     "Zobrazí dialog pro výběr palety nových výplní z databáze", false, true},
@@ -337,9 +336,9 @@ protected:
         for (const char* name : {"R1", "G", "R2", "B", "R3", "Y", "W"}) {
             const QString n = QLatin1String(name);
             const int32_t colour = n.startsWith(u'R') ? 0x0000FF
-                                 : n == u"G"          ? 0x00FF00
-                                 : n == u"B"          ? 0xFF0000
-                                 : n == u"Y"          ? 0x00FFFF
+                : n == u"G"                           ? 0x00FF00
+                : n == u"B"                           ? 0xFF0000
+                : n == u"Y"                           ? 0x00FFFF
                                                       : 0xFFFFFF;
             build.rect(n).solid(colour);
         }
@@ -384,8 +383,7 @@ TEST_F(Recolouring, AMarkedChangedRowRecoloursAllItsShapesOnce)
 
     // A second run changes nothing.
     apply->click();
-    EXPECT_EQ(build.model()->undoStack().count(), undoSteps + 1 + 0)
-        << "an empty run may leave no step behind";
+    EXPECT_EQ(build.model()->undoStack().count(), undoSteps + 1 + 0) << "an empty run may leave no step behind";
     EXPECT_TRUE(looksLike(QStringLiteral("R1"), QStringLiteral("N")));
 }
 
@@ -409,16 +407,15 @@ TEST_F(Recolouring, AFailingRowIsReportedAndTheLoopGoesOn)
     boxes.answer({vb::Abort});
     button("cmdDiscolour")->click();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(
-        QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"")));
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"")));
     EXPECT_TRUE(dlg->Element(1)->FillObject()->Change());  // Abort left it changed
     EXPECT_TRUE(looksLike(QStringLiteral("G"), QStringLiteral("N")));
 }
 
 TEST_F(EditGraphic, NoTextIsCutAndEveryControlLiesInsideWhatHoldsIt)
 {
-    const QString names[] = {QStringLiteral("chkSelAll"), QStringLiteral("Label1"), QStringLiteral("Label2"),
-                             QStringLiteral("Label3"), QStringLiteral("optView(0)"), QStringLiteral("optView(1)"),
+    const QString names[] = {QStringLiteral("chkSelAll"),  QStringLiteral("Label1"),       QStringLiteral("Label2"),
+                             QStringLiteral("Label3"),     QStringLiteral("optView(0)"),   QStringLiteral("optView(1)"),
                              QStringLiteral("optView(2)"), QStringLiteral("lblLoadStatus")};
     for (const QString& name : names) {
         QWidget* control = w(name);

@@ -4,9 +4,9 @@
 #include "host/model/DocumentBuilder.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -51,7 +51,7 @@ void PrintTo(const PairCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class IsSameFillCases : public FillComparison, public ::testing::WithParamInterface<PairCase> {};
+class IsSameFillCases : public FillComparison, public ::testing::WithParamInterface<PairCase> { };
 
 TEST_P(IsSameFillCases, Compare)
 {
@@ -64,82 +64,109 @@ TEST_P(IsSameFillCases, Compare)
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, IsSameFillCases,
-    ::testing::Values(
-        PairCase{"EqualSolids", [](auto& c, auto& r, auto&) { c.solid(0xFF); r.solid(0xFF); }, true},
-        PairCase{"SolidsOfOtherColour", [](auto& c, auto& r, auto&) { c.solid(0xFF); r.solid(0xFE); }, false},
-        PairCase{"HiddenFillsOfOtherColours",
-                 [](auto& c, auto& r, auto&) { c.solid(0xFF).noFill(); r.patterned(3, 1, 2).noFill(); }, true},
-        PairCase{"HiddenCandidate", [](auto& c, auto& r, auto&) { c.solid(0xFF).noFill(); r.solid(0xFF); }, false},
-        PairCase{"HiddenReference", [](auto& c, auto& r, auto&) { c.solid(0xFF); r.solid(0xFF).noFill(); }, false},
-        PairCase{"TransparencyBarelyDifferent",
-                 [](auto& c, auto& r, auto&) {
-                     c.solid(0xFF).transparency(0.5f);
-                     r.solid(0xFF).transparency(0.5000001f);
-                 },
-                 false},
-        PairCase{"OneColorGradientsOfOtherDegree",
-                 [](auto& c, auto& r, auto&) {
-                     c.oneColorGradient(wf::Horizontal, 1, 0.25f, 0xFF);
-                     r.oneColorGradient(wf::Horizontal, 1, 0.5f, 0xFF);
-                 },
-                 false},
-        PairCase{"EqualTwoColorGradients",
-                 [](auto& c, auto& r, auto&) {
-                     c.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
-                     r.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
-                 },
-                 true},
-        PairCase{"GradientsOfOtherVariant",
-                 [](auto& c, auto& r, auto&) {
-                     c.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
-                     r.twoColorGradient(wf::Vertical, 3, 0xFF, 0xFF00);
-                 },
-                 false},
-        PairCase{"UserTexturesDifferingInLetterCase",
-                 [](auto& c, auto& r, auto& t) {
-                     c.userTexture(t.texture(QStringLiteral("Cloth.png")));
-                     r.userTexture(t.texture(QStringLiteral("cloth.png")));
-                 },
-                 false},
-        PairCase{"SameUserTexture",
-                 [](auto& c, auto& r, auto& t) {
-                     const QString path = t.texture(QStringLiteral("cloth.png"));
-                     c.userTexture(path);
-                     r.userTexture(path);
-                 },
-                 true},
-        PairCase{"PresetTexturesNeverReadTheName",
-                 [](auto& c, auto& r, auto& t) {
-                     c.presetTexture(4);
-                     r.presetTexture(4);
-                     t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("TextureName"));
-                     t.app->faults().failFill(QStringLiteral("R"), QStringLiteral("TextureName"));
-                 },
-                 true},
-        PairCase{"PatternsDiffer", [](auto& c, auto& r, auto&) { c.patterned(3, 1, 2); r.patterned(4, 1, 2); },
-                 false},
-        // The fourth property (Type) cannot be read: the first three held.
-        PairCase{"FourthReadFailsAfterThreeEqual",
-                 [](auto& c, auto& r, auto& t) {
-                     c.patterned(3, 0xFF, 0xFF00);
-                     r.patterned(9, 0xFF, 0xFF00);
-                     t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Type"));
-                 },
-                 true},
-        PairCase{"FourthReadFailsAfterADifference",
-                 [](auto& c, auto& r, auto& t) {
-                     c.patterned(3, 0xFF, 0xFF00);
-                     r.patterned(3, 0xFF, 0x00FF);
-                     t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Type"));
-                 },
-                 false},
-        PairCase{"FirstReadFails",
-                 [](auto& c, auto& r, auto& t) {
-                     c.solid(0xFF);
-                     r.solid(0xFF);
-                     t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Visible"));
-                 },
-                 false}),
+    ::testing::Values(PairCase{"EqualSolids",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF);
+                                   r.solid(0xFF);
+                               },
+                               true},
+                      PairCase{"SolidsOfOtherColour",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF);
+                                   r.solid(0xFE);
+                               },
+                               false},
+                      PairCase{"HiddenFillsOfOtherColours",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF).noFill();
+                                   r.patterned(3, 1, 2).noFill();
+                               },
+                               true},
+                      PairCase{"HiddenCandidate",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF).noFill();
+                                   r.solid(0xFF);
+                               },
+                               false},
+                      PairCase{"HiddenReference",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF);
+                                   r.solid(0xFF).noFill();
+                               },
+                               false},
+                      PairCase{"TransparencyBarelyDifferent",
+                               [](auto& c, auto& r, auto&) {
+                                   c.solid(0xFF).transparency(0.5f);
+                                   r.solid(0xFF).transparency(0.5000001f);
+                               },
+                               false},
+                      PairCase{"OneColorGradientsOfOtherDegree",
+                               [](auto& c, auto& r, auto&) {
+                                   c.oneColorGradient(wf::Horizontal, 1, 0.25f, 0xFF);
+                                   r.oneColorGradient(wf::Horizontal, 1, 0.5f, 0xFF);
+                               },
+                               false},
+                      PairCase{"EqualTwoColorGradients",
+                               [](auto& c, auto& r, auto&) {
+                                   c.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
+                                   r.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
+                               },
+                               true},
+                      PairCase{"GradientsOfOtherVariant",
+                               [](auto& c, auto& r, auto&) {
+                                   c.twoColorGradient(wf::Vertical, 2, 0xFF, 0xFF00);
+                                   r.twoColorGradient(wf::Vertical, 3, 0xFF, 0xFF00);
+                               },
+                               false},
+                      PairCase{"UserTexturesDifferingInLetterCase",
+                               [](auto& c, auto& r, auto& t) {
+                                   c.userTexture(t.texture(QStringLiteral("Cloth.png")));
+                                   r.userTexture(t.texture(QStringLiteral("cloth.png")));
+                               },
+                               false},
+                      PairCase{"SameUserTexture",
+                               [](auto& c, auto& r, auto& t) {
+                                   const QString path = t.texture(QStringLiteral("cloth.png"));
+                                   c.userTexture(path);
+                                   r.userTexture(path);
+                               },
+                               true},
+                      PairCase{"PresetTexturesNeverReadTheName",
+                               [](auto& c, auto& r, auto& t) {
+                                   c.presetTexture(4);
+                                   r.presetTexture(4);
+                                   t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("TextureName"));
+                                   t.app->faults().failFill(QStringLiteral("R"), QStringLiteral("TextureName"));
+                               },
+                               true},
+                      PairCase{"PatternsDiffer",
+                               [](auto& c, auto& r, auto&) {
+                                   c.patterned(3, 1, 2);
+                                   r.patterned(4, 1, 2);
+                               },
+                               false},
+                      // The fourth property (Type) cannot be read: the first three held.
+                      PairCase{"FourthReadFailsAfterThreeEqual",
+                               [](auto& c, auto& r, auto& t) {
+                                   c.patterned(3, 0xFF, 0xFF00);
+                                   r.patterned(9, 0xFF, 0xFF00);
+                                   t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Type"));
+                               },
+                               true},
+                      PairCase{"FourthReadFailsAfterADifference",
+                               [](auto& c, auto& r, auto& t) {
+                                   c.patterned(3, 0xFF, 0xFF00);
+                                   r.patterned(3, 0xFF, 0x00FF);
+                                   t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Type"));
+                               },
+                               false},
+                      PairCase{"FirstReadFails",
+                               [](auto& c, auto& r, auto& t) {
+                                   c.solid(0xFF);
+                                   r.solid(0xFF);
+                                   t.app->faults().failFill(QStringLiteral("C"), QStringLiteral("Visible"));
+                               },
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FillComparison, CandidateDecidesTheDegreeRead)
@@ -163,7 +190,7 @@ void PrintTo(const CopyCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CopyFillCases : public FillComparison, public ::testing::WithParamInterface<CopyCase> {};
+class CopyFillCases : public FillComparison, public ::testing::WithParamInterface<CopyCase> { };
 
 TEST_P(CopyFillCases, TargetMatchesSource)
 {
@@ -211,7 +238,8 @@ TEST_F(FillComparison, CopyFillOfAnEmbeddedTextureFallsBackToo)
     build.rect(QStringLiteral("S")).embeddedTexture(embedded);
     build.rect(QStringLiteral("T")).solid(0x0000FF);
     CopyFill(*fill(QStringLiteral("S")), *fill(QStringLiteral("T")));
-    EXPECT_EQ(build.model()->find(QStringLiteral("T"))->fill.image, build.model()->find(QStringLiteral("S"))->fill.image);
+    EXPECT_EQ(build.model()->find(QStringLiteral("T"))->fill.image,
+              build.model()->find(QStringLiteral("S"))->fill.image);
 }
 
 TEST_F(FillComparison, CopyFillPassesAFailingFallbackToTheCaller)

@@ -81,7 +81,7 @@ void PrintTo(const WrongSelectionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class WrongSelection : public SelectAll, public ::testing::WithParamInterface<WrongSelectionCase> {};
+class WrongSelection : public SelectAll, public ::testing::WithParamInterface<WrongSelectionCase> { };
 
 TEST_P(WrongSelection, ShowsTheBoxOnly)
 {
@@ -108,21 +108,33 @@ const QString kMore = QStringLiteral("Je vybráno více vzorových grafických p
 INSTANTIATE_TEST_SUITE_P(
     Boxes, WrongSelection,
     ::testing::Values(
-        WrongSelectionCase{"FillNothing", VseDleTypuVyplne, {},
-                           kNothing + QStringLiteral("Označ libovolný grafický prvek obrázku, jehož výplň bude použita "
-                                                     "pro nalezení ostatních prvků v obrázku a spusť nástroj znovu.")},
-        WrongSelectionCase{"FillTwo", VseDleTypuVyplne, {QStringLiteral("A"), QStringLiteral("B")},
-                           kMore + QStringLiteral("Označ pouze jeden libovolný grafický prvek obrázku, jehož barva "
-                                                  "výplně bude použita pro nalezení ostatních prvků v obrázku a spusť "
-                                                  "nástroj znovu.")},
-        WrongSelectionCase{"LineNothing", VseDleBarvyCary, {},
-                           kNothing + QStringLiteral("Označ libovolný grafický prvek obrázku, jehož barva čáry bude "
-                                                     "použita pro nalezení ostatních prvků v obrázku a spusť nástroj "
-                                                     "znovu.")},
-        WrongSelectionCase{"LineTwo", VseDleBarvyCary, {QStringLiteral("A"), QStringLiteral("B")},
-                           kMore + QStringLiteral("Označ pouze jeden libovolný grafický prvek obrázku, jehož barva "
-                                                  "čáry bude použita pro nalezení ostatních prvků v obrázku a spusť "
-                                                  "nástroj znovu.")}),
+        WrongSelectionCase{"FillNothing",
+                           VseDleTypuVyplne,
+                           {},
+                           kNothing
+                               + QStringLiteral("Označ libovolný grafický prvek obrázku, jehož výplň bude použita "
+                                                "pro nalezení ostatních prvků v obrázku a spusť nástroj znovu.")},
+        WrongSelectionCase{"FillTwo",
+                           VseDleTypuVyplne,
+                           {QStringLiteral("A"), QStringLiteral("B")},
+                           kMore
+                               + QStringLiteral("Označ pouze jeden libovolný grafický prvek obrázku, jehož barva "
+                                                "výplně bude použita pro nalezení ostatních prvků v obrázku a spusť "
+                                                "nástroj znovu.")},
+        WrongSelectionCase{"LineNothing",
+                           VseDleBarvyCary,
+                           {},
+                           kNothing
+                               + QStringLiteral("Označ libovolný grafický prvek obrázku, jehož barva čáry bude "
+                                                "použita pro nalezení ostatních prvků v obrázku a spusť nástroj "
+                                                "znovu.")},
+        WrongSelectionCase{"LineTwo",
+                           VseDleBarvyCary,
+                           {QStringLiteral("A"), QStringLiteral("B")},
+                           kMore
+                               + QStringLiteral("Označ pouze jeden libovolný grafický prvek obrázku, jehož barva "
+                                                "čáry bude použita pro nalezení ostatních prvků v obrázku a spusť "
+                                                "nástroj znovu.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SelectAll, ThreeEqualFillsWithProgressFromOneToTheTotal)
@@ -136,8 +148,9 @@ TEST_F(SelectAll, ThreeEqualFillsWithProgressFromOneToTheTotal)
     selectAndRun(QStringLiteral("C"), VseDleTypuVyplne);
 
     EXPECT_EQ(selection(), (QStringList{"A", "C", "E"}));
-    EXPECT_EQ(events, (QStringList{"cursor 0", Progress(1, 5), Progress(2, 5), Progress(3, 5), Progress(4, 5),
-                                   Progress(5, 5), "cursor 2", FillCount(3)}));
+    EXPECT_EQ(events,
+              (QStringList{"cursor 0", Progress(1, 5), Progress(2, 5), Progress(3, 5), Progress(4, 5), Progress(5, 5),
+                           "cursor 2", FillCount(3)}));
     EXPECT_EQ(boxes.count(), 0);
 }
 
@@ -158,7 +171,8 @@ TEST_F(SelectAll, HiddenFillSampleSelectsEveryObjectWithoutFill)
     build.rect(QStringLiteral("A")).solid(0xFF).noFill();
     build.rect(QStringLiteral("B")).solid(0xFF);
     build.rect(QStringLiteral("C")).patterned(4, 0xFF00, 0xFF).noFill();
-    build.group(QStringLiteral("G"), {build.rect(QStringLiteral("G1")).noFill(), build.rect(QStringLiteral("G2")).noFill()});
+    build.group(QStringLiteral("G"),
+                {build.rect(QStringLiteral("G1")).noFill(), build.rect(QStringLiteral("G2")).noFill()});
 
     selectAndRun(QStringLiteral("A"), VseDleTypuVyplne);
 
@@ -169,8 +183,10 @@ TEST_F(SelectAll, HiddenFillSampleSelectsEveryObjectWithoutFill)
 TEST_F(SelectAll, GroupsAreComparedAsOneObject)
 {
     build.rect(QStringLiteral("A")).solid(0xFF);
-    build.group(QStringLiteral("Same"), {build.rect(QStringLiteral("S1")).solid(0xFF), build.rect(QStringLiteral("S2")).solid(0xFF)});
-    build.group(QStringLiteral("Mixed"), {build.rect(QStringLiteral("M1")).solid(0xFF), build.rect(QStringLiteral("M2")).solid(0xFF00)});
+    build.group(QStringLiteral("Same"),
+                {build.rect(QStringLiteral("S1")).solid(0xFF), build.rect(QStringLiteral("S2")).solid(0xFF)});
+    build.group(QStringLiteral("Mixed"),
+                {build.rect(QStringLiteral("M1")).solid(0xFF), build.rect(QStringLiteral("M2")).solid(0xFF00)});
 
     selectAndRun(QStringLiteral("A"), VseDleTypuVyplne);
 
@@ -182,7 +198,8 @@ TEST_F(SelectAll, GroupsAreComparedAsOneObject)
 TEST_F(SelectAll, SampleOutsideTheWalkKeepsTheSelection)
 {
     // A group member is not part of the walked collection; its group has a mixed fill.
-    build.group(QStringLiteral("G"), {build.rect(QStringLiteral("M1")).solid(0xFF), build.rect(QStringLiteral("M2")).solid(0xFF00)});
+    build.group(QStringLiteral("G"),
+                {build.rect(QStringLiteral("M1")).solid(0xFF), build.rect(QStringLiteral("M2")).solid(0xFF00)});
     build.rect(QStringLiteral("Other")).solid(0xFF00);
 
     selectAndRun(QStringLiteral("M1"), VseDleTypuVyplne);
@@ -310,8 +327,8 @@ TEST_P(SelectAllFailure, AbortRestoresTheCursorAndSaysSo)
     selectAndRun(QStringLiteral("A"), GetParam().command);
     expectReport();
     EXPECT_EQ(selection(), QStringList{"A"});
-    const QStringList end = GetParam().lineCommand ? QStringList{kFailureStatus, "cursor 2"}
-                                                   : QStringList{"cursor 2", kFailureStatus};
+    const QStringList end =
+        GetParam().lineCommand ? QStringList{kFailureStatus, "cursor 2"} : QStringList{"cursor 2", kFailureStatus};
     EXPECT_EQ(eventsAfterProgress(), QStringList{"cursor 0"} + end);
     EXPECT_EQ(events.filter(QStringLiteral("Zpracovávám ")), QStringList{Progress(1, 3)});
 }

@@ -26,14 +26,20 @@ QByteArray dib2x2(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint
 {
     Bytes b;
     b.u32(40).i32(2).i32(2).u16(1).u16(24).u32(0).u32(16).u32(0).u32(0).u32(0).u32(0);
-    const auto px = [&](uint32_t rgb) { b.raw(QByteArray(1, char((rgb >> 16) & 0xFF)) + char((rgb >> 8) & 0xFF) + char(rgb & 0xFF)); };
+    const auto px = [&](uint32_t rgb) {
+        b.raw(QByteArray(1, char((rgb >> 16) & 0xFF)) + char((rgb >> 8) & 0xFF) + char(rgb & 0xFF));
+    };
     px(bottomLeft), px(bottomRight), b.u16(0);  // rows are padded to four bytes
     px(topLeft), px(topRight), b.u16(0);
     return b.data();
 }
 
-WmfWriter::WmfWriter(QRect frame, int inch) : m_placeable(true), m_frame(frame), m_inch(inch) {}
-WmfWriter::WmfWriter() : m_placeable(false) {}
+WmfWriter::WmfWriter(QRect frame, int inch) : m_placeable(true), m_frame(frame), m_inch(inch)
+{
+}
+WmfWriter::WmfWriter() : m_placeable(false)
+{
+}
 
 WmfWriter& WmfWriter::record(uint16_t function, std::initializer_list<int> words)
 {
@@ -125,7 +131,9 @@ QByteArray WmfWriter::bytes(bool end) const
     return out.data();
 }
 
-EmfWriter::EmfWriter(QRect frame, int handles) : m_frame(frame), m_handles(handles) {}
+EmfWriter::EmfWriter(QRect frame, int handles) : m_frame(frame), m_handles(handles)
+{
+}
 
 EmfWriter& EmfWriter::record(uint32_t type, const QByteArray& payload)
 {

@@ -1,11 +1,11 @@
 #pragma once
 // Small writers of WMF and EMF files for the tests: records are appended as they are given,
 // so a test can also write damaged files on purpose.
+#include <cstdint>
+#include <initializer_list>
 #include <QByteArray>
 #include <QPolygon>
 #include <QRect>
-#include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace metafiletest {
@@ -18,7 +18,11 @@ public:
     Bytes& u32(uint32_t v);
     Bytes& i32(int32_t v) { return u32(uint32_t(v)); }
     Bytes& f32(float v);
-    Bytes& raw(const QByteArray& b) { m_b += b; return *this; }
+    Bytes& raw(const QByteArray& b)
+    {
+        m_b += b;
+        return *this;
+    }
     const QByteArray& data() const { return m_b; }
     qsizetype size() const { return m_b.size(); }
 
@@ -45,7 +49,10 @@ public:
     WmfWriter& brush(int style, uint32_t color, int hatch = 0);
     WmfWriter& select(int index) { return record(0x012D, {index}); }
     WmfWriter& remove(int index) { return record(0x01F0, {index}); }
-    WmfWriter& rectangle(int left, int top, int right, int bottom) { return record(0x041B, {bottom, right, top, left}); }
+    WmfWriter& rectangle(int left, int top, int right, int bottom)
+    {
+        return record(0x041B, {bottom, right, top, left});
+    }
     WmfWriter& ellipse(int left, int top, int right, int bottom) { return record(0x0418, {bottom, right, top, left}); }
     WmfWriter& polygon(const QPolygon& points, uint16_t function = 0x0324);
     WmfWriter& polyPolygon(const std::vector<QPolygon>& polygons);

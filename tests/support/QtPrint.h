@@ -1,9 +1,9 @@
 #pragma once
 // Readable failure messages for Qt texts: the one printer of QString and QStringList values
 // every test program shares.
+#include <ostream>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {

@@ -1,6 +1,8 @@
 #include "ScriptedFileDialogs.h"
 
-ScriptedFileDialogs::ScriptedFileDialogs() : m_previous(setFileDialogService(this)) {}
+ScriptedFileDialogs::ScriptedFileDialogs() : m_previous(setFileDialogService(this))
+{
+}
 
 ScriptedFileDialogs::~ScriptedFileDialogs()
 {

@@ -1,8 +1,8 @@
 #pragma once
 #include "common/services/FileDialog.h"
 
-#include <QList>
 #include <deque>
+#include <QList>
 
 // Records every file dialog and answers with scripted paths (empty text = the user cancels).
 // With no script left it cancels.

@@ -1,6 +1,8 @@
 #include "ScriptedMessageBoxes.h"
 
-ScriptedMessageBoxes::ScriptedMessageBoxes() : m_previous(setMessageBoxService(this)) {}
+ScriptedMessageBoxes::ScriptedMessageBoxes() : m_previous(setMessageBoxService(this))
+{
+}
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {

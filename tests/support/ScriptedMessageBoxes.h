@@ -1,9 +1,9 @@
 #pragma once
 #include "common/services/MessageBox.h"
 
+#include <deque>
 #include <QList>
 #include <QString>
-#include <deque>
 
 // Records every message box and answers from a script. While one exists it replaces the Qt
 // boxes; an empty script answers with the box's first button (OK, Abort, Yes, Retry).

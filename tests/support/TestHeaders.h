@@ -2,6 +2,6 @@
 #pragma once
 #include "../../cmake/CommonHeaders.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "common/services/Settings.h"
 #include "host/addins/GuardedApplication.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
