@@ -1,6 +1,7 @@
 #pragma once
-// Runs tintomatique-cli as a process (offscreen, settings in a folder of the test's own) and
-// keeps its status and output; writes the drawing fixtures the tests share.
+// Runs tintomatique-cli as a process (offscreen, settings in a folder of the test's own, leak
+// detection on with the project's suppressions) and keeps its status and output; writes the
+// drawing fixtures the tests share.
 #include "support/MetafileWriter.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ inline CliRun RunCli(const QStringList& args, const QString& configDir)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" TINTO_SOURCE_DIR "/scripts/lsan.supp"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TINTO_CLI_PATH), args);
@@ -28,6 +30,8 @@ inline CliRun RunCli(const QStringList& args, const QString& configDir)
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
+    // A leak changes the status too; this names it in every test, whatever status it expects.
+    EXPECT_FALSE(run.err.contains(QLatin1String("LeakSanitizer"))) << run.err.toStdString();
     return run;
 }
 
