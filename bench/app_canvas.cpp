@@ -3,9 +3,9 @@
 // one object changed, and undoing a recolouring run of every object (the canvas listening),
 // each as a ratio to drawing once. Panning and repainting must not render every object again.
 #include "host/app/Canvas.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 
 #include "BenchMain.h"
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace {
 constexpr size_t kShapes = 100000;
 
 struct Scene {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     std::shared_ptr<host::DocumentModel> doc;
     desktop::Canvas canvas;
     QImage frame{1200, 800, QImage::Format_ARGB32_Premultiplied};

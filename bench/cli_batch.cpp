@@ -7,8 +7,8 @@
 #include "cli/FillText.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>
@@ -92,7 +92,7 @@ size_t run(host::HostApplication& app, const QString& path, Work work)
 
 void BM_OpenBig(benchmark::State& state)
 {
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     for (auto _ : state)
         run(*app, files().big, Work::Open);
 }
@@ -100,7 +100,7 @@ BENCHMARK(BM_OpenBig)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FillsBig(benchmark::State& state)
 {
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     for (auto _ : state)
         state.counters["rows"] = double(run(*app, files().big, Work::Fills));
 }
@@ -108,7 +108,7 @@ BENCHMARK(BM_FillsBig)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Open200Small(benchmark::State& state)
 {
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     for (auto _ : state)
         for (const QString& path : files().small)
             run(*app, path, Work::Open);
@@ -117,7 +117,7 @@ BENCHMARK(BM_Open200Small)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Fills200Small(benchmark::State& state)
 {
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     for (auto _ : state)
         for (const QString& path : files().small)
             run(*app, path, Work::Fills);
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     // One untimed open first, so that neither side of a ratio pays for the first touch of
     // the file's pages and of the allocator's memory.
     {
-        auto app = host::HostApplication::create(host::render::WithRenderer());
+        auto app = host::HostApplication::create(host::WithDrawingParts());
         run(*app, files().big, Work::Fills);
     }
     RatioReporter reporter(

@@ -8,9 +8,9 @@
 //     every fill once (target: at most 5 times that floor).
 #include "common/services/MessageBox.h"
 #include "common/word/Word.h"
+#include "host/formats/DrawingHost.h"
 #include "host/formats/SvgDrawing.h"
 #include "host/model/DocumentBuilder.h"
-#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"
@@ -39,7 +39,7 @@ public:
 
 // The selected shapes of a drawing and their fills.
 struct Drawing {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     std::vector<std::shared_ptr<word::FillFormat>> fills;
     void selectAll(host::DocumentModel& model)
     {

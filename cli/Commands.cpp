@@ -3,15 +3,15 @@
 #include "cli/CliMessageBoxes.h"
 #include "cli/CliOutput.h"
 #include "common/Error.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 #include "palette/mPaletteDataFile.h"
 
 namespace cli {
 
 host::HostApplication& Host()
 {
-    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     return *app;
 }
 

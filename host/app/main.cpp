@@ -12,8 +12,8 @@
 #include "host/app/DocumentFiles.h"
 #include "host/app/MainWindow.h"
 #include "host/app/ProgramInstall.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 #include "Version.h"
 
 #include <cstdio>
@@ -155,10 +155,10 @@ int main(int argc, char** argv)
     options.NormalTemplatePath = QDir(config).filePath(QStringLiteral("Normal.json"));
     std::shared_ptr<host::HostApplication> app;
     try {
-        app = host::HostApplication::create(host::render::WithRenderer(options));
+        app = host::HostApplication::create(host::WithDrawingParts(options));
     } catch (const Error& e) {
         MsgBox(e.description(), vb::Exclamation);
-        app = host::HostApplication::create(host::render::WithRenderer());
+        app = host::HostApplication::create(host::WithDrawingParts());
     }
     try {
         desktop::registerInstalledAddInOnFirstStart(host::AddInRegistry());

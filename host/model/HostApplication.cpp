@@ -1,7 +1,6 @@
 #include "host/model/HostApplication.h"
 
 #include "common/services/PaintLibrary.h"
-#include "host/formats/SvgPaintDescription.h"
 
 #include "host/model/HostCommandBars.h"
 #include "host/model/HostDocument.h"
@@ -316,7 +315,8 @@ std::shared_ptr<const FillImage> HostApplication::loadTexture(const QString& fil
         if (auto cached = m_textures.value(file).lock())
             return cached;
         const QString description = PaintDescription(file);
-        std::shared_ptr<const FillImage> texture = description.isEmpty() ? nullptr : svg::paintTextureOf(description);
+        std::shared_ptr<const FillImage> texture =
+            description.isEmpty() || !m_options.PaintTexture ? nullptr : m_options.PaintTexture(description);
         if (!texture)
             throw Error(ErrNo::FileNotFound, QStringLiteral("Soubor textury „%1“ nebyl nalezen.").arg(file));
         m_textures.insert(file, texture);

@@ -22,8 +22,12 @@ struct HostOptions {
     // The per-user normal-template file; empty: nothing is saved or restored.
     QString NormalTemplatePath;
     // Draws shapes at their place into a picture: the renderer, which the layer above the
-    // model gives (host::render::WithRenderer). Without it no picture of the selection is made.
+    // model gives (host::render::WithRenderer, host::WithDrawingParts). Without it no picture of the selection is made.
     std::function<QImage(const std::vector<const ShapeNode*>& shapes)> ShapePicture;
+    // Turns a paint's description (a user texture named by a paint key) back into a texture:
+    // the SVG paint reader, which the layer above gives (host::WithDrawingParts). Without it
+    // a paint key names no texture. Returns nullptr for a description it cannot draw.
+    std::function<std::shared_ptr<const FillImage>(const QString& description)> PaintTexture;
 };
 
 // A chooser edits the fills of the selection for a built-in command or dialog

@@ -6,8 +6,8 @@
 #include "common/services/Settings.h"
 #include "host/addins/AddIns.h"
 #include "host/addins/RegisterAddIn.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ protected:
     // Starts the host (its normal template restored when saved before) without add-ins yet.
     void startHost(const host::HostOptions& o)
     {
-        app = host::HostApplication::create(host::render::WithRenderer(o));
+        app = host::HostApplication::create(host::WithDrawingParts(o));
         addIns = std::make_unique<host::AddIns>(app, registry());
     }
     // Starts the host and loads its start-up add-ins.

@@ -7,9 +7,9 @@
 #include "host/app/CommandBarToolBars.h"
 #include "host/app/DocumentFiles.h"
 #include "host/app/MainWindow.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -40,7 +40,7 @@ protected:
             host::registerAddIn(QStringLiteral(TINTO_MODULE_PATH), registry());
         host::HostOptions o;
         o.NormalTemplatePath = dir.filePath(QStringLiteral("Normal.json"));
-        app = host::HostApplication::create(host::render::WithRenderer(o));
+        app = host::HostApplication::create(host::WithDrawingParts(o));
         window = std::make_unique<desktop::MainWindow>(app, registry());
         window->resize(1000, 700);
         window->show();

@@ -6,8 +6,8 @@
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
-#include "host/render/RenderedHost.h"
 #include "palette/exchange/FillJson.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
@@ -64,7 +64,7 @@ public:
     }
 
     ScriptedMessageBoxes boxes;
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     std::unique_ptr<desktop::DrawingFile> file;
     frmEditGraphic* dialog = nullptr;
 };

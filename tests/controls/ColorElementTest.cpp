@@ -5,8 +5,8 @@
 #include "controls/PropertyBag.h"
 #include "controls/VbInput.h"
 #include "fill/CFill.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/DocumentBuilder.h"
-#include "host/render/RenderedHost.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -267,7 +267,7 @@ TEST(ColorElement, NoFillShowsExactlyWhileAPreviewIsEmpty)
 TEST(ColorElement, RestoreWithAnEmptySourceEmptiesTheNewPreview)
 {
     Rows rows;
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     host::DocumentBuilder b(app);
     b.rect("A").noFill();
     b.rect("B").solid(0x00FF00);
@@ -331,7 +331,7 @@ TEST(ColorElement, PropertiesPersistAndSizeIsFixed)
 
 // A row standing for A, B and C (red), whose new fill is D's (blue).
 struct Recolour : ::testing::Test {
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     host::DocumentBuilder b{app};
     ColorElement row;
     ScriptedMessageBoxes boxes;

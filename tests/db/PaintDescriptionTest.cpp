@@ -4,6 +4,7 @@
 #include "common/db/Statement.h"
 #include "common/services/PaintLibrary.h"
 #include "fill/CFill.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/HostApplication.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -112,7 +113,7 @@ TEST_F(PaintDescriptionTest, ReadingARowMakesItsPaintKnownToTheHost)
     readFirstRow(reader);
     EXPECT_EQ(reader.NewSet().TextureName, key);
     EXPECT_EQ(PaintDescription(key), description);
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     const auto texture = app->loadTexture(key);
     ASSERT_TRUE(texture && texture->paint);
     EXPECT_EQ(texture->fileName, key);
@@ -137,7 +138,7 @@ TEST_F(PaintDescriptionTest, AnOlderDatabaseOrAWrongDescriptionLeavesTheKeyUnkno
     connection.Execute(QStringLiteral("INSERT INTO TPaintDescription VALUES (?, ?)"), {key, freshDescription()});
     readFirstRow(reader);
     EXPECT_TRUE(PaintDescription(key).isEmpty());
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     EXPECT_THROW(app->loadTexture(key), Error);
     EXPECT_EQ(boxes.count(), 0);
 }

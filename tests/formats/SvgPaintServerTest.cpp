@@ -2,6 +2,7 @@
 #include "SvgTestFiles.h"
 
 #include "common/services/PaintLibrary.h"
+#include "host/formats/DrawingHost.h"
 #include "host/formats/SvgPaintDescription.h"
 #include "host/render/FillRenderer.h"
 
@@ -70,7 +71,7 @@ QByteArray editorDrawing(int count)
 TEST(SvgPaintServerTest, PerObjectCopiesOfTwoGradientsGiveTwoFills)
 {
     QTemporaryDir dir;
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     auto d = host::openSvg(writeFile(dir, QStringLiteral("copies.svg"), editorDrawing(20)), *app);
     QSet<QString> names;
     for (int i = 0; i < 20; ++i) {
@@ -229,7 +230,7 @@ TEST(SvgPaintServerTest, FillsAppliedToAnotherDrawingAreWrittenOncePerPaintAndLo
     if (rsvg.isEmpty())
         GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin); ./test installs it.";
     QTemporaryDir dir;
-    auto app = host::HostApplication::create();
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     // A: a multi-stop radial gradient with its focus off centre, and a pattern, both in user units.
     const QByteArray a = svgOf(
         "<radialGradient id=\"glow\" gradientUnits=\"userSpaceOnUse\" cx=\"70\" cy=\"60\" r=\"50\" fx=\"50\" fy=\"50\">"

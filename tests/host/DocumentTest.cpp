@@ -1,6 +1,6 @@
 // Documents, names, Range, selection and the lifetime of objects of closed documents.
+#include "host/formats/DrawingHost.h"
 #include "host/model/DocumentBuilder.h"
-#include "host/render/RenderedHost.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
@@ -90,7 +90,7 @@ TEST(DocumentTest, HiddenDocumentStaysInTheBackgroundAndClosingReturnsToTheUsers
 
 TEST(DocumentTest, SelectReplacesOrExtendsAndCopyPutsAPictureOnTheClipboard)
 {
-    auto app = host::HostApplication::create(host::render::WithRenderer());
+    auto app = host::HostApplication::create(host::WithDrawingParts());
     host::DocumentBuilder b(app);
     b.rect("A", QRectF(0, 0, 30, 20)).solid(0x0000FF).noLine();
     b.rect("B", QRectF(40, 0, 30, 20)).solid(0x00FF00).noLine();

@@ -5,8 +5,8 @@
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
+#include "host/formats/DrawingHost.h"
 #include "host/model/DocumentBuilder.h"
-#include "host/render/RenderedHost.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<word::FillFormat> fillOf(const QString& name) { return build.shape(name)->Fill(); }
 
     ScriptedMessageBoxes boxes;
-    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::render::WithRenderer());
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
     host::DocumentBuilder build{app};
     frmEditGraphic* dlg = nullptr;
     QStringList status;
