@@ -1,7 +1,8 @@
 #pragma once
 // How far two pictures of one drawing agree where there is ink: of the pixels that are not
 // white in either picture (both on white), the share whose colour channels all differ by at
-// most 12/255. Used to check our renderer against another one.
+// most 12/255. The one measure the corpus checks print and the tests that hold our renderer
+// against another one use.
 #include <algorithm>
 #include <cstdlib>
 #include <QImage>

@@ -10,7 +10,7 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 #include "host/render/FillRenderer.h"
-#include "host/render/InkAgreement.h"
+#include "tools/InkAgreement.h"
 
 #include "common/Error.h"
 
@@ -58,12 +58,14 @@ int compare(const QStringList& args)
         return 0;
     }
     // Renderers round the page's pixel size each their own way: a pixel or two more is
-    // cropped; only a picture of another size is scaled to the first one's.
+    // cropped from both; only a picture of another size is scaled to the first one's.
     const QSize d = a.size() - b.size();
     const bool close = std::abs(d.width()) <= 2 && std::abs(d.height()) <= 2;
-    const QImage scaled = close ? b : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const host::render::InkAgreement r = host::render::inkAgreement(a, scaled);
-    std::printf("%.4f %lld\n", r.share, static_cast<long long>(r.ink));
+    const QRect common(QPoint(0, 0), a.size().boundedTo(b.size()));
+    const QImage first = close ? a.copy(common) : a;
+    const QImage second = close ? b.copy(common) : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const tinto_check::InkAgreement r = tinto_check::inkAgreement(first, second);
+    std::printf("%.4f %lld\n", r.share(), static_cast<long long>(r.ink));
     return 0;
 }
 
