@@ -121,6 +121,17 @@ void PaletteDialog::listPalettes()
     SortByUserLanguage(*lstFillGroup);
 }
 
+bool PaletteDialog::mayConnect(const QString& path) const
+{
+    if (!m_caller)
+        return false;
+    if (!DataFileFound(path)) {
+        ShowDataFileNotFound(path);
+        return false;
+    }
+    return true;
+}
+
 void PaletteDialog::showDataFile(const QString& path)
 {
     m_dataFile = path;

@@ -58,6 +58,9 @@ protected:
     // its caption.
     void fitCaptions(QLabel* countCaption);
 
+    // Whether a connection to path may be tried: the dialog is shown for a caller and the
+    // file is there (a missing file is reported).
+    bool mayConnect(const QString& path) const;
     // Takes over a newly opened database: the fill rows of the previous one go with it.
     void adoptDatabase(std::unique_ptr<db::Connection> connection, std::unique_ptr<db::Recordset> palettes);
     // Lists the palettes of the palette recordset (names, IDs) from its current row on.

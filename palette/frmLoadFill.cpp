@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -79,8 +78,6 @@ template <class W> W* named(W* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
-
-QPointer<frmLoadFill> g_instance;
 
 }  // namespace
 
@@ -153,18 +150,6 @@ frmLoadFill::frmLoadFill()
 
 frmLoadFill::~frmLoadFill() = default;
 
-frmLoadFill& frmLoadFill::Instance()
-{
-    if (!g_instance)
-        g_instance = new frmLoadFill;
-    return *g_instance;
-}
-
-void frmLoadFill::Dispose()
-{
-    delete g_instance.data();
-}
-
 void frmLoadFill::startShowing()
 {
     PaletteDialog::startShowing();
@@ -215,12 +200,8 @@ void frmLoadFill::Form_Unload()
 
 bool frmLoadFill::ConnectDataFile(const QString& path)
 {
-    if (!m_caller)
+    if (!mayConnect(path))
         return false;
-    if (!DataFileFound(path)) {
-        ShowDataFileNotFound(path);
-        return false;
-    }
     Steps steps(QStringLiteral("Databázi \"") + path + QStringLiteral("\" se nezdařilo otevřít!"),
                 kSource + QStringLiteral("ConnectDataFile"));
     auto connection = std::make_unique<db::Connection>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "palette/OneDialog.h"
 #include "palette/PaletteDialog.h"
 
 #include <QList>
@@ -10,16 +11,12 @@ class QScrollBar;
 // The load-palette dialog "Načtení výplní z databáze...": lists the palettes of a palette
 // database, shows the chosen one's description, count and (optionally) its preview tiles, and
 // gives its fills in stored order to the caller's marked rows.
-class frmLoadFill : public PaletteDialog {
+// The add-in has one of it (Instance), made on first use and deleted by Dispose.
+class frmLoadFill : public PaletteDialog, public OneDialog<frmLoadFill> {
     Q_OBJECT
 public:
     frmLoadFill();
     ~frmLoadFill() override;
-
-    // The add-in's one load dialog, made on first use; Dispose() deletes it (before the
-    // module goes).
-    static frmLoadFill& Instance();
-    static void Dispose();
 
     // Shows the dialog modally for caller and returns when it has been closed. While it is
     // open the caller is not topmost; its topmost state is given back on closing.

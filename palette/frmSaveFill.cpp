@@ -24,14 +24,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QUuid>
 
 namespace {
 
-QPointer<frmSaveFill> g_instance;
 const QString kSource = QStringLiteral("Tintomatique.frmSaveFill.");
 const QString kGroupQuery = QStringLiteral("SELECT TFillGroup.* From TFillGroup ORDER BY Name");
 const QString kElementQuery = QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter");
@@ -107,18 +105,6 @@ frmSaveFill::frmSaveFill()
 
 frmSaveFill::~frmSaveFill() = default;
 
-frmSaveFill& frmSaveFill::Instance()
-{
-    if (!g_instance)
-        g_instance = new frmSaveFill;
-    return *g_instance;
-}
-
-void frmSaveFill::Dispose()
-{
-    delete g_instance.data();
-}
-
 void frmSaveFill::startShowing()
 {
     PaletteDialog::startShowing();
@@ -173,12 +159,8 @@ void frmSaveFill::Form_Unload()
 
 bool frmSaveFill::ConnectDataFile(const QString& path)
 {
-    if (!m_caller)
+    if (!mayConnect(path))
         return false;
-    if (!DataFileFound(path)) {
-        ShowDataFileNotFound(path);
-        return false;
-    }
     // A file that does not open is reported by the box about an invalid file (a locked one
     // through the steps, whose Retry tries again), a palette table that does not open through
     // the steps. The load dialog reports the two the other way round (each keeps its own

@@ -1,4 +1,5 @@
 #pragma once
+#include "palette/OneDialog.h"
 #include "palette/PaletteDialog.h"
 
 #include <QVariant>
@@ -12,16 +13,12 @@ class QLineEdit;
 // A new palette is written in one transaction (its row, its fill rows, its count): after a
 // failure answered with Abort, or a crash, the database holds no part of it, and the dialog
 // stays in the adding state with the typed name and description.
-class frmSaveFill : public PaletteDialog {
+// The add-in has one of it (Instance), made on first use and deleted by Dispose.
+class frmSaveFill : public PaletteDialog, public OneDialog<frmSaveFill> {
     Q_OBJECT
 public:
     frmSaveFill();
     ~frmSaveFill() override;
-
-    // The add-in's one save dialog, made on first use; Dispose() deletes it (before the
-    // module goes).
-    static frmSaveFill& Instance();
-    static void Dispose();
 
     // Shows the dialog modally for caller and returns when it has been closed. While it is
     // open the caller is not topmost; its topmost state is given back on closing.

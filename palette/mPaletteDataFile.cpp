@@ -33,11 +33,11 @@ QString DefaultDataFile()
     QString folder = ModuleFolder();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QString beside = folder + kDefaultRelative;
+    QString beside = folder + kDefaultRelative;
 #ifdef TINTO_ADDINDIR_FROM_PROGRAM
     // Code linked into an installed program: the database lies with the installed add-in.
     if (!QFileInfo::exists(beside)) {
-        const QString installed =
+        QString installed =
             QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                             + QStringLiteral(TINTO_ADDINDIR_FROM_PROGRAM) + QLatin1Char('/') + kDefaultRelative);
         if (QFileInfo::exists(installed))
