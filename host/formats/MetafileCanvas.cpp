@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace host::metafile {
 
@@ -703,15 +704,10 @@ void MetafileCanvas::excludeClip(const QRectF& logical)
 
 void MetafileCanvas::selectClipPath(ClipMode mode)
 {
-    if (m_inPath)
-        endPath();
-    if (!m_pathDone)
+    const std::optional<QPainterPath> area = takePath();
+    if (!area)
         return;
-    m_pathDone = false;
-    QPainterPath area = std::move(m_path);
-    m_path = QPainterPath();
-    area.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    combineClip(area.elementCount() > kMaxClipElements ? area : area.simplified(), mode);
+    combineClip(area->elementCount() > kMaxClipElements ? *area : area->simplified(), mode);
 }
 
 void MetafileCanvas::selectClipRegion(const std::vector<QRectF>& device, ClipMode mode)
@@ -756,18 +752,24 @@ void MetafileCanvas::closeFigure()
         m_path.closeSubpath();
 }
 
-void MetafileCanvas::drawPath(PathUse use)
+std::optional<QPainterPath> MetafileCanvas::takePath()
 {
     if (m_inPath)
         endPath();
     if (!m_pathDone)
-        return;
+        return std::nullopt;
     m_pathDone = false;
-    QPainterPath points = std::move(m_path);
-    m_path = QPainterPath();
-    if (points.elementCount() < 2)
-        return;
+    QPainterPath points = std::exchange(m_path, QPainterPath());
     points.setFillRule(m_dc.polyFillMode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return points;
+}
+
+void MetafileCanvas::drawPath(PathUse use)
+{
+    std::optional<QPainterPath> taken = takePath();
+    if (!taken || taken->elementCount() < 2)
+        return;
+    QPainterPath points = std::move(*taken);
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Freeform;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;

@@ -165,6 +165,9 @@ private:
     void insert(std::unique_ptr<ShapeNode> shape);
     void combineClip(const QPainterPath& points, ClipMode mode);
     void addToPath(const QPainterPath& logical);
+    // The path the last bracket made, with the fill rule in force, ending an open bracket
+    // first; given once (the path is used up), nothing when no path is done.
+    std::optional<QPainterPath> takePath();
     FillData fillFromBrush() const;
     LineData lineFromPen();
     [[noreturn]] void bad(const QString& what) const;
