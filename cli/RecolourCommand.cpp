@@ -109,7 +109,7 @@ QString outputPath(const Arguments& args, const QString& path, const desktop::Dr
 {
     if (args.flag(QStringLiteral("--in-place")))
         return {};
-    const QString target = args.value(QStringLiteral("-o"));
+    QString target = args.value(QStringLiteral("-o"));
     if (args.files.size() == 1 && !QFileInfo(target).isDir())
         return target;
     const QFileInfo source(path);

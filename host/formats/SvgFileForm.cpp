@@ -1,6 +1,7 @@
 #include "host/formats/SvgFileForm.h"
 
 #include <QCryptographicHash>
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <zlib.h>

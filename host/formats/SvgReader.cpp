@@ -748,7 +748,8 @@ private:
         for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
             if (n.type() == pugi::node_element) {
                 const char* name = localName(n);
-                if (std::strcmp(name, "tspan") && std::strcmp(name, "a") && std::strcmp(name, "textPath"))
+                if (std::strcmp(name, "tspan") != 0 && std::strcmp(name, "a") != 0
+                    && std::strcmp(name, "textPath") != 0)
                     continue;
                 const SvgStyle inner = computeStyle(style, n, m_sheet, m_scratch);
                 if (inner.display)

@@ -16,7 +16,7 @@ protected:
     // A new palette database (made by MakeDatabase) at name.
     QString newDatabase(const QString& name = QStringLiteral("fill.mdb"))
     {
-        const QString file = path(name);
+        QString file = path(name);
         EXPECT_TRUE(MakeDatabase(file));
         return file;
     }
