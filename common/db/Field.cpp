@@ -19,6 +19,20 @@ Error mismatch(const QString& field)
     return Error(ErrNo::TypeMismatch, QStringLiteral("Hodnota pole %1 nemá požadovaný typ.").arg(field));
 }
 
+// The value of the field as a number: Null and values that are no number (blobs among them)
+// are errors naming the field.
+double numberOf(const Field& field)
+{
+    const QVariant v = field.Value();
+    if (!v.isValid())
+        throw nullValue(field.Name());
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
+    if (!ok)
+        throw mismatch(field.Name());
+    return d;
+}
+
 }  // namespace
 
 QString Field::Name() const
@@ -48,14 +62,7 @@ QVariant Field::Value() const
 
 int32_t Field::toLong() const
 {
-    const QVariant v = Value();
-    if (!v.isValid())
-        throw nullValue(Name());
-    bool ok = false;
-    const double d = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
-    if (!ok)
-        throw mismatch(Name());
-    const double r = std::nearbyint(d);
+    const double r = std::nearbyint(numberOf(*this));
     if (!(r >= double(INT32_MIN) && r <= double(INT32_MAX)))
         throw Error(ErrNo::Overflow, QStringLiteral("Hodnota pole %1 je příliš velká.").arg(Name()));
     return int32_t(r);
@@ -63,14 +70,7 @@ int32_t Field::toLong() const
 
 float Field::toSingle() const
 {
-    const QVariant v = Value();
-    if (!v.isValid())
-        throw nullValue(Name());
-    bool ok = false;
-    const double d = v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble(&ok);
-    if (!ok)
-        throw mismatch(Name());
-    return float(d);
+    return float(numberOf(*this));
 }
 
 QString Field::toText() const

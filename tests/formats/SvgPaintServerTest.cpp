@@ -5,6 +5,7 @@
 #include "host/formats/DrawingHost.h"
 #include "host/formats/SvgPaintDescription.h"
 #include "host/render/FillRenderer.h"
+#include "support/SvgGradientCopies.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -33,36 +34,7 @@ QByteArray editorDrawing(int count)
                       "<linearGradient id=\"stopsB\"><stop offset=\"0\" stop-color=\"#ff0\"/><stop offset=\"1\" "
                       "stop-color=\"#0ff\"/></linearGradient>";
     QByteArray body;
-    for (int i = 0; i < count; ++i) {
-        const int x = 10 + 18 * (i % 10), y = 10 + 40 * (i / 10), w = 16, h = 30;
-        if (i % 2 == 0)
-            defs +=
-                QStringLiteral("<linearGradient id=\"copy%1\" xlink:href=\"#stopsA\" gradientUnits=\"userSpaceOnUse\" "
-                               "x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\"/>")
-                    .arg(i)
-                    .arg(x)
-                    .arg(y)
-                    .arg(x + w)
-                    .arg(y + h)
-                    .toUtf8();
-        else
-            defs +=
-                QStringLiteral("<radialGradient id=\"copy%1\" xlink:href=\"#stopsB\" gradientUnits=\"userSpaceOnUse\" "
-                               "cx=\"%2\" cy=\"%3\" fx=\"%4\" fy=\"%3\" r=\"%5\"/>")
-                    .arg(i)
-                    .arg(x + w / 2.0)
-                    .arg(y + h / 2.0)
-                    .arg(x + w / 4.0)
-                    .arg(w / 2.0)
-                    .toUtf8();
-        body += QStringLiteral("<rect id=\"r%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" fill=\"url(#copy%1)\"/>")
-                    .arg(i)
-                    .arg(x)
-                    .arg(y)
-                    .arg(w)
-                    .arg(h)
-                    .toUtf8();
-    }
+    AppendGradientCopies(count, defs, body);
     return svgOf(defs, body);
 }
 

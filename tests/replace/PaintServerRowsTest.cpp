@@ -3,6 +3,7 @@
 
 #include "addin/ToolbarCommands.h"
 #include "host/formats/SvgDrawing.h"
+#include "support/SvgGradientCopies.h"
 
 #include <QAction>
 #include <QFile>
@@ -24,36 +25,7 @@ QByteArray editorDrawing()
                       "<pattern id=\"dots\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\"><circle cx=\"3\" "
                       "cy=\"3\" r=\"2\" fill=\"#808\"/></pattern>";
     QByteArray body;
-    for (int i = 0; i < 20; ++i) {
-        const int x = 10 + 18 * (i % 10), y = 10 + 40 * (i / 10), w = 16, h = 30;
-        if (i % 2 == 0)
-            defs +=
-                QStringLiteral("<linearGradient id=\"copy%1\" xlink:href=\"#stopsA\" gradientUnits=\"userSpaceOnUse\" "
-                               "x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\"/>")
-                    .arg(i)
-                    .arg(x)
-                    .arg(y)
-                    .arg(x + w)
-                    .arg(y + h)
-                    .toUtf8();
-        else
-            defs +=
-                QStringLiteral("<radialGradient id=\"copy%1\" xlink:href=\"#stopsB\" gradientUnits=\"userSpaceOnUse\" "
-                               "cx=\"%2\" cy=\"%3\" fx=\"%4\" fy=\"%3\" r=\"%5\"/>")
-                    .arg(i)
-                    .arg(x + w / 2.0)
-                    .arg(y + h / 2.0)
-                    .arg(x + w / 4.0)
-                    .arg(w / 2.0)
-                    .toUtf8();
-        body += QStringLiteral("<rect id=\"r%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\" fill=\"url(#copy%1)\"/>")
-                    .arg(i)
-                    .arg(x)
-                    .arg(y)
-                    .arg(w)
-                    .arg(h)
-                    .toUtf8();
-    }
+    AppendGradientCopies(20, defs, body);
     defs += "<pattern id=\"p1\" xlink:href=\"#dots\" patternTransform=\"translate(10 100)\"/>"
             "<pattern id=\"p2\" xlink:href=\"#dots\" patternTransform=\"translate(70 100)\"/>";
     body += "<rect id=\"t1\" x=\"10\" y=\"100\" width=\"48\" height=\"24\" fill=\"url(#p1)\"/>"
