@@ -252,7 +252,9 @@ void CommandBarToolBars::applyPlacements()
         if (b->data->position != word::bar::Floating)
             docked[b->data->position].push_back(b.get());
     }
-    for (auto& [position, bars] : docked) {
+    for (auto& [dockedAt, bars] : docked) {
+        // A copy the lambda can capture (clang before 16 does not capture structured bindings).
+        const int position = dockedAt;
         std::stable_sort(bars.begin(), bars.end(), [&](Bar* a, Bar* b) {
             if (a->data->rowIndex != b->data->rowIndex)
                 return a->data->rowIndex < b->data->rowIndex;

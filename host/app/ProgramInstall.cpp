@@ -22,7 +22,7 @@ QString registerInstalledAddInOnFirstStart(host::AddInRegistry registry)
     for (const QString& candidate : addInModuleCandidates()) {
         if (!QFileInfo(candidate).isFile())
             continue;
-        const QString module = QFileInfo(candidate).canonicalFilePath();
+        QString module = QFileInfo(candidate).canonicalFilePath();
         if (registry.find(host::tintomatiqueRegistration(module).ProgId))
             return {};
         host::registerAddIn(module, registry);

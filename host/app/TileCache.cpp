@@ -17,7 +17,7 @@ void TileCache::setScale(double scale)
         m_stale.scale = m_scale;
         m_stale.tiles.clear();
         for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it)
-            m_stale.tiles.insert(it.key(), std::move(it->image));
+            m_stale.tiles.emplace(it.key(), std::move(it->image));
     }
     m_tiles.clear();
     m_scale = scale;

@@ -766,15 +766,14 @@ std::optional<QPainterPath> MetafileCanvas::takePath()
 
 void MetafileCanvas::drawPath(PathUse use)
 {
-    std::optional<QPainterPath> taken = takePath();
-    if (!taken || taken->elementCount() < 2)
+    const std::optional<QPainterPath> points = takePath();
+    if (!points || points->elementCount() < 2)
         return;
-    QPainterPath points = std::move(*taken);
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Freeform;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
-    s->bounds = points.boundingRect();
-    s->path = std::make_shared<const QPainterPath>(std::move(points));
+    s->bounds = points->boundingRect();
+    s->path = std::make_shared<const QPainterPath>(*points);
     finish(std::move(s), use);
 }
 
