@@ -57,12 +57,7 @@ FillEffectsDialog::FillEffectsDialog(host::HostApplication& app, const host::Fil
     m_tabs->addTab(makeTexturePage(), QStringLiteral("Textura"));
     m_tabs->addTab(makePatternPage(), QStringLiteral("Vzorek"));
     body->addWidget(m_tabs, 1);
-    auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Ukázka:"), this));
-    m_preview = new FillPreview(this);
-    side->addWidget(m_preview);
-    side->addStretch();
-    body->addLayout(side);
+    m_preview = AddPreviewColumn(this, body);
     layout->addLayout(body);
 
     layout->addWidget(OkStornoButtons(this));

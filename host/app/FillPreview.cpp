@@ -2,6 +2,7 @@
 
 #include "host/render/FillRenderer.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 
 namespace desktop {
@@ -16,6 +17,17 @@ FillPreview::FillPreview(QWidget* parent) : QLabel(parent)
     setFixedSize(kSample + QSize(4, 4));
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::StyledPanel);
+}
+
+FillPreview* AddPreviewColumn(QWidget* dialog, QBoxLayout* body)
+{
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Ukázka:"), dialog));
+    auto* preview = new FillPreview(dialog);
+    side->addWidget(preview);
+    side->addStretch();
+    body->addLayout(side);
+    return preview;
 }
 
 void FillPreview::show(const host::FillData& fill, const host::LineData& line)

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+class QBoxLayout;
+
 namespace desktop {
 
 class FillPreview : public QLabel {
@@ -11,5 +13,8 @@ public:
     explicit FillPreview(QWidget* parent = nullptr);
     void show(const host::FillData& fill, const host::LineData& line = host::LineData{});
 };
+
+// The "Ukázka:" column a chooser ends its body with: the caption, the preview, room below.
+FillPreview* AddPreviewColumn(QWidget* dialog, QBoxLayout* body);
 
 }  // namespace desktop

@@ -82,12 +82,7 @@ FormatObjectDialog::FormatObjectDialog(host::HostApplication& app, const host::F
     groups->addWidget(lineBox);
     body->addLayout(groups, 1);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Ukázka:"), this));
-    m_preview = new FillPreview(this);
-    side->addWidget(m_preview);
-    side->addStretch();
-    body->addLayout(side);
+    m_preview = AddPreviewColumn(this, body);
     layout->addLayout(body);
 
     layout->addWidget(OkStornoButtons(this));
