@@ -80,7 +80,7 @@ void CommandBarSet::restore(const QByteArray& json)
     if (doc.isNull() || !doc.isObject())
         throw Error(ErrNo::PathFileAccess,
                     QStringLiteral("Soubor normální šablony je poškozen: %1").arg(error.errorString()));
-    for (const QJsonValue& v : doc.object().value(u"commandBars").toArray()) {
+    for (const QJsonValue v : doc.object().value(u"commandBars").toArray()) {
         const QJsonObject o = v.toObject();
         std::shared_ptr<CommandBarData> target;
         const QString name = o.value(u"name").toString();
@@ -103,7 +103,7 @@ void CommandBarSet::restore(const QByteArray& json)
         for (auto& c : target->controls)
             c->deleted = true;
         target->controls.clear();
-        for (const QJsonValue& cv : o.value(u"controls").toArray()) {
+        for (const QJsonValue cv : o.value(u"controls").toArray()) {
             const QJsonObject co = cv.toObject();
             auto c = std::make_shared<ControlData>();
             c->id = co.value(u"id").toInt(word::control::Button);

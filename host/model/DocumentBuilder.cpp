@@ -140,8 +140,9 @@ DocumentBuilder::DocumentBuilder(std::shared_ptr<HostApplication> app, std::shar
 ShapeBuilder DocumentBuilder::add(std::unique_ptr<ShapeNode> shape, QRectF bounds)
 {
     if (bounds.isNull()) {
-        const size_t n = m_placed++;
-        bounds = QRectF(double(n % 20) * 30.0, double(n / 20) * 20.0, 25.0, 15.0);
+        // Twenty to a row.
+        const size_t n = m_placed++, row = n / 20, column = n % 20;
+        bounds = QRectF(double(column) * 30.0, double(row) * 20.0, 25.0, 15.0);
     }
     if (shape->bounds.isNull())
         shape->bounds = bounds;
@@ -220,6 +221,7 @@ ShapeBuilder DocumentBuilder::group(const QString& name, std::initializer_list<S
 ShapeBuilder DocumentBuilder::group(const QString& name, const std::vector<ShapeBuilder>& members)
 {
     std::vector<ShapeNode*> nodes;
+    nodes.reserve(members.size());
     for (const ShapeBuilder& m : members)
         nodes.push_back(&m.node());
     ShapeNode* g = m_document->group(nodes, name);
@@ -233,8 +235,9 @@ void DocumentBuilder::rects(size_t count, const QString& prefix, int colors)
     for (size_t i = 1; i <= count; ++i) {
         auto s = std::make_unique<ShapeNode>();
         s->name = prefix + QString::number(i);
-        const size_t n = m_placed++;
-        s->bounds = QRectF(double(n % 200) * 5.0, double(n / 200) * 5.0, 4.0, 4.0);
+        // Two hundred to a row.
+        const size_t n = m_placed++, row = n / 200, column = n % 200;
+        s->bounds = QRectF(double(column) * 5.0, double(row) * 5.0, 4.0, 4.0);
         s->fill.foreColor = int32_t((uint32_t(i - 1) % uint32_t(colors)) * 0x010203u) & 0xFFFFFF;
         m_document->insert(std::move(s));
     }

@@ -224,7 +224,7 @@ void DocumentModel::select(const std::vector<ShapeNode*>& shapes, bool replace)
         m_selection.clear();
     // Hashed membership: selecting 100 000 objects must not compare every pair.
     QSet<const ShapeNode*> chosen;
-    chosen.reserve(qsizetype(m_selection.size() + shapes.size()));
+    chosen.reserve(qsizetype(m_selection.size()) + qsizetype(shapes.size()));
     for (ShapeNode* s : m_selection)
         chosen.insert(s);
     for (ShapeNode* s : shapes)

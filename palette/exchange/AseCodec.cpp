@@ -48,7 +48,7 @@ public:
     QByteArray raw(qsizetype n)
     {
         need(n);
-        const QByteArray v = m_bytes.mid(m_offset, n);
+        QByteArray v = m_bytes.mid(m_offset, n);
         m_offset += n;
         return v;
     }

@@ -20,7 +20,7 @@ QByteArray FillSamplePng(word::Application& app, const FillParameters& fill)
         record.SetFormat(*sample->Fill());
         scratch->Activate();
         sample->Select();
-        const QByteArray png = PictureToBytes(app.Selection()->CopyAsPicture());
+        QByteArray png = PictureToBytes(app.Selection()->CopyAsPicture());
         scratch->Close(false);
         return png;
     } catch (...) {

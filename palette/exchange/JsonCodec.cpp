@@ -53,7 +53,7 @@ PaletteFile readJson(const QByteArray& bytes, const QString& fileName)
     const QJsonValue fills = root.value(QStringLiteral("fills"));
     if (!fills.isArray())
         invalid(fileName, QStringLiteral("\"fills\" není pole."));
-    for (const QJsonValue& item : fills.toArray()) {
+    for (const QJsonValue item : fills.toArray()) {
         const QJsonObject object = item.toObject();
         if (!item.isObject() || !object.value(QStringLiteral("fill")).isObject())
             invalid(fileName,

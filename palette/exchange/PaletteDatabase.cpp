@@ -173,7 +173,7 @@ QString PaletteDatabase::placeTexture(const FillParameters& fill, const QByteArr
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex().left(16));
     const QString suffix = QFileInfo(fill.TextureName).suffix();
-    const QString file =
+    QString file =
         textureFolder() + QLatin1Char('/') + hash + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
     if (fileBytes(file) == content)
         return file;
