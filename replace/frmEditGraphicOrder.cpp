@@ -185,10 +185,10 @@ void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
     steps.run([&] { Element(t)->SelDestinationDrag(false); });
     if (s < 1)
         return;
-    for (const auto& [a, b] : ReplacementRows::exchangesToMove(s, t)) {
+    for (const auto& exchange : ReplacementRows::exchangesToMove(s, t)) {
         if (steps.aborted())
             break;
-        steps.run([&] { ReplaceColorElement(a, b); });
+        steps.run([&] { ReplaceColorElement(exchange.first, exchange.second); });
     }
     steps.run([&] { Element(t)->setFocus(Qt::OtherFocusReason); });
 }
