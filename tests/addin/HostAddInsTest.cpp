@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "se nepodařilo načíst"},
         BrokenModule{"NotALibrary",
                      [](const QTemporaryDir& d) {
-                         const QString path = d.filePath(QStringLiteral("text.so"));
+                         QString path = d.filePath(QStringLiteral("text.so"));
                          QFile file(path);
                          if (file.open(QIODevice::WriteOnly))
                              file.write("no library here\n");

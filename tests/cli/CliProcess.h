@@ -53,7 +53,7 @@ inline QString WriteDrawing(const QTemporaryDir& dir, const QString& kind)
 {
     using namespace metafiletest;
     constexpr int BS_SOLID = 0, BS_HATCHED = 2, HS_CROSS = 4;
-    const QString path = dir.filePath(QStringLiteral("drawing.") + kind);
+    QString path = dir.filePath(QStringLiteral("drawing.") + kind);
     if (kind == QLatin1String("svg")) {
         QFile::copy(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

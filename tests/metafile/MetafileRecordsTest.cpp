@@ -215,8 +215,9 @@ TEST(MetafileRecordsTest, RunLengthEncodedBitmaps)
     };
     const QByteArray rle8("\x04\x00\x00\x00\x00\x04\x01\x00\x01\x00\x00\x01", 12);  // 4 × 0; literal 1 0 1 0; end
     const QByteArray rle4("\x04\x01\x00\x00\x04\x10\x00\x01", 8);  // 0 1 0 1; 1 0 1 0; end
-    for (const auto& [name, bmp] : {std::pair{"RLE8", bitmap(1, 8, rle8)}, std::pair{"RLE4", bitmap(2, 4, rle4)}}) {
-        SCOPED_TRACE(name);
+    for (const auto& named : {std::pair{"RLE8", bitmap(1, 8, rle8)}, std::pair{"RLE4", bitmap(2, 4, rle4)}}) {
+        SCOPED_TRACE(named.first);
+        const auto& bmp = named.second;  // a plain name the lambda below can capture (clang 14)
         std::shared_ptr<host::HostApplication> app;
         auto d = readEmf(
             [&](EmfWriter& w) {
@@ -249,7 +250,7 @@ TEST(MetafileRecordsTest, RunLengthEncodedBitmaps)
         const QImage& image = *picture.picture;
         ASSERT_EQ(image.size(), QSize(4, 2));
         const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
-        const bool eight = QByteArray(name) == "RLE8";
+        const bool eight = QByteArray(named.first) == "RLE8";
         for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(image.pixel(x, 1), eight ? blue : (x % 2 ? green : blue)) << x;  // the bottom row
             EXPECT_EQ(image.pixel(x, 0), x % 2 ? blue : green) << x;
