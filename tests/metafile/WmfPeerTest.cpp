@@ -138,6 +138,7 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
         } else {
             ASSERT_TRUE(s.path);
             std::vector<QPointF> mine;
+            mine.reserve(size_t(s.path->elementCount()));
             for (int k = 0; k < s.path->elementCount(); ++k)
                 mine.push_back(toPeer(s.path->elementAt(k)));
             // Our closed outlines repeat the first point at the end.

@@ -30,7 +30,7 @@ protected:
     // "Azur" (2 fills: 21, 22, Count 2); listed by name: Azur, Duha.
     QString twoPalettes()
     {
-        const QString file = newDatabase();
+        QString file = newDatabase();
         db::Connection c;
         c.Open(file);
         duha = palette(c, QStringLiteral("Duha"), {11, 12, 13}, QStringLiteral("Barvy duhy"));
