@@ -414,7 +414,7 @@ TEST_F(SaveFillTest, SavingIsAllOrNothingWhereverItFails)
     TestCaller caller(3);
     caller.mark({1, 2, 3});
     auto saveWithFault = [&](const QString& name, int64_t nth, int64_t* counted) {
-        const QString file = newDatabase(name);
+        QString file = newDatabase(name);
         useDataFile(file);
         boxes.answer({vb::Abort, vb::Abort, vb::Abort});
         whileShown([&](QDialog& d) {

@@ -22,7 +22,7 @@ public:
 
     QString texture(const QString& fileName, QColor colour = Qt::darkCyan)
     {
-        const QString path = dir.filePath(fileName);
+        QString path = dir.filePath(fileName);
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(colour);
         EXPECT_TRUE(image.save(path));
