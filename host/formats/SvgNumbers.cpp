@@ -169,6 +169,32 @@ template <class Char> Char BasicNumberScanner<Char>::peek()
 template <class Char> bool BasicNumberScanner<Char>::number(double& value)
 {
     skipSeparators();
+    if constexpr (std::is_same_v<Char, char>) {
+        // Path data and lengths are mostly short decimals without an exponent: read those in
+        // one pass (at most 15 digits convert exactly), the rest as below.
+        const char* const begin = m_text.data() + m_pos;
+        const char* const end = m_text.data() + m_text.size();
+        const char* c = begin;
+        const bool negative = c < end && *c == '-';
+        if (c < end && (*c == '-' || *c == '+'))
+            ++c;
+        uint64_t mantissa = 0;
+        int digits = 0, fraction = 0;
+        for (; c < end && isDigit(*c); ++c, ++digits)
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+        const bool whole = digits > 0;
+        if (c + 1 < end && *c == '.' && isDigit(c[1]))
+            for (++c; c < end && isDigit(*c); ++c, ++digits, ++fraction)
+                mantissa = mantissa * 10 + uint64_t(*c - '0');
+        else if (c < end && *c == '.' && whole)
+            ++c;
+        if (digits > 0 && digits <= 15 && !(c < end && (*c == 'e' || *c == 'E'))) {
+            const double v = double(mantissa) / kPowersOfTen[fraction];
+            value = negative ? -v : v;
+            m_pos += c - begin;
+            return true;
+        }
+    }
     qsizetype p = m_pos;
     const qsizetype n = qsizetype(m_text.size());
     auto at = [&](qsizetype i) { return i < n ? codeOf(m_text[i]) : char16_t(0); };

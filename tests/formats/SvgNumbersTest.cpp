@@ -75,6 +75,33 @@ TEST(SvgNumbers, DecimalsAreTheNearestDouble)
     }
 }
 
+TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
+{
+    const char* const cases[] = {"1 2.5 -3",
+                                 "-0 +0.5 .25 1. 2",
+                                 "1.5.5-7e2 3E-1 4e 5",
+                                 "0.1,0.2,,0.3",
+                                 "123456789012345 1234567890123456 0.0000000000000001",
+                                 "00000000000000012.5 -.5e-3 1.e2 9007199254740993",
+                                 "1e400 7",
+                                 "1x"};
+    for (const char* text : cases) {
+        AsciiNumberScanner bytes{std::string_view(text)};
+        const QString utf16 = QString::fromLatin1(text);
+        NumberScanner chars{QStringView(utf16)};
+        for (;;) {
+            double a = -999, b = -999;
+            const bool okA = bytes.number(a), okB = chars.number(b);
+            ASSERT_EQ(okA, okB) << text;
+            ASSERT_EQ(bytes.position(), chars.position()) << text;
+            if (!okA)
+                break;
+            EXPECT_EQ(a, b) << text;
+            EXPECT_EQ(std::signbit(a), std::signbit(b)) << text;
+        }
+    }
+}
+
 QList<QPainterPath::Element> elementsOf(const QPainterPath& p)
 {
     QList<QPainterPath::Element> out;
