@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace host::svg {
 
@@ -893,8 +894,18 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
     if (!source.anyUse())
         return;
     const IdIndex ids(source.root());
+    // Only the elements a <use> shows are reached more than once, and every cycle passes
+    // through one of them: they alone are remembered.
+    std::unordered_set<const void*> targets;
+    const pugi::xml_node root = source.root();
+    for (pugi::xml_node n = root; n; n = NextInTree(n, root))
+        if (n.type() == pugi::node_element && !std::strcmp(localName(n), "use")) {
+            const QString ref = hrefOf(n);
+            if (const pugi::xml_node t = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node())
+                targets.insert(t.internal_object());
+        }
     // Objects each element stands for once every <use> is expanded, counted once per
-    // element (memoised); a cycle or too deep a chain is a fault.
+    // target (memoised); a cycle or too deep a chain is a fault.
     std::unordered_map<const void*, qint64> counted;
     std::unordered_map<const void*, bool> active;
     const QString& file = source.fileName();
@@ -904,12 +915,15 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                          QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
                              .arg(placeText(source.lineOf(el), 0)));
         const void* key = el.internal_object();
-        if (auto it = counted.find(key); it != counted.end())
-            return it->second;
-        if (active[key])
-            throwBadFile(file,
-                         QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
-        active[key] = true;
+        const bool target = targets.count(key) > 0;
+        if (target) {
+            if (auto it = counted.find(key); it != counted.end())
+                return it->second;
+            if (active[key])
+                throwBadFile(
+                    file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+            active[key] = true;
+        }
         qint64 total = 1;
         if (!std::strcmp(localName(el), "use")) {
             const QString ref = hrefOf(el);
@@ -940,8 +954,10 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                          QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
                              .arg(limits.maxInstances)
                              .arg(placeText(source.lineOf(el), 0)));
-        active[key] = false;
-        counted[key] = total;
+        if (target) {
+            active[key] = false;
+            counted[key] = total;
+        }
         return total;
     };
     count(source.root(), 0, 0);
