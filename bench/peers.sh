@@ -8,8 +8,10 @@
 # and Inkscape's figures as ratios to ours (goal: at least 20 times the processor time and at
 # least 8 times the memory).
 #
-#   bench/peers.sh [--objects N] [--build DIR]
+#   bench/peers.sh [--objects N] [--build DIR] [--ours-only]
 #
+# --ours-only leaves Inkscape out (for sizes it takes minutes to open, as the cost-growth
+# check at 1 000 000 objects).
 # Not part of ./test. Installs inkscape when missing; builds tintomatique-cli in the build
 # folder (default build/rel, optimised) when it is not there.
 set -euo pipefail
@@ -18,16 +20,18 @@ cd "$(dirname "$0")/.."
 objects=100000
 colours=1000
 build=build/rel
+ours_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --objects) objects="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
+    --ours-only) ours_only=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
 missing=()
-command -v inkscape >/dev/null || missing+=(inkscape)
+[ "$ours_only" = 1 ] || command -v inkscape >/dev/null || missing+=(inkscape)
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
@@ -80,19 +84,25 @@ measure() {
 }
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$HOME"
-measure "$work/inkscape.t" inkscape --query-all "$drawing"
+if [ "$ours_only" = 1 ]; then
+  echo "0 0 0" >"$work/inkscape.t"
+else
+  measure "$work/inkscape.t" inkscape --query-all "$drawing"
+fi
 measure "$work/fills.t" "$cli" fills "$drawing"
 measure "$work/recolour.t" "$cli" recolour "$drawing" "${map[@]}" --all -o "$work/recoloured.svg"
 
 echo "uptime: $(uptime)"
 echo "drawing: $objects objects, ${#keys[@]} fills, $(($(stat -c %s "$drawing") / 1024)) KiB"
-awk -v ink="$(cat "$work/inkscape.t")" -v fills="$(cat "$work/fills.t")" -v rec="$(cat "$work/recolour.t")" 'BEGIN {
+awk -v n="$objects" -v ink="$(cat "$work/inkscape.t")" -v fills="$(cat "$work/fills.t")" -v rec="$(cat "$work/recolour.t")" 'BEGIN {
   split(ink, i, " "); split(fills, f, " "); split(rec, r, " ")
   ic = i[1] + i[2]; fc = f[1] + f[2]; rc = r[1] + r[2]
   printf "%-44s %10s %10s\n", "", "cpu s", "peak MB"
-  printf "%-44s %10.2f %10.1f\n", "inkscape --query-all", ic, i[3] / 1024
+  if (ic > 0) printf "%-44s %10.2f %10.1f\n", "inkscape --query-all", ic, i[3] / 1024
   printf "%-44s %10.2f %10.1f\n", "tintomatique-cli fills", fc, f[3] / 1024
   printf "%-44s %10.2f %10.1f\n", "tintomatique-cli recolour (open, match, save)", rc, r[3] / 1024
+  printf "%-44s %10.2f %10.2f\n", "per object: recolour cpu us, peak KB", rc / n * 1e6, r[3] / n
+  if (ic == 0) exit
   printf "\ninkscape / ours (goal: cpu >= 20, memory >= 8)\n"
   printf "%-44s %10.1f %10.1f\n", "against fills", ic / (fc > 0 ? fc : 0.01), i[3] / f[3]
   printf "%-44s %10.1f %10.1f\n", "against recolour", ic / (rc > 0 ? rc : 0.01), i[3] / r[3]
