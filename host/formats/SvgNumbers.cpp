@@ -60,10 +60,18 @@ bool isDigit(char c)
 
 bool isAscii(std::string_view text)
 {
-    for (const char c : text)
-        if (uchar(c) >= 0x80)
-            return false;
-    return true;
+    // Eight bytes at a time: path data runs to thousands of bytes.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    uint64_t high = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= uchar(*p);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 bool parseDecimal(const char* first, const char* last, double& value)

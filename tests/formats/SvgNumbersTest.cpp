@@ -102,6 +102,18 @@ TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
     }
 }
 
+TEST(SvgNumbers, AsciiIsToldFromOtherUtf8AtAnyPlace)
+{
+    const std::string ascii(40, 'a');
+    EXPECT_TRUE(isAscii(""));
+    EXPECT_TRUE(isAscii(ascii));
+    for (size_t at = 0; at < ascii.size(); ++at) {
+        std::string text = ascii;
+        text[at] = '\xa0';
+        EXPECT_FALSE(isAscii(text)) << at;
+    }
+}
+
 QList<QPainterPath::Element> elementsOf(const QPainterPath& p)
 {
     QList<QPainterPath::Element> out;
