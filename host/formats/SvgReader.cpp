@@ -144,6 +144,7 @@ public:
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
         std::vector<Staged> top;
+        m_pending.reserve(m_source.elementCount());  // one object per element at most, but through <use>
         m_place = 1;  // the root is 0
         for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element)

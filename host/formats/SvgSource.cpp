@@ -90,6 +90,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     out.m_doc.reset();
     out.m_styleElements.clear();
     out.m_anyUse = false;
+    out.m_elementCount = 0;
     out.m_fileName = fileName;
     if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
@@ -119,6 +120,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     int depth = 0;
     for (pugi::xml_node n = root; n;) {
         if (n.type() == pugi::node_element) {
+            ++out.m_elementCount;
             const char* local = localName(n);
             if (local[0] == 'u' && !std::strcmp(local, "use"))
                 out.m_anyUse = true;
@@ -189,12 +191,14 @@ void SvgSource::releaseTree()
     m_doc.reset();
     m_styleElements.clear();
     m_anyUse = false;
+    m_elementCount = 0;
 }
 
 void SvgSource::reloadTree()
 {
     m_styleElements.clear();
     m_anyUse = false;
+    m_elementCount = 0;
     const pugi::xml_parse_result result = parseTree();
     if (!result) {
         long line = 0, column = 0;

@@ -57,10 +57,11 @@ public:
     qint64 startOf(pugi::xml_node node) const;
 
     // What the check of a loaded tree found on its way, so that the reader needs no walk of
-    // its own for them: the <style> elements in document order, and whether any <use> is
-    // there. Empty once the tree is released or read again.
+    // its own for them: the <style> elements in document order, whether any <use> is there,
+    // and how many elements the tree holds. None once the tree is released or read again.
     const std::vector<pugi::xml_node>& styleElements() const { return m_styleElements; }
     bool anyUse() const { return m_anyUse; }
+    size_t elementCount() const { return m_elementCount; }
 
 private:
     pugi::xml_parse_result parseTree();
@@ -76,6 +77,7 @@ private:
     pugi::xml_encoding m_encoding = pugi::encoding_utf8;
     std::vector<pugi::xml_node> m_styleElements;
     bool m_anyUse = false;
+    size_t m_elementCount = 0;
 };
 
 }  // namespace host::svg
