@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 namespace host::render {
@@ -231,6 +232,16 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
     return pattern;
 }
 
+// Whether a pen of some width is no wider than a device pixel where the transform draws it.
+bool thinOnDevice(const QPen& pen, const QTransform& deviceFromUser)
+{
+    if (!(pen.widthF() > 0.0) || pen.isCosmetic())
+        return false;
+    const double sx = std::hypot(deviceFromUser.m11(), deviceFromUser.m12());
+    const double sy = std::hypot(deviceFromUser.m21(), deviceFromUser.m22());
+    return pen.widthF() * std::max(sx, sy) <= 1.0;
+}
+
 }  // namespace
 
 QVector<qreal> dashPattern(int dashStyle)
@@ -342,9 +353,17 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
             pen.setDashOffset(look->dashOffset / line.weight);
     }
     painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(pen);
-    painter.drawPath(outline);
+    if (thinOnDevice(pen, painter.worldTransform())) {
+        // The raster engine draws pens at most a device pixel wide as one-pixel lines whose
+        // segments blend one over another; the line's outline filled covers each pixel by
+        // its true share, as other renderers draw it.
+        QPainterPathStroker stroker(pen);
+        painter.fillPath(stroker.createStroke(outline), pen.brush());
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen);
+        painter.drawPath(outline);
+    }
     painter.restore();
 }
 

@@ -1,0 +1,54 @@
+// Small drawings, each showing one thing a renderer must get right, look in our renderer as
+// in rsvg-convert: the share of inked pixels on which both agree.
+#include "SvgTestFiles.h"
+
+#include "host/render/PageImage.h"
+#include "tools/InkAgreement.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    const char* body;  // the elements inside <svg width="100" height="100">
+    double minAgreement;
+};
+
+const LookCase kLooks[] = {
+    // Lines thinner than a pixel cover each pixel by their share, and a path crossing itself
+    // many times is one stroke, not a pile of blended segments.
+    {"hairlines",
+     "<path fill='none' stroke='black' stroke-width='0.1' d='M50 10 L89 40 L74 86 L26 86 L11 40 Z "
+     "M50 12 L87 41 L73 84 L27 84 L13 41 Z M50 14 L85 42 L72 82 L28 82 L15 42 Z'/>"
+     "<circle cx='50' cy='50' r='30' fill='none' stroke='#204080' stroke-width='0.3'/>",
+     0.97},
+};
+
+}  // namespace
+
+TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin); ./test installs it.";
+    QTemporaryDir dir;
+    auto app = host::HostApplication::create();
+    for (const LookCase& c : kLooks) {
+        SCOPED_TRACE(c.name);
+        const QString svg =
+            writeFile(dir, QLatin1String(c.name) + QStringLiteral(".svg"),
+                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                                 "width='100' height='100'>")
+                          + c.body + "</svg>\n");
+        const QString png = svg + QStringLiteral(".png");
+        ASSERT_EQ(
+            QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-o"), png, svg}), 0);
+        const QImage theirs(png);
+        auto d = host::openSvg(svg, *app);
+        const QImage ours = host::render::renderPage(*d->document(), theirs.size());
+        EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
+        app->closeDocument(*d->document());
+    }
+}
