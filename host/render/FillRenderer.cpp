@@ -232,14 +232,58 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
     return pattern;
 }
 
-// Whether a pen of some width is no wider than a device pixel where the transform draws it.
+// A line this wide in device pixels or less is all edge: every pixel of it is partly
+// covered, and how overlapping parts of it add up shows.
+constexpr double kThinLinePixels = 2.0;
+// Outlines of more elements than this are filled as they are: taking their overlaps apart
+// grows with the square of their crossings.
+constexpr int kMaxOutlineElementsToMerge = 20000;
+
 bool thinOnDevice(const QPen& pen, const QTransform& deviceFromUser)
 {
     if (!(pen.widthF() > 0.0) || pen.isCosmetic())
         return false;
     const double sx = std::hypot(deviceFromUser.m11(), deviceFromUser.m12());
     const double sy = std::hypot(deviceFromUser.m21(), deviceFromUser.m22());
-    return pen.widthF() * std::max(sx, sy) <= 1.0;
+    return pen.widthF() * std::max(sx, sy) <= kThinLinePixels;
+}
+
+// A thin line as the area it covers on the device. The raster engine draws pens up to a
+// device pixel wide as one-pixel lines blended segment over segment, and where parts of an
+// area overlap inside a pixel it adds their coverage up; with the overlaps (joins, a path
+// crossing or retracing itself) merged into one area, each pixel is covered by its true
+// share, as other renderers draw it. Merging flattens curves by their size, so it is done
+// in device pixels.
+QPainterPath flattened(const QPainterPath& path)
+{
+    QPainterPath flat;
+    flat.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flat.moveTo(e);
+        } else if (e.isLineTo()) {
+            flat.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF p0 = flat.currentPosition(), p1 = e, p2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
+            const double reach = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+            const int steps = std::clamp(int(std::ceil(std::sqrt(reach * 4.0))), 1, 256);
+            for (int k = 1; k <= steps; ++k) {
+                const double t = double(k) / steps, u = 1.0 - t;
+                flat.lineTo(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+            }
+            i += 2;
+        }
+    }
+    return flat;
+}
+
+QPainterPath thinLineArea(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
+{
+    const double scale = std::sqrt(std::abs(deviceFromUser.determinant()));
+    pen.setWidthF(pen.widthF() * scale);
+    QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(deviceFromUser.map(outline)));
+    return area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
 }
 
 }  // namespace
@@ -354,11 +398,11 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
     }
     painter.save();
     if (thinOnDevice(pen, painter.worldTransform())) {
-        // The raster engine draws pens at most a device pixel wide as one-pixel lines whose
-        // segments blend one over another; the line's outline filled covers each pixel by
-        // its true share, as other renderers draw it.
-        QPainterPathStroker stroker(pen);
-        painter.fillPath(stroker.createStroke(outline), pen.brush());
+        const QTransform device = painter.worldTransform();
+        QBrush brush = pen.brush();
+        brush.setTransform(brush.transform() * device);
+        painter.resetTransform();
+        painter.fillPath(thinLineArea(pen, outline, device), brush);
     } else {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
