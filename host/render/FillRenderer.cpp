@@ -170,6 +170,9 @@ QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
     case PaintFill::Kind::Linear: {
         QLinearGradient g(paint.from, paint.to);
         g.setStops(paint.stops);
+        // Colour and opacity each run from stop to stop on their own, as SVG says (not as
+        // premultiplied colours, which would lose the colour of a stop fading out).
+        g.setInterpolationMode(QGradient::ComponentInterpolation);
         g.setSpread(paint.spread);
         QBrush brush(g);
         brush.setTransform(box);
@@ -178,6 +181,7 @@ QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
     case PaintFill::Kind::Radial: {
         QRadialGradient g(QPointF(0, 0), 1.0, paint.focus);
         g.setStops(paint.stops);
+        g.setInterpolationMode(QGradient::ComponentInterpolation);
         g.setSpread(paint.spread);
         QBrush brush(g);
         brush.setTransform(paint.circle * box);

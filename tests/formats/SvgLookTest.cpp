@@ -29,6 +29,12 @@ const LookCase kLooks[] = {
      "<path fill='none' stroke='black' stroke-width='0.1' d='M10 50 L90 50 M10 50 L90 50 M10 20 L90 80 L10 80 L90 "
      "20'/><path fill='none' stroke='black' stroke-width='0.5' d='M10 30 C 30 -10 70 70 90 30'/>",
      0.95},
+    // A gradient fading out keeps the colour of the stop it fades to.
+    {"gradient fading out",
+     "<linearGradient id='g'><stop offset='0' stop-color='white'/><stop offset='1' stop-color='#d96767' "
+     "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='#202020'/>"
+     "<rect x='10' y='10' width='80' height='80' fill='url(#g)'/>",
+     0.99},
 };
 
 }  // namespace
