@@ -545,6 +545,8 @@ private:
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
+        if (style.stroke.kind == SvgPaint::Kind::Url)
+            paintedStroke(style, bbox, ctm, opacity, node->look);
         clipLook(node->look);
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
@@ -657,6 +659,37 @@ private:
             line.dashStyle = 1;
         look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
                           !line.dashes.empty());
+    }
+
+    // A stroke painted by a gradient or pattern: drawn with the line's shape and the paint
+    // server's fill, beside the line format (which keeps the fallback colour or no line).
+    void paintedStroke(const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
+                       std::shared_ptr<const ShapeLook>& look)
+    {
+        if (style.strokeWidth <= 0)
+            return;
+        // A straight line has a box without width or height; a gradient in user units still
+        // paints its stroke, laid out in a box as wide as the line.
+        QRectF box = bbox;
+        if (!(box.width() > 0))
+            box.adjust(-style.strokeWidth / 2, 0, style.strokeWidth / 2, 0);
+        if (!(box.height() > 0))
+            box.adjust(0, -style.strokeWidth / 2, 0, style.strokeWidth / 2);
+        auto paint = std::make_shared<FillData>();
+        if (!m_servers.fill(style.stroke.url, box, ctm, style.strokeOpacity * opacity / m_layers, *paint)
+            || paint->visible == word::tri::False)
+            return;
+        SvgStyle solid = style;
+        solid.stroke = SvgPaint::ofColor(Qt::black);
+        auto shapeOfLine = std::make_shared<LineData>();
+        std::shared_ptr<const ShapeLook> lineLook;
+        lineOf(solid, ctm, opacity, *shapeOfLine, lineLook);
+        ShapeLook painted = look ? *look : ShapeLook();
+        painted.dashOffset = lineLook ? lineLook->dashOffset : 0.0;
+        painted.strokeShape = std::move(shapeOfLine);
+        painted.strokePaint = std::move(paint);
+        painted.strokeBox = ctm.mapRect(box);
+        look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)

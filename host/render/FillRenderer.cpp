@@ -282,12 +282,13 @@ QPainterPath flattened(const QPainterPath& path)
     return flat;
 }
 
-QPainterPath thinLineArea(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
+QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
 {
+    const bool thin = thinOnDevice(pen, deviceFromUser);
     const double scale = std::sqrt(std::abs(deviceFromUser.determinant()));
     pen.setWidthF(pen.widthF() * scale);
     QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(deviceFromUser.map(outline)));
-    return area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
+    return thin && area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
 }
 
 }  // namespace
@@ -406,7 +407,7 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
         QBrush brush = pen.brush();
         brush.setTransform(brush.transform() * device);
         painter.resetTransform();
-        painter.fillPath(thinLineArea(pen, outline, device), brush);
+        painter.fillPath(lineAreaOnDevice(pen, outline, device), brush);
     } else {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
@@ -418,6 +419,21 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
 namespace {
 
 void paintContent(QPainter& painter, const ShapeNode& shape);
+
+// A stroke painted by a fill (a paint server's gradient or pattern): the area the line covers
+// around the outline, filled as a shape's fill is, laid out in the look's box.
+void paintStrokeArea(QPainter& painter, const QPainterPath& outline, const ShapeLook& look)
+{
+    QPen pen = linePen(*look.strokeShape, painter.worldTransform());
+    if (look.dashOffset != 0.0 && !look.strokeShape->dashes.empty() && look.strokeShape->weight > 0.0f)
+        pen.setDashOffset(look.dashOffset / look.strokeShape->weight);
+    const QTransform device = painter.worldTransform();
+    if (!device.isInvertible() || !(look.strokeBox.width() > 0 && look.strokeBox.height() > 0))
+        return;
+    // Made on the device, where its curves are flattened finely enough for its size there.
+    const QPainterPath area = device.inverted().map(lineAreaOnDevice(pen, outline, device));
+    paintFill(painter, area, look.strokeBox, *look.strokePaint, TileScale::Drawing);
+}
 
 // Draws the object into a layer of the painter's device and composites it with the layer's
 // opacity, so that its overlapping parts do not show through one another.
@@ -500,7 +516,10 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look && shape.look->strokePaint)
+        paintStrokeArea(painter, outline, *shape.look);
+    else
+        paintLine(painter, outline, shape.line, shape.look.get());
     if (shape.look && shape.look->clip)
         painter.restore();
 }

@@ -35,6 +35,13 @@ const LookCase kLooks[] = {
      "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='#202020'/>"
      "<rect x='10' y='10' width='80' height='80' fill='url(#g)'/>",
      0.99},
+    // A gradient stroke is drawn with its gradient, a dashed one with its dashes.
+    {"gradient strokes",
+     "<linearGradient id='g' gradientUnits='userSpaceOnUse' x1='10' x2='90'><stop offset='0' stop-color='red'/>"
+     "<stop offset='1' stop-color='blue'/></linearGradient>"
+     "<circle cx='50' cy='40' r='25' fill='none' stroke='url(#g)' stroke-width='8'/>"
+     "<path d='M10 85 H90' stroke='url(#g)' stroke-width='5' stroke-dasharray='10 5'/>",
+     0.97},
 };
 
 }  // namespace
