@@ -36,6 +36,12 @@ QString hrefOf(pugi::xml_node n)
     return QString::fromUtf8(h).trimmed();
 }
 
+// The unit square onto a box.
+QTransform unitSquareOnto(const QRectF& box)
+{
+    return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
+}
+
 // Elements that draw nothing themselves and are not walked into.
 bool isSkipped(const char* name)
 {
@@ -545,6 +551,13 @@ private:
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
+        if (node->fill.image && node->fill.image->paint
+            && !(ctm.m12() == 0 && ctm.m21() == 0 && ctm.m11() > 0 && ctm.m22() > 0)) {
+            // The page shows the box turned or mirrored: the paint turns with it.
+            ShapeLook turned = node->look ? *node->look : ShapeLook();
+            turned.paintBox = unitSquareOnto(bbox) * ctm;
+            node->look = std::make_shared<const ShapeLook>(std::move(turned));
+        }
         if (style.stroke.kind == SvgPaint::Kind::Url)
             paintedStroke(style, bbox, ctm, opacity, node->look);
         clipLook(node->look);
@@ -688,7 +701,7 @@ private:
         painted.dashOffset = lineLook ? lineLook->dashOffset : 0.0;
         painted.strokeShape = std::move(shapeOfLine);
         painted.strokePaint = std::move(paint);
-        painted.strokeBox = ctm.mapRect(box);
+        painted.strokeBox = unitSquareOnto(box) * ctm;
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 

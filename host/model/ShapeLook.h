@@ -6,11 +6,11 @@
 #include "host/model/FillData.h"
 
 #include <memory>
+#include <optional>
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
-#include <QRectF>
 #include <QString>
 #include <QTransform>
 #include <vector>
@@ -37,13 +37,16 @@ struct ShapeLook {
     double inLayers = 1.0;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
+    // The unit square onto the object's box as the page shows it, turned or mirrored, where
+    // a paint server fill is laid out (none: the bounds).
+    std::optional<QTransform> paintBox;
     // A stroke a paint server paints (a gradient or pattern): the area of strokeShape's line
-    // around the outline, filled with strokePaint laid out in strokeBox (document points: the
-    // object's box, given some extent where it has none). The line format itself keeps the
-    // stroke's fallback colour, or no line.
+    // around the outline, filled with strokePaint laid out on strokeBox (the unit square onto
+    // the object's box, given some extent where it has none). The line format itself keeps
+    // the stroke's fallback colour, or no line.
     std::shared_ptr<const LineData> strokeShape;
     std::shared_ptr<const FillData> strokePaint;
-    QRectF strokeBox;
+    QTransform strokeBox;
     // Text: its runs in the text's user units, placed on the document by textTransform.
     std::vector<TextRun> runs;
     QTransform textTransform;
@@ -51,8 +54,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && !strokePaint && !o.strokePaint && runs.empty()
-            && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint
+            && runs.empty() && o.runs.empty();
     }
 };
 

@@ -163,9 +163,8 @@ QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds, T
 
 // A paint server's fill: one gradient over the box (spread, focus and transform as the
 // paint says), or its tile repeated as the pattern lays it out in the box.
-QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
+QBrush paintBrush(const PaintFill& paint, const QTransform& box)
 {
-    const QTransform box(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
     switch (paint.kind) {
     case PaintFill::Kind::Linear: {
         QLinearGradient g(paint.from, paint.to);
@@ -343,7 +342,8 @@ QGradientStops gradientStops(const FillData& f)
     return stops;
 }
 
-void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles)
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles,
+               const QTransform* paintBox)
 {
     if (f.visible == tri::False || area.isEmpty())
         return;
@@ -360,11 +360,13 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
         if (f.textureType == fill::PresetTexture)
             brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds, tiles);
         else if (f.image && f.image->paint) {
-            if (!(bounds.width() > 0 && bounds.height() > 0)) {
+            const QTransform box =
+                paintBox ? *paintBox : QTransform(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
+            if (!box.isInvertible()) {
                 painter.restore();
                 return;
             }
-            brush = paintBrush(*f.image->paint, bounds);
+            brush = paintBrush(*f.image->paint, box);
         } else if (f.image && !f.image->image.isNull())
             brush = tiledBrush(painter, f.image->image, bounds, tiles);
         else
@@ -428,11 +430,12 @@ void paintStrokeArea(QPainter& painter, const QPainterPath& outline, const Shape
     if (look.dashOffset != 0.0 && !look.strokeShape->dashes.empty() && look.strokeShape->weight > 0.0f)
         pen.setDashOffset(look.dashOffset / look.strokeShape->weight);
     const QTransform device = painter.worldTransform();
-    if (!device.isInvertible() || !(look.strokeBox.width() > 0 && look.strokeBox.height() > 0))
+    if (!device.isInvertible())
         return;
     // Made on the device, where its curves are flattened finely enough for its size there.
     const QPainterPath area = device.inverted().map(lineAreaOnDevice(pen, outline, device));
-    paintFill(painter, area, look.strokeBox, *look.strokePaint, TileScale::Drawing);
+    paintFill(painter, area, look.strokeBox.mapRect(QRectF(0, 0, 1, 1)), *look.strokePaint, TileScale::Drawing,
+              &look.strokeBox);
 }
 
 // Draws the object into a layer of the painter's device and composites it with the layer's
@@ -486,13 +489,14 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
     }
     const QPainterPath outline = shape.outline();
+    const QTransform* paintBox = shape.look && shape.look->paintBox ? &*shape.look->paintBox : nullptr;
     if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
         // Inside layers that apply their opacity, the fill is as opaque as without them.
         FillData fill = shape.fill;
         fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
-        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing);
+        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing, paintBox);
     } else if (shape.geometry != Geometry::Line)
-        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing);
+        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing, paintBox);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
     if (shape.look && !shape.look->runs.empty()) {

@@ -42,6 +42,13 @@ const LookCase kLooks[] = {
      "<circle cx='50' cy='40' r='25' fill='none' stroke='url(#g)' stroke-width='8'/>"
      "<path d='M10 85 H90' stroke='url(#g)' stroke-width='5' stroke-dasharray='10 5'/>",
      0.97},
+    // Gradients turn and mirror with their objects.
+    {"turned and mirrored gradients",
+     "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='white'/>"
+     "</linearGradient><rect transform='matrix(-1 0 0 1 100 0)' x='5' y='5' width='40' height='40' fill='url(#g)' "
+     "stroke='url(#g)' stroke-width='4'/><rect transform='rotate(90 70 70)' x='50' y='55' width='40' "
+     "height='30' fill='url(#g)'/>",
+     0.97},
 };
 
 }  // namespace
