@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -281,12 +282,58 @@ QPainterPath flattened(const QPainterPath& path)
     return flat;
 }
 
+// The rectangle an outline of one closed subpath of four upright sides goes round.
+std::optional<QRectF> uprightRectangle(const QPainterPath& outline)
+{
+    if (outline.elementCount() != 5 || !outline.elementAt(0).isMoveTo())
+        return std::nullopt;
+    for (int i = 1; i < 5; ++i) {
+        const QPainterPath::Element a = outline.elementAt(i - 1), b = outline.elementAt(i);
+        if (!b.isLineTo() || (a.x != b.x && a.y != b.y))
+            return std::nullopt;
+    }
+    if (QPointF(outline.elementAt(0)) != QPointF(outline.elementAt(4)))
+        return std::nullopt;
+    return QRectF(QPointF(outline.elementAt(0)), QPointF(outline.elementAt(2))).normalized();
+}
+
+// The line round an upright rectangle, solid: the band between two rectangles (its outer
+// corners as the join makes them), far quicker to fill than a stroke is to make.
+std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rect)
+{
+    if (pen.style() != Qt::SolidLine)
+        return std::nullopt;
+    const double half = pen.widthF() / 2;
+    const QRectF outer = rect.adjusted(-half, -half, half, half), inner = rect.adjusted(half, half, -half, -half);
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    switch (pen.joinStyle()) {
+    case Qt::RoundJoin: area.addRoundedRect(outer, half, half); break;
+    case Qt::BevelJoin:
+        area.addPolygon(QPolygonF({outer.topLeft() + QPointF(half, 0), outer.topRight() - QPointF(half, 0),
+                                   outer.topRight() + QPointF(0, half), outer.bottomRight() - QPointF(0, half),
+                                   outer.bottomRight() - QPointF(half, 0), outer.bottomLeft() + QPointF(half, 0),
+                                   outer.bottomLeft() - QPointF(0, half), outer.topLeft() + QPointF(0, half),
+                                   outer.topLeft() + QPointF(half, 0)}));
+        break;
+    default: area.addRect(outer); break;
+    }
+    if (inner.width() > 0 && inner.height() > 0)
+        area.addRect(inner);
+    return area;
+}
+
 QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
 {
     const bool thin = thinOnDevice(pen, deviceFromUser);
     const double scale = std::sqrt(std::abs(deviceFromUser.determinant()));
     pen.setWidthF(pen.widthF() * scale);
-    QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(deviceFromUser.map(outline)));
+    if (deviceFromUser.m12() == 0 && deviceFromUser.m21() == 0)
+        if (const std::optional<QRectF> rect = uprightRectangle(outline))
+            if (std::optional<QPainterPath> area = rectangleLineArea(pen, deviceFromUser.mapRect(*rect)))
+                return *area;
+    const QPainterPath onDevice = deviceFromUser.map(outline);
+    QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(onDevice));
     return thin && area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
 }
 

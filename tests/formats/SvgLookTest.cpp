@@ -24,6 +24,13 @@ const LookCase kLooks[] = {
      "M50 12 L87 41 L73 84 L27 84 L13 41 Z M50 14 L85 42 L72 82 L28 82 L15 42 Z'/>"
      "<circle cx='50' cy='50' r='30' fill='none' stroke='#204080' stroke-width='0.3'/>",
      0.97},
+    // Thin lines round upright rectangles, with each join.
+    {"hairline rectangles",
+     "<g fill='none' stroke='black' stroke-width='0.6'><rect x='10' y='10' width='30' height='20'/>"
+     "<rect x='50' y='10' width='30' height='20' stroke-linejoin='round'/>"
+     "<rect x='10' y='50' width='30.3' height='20.2' stroke-linejoin='bevel'/>"
+     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g>",
+     0.97},
     // Where a thin line retraces itself or crosses itself, a pixel is covered once.
     {"overlapping hairlines",
      "<path fill='none' stroke='black' stroke-width='0.1' d='M10 50 L90 50 M10 50 L90 50 M10 20 L90 80 L10 80 L90 "
