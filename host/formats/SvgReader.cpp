@@ -546,6 +546,13 @@ private:
         src.strokeOrigin = style.strokeOrigin;
         src.strokeOpacityOrigin = style.strokeOpacityOrigin;
         src.strokeWidthOrigin = style.strokeWidthOrigin;
+        // An object's opacity applies to its fill and stroke together: with both, it is drawn
+        // into a layer of its own, so that the stroke does not show the fill through it.
+        const double outerLayers = m_layers;
+        const bool ownLayer = style.opacity < 1.0 && kind != ShapeKind::Line && style.fill.kind != SvgPaint::Kind::None
+            && style.stroke.kind != SvgPaint::Kind::None && style.strokeWidth > 0;
+        if (ownLayer)
+            m_layers *= style.opacity;
         if (kind == ShapeKind::Line)
             node->fill.visible = word::tri::False;
         else
@@ -561,6 +568,13 @@ private:
         if (style.stroke.kind == SvgPaint::Kind::Url)
             paintedStroke(style, bbox, ctm, opacity, node->look);
         clipLook(node->look);
+        if (ownLayer) {
+            ShapeLook layer = node->look ? *node->look : ShapeLook();
+            layer.layerOpacity *= style.opacity;
+            layer.inLayers = m_layers;
+            node->look = std::make_shared<const ShapeLook>(std::move(layer));
+            m_layers = outerLayers;
+        }
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
         m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});

@@ -49,6 +49,13 @@ const LookCase kLooks[] = {
      "<circle cx='50' cy='40' r='25' fill='none' stroke='url(#g)' stroke-width='8'/>"
      "<path d='M10 85 H90' stroke='url(#g)' stroke-width='5' stroke-dasharray='10 5'/>",
      0.97},
+    // An object's opacity applies to its fill and stroke as one: the fill does not show
+    // through the stroke.
+    {"object opacity",
+     "<rect x='10' y='10' width='80' height='50' fill='#3060c0' stroke='#c03030' stroke-width='12' opacity='0.5'/>"
+     "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
+     "opacity='0.5'/></g>",
+     0.99},
     // Gradients turn and mirror with their objects.
     {"turned and mirrored gradients",
      "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='white'/>"
