@@ -50,13 +50,13 @@ step=$(( ${#all[@]} / count ))
 sample=()
 for (( i = 0; i < ${#all[@]} && ${#sample[@]} < count; i += step )); do sample+=("${all[$i]}"); done
 
-# inkscape runs the commands ten to a process; a file it cannot convert (or that ends the
-# process) is left out.
-inkscape_batch() {
+# inkscape runs the commands ten to a process, then once more one to a process for what is
+# still missing: a file that ends the process then costs only itself. A file it cannot convert
+# is left out.
+inkscape_batch() {  # commands file, commands per process
   local chunk=$out/chunk.txt
-  : > "$out/inkscape.log"
   [ -s "$1" ] || return 0
-  split -l 10 "$1" "$out/chunk-"
+  split -l "$2" "$1" "$out/chunk-"
   for part in "$out"/chunk-*; do
     { cat "$part"; echo quit; } > "$chunk"
     timeout 600 inkscape --shell < "$chunk" >> "$out/inkscape.log" 2>&1 || true
@@ -64,25 +64,33 @@ inkscape_batch() {
   done
 }
 commands=$out/convert.txt
-: > "$commands"
-for i in "${!sample[@]}"; do
-  base=$out/files/$i
-  [ -s "$base.emf" ] && [ -s "$base.wmf" ] && continue
-  printf 'file-open:%s;export-filename:%s.emf;export-do;export-filename:%s.wmf;export-do;file-close\n' \
-    "${sample[$i]}" "$base" "$base" >> "$commands"
-done
-inkscape_batch "$commands"
-
-: > "$commands"
-for i in "${!sample[@]}"; do
-  base=$out/files/$i
-  for kind in emf wmf; do
-    [ -s "$base.$kind" ] && [ ! -s "$base-inkscape-$kind.png" ] || continue
-    printf 'file-open:%s.%s;export-filename:%s-inkscape-%s.png;export-width:%d;export-background:white;export-background-opacity:1;export-do;file-close\n' \
-      "$base" "$kind" "$base" "$kind" "$width" >> "$commands"
+conversions() {
+  : > "$commands"
+  for i in "${!sample[@]}"; do
+    base=$out/files/$i
+    [ -s "$base.emf" ] && [ -s "$base.wmf" ] && continue
+    printf 'file-open:%s;export-filename:%s.emf;export-do;export-filename:%s.wmf;export-do;file-close\n' \
+      "${sample[$i]}" "$base" "$base" >> "$commands"
+  done
+}
+readings() {
+  : > "$commands"
+  for i in "${!sample[@]}"; do
+    base=$out/files/$i
+    for kind in emf wmf; do
+      [ -s "$base.$kind" ] && [ ! -s "$base-inkscape-$kind.png" ] || continue
+      printf 'file-open:%s.%s;export-filename:%s-inkscape-%s.png;export-width:%d;export-background:white;export-background-opacity:1;export-do;file-close\n' \
+        "$base" "$kind" "$base" "$kind" "$width" >> "$commands"
+    done
+  done
+}
+: > "$out/inkscape.log"
+for step in conversions readings; do
+  for per in 10 1; do
+    $step
+    inkscape_batch "$commands" "$per"
   done
 done
-inkscape_batch "$commands"
 
 # The share of ink agreement of two pictures, or "-" when either is missing.
 agreement() {
