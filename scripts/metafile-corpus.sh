@@ -104,20 +104,25 @@ printf 'file\temf\twmf\tsaved\n' > "$results"
 for i in "${!sample[@]}"; do
   base=$out/files/$i
   row=("${sample[$i]#/usr/share/openclipart/svg/}")
+  rm -f "$base"-ours-*.png "$base-saved.svg" "$base-saved.png"
+  size=
   for kind in emf wmf; do
     score=-
     if [ -s "$base.$kind" ] && [ -s "$base-inkscape-$kind.png" ]; then
       if [ "$kind" = emf ]; then
-        timeout 120 "$tool" render "$base.emf" "$base-ours-emf.png" "$width" "$base-saved.svg" 2>/dev/null || true
+        size=$(timeout 120 "$tool" render "$base.emf" "$base-ours-emf.png" "$width" "$base-saved.svg" 2>/dev/null) || true
       else
-        timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" 2>/dev/null || true
+        timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" >/dev/null 2>&1 || true
       fi
       [ -s "$base-ours-$kind.png" ] && score=$(agreement "$base-ours-$kind.png" "$base-inkscape-$kind.png")
     fi
     row+=("$score")
   done
+  # The saved file is drawn on a picture of our render's size, its page stretched to it as ours.
   saved=-
-  if [ -s "$base-saved.svg" ] && rsvg-convert -w "$width" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
+  read -r w h <<< "${size:-$width 0}"
+  if [ -s "$base-saved.svg" ] && [ "${h:-0}" -gt 0 ] \
+    && rsvg-convert -w "$w" -h "$h" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
     saved=$(agreement "$base-ours-emf.png" "$base-saved.png")
   fi
   row+=("$saved")
