@@ -7,6 +7,7 @@
 #include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 namespace host::render {
@@ -231,6 +232,24 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
     return pattern;
 }
 
+// The raster engine follows a curve to within a quarter of the drawing's own unit, so that a
+// wide line along a curve, zoomed in, has its edges a pixel or more off; its outline is taken
+// here to a quarter of a device pixel and filled.
+void strokeOutline(QPainter& painter, const QPainterPath& outline, const QPen& pen)
+{
+    const QTransform& t = painter.worldTransform();
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    if (pen.isCosmetic() || !(pen.widthF() > 0) || !(scale > 1)) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen);
+        painter.drawPath(outline);
+        return;
+    }
+    QPainterPathStroker stroker(pen);
+    stroker.setCurveThreshold(0.25 / scale);
+    painter.fillPath(stroker.createStroke(outline), pen.brush());
+}
+
 }  // namespace
 
 QVector<qreal> dashPattern(int dashStyle)
@@ -342,9 +361,7 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
             pen.setDashOffset(look->dashOffset / line.weight);
     }
     painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(pen);
-    painter.drawPath(outline);
+    strokeOutline(painter, outline, pen);
     painter.restore();
 }
 
