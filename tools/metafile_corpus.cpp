@@ -17,10 +17,24 @@
 
 #include <cstdio>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 namespace {
+
+// The logical units per inch of a placeable WMF's header, or 0 for any other file.
+int placeableWmfInch(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = f.read(16);
+    if (head.size() < 16 || qFromLittleEndian<quint32>(head.constData()) != 0x9AC6CDD7)
+        return 0;
+    return qFromLittleEndian<quint16>(head.constData() + 14);
+}
 
 int render(const QStringList& args)
 {
@@ -32,6 +46,11 @@ int render(const QStringList& args)
             page = page.united(s->bounds);
     if (page.isEmpty())
         page = QRectF(0, 0, 1, 1);
+    // inkscape reads a placeable WMF's page one logical unit wider and taller than the header's
+    // bounds (its writer writes them one unit short), the drawing's scale unchanged: ours is
+    // drawn on that page too, so that both pictures have the same scale.
+    if (const int inch = placeableWmfInch(args[0]); inch > 0)
+        page.adjust(0, 0, 72.0 / inch, 72.0 / inch);
     // The page fills the whole picture, as inkscape exports one: the height rounded to whole
     // pixels and the page stretched to it, so that both pictures put its edges on the same
     // pixels (a uniform scale would move the bottom edge by up to half a pixel).
