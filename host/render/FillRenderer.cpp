@@ -234,7 +234,8 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
 
 // The raster engine follows a curve to within a quarter of the drawing's own unit, so that a
 // wide line along a curve, zoomed in, has its edges a pixel or more off; its outline is taken
-// here to a quarter of a device pixel and filled.
+// here to a twentieth of a device pixel (an edge's error then stays under what shows) and
+// filled.
 void strokeOutline(QPainter& painter, const QPainterPath& outline, const QPen& pen)
 {
     const QTransform& t = painter.worldTransform();
@@ -246,7 +247,7 @@ void strokeOutline(QPainter& painter, const QPainterPath& outline, const QPen& p
         return;
     }
     QPainterPathStroker stroker(pen);
-    stroker.setCurveThreshold(0.25 / scale);
+    stroker.setCurveThreshold(0.05 / scale);
     painter.fillPath(stroker.createStroke(outline), pen.brush());
 }
 
