@@ -232,15 +232,23 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
     return pattern;
 }
 
+bool hasCurves(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
+}
+
 // The raster engine follows a curve to within a quarter of the drawing's own unit, so that a
-// wide line along a curve, zoomed in, has its edges a pixel or more off; its outline is taken
-// here to a twentieth of a device pixel (an edge's error then stays under what shows) and
-// filled.
+// wide line along a curve, zoomed in, has its edges a pixel or more off; such an outline is
+// taken here to a twentieth of a device pixel (an edge's error then stays under what shows)
+// and filled. Straight lines keep the engine's own, faster stroking.
 void strokeOutline(QPainter& painter, const QPainterPath& outline, const QPen& pen)
 {
     const QTransform& t = painter.worldTransform();
     const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-    if (pen.isCosmetic() || !(pen.widthF() > 0) || !(scale > 1)) {
+    if (pen.isCosmetic() || !(pen.widthF() > 0) || !(scale > 1) || !hasCurves(outline)) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
         painter.drawPath(outline);
