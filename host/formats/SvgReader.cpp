@@ -36,6 +36,12 @@ QString hrefOf(pugi::xml_node n)
     return QString::fromUtf8(h).trimmed();
 }
 
+// The unit square onto a box.
+QTransform unitSquareOnto(const QRectF& box)
+{
+    return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
+}
+
 // Elements that draw nothing themselves and are not walked into.
 bool isSkipped(const char* name)
 {
@@ -540,12 +546,35 @@ private:
         src.strokeOrigin = style.strokeOrigin;
         src.strokeOpacityOrigin = style.strokeOpacityOrigin;
         src.strokeWidthOrigin = style.strokeWidthOrigin;
+        // An object's opacity applies to its fill and stroke together: with both, it is drawn
+        // into a layer of its own, so that the stroke does not show the fill through it.
+        const double outerLayers = m_layers;
+        const bool ownLayer = style.opacity < 1.0 && kind != ShapeKind::Line && style.fill.kind != SvgPaint::Kind::None
+            && style.stroke.kind != SvgPaint::Kind::None && style.strokeWidth > 0;
+        if (ownLayer)
+            m_layers *= style.opacity;
         if (kind == ShapeKind::Line)
             node->fill.visible = word::tri::False;
         else
             fillOf(el, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
+        if (node->fill.image && node->fill.image->paint
+            && !(ctm.m12() == 0 && ctm.m21() == 0 && ctm.m11() > 0 && ctm.m22() > 0)) {
+            // The page shows the box turned or mirrored: the paint turns with it.
+            ShapeLook turned = node->look ? *node->look : ShapeLook();
+            turned.paintBox = unitSquareOnto(bbox) * ctm;
+            node->look = std::make_shared<const ShapeLook>(std::move(turned));
+        }
+        if (style.stroke.kind == SvgPaint::Kind::Url)
+            paintedStroke(style, bbox, ctm, opacity, node->look);
         clipLook(node->look);
+        if (ownLayer) {
+            ShapeLook layer = node->look ? *node->look : ShapeLook();
+            layer.layerOpacity *= style.opacity;
+            layer.inLayers = m_layers;
+            node->look = std::make_shared<const ShapeLook>(std::move(layer));
+            m_layers = outerLayers;
+        }
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
         m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
@@ -657,6 +686,37 @@ private:
             line.dashStyle = 1;
         look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
                           !line.dashes.empty());
+    }
+
+    // A stroke painted by a gradient or pattern: drawn with the line's shape and the paint
+    // server's fill, beside the line format (which keeps the fallback colour or no line).
+    void paintedStroke(const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
+                       std::shared_ptr<const ShapeLook>& look)
+    {
+        if (style.strokeWidth <= 0)
+            return;
+        // A straight line has a box without width or height; a gradient in user units still
+        // paints its stroke, laid out in a box as wide as the line.
+        QRectF box = bbox;
+        if (!(box.width() > 0))
+            box.adjust(-style.strokeWidth / 2, 0, style.strokeWidth / 2, 0);
+        if (!(box.height() > 0))
+            box.adjust(0, -style.strokeWidth / 2, 0, style.strokeWidth / 2);
+        auto paint = std::make_shared<FillData>();
+        if (!m_servers.fill(style.stroke.url, box, ctm, style.strokeOpacity * opacity / m_layers, *paint)
+            || paint->visible == word::tri::False)
+            return;
+        SvgStyle solid = style;
+        solid.stroke = SvgPaint::ofColor(Qt::black);
+        auto shapeOfLine = std::make_shared<LineData>();
+        std::shared_ptr<const ShapeLook> lineLook;
+        lineOf(solid, ctm, opacity, *shapeOfLine, lineLook);
+        ShapeLook painted = look ? *look : ShapeLook();
+        painted.dashOffset = lineLook ? lineLook->dashOffset : 0.0;
+        painted.strokeShape = std::move(shapeOfLine);
+        painted.strokePaint = std::move(paint);
+        painted.strokeBox = unitSquareOnto(box) * ctm;
+        look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
     void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
