@@ -7,6 +7,7 @@
 #include "host/model/FillData.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <QPainterPath>
@@ -168,7 +169,9 @@ private:
     // The path the last bracket made, with the fill rule in force, ending an open bracket
     // first; given once (the path is used up), nothing when no path is done.
     std::optional<QPainterPath> takePath();
-    FillData fillFromBrush() const;
+    FillData fillFromBrush();
+    // A hatch drawn with a transparent background: its lines on a clear tile, one per kind.
+    std::shared_ptr<const FillImage> clearHatch(int hatch, uint32_t color);
     LineData lineFromPen();
     [[noreturn]] void bad(const QString& what) const;
 
@@ -186,6 +189,7 @@ private:
     bool m_pathDone = false;
     QPainterPath m_path;  // document points
     size_t m_shapes = 0;
+    std::map<std::pair<int, uint32_t>, std::shared_ptr<const FillImage>> m_clearHatches;
 };
 
 }  // namespace host::metafile

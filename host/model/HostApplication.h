@@ -22,7 +22,7 @@ struct HostOptions {
     // The per-user normal-template file; empty: nothing is saved or restored.
     QString NormalTemplatePath;
     // Draws shapes at their place into a picture: the renderer, which the layer above the
-    // model gives (host::render::WithRenderer, host::WithDrawingParts). Without it no picture of the selection is made.
+    // model gives (host::WithDrawingParts). Without it no picture of the selection is made.
     std::function<QImage(const std::vector<const ShapeNode*>& shapes)> ShapePicture;
     // Turns a paint's description (a user texture named by a paint key) back into a texture:
     // the SVG paint reader, which the layer above gives (host::WithDrawingParts). Without it

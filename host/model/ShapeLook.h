@@ -3,7 +3,10 @@
 // and sets: the stroke's own opacity and dash offset, the layers and clips it is drawn in,
 // and a text's runs with their fonts and placement. Objects made in the program have none and are drawn from their fill
 // and line alone.
+#include "host/model/FillData.h"
+
 #include <memory>
+#include <optional>
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
@@ -34,6 +37,16 @@ struct ShapeLook {
     double inLayers = 1.0;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
+    // The unit square onto the object's box as the page shows it, turned or mirrored, where
+    // a paint server fill is laid out (none: the bounds).
+    std::optional<QTransform> paintBox;
+    // A stroke a paint server paints (a gradient or pattern): the area of strokeShape's line
+    // around the outline, filled with strokePaint laid out on strokeBox (the unit square onto
+    // the object's box, given some extent where it has none). The line format itself keeps
+    // the stroke's fallback colour, or no line.
+    std::shared_ptr<const LineData> strokeShape;
+    std::shared_ptr<const FillData> strokePaint;
+    QTransform strokeBox;
     // Text: its runs in the text's user units, placed on the document by textTransform.
     std::vector<TextRun> runs;
     QTransform textTransform;
@@ -41,7 +54,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint
+            && runs.empty() && o.runs.empty();
     }
 };
 

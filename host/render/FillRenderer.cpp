@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 namespace host::render {
@@ -162,13 +164,15 @@ QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds, T
 
 // A paint server's fill: one gradient over the box (spread, focus and transform as the
 // paint says), or its tile repeated as the pattern lays it out in the box.
-QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
+QBrush paintBrush(const PaintFill& paint, const QTransform& box)
 {
-    const QTransform box(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
     switch (paint.kind) {
     case PaintFill::Kind::Linear: {
         QLinearGradient g(paint.from, paint.to);
         g.setStops(paint.stops);
+        // Colour and opacity each run from stop to stop on their own, as SVG says (not as
+        // premultiplied colours, which would lose the colour of a stop fading out).
+        g.setInterpolationMode(QGradient::ComponentInterpolation);
         g.setSpread(paint.spread);
         QBrush brush(g);
         brush.setTransform(box);
@@ -177,6 +181,7 @@ QBrush paintBrush(const PaintFill& paint, const QRectF& bounds)
     case PaintFill::Kind::Radial: {
         QRadialGradient g(QPointF(0, 0), 1.0, paint.focus);
         g.setStops(paint.stops);
+        g.setInterpolationMode(QGradient::ComponentInterpolation);
         g.setSpread(paint.spread);
         QBrush brush(g);
         brush.setTransform(paint.circle * box);
@@ -231,6 +236,127 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
     return pattern;
 }
 
+// A line this wide in device pixels or less is all edge: every pixel of it is partly
+// covered, and how overlapping parts of it add up shows.
+constexpr double kThinLinePixels = 2.0;
+// Outlines of more elements than this are filled as they are: taking their overlaps apart
+// grows with the square of their crossings.
+constexpr int kMaxOutlineElementsToMerge = 20000;
+
+bool thinOnDevice(const QPen& pen, const QTransform& deviceFromUser)
+{
+    if (!(pen.widthF() > 0.0) || pen.isCosmetic())
+        return false;
+    const double sx = std::hypot(deviceFromUser.m11(), deviceFromUser.m12());
+    const double sy = std::hypot(deviceFromUser.m21(), deviceFromUser.m22());
+    return pen.widthF() * std::max(sx, sy) <= kThinLinePixels;
+}
+
+// A thin line as the area it covers on the device. The raster engine draws pens up to a
+// device pixel wide as one-pixel lines blended segment over segment, and where parts of an
+// area overlap inside a pixel it adds their coverage up; with the overlaps (joins, a path
+// crossing or retracing itself) merged into one area, each pixel is covered by its true
+// share, as other renderers draw it. Merging flattens curves by their size, so it is done
+// in device pixels.
+QPainterPath flattened(const QPainterPath& path)
+{
+    QPainterPath flat;
+    flat.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            flat.moveTo(e);
+        } else if (e.isLineTo()) {
+            flat.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF p0 = flat.currentPosition(), p1 = e, p2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
+            const double reach = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+            const int steps = std::clamp(int(std::ceil(std::sqrt(reach * 4.0))), 1, 256);
+            for (int k = 1; k <= steps; ++k) {
+                const double t = double(k) / steps, u = 1.0 - t;
+                flat.lineTo(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
+            }
+            i += 2;
+        }
+    }
+    return flat;
+}
+
+// The rectangle an outline of one closed subpath of four upright sides goes round.
+std::optional<QRectF> uprightRectangle(const QPainterPath& outline)
+{
+    if (outline.elementCount() != 5 || !outline.elementAt(0).isMoveTo())
+        return std::nullopt;
+    for (int i = 1; i < 5; ++i) {
+        const QPainterPath::Element a = outline.elementAt(i - 1), b = outline.elementAt(i);
+        if (!b.isLineTo() || (a.x != b.x && a.y != b.y))
+            return std::nullopt;
+    }
+    if (QPointF(outline.elementAt(0)) != QPointF(outline.elementAt(4)))
+        return std::nullopt;
+    return QRectF(QPointF(outline.elementAt(0)), QPointF(outline.elementAt(2))).normalized();
+}
+
+// The line round an upright rectangle, solid: the band between two rectangles (its outer
+// corners as the join makes them), far quicker to fill than a stroke is to make.
+std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rect)
+{
+    if (pen.style() != Qt::SolidLine)
+        return std::nullopt;
+    const double half = pen.widthF() / 2;
+    const QRectF outer = rect.adjusted(-half, -half, half, half), inner = rect.adjusted(half, half, -half, -half);
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    switch (pen.joinStyle()) {
+    case Qt::RoundJoin: area.addRoundedRect(outer, half, half); break;
+    case Qt::BevelJoin:
+        area.addPolygon(QPolygonF({outer.topLeft() + QPointF(half, 0), outer.topRight() - QPointF(half, 0),
+                                   outer.topRight() + QPointF(0, half), outer.bottomRight() - QPointF(0, half),
+                                   outer.bottomRight() - QPointF(half, 0), outer.bottomLeft() + QPointF(half, 0),
+                                   outer.bottomLeft() - QPointF(0, half), outer.topLeft() + QPointF(0, half),
+                                   outer.topLeft() + QPointF(half, 0)}));
+        break;
+    default: area.addRect(outer); break;
+    }
+    if (inner.width() > 0 && inner.height() > 0)
+        area.addRect(inner);
+    return area;
+}
+
+bool hasCurves(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
+}
+
+// Whether the raster engine would draw the line visibly off: a thin line (its segments
+// blended one over another) or, zoomed in, a line along curves, which the engine follows only
+// to a quarter of the drawing's own unit. Such a line is drawn as its area on the device.
+bool strokedOnDevice(const QPen& pen, const QPainterPath& outline, const QTransform& deviceFromUser)
+{
+    if (thinOnDevice(pen, deviceFromUser))
+        return true;
+    const double scale = std::max(std::hypot(deviceFromUser.m11(), deviceFromUser.m12()),
+                                  std::hypot(deviceFromUser.m21(), deviceFromUser.m22()));
+    return !pen.isCosmetic() && pen.widthF() > 0 && scale > 1 && hasCurves(outline);
+}
+
+QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
+{
+    const bool thin = thinOnDevice(pen, deviceFromUser);
+    const double scale = std::sqrt(std::abs(deviceFromUser.determinant()));
+    pen.setWidthF(pen.widthF() * scale);
+    if (deviceFromUser.m12() == 0 && deviceFromUser.m21() == 0)
+        if (const std::optional<QRectF> rect = uprightRectangle(outline))
+            if (std::optional<QPainterPath> area = rectangleLineArea(pen, deviceFromUser.mapRect(*rect)))
+                return *area;
+    const QPainterPath onDevice = deviceFromUser.map(outline);
+    QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(onDevice));
+    return thin && area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
+}
+
 }  // namespace
 
 QVector<qreal> dashPattern(int dashStyle)
@@ -283,7 +409,8 @@ QGradientStops gradientStops(const FillData& f)
     return stops;
 }
 
-void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles)
+void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& f, TileScale tiles,
+               const QTransform* paintBox)
 {
     if (f.visible == tri::False || area.isEmpty())
         return;
@@ -300,11 +427,13 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
         if (f.textureType == fill::PresetTexture)
             brush = tiledBrush(painter, presetTextureTile(f.presetTexture), bounds, tiles);
         else if (f.image && f.image->paint) {
-            if (!(bounds.width() > 0 && bounds.height() > 0)) {
+            const QTransform box =
+                paintBox ? *paintBox : QTransform(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y());
+            if (!box.isInvertible()) {
                 painter.restore();
                 return;
             }
-            brush = paintBrush(*f.image->paint, bounds);
+            brush = paintBrush(*f.image->paint, box);
         } else if (f.image && !f.image->image.isNull())
             brush = tiledBrush(painter, f.image->image, bounds, tiles);
         else
@@ -342,15 +471,39 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
             pen.setDashOffset(look->dashOffset / line.weight);
     }
     painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(pen);
-    painter.drawPath(outline);
+    if (strokedOnDevice(pen, outline, painter.worldTransform())) {
+        const QTransform device = painter.worldTransform();
+        QBrush brush = pen.brush();
+        brush.setTransform(brush.transform() * device);
+        painter.resetTransform();
+        painter.fillPath(lineAreaOnDevice(pen, outline, device), brush);
+    } else {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen);
+        painter.drawPath(outline);
+    }
     painter.restore();
 }
 
 namespace {
 
 void paintContent(QPainter& painter, const ShapeNode& shape);
+
+// A stroke painted by a fill (a paint server's gradient or pattern): the area the line covers
+// around the outline, filled as a shape's fill is, laid out in the look's box.
+void paintStrokeArea(QPainter& painter, const QPainterPath& outline, const ShapeLook& look)
+{
+    QPen pen = linePen(*look.strokeShape, painter.worldTransform());
+    if (look.dashOffset != 0.0 && !look.strokeShape->dashes.empty() && look.strokeShape->weight > 0.0f)
+        pen.setDashOffset(look.dashOffset / look.strokeShape->weight);
+    const QTransform device = painter.worldTransform();
+    if (!device.isInvertible())
+        return;
+    // Made on the device, where its curves are flattened finely enough for its size there.
+    const QPainterPath area = device.inverted().map(lineAreaOnDevice(pen, outline, device));
+    paintFill(painter, area, look.strokeBox.mapRect(QRectF(0, 0, 1, 1)), *look.strokePaint, TileScale::Drawing,
+              &look.strokeBox);
+}
 
 // Draws the object into a layer of the painter's device and composites it with the layer's
 // opacity, so that its overlapping parts do not show through one another.
@@ -403,13 +556,14 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
     }
     const QPainterPath outline = shape.outline();
+    const QTransform* paintBox = shape.look && shape.look->paintBox ? &*shape.look->paintBox : nullptr;
     if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
         // Inside layers that apply their opacity, the fill is as opaque as without them.
         FillData fill = shape.fill;
         fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
-        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing);
+        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing, paintBox);
     } else if (shape.geometry != Geometry::Line)
-        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing);
+        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing, paintBox);
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
     if (shape.look && !shape.look->runs.empty()) {
@@ -433,7 +587,10 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look && shape.look->strokePaint)
+        paintStrokeArea(painter, outline, *shape.look);
+    else
+        paintLine(painter, outline, shape.line, shape.look.get());
     if (shape.look && shape.look->clip)
         painter.restore();
 }

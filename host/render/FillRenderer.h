@@ -25,9 +25,11 @@ namespace render {
 enum class TileScale { Device, Drawing };
 constexpr double kPointsPerTilePixel = 0.75;  // 96 pixels to the inch
 
-// Fills the area (bounds: the shape's box, which gradients and textures are laid out in).
+// Fills the area (bounds: the shape's box, which gradients and textures are laid out in;
+// paintBox, when given, maps the unit square onto the box a paint server is laid out in, for
+// an object turned or mirrored on the page).
 void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds, const FillData& fill,
-               TileScale tiles = TileScale::Device);
+               TileScale tiles = TileScale::Device, const QTransform* paintBox = nullptr);
 // Strokes the outline with the line format (nothing when the line is not visible), with the
 // opacity and dash offset look gives when the object has one.
 void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& line, const ShapeLook* look = nullptr);

@@ -3,6 +3,7 @@
 #include "host/model/DocumentModel.h"
 #include "host/render/FillRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QPainter>
 
@@ -40,7 +41,9 @@ QImage renderPage(const DocumentModel& document, QSize size)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(QRect(QPoint(0, 0), size));
-    painter.scale(size.width() / page.width(), size.height() / page.height());
+    // One scale for both directions, as the picture's size is the page's rounded to pixels.
+    const double scale = std::min(size.width() / page.width(), size.height() / page.height());
+    painter.scale(scale, scale);
     painter.translate(-page.topLeft());
     for (const auto& s : document.shapes())
         paintShape(painter, *s);

@@ -1,5 +1,5 @@
 #pragma once
-// A document drawn on its page: the whole page scaled to an image of a given size, on white,
+// A document drawn on its page: the whole page scaled into an image of a given size, on white,
 // as other viewers show a drawing file. Checks against other renderers and previews use it.
 #include <QImage>
 #include <QSize>
@@ -10,7 +10,8 @@ class DocumentModel;
 
 namespace render {
 
-// The document's page (its objects' bounds when it declares none) stretched over size.
+// The document's page (its objects' bounds when it declares none) scaled to fit size, its
+// proportions kept, from the top left corner.
 QImage renderPage(const DocumentModel& document, QSize size);
 // The pixel size of the page at scale pixels a point.
 QSize pageSize(const DocumentModel& document, double scale = 96.0 / 72.0);

@@ -1,0 +1,93 @@
+// Small drawings, each showing one thing a renderer must get right, look in our renderer as
+// in rsvg-convert: the share of inked pixels on which both agree.
+#include "SvgTestFiles.h"
+
+#include "host/render/PageImage.h"
+#include "tools/InkAgreement.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    const char* body;  // the elements inside <svg width="100" height="100">
+    double minAgreement;
+};
+
+const LookCase kLooks[] = {
+    // Lines thinner than a pixel cover each pixel by their share, and a path crossing itself
+    // many times is one stroke, not a pile of blended segments.
+    {"hairlines",
+     "<path fill='none' stroke='black' stroke-width='0.1' d='M50 10 L89 40 L74 86 L26 86 L11 40 Z "
+     "M50 12 L87 41 L73 84 L27 84 L13 41 Z M50 14 L85 42 L72 82 L28 82 L15 42 Z'/>"
+     "<circle cx='50' cy='50' r='30' fill='none' stroke='#204080' stroke-width='0.3'/>",
+     0.97},
+    // Thin lines round upright rectangles, with each join.
+    {"hairline rectangles",
+     "<g fill='none' stroke='black' stroke-width='0.6'><rect x='10' y='10' width='30' height='20'/>"
+     "<rect x='50' y='10' width='30' height='20' stroke-linejoin='round'/>"
+     "<rect x='10' y='50' width='30.3' height='20.2' stroke-linejoin='bevel'/>"
+     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g>",
+     0.97},
+    // Where a thin line retraces itself or crosses itself, a pixel is covered once.
+    {"overlapping hairlines",
+     "<path fill='none' stroke='black' stroke-width='0.1' d='M10 50 L90 50 M10 50 L90 50 M10 20 L90 80 L10 80 L90 "
+     "20'/><path fill='none' stroke='black' stroke-width='0.5' d='M10 30 C 30 -10 70 70 90 30'/>",
+     0.95},
+    // A gradient fading out keeps the colour of the stop it fades to.
+    {"gradient fading out",
+     "<linearGradient id='g'><stop offset='0' stop-color='white'/><stop offset='1' stop-color='#d96767' "
+     "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='#202020'/>"
+     "<rect x='10' y='10' width='80' height='80' fill='url(#g)'/>",
+     0.99},
+    // A gradient stroke is drawn with its gradient, a dashed one with its dashes.
+    {"gradient strokes",
+     "<linearGradient id='g' gradientUnits='userSpaceOnUse' x1='10' x2='90'><stop offset='0' stop-color='red'/>"
+     "<stop offset='1' stop-color='blue'/></linearGradient>"
+     "<circle cx='50' cy='40' r='25' fill='none' stroke='url(#g)' stroke-width='8'/>"
+     "<path d='M10 85 H90' stroke='url(#g)' stroke-width='5' stroke-dasharray='10 5'/>",
+     0.97},
+    // An object's opacity applies to its fill and stroke as one: the fill does not show
+    // through the stroke.
+    {"object opacity",
+     "<rect x='10' y='10' width='80' height='50' fill='#3060c0' stroke='#c03030' stroke-width='12' opacity='0.5'/>"
+     "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
+     "opacity='0.5'/></g>",
+     0.99},
+    // Gradients turn and mirror with their objects.
+    {"turned and mirrored gradients",
+     "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='white'/>"
+     "</linearGradient><rect transform='matrix(-1 0 0 1 100 0)' x='5' y='5' width='40' height='40' fill='url(#g)' "
+     "stroke='url(#g)' stroke-width='4'/><rect transform='rotate(90 70 70)' x='50' y='55' width='40' "
+     "height='30' fill='url(#g)'/>",
+     0.97},
+};
+
+}  // namespace
+
+TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin); ./test installs it.";
+    QTemporaryDir dir;
+    auto app = host::HostApplication::create();
+    for (const LookCase& c : kLooks) {
+        SCOPED_TRACE(c.name);
+        const QString svg =
+            writeFile(dir, QLatin1String(c.name) + QStringLiteral(".svg"),
+                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                                 "width='100' height='100'>")
+                          + c.body + "</svg>\n");
+        const QString png = svg + QStringLiteral(".png");
+        ASSERT_EQ(
+            QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-o"), png, svg}), 0);
+        const QImage theirs(png);
+        auto d = host::openSvg(svg, *app);
+        const QImage ours = host::render::renderPage(*d->document(), theirs.size());
+        EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
+        app->closeDocument(*d->document());
+    }
+}
