@@ -61,6 +61,22 @@ double angleOf(const QRectF& box, QPointF p)
     return std::atan2(-(p.y() - c.y()) / h, (p.x() - c.x()) / w) * 180.0 / std::numbers::pi;
 }
 
+// Where an arc of the box from start to end begins, and how far it turns counter-clockwise
+// (a whole turn when the two meet), in degrees as QPainterPath::arcTo takes them.
+struct ArcAngles {
+    double start;
+    double sweep;
+};
+
+ArcAngles arcAngles(const QRectF& box, QPointF start, QPointF end)
+{
+    const double a0 = angleOf(box, start);
+    double sweep = angleOf(box, end) - a0;
+    while (sweep <= 0)
+        sweep += 360;
+    return {a0, sweep};
+}
+
 bool finite(const QTransform& t)
 {
     for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
@@ -508,18 +524,15 @@ void MetafileCanvas::roundRect(const QRectF& box, QSizeF corner)
 void MetafileCanvas::arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end)
 {
     const QRectF b = box.normalized();
-    const double a0 = angleOf(b, start);
-    double sweep = angleOf(b, end) - a0;
-    while (sweep <= 0)
-        sweep += 360;
+    const ArcAngles angles = arcAngles(b, start, end);
     QPainterPath p;
     if (kind == ArcKind::Pie) {
         p.moveTo(b.center());
-        p.arcTo(b, a0, sweep);
+        p.arcTo(b, angles.start, angles.sweep);
         p.closeSubpath();
     } else {
-        p.arcMoveTo(b, a0);
-        p.arcTo(b, a0, sweep);
+        p.arcMoveTo(b, angles.start);
+        p.arcTo(b, angles.start, angles.sweep);
         if (kind == ArcKind::Chord)
             p.closeSubpath();
     }
@@ -576,13 +589,10 @@ void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
 void MetafileCanvas::arcTo(const QRectF& box, QPointF start, QPointF end)
 {
     const QRectF b = box.normalized();
-    const double a0 = angleOf(b, start);
-    double sweep = angleOf(b, end) - a0;
-    while (sweep <= 0)
-        sweep += 360;
+    const ArcAngles angles = arcAngles(b, start, end);
     QPainterPath p;
     p.moveTo(m_dc.position);
-    p.arcTo(b, a0, sweep);
+    p.arcTo(b, angles.start, angles.sweep);
     m_dc.position = p.currentPosition();
     if (m_inPath) {
         const QPainterPath mapped = toPoints().map(p);
