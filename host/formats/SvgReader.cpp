@@ -4,6 +4,7 @@
 #include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
+#include "host/formats/SvgFilters.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -275,8 +276,39 @@ private:
     }
 
     // An element below a group (or the top level); instanceOf is the <use> showing it.
-    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
+    void walk(pugi::xml_node el, const SvgStyle& parentStyle, const QTransform& ctm, std::vector<Staged>& group,
               double opacity, pugi::xml_node* useElement)
+    {
+        const size_t before = group.size();
+        walkElement(el, parentStyle, ctm, group, opacity, useElement);
+        if (group.size() == before + 1 && mayHaveFilter(el))
+            filterLook(el, ctm, *group.back());
+    }
+
+    static bool mayHaveFilter(pugi::xml_node el)
+    {
+        return el.attribute("filter") || std::strstr(el.attribute("style").value(), "filter");
+    }
+
+    // The object an element with a filter made is drawn through it (an object inside drawn
+    // through a filter of its own keeps that one).
+    void filterLook(pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    {
+        const QString id = filterReference(el);
+        if (id.isEmpty() || (node.look && node.look->filter))
+            return;
+        if (const char* t = el.attribute("transform").value(); *t)
+            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+        std::shared_ptr<const FilterEffect> filter = readFilter(m_ids, id, node.bounds, ctm);
+        if (!filter)
+            return;
+        ShapeLook filtered = node.look ? *node.look : ShapeLook();
+        filtered.filter = std::move(filter);
+        node.look = std::make_shared<const ShapeLook>(std::move(filtered));
+    }
+
+    void walkElement(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
+                     double opacity, pugi::xml_node* useElement)
     {
         if (isForeign(el))
             return;

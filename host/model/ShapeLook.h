@@ -4,6 +4,7 @@
 // and a text's runs with their fonts and placement. Objects made in the program have none and are drawn from their fill
 // and line alone.
 #include "host/model/FillData.h"
+#include "host/model/FilterEffect.h"
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ struct ShapeLook {
     // The product of the layer opacities of the object and its groups: its fill's
     // transparency includes it, and the layers apply it.
     double inLayers = 1.0;
+    // The filter the object (a group: all of it) is drawn through; none: null.
+    std::shared_ptr<const FilterEffect> filter;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
     // The unit square onto the object's box as the page shows it, turned or mirrored, where
@@ -54,8 +57,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint
-            && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && !filter && !o.filter && !paintBox && !o.paintBox
+            && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "host/model/ShapeNode.h"
 #include "host/render/FillDesigns.h"
+#include "host/render/FilterRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,8 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
 // A line this wide in device pixels or less is all edge: every pixel of it is partly
 // covered, and how overlapping parts of it add up shows.
 constexpr double kThinLinePixels = 2.0;
+// Filters work on pictures of at most this many pixels.
+constexpr qint64 kMaxFilterPixels = 4096ll * 4096;
 // Outlines of more elements than this are filled as they are: taking their overlaps apart
 // grows with the square of their crossings.
 constexpr int kMaxOutlineElementsToMerge = 20000;
@@ -306,7 +309,7 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
     const double half = pen.widthF() / 2;
     const QRectF outer = rect.adjusted(-half, -half, half, half), inner = rect.adjusted(half, half, -half, -half);
     QPainterPath area;
-    area.setFillRule(Qt::OddEvenFill);
+    area.setFillRule(Qt::WindingFill);
     switch (pen.joinStyle()) {
     case Qt::RoundJoin: area.addRoundedRect(outer, half, half); break;
     case Qt::BevelJoin:
@@ -318,8 +321,11 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
         break;
     default: area.addRect(outer); break;
     }
+    // The hole goes round the other way: where its edges share a pixel with the outer ones,
+    // their coverage then cancels out instead of adding up.
     if (inner.width() > 0 && inner.height() > 0)
-        area.addRect(inner);
+        area.addPolygon(
+            QPolygonF({inner.topLeft(), inner.bottomLeft(), inner.bottomRight(), inner.topRight(), inner.topLeft()}));
     return area;
 }
 
@@ -512,11 +518,51 @@ void paintLayer(QPainter& painter, const ShapeNode& shape)
     painter.restore();
 }
 
+// Draws the object into a layer over the filter's region, puts the layer through the filter
+// and composites the result, with the object's opacity, inside the region.
+void paintFiltered(QPainter& painter, const ShapeNode& shape, const FilterEffect& filter)
+{
+    QPaintDevice* device = painter.device();
+    const QTransform toDevice = painter.transform();
+    const double sx = std::hypot(toDevice.m11(), toDevice.m12()), sy = std::hypot(toDevice.m21(), toDevice.m22());
+    double reach = 0;  // how far a blur reaches in, from beyond what is shown
+    for (const FilterPrimitive& f : filter.primitives)
+        reach =
+            std::max(reach, 3.0 * std::max(f.deviationX * sx, f.deviationY * sy) + std::hypot(f.dx * sx, f.dy * sy));
+    const int margin = int(std::ceil(std::min(reach, 1024.0)));
+    const QRect region = toDevice.mapRect(filter.region).toAlignedRect();
+    const QRect area =
+        region.intersected(QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin));
+    if (area.isEmpty())
+        return;
+    if (qint64(area.width()) * area.height() > kMaxFilterPixels) {
+        paintContent(painter, shape);  // too large a picture to filter: drawn as it is
+        return;
+    }
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        paintContent(inner, shape);
+    }
+    const QImage result = applyFilter(filter, layer, sx, sy);
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(region, Qt::IntersectClip);
+    painter.setOpacity(painter.opacity() * shape.look->layerOpacity);
+    painter.drawImage(area.topLeft(), result);
+    painter.restore();
+}
+
 }  // namespace
 
 void paintShape(QPainter& painter, const ShapeNode& shape)
 {
-    if (shape.look && shape.look->layerOpacity < 1.0)
+    if (shape.look && shape.look->filter)
+        paintFiltered(painter, shape, *shape.look->filter);
+    else if (shape.look && shape.look->layerOpacity < 1.0)
         paintLayer(painter, shape);
     else
         paintContent(painter, shape);

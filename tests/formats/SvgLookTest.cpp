@@ -29,7 +29,8 @@ const LookCase kLooks[] = {
      "<g fill='none' stroke='black' stroke-width='0.6'><rect x='10' y='10' width='30' height='20'/>"
      "<rect x='50' y='10' width='30' height='20' stroke-linejoin='round'/>"
      "<rect x='10' y='50' width='30.3' height='20.2' stroke-linejoin='bevel'/>"
-     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g>",
+     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g><rect x='60' y='60' width='30' height='30' fill='none' "
+     "stroke='black' stroke-width='0.2'/>",
      0.97},
     // Where a thin line retraces itself or crosses itself, a pixel is covered once.
     {"overlapping hairlines",
@@ -56,6 +57,18 @@ const LookCase kLooks[] = {
      "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
      "opacity='0.5'/></g>",
      0.99},
+    // Filters: a blurred, offset, tinted drop shadow merged under its object, and a glow
+    // blended over a desaturated group, in linear light.
+    {"filters",
+     "<filter id='shadow' x='-20%' y='-20%' width='160%' height='160%'><feGaussianBlur in='SourceAlpha' "
+     "stdDeviation='3'/><feOffset dx='4' dy='4' result='b'/><feFlood flood-color='#004080' flood-opacity='0.7'/>"
+     "<feComposite in2='b' operator='in'/><feMerge><feMergeNode/><feMergeNode in='SourceGraphic'/></feMerge>"
+     "</filter><filter id='glow'><feColorMatrix type='saturate' values='0.2'/><feGaussianBlur stdDeviation='2' "
+     "result='g'/><feBlend in='SourceGraphic' in2='g' mode='screen'/></filter>"
+     "<rect x='10' y='10' width='40' height='30' fill='orange' filter='url(#shadow)'/>"
+     "<g style='filter:url(#glow)'><circle cx='70' cy='70' r='15' fill='#c03030'/>"
+     "<rect x='20' y='60' width='25' height='25' fill='green'/></g>",
+     0.98},
     // Gradients turn and mirror with their objects.
     {"turned and mirrored gradients",
      "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='white'/>"
