@@ -601,9 +601,11 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
             painter.save();
             painter.translate(run.origin);
             painter.scale(run.scale, run.scale);
-            painter.setFont(run.font);
-            painter.setPen(run.color);
-            painter.drawText(QPointF(0, 0), run.text);
+            // The glyphs' outlines filled, as other renderers draw text: not hinted to the
+            // pixel grid, so that the letters keep their shapes and places at every size.
+            QPainterPath glyphs;
+            glyphs.addText(QPointF(0, 0), run.font, run.text);
+            painter.fillPath(glyphs, run.color);
             painter.restore();
         }
         painter.restore();

@@ -57,6 +57,12 @@ const LookCase kLooks[] = {
      "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
      "opacity='0.5'/></g>",
      0.99},
+    // Text drawn as its glyphs' outlines, not hinted to the pixel grid.
+    {"text",
+     "<text x='5' y='30' font-family='DejaVu Sans' font-size='13'>Žluťoučký kůň</text>"
+     "<text x='50' y='60' font-family='DejaVu Serif' font-size='9' font-weight='bold' text-anchor='middle' "
+     "transform='rotate(-10 50 60)'>úpěl ďábelské ódy</text>",
+     0.97},
     // Filters: a blurred, offset, tinted drop shadow merged under its object, and a glow
     // blended over a desaturated group, in linear light.
     {"filters",
