@@ -5,6 +5,7 @@
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgFilters.h"
+#include "host/formats/SvgMarkers.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -609,9 +610,68 @@ private:
         }
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
-        m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
-        m_anyInstance = m_anyInstance || useElement;
+        if (!m_inMarker) {
+            m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
+            m_anyInstance = m_anyInstance || useElement;
+            if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
+                || kind == ShapeKind::Polygon)
+                markersOf(el, style, local, ctm, *node);
+        }
         group.push_back(std::move(node));
+    }
+
+    // The markers an element's path shows on its vertices, drawn after its line.
+    void markersOf(pugi::xml_node el, const SvgStyle& style, const QPainterPath& path, const QTransform& ctm,
+                   ShapeNode& node)
+    {
+        const QString start = markerReference(el, "marker-start"), mid = markerReference(el, "marker-mid"),
+                      end = markerReference(el, "marker-end"), all = markerReference(el, "marker");
+        if (start.isEmpty() && mid.isEmpty() && end.isEmpty() && all.isEmpty())
+            return;
+        const std::vector<MarkerVertex> vertices = markerVertices(path);
+        if (vertices.empty())
+            return;
+        std::vector<Staged> drawn;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const QString& id = i == 0     ? (start.isEmpty() ? all : start)
+                : i + 1 == vertices.size() ? (end.isEmpty() ? all : end)
+                                           : (mid.isEmpty() ? all : mid);
+            const pugi::xml_node marker = id.isEmpty() ? pugi::xml_node() : m_ids.find(id);
+            if (!marker || std::strcmp(localName(marker), "marker"))
+                continue;
+            const MarkerVertex& v = vertices[i];
+            const double w = lengthOr(marker.attribute("markerWidth").value(), 3),
+                         h = lengthOr(marker.attribute("markerHeight").value(), 3);
+            if (w <= 0 || h <= 0)
+                continue;
+            const QTransform box = viewBoxTransform(marker, w, h);
+            const QPointF ref = box.map(
+                QPointF(lengthOr(marker.attribute("refX").value(), 0), lengthOr(marker.attribute("refY").value(), 0)));
+            const std::string_view orient = marker.attribute("orient").value();
+            double angle = 0;
+            if (orient == "auto" || orient == "auto-start-reverse")
+                angle = v.angle + (orient == "auto-start-reverse" && i == 0 ? 180.0 : 0.0);
+            else
+                angle = marker.attribute("orient").as_double();
+            const double scale =
+                std::strcmp(marker.attribute("markerUnits").value(), "userSpaceOnUse") ? style.strokeWidth : 1.0;
+            QTransform at = box * QTransform::fromTranslate(-ref.x(), -ref.y()) * QTransform::fromScale(scale, scale);
+            at = at * QTransform().rotate(angle) * QTransform::fromTranslate(v.at.x(), v.at.y()) * ctm;
+            std::vector<const Declaration*> scratch;
+            const SvgStyle markerStyle = computeStyle(SvgStyle(), marker, m_sheet, scratch);
+            const bool outer = m_inMarker;
+            m_inMarker = true;
+            for (pugi::xml_node c = marker.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    walk(c, markerStyle, at, drawn, markerStyle.opacity, nullptr);
+            m_inMarker = outer;
+        }
+        if (drawn.empty())
+            return;
+        ShapeLook marked = node.look ? *node.look : ShapeLook();
+        for (Staged& s : drawn)
+            marked.markers.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
+        node.look = std::make_shared<const ShapeLook>(std::move(marked));
     }
 
     void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
@@ -953,6 +1013,7 @@ private:
     double m_textOpacity = 1.0;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
     double m_layers = 1.0;  // the opacities of its groups drawn as layers
+    bool m_inMarker = false;  // reading a marker's content: drawn only, no objects of the file
 };
 
 }  // namespace

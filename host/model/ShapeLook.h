@@ -18,6 +18,8 @@
 
 namespace host {
 
+struct ShapeNode;
+
 // One piece of a text drawn at its own place (a <tspan> or the text between them).
 struct TextRun {
     QString text;
@@ -36,6 +38,9 @@ struct ShapeLook {
     // The product of the layer opacities of the object and its groups: its fill's
     // transparency includes it, and the layers apply it.
     double inLayers = 1.0;
+    // The markers drawn on a path's vertices after its line, in document points: drawn
+    // only, they are no objects of the document.
+    std::vector<std::shared_ptr<const ShapeNode>> markers;
     // The filter the object (a group: all of it) is drawn through; none: null.
     std::shared_ptr<const FilterEffect> filter;
     // The clip paths of the object and its groups together, in document points; none: null.
@@ -57,8 +62,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && !filter && !o.filter && !paintBox && !o.paintBox
-            && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && markers.empty() && o.markers.empty() && !filter && !o.filter
+            && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

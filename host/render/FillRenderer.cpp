@@ -255,12 +255,8 @@ bool thinOnDevice(const QPen& pen, const QTransform& deviceFromUser)
     return pen.widthF() * std::max(sx, sy) <= kThinLinePixels;
 }
 
-// A thin line as the area it covers on the device. The raster engine draws pens up to a
-// device pixel wide as one-pixel lines blended segment over segment, and where parts of an
-// area overlap inside a pixel it adds their coverage up; with the overlaps (joins, a path
-// crossing or retracing itself) merged into one area, each pixel is covered by its true
-// share, as other renderers draw it. Merging flattens curves by their size, so it is done
-// in device pixels.
+// The path with its curves as runs of straight segments short enough, for a path in device
+// pixels, to stay well within a pixel of the curve.
 QPainterPath flattened(const QPainterPath& path)
 {
     QPainterPath flat;
@@ -329,6 +325,12 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
     return area;
 }
 
+// A line as the area it covers on the device. The raster engine draws pens up to a device
+// pixel wide as one-pixel lines blended segment over segment, and where parts of an area
+// overlap inside a pixel it adds their coverage up; a thin line's overlaps (joins, a path
+// crossing or retracing itself) are merged into one area, so that each pixel is covered by
+// its true share, as other renderers draw it. Made in device pixels, where curves are
+// flattened finely enough for their size.
 QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
 {
     const bool thin = thinOnDevice(pen, deviceFromUser);
@@ -457,7 +459,9 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
             pen.setDashOffset(look->dashOffset / line.weight);
     }
     painter.save();
-    if (thinOnDevice(pen, painter.worldTransform())) {
+    if (pen.widthF() > 0.0 && !pen.isCosmetic()) {
+        // The line's area made on the device, where its curves are flattened finely enough
+        // for their size there, as other renderers make it.
         const QTransform device = painter.worldTransform();
         QBrush brush = pen.brush();
         brush.setTransform(brush.transform() * device);
@@ -619,6 +623,9 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         paintStrokeArea(painter, outline, *shape.look);
     else
         paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look)
+        for (const auto& marker : shape.look->markers)
+            paintShape(painter, *marker);
     if (shape.look && shape.look->clip)
         painter.restore();
 }

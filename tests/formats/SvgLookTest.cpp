@@ -57,6 +57,16 @@ const LookCase kLooks[] = {
      "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
      "opacity='0.5'/></g>",
      0.99},
+    // Markers on a path's start, middle vertices and end, turned with the path where they
+    // ask to be, in stroke widths or user units; wide lines on curves.
+    {"markers",
+     "<marker id='arrow' viewBox='0 0 10 10' refX='5' refY='5' markerWidth='4' markerHeight='4' orient='auto'>"
+     "<path d='M0 0 L10 5 L0 10 z' fill='#c03030'/></marker><marker id='dot' markerWidth='6' markerHeight='6' "
+     "refX='3' refY='3' markerUnits='userSpaceOnUse'><circle cx='3' cy='3' r='3' fill='navy'/></marker>"
+     "<path d='M10 80 L40 30 Q60 10 90 40' fill='none' stroke='black' stroke-width='2' marker-start='url(#dot)' "
+     "marker-mid='url(#dot)' marker-end='url(#arrow)'/><polyline points='10,90 50,95 90,85' fill='none' "
+     "stroke='green' style='marker-end:url(#arrow)'/>",
+     0.96},
     // Text drawn as its glyphs' outlines, not hinted to the pixel grid.
     {"text",
      "<text x='5' y='30' font-family='DejaVu Sans' font-size='13'>Žluťoučký kůň</text>"
