@@ -1,14 +1,21 @@
-// Opening and saving a 100 000-element SVG drawing, each as a ratio to pugixml parsing and
-// saving the same file alone; memory of the opened drawing against the file's XML tree.
+// Opening and saving SVG drawings, each as a ratio to pugixml parsing and saving the same file
+// alone; memory of the opened drawing against the file's XML tree. Drawings: the generated one
+// at 10 000, 100 000 and 1 000 000 elements (time per element at each size shows how the cost
+// grows), and one made of 200 real clip-art files of the Debian package openclipart-svg put
+// side by side (skipped with a message when the package is missing).
 #include "host/formats/SvgDrawing.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
 #include <malloc.h>
+#include <map>
 #include <pugixml.hpp>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,16 +23,14 @@
 
 namespace {
 
-constexpr int kElements = 100000;
-
 // Exporter-like content: a style sheet, groups of ten with transforms, classes, style
 // attributes and presentation attributes.
-QByteArray drawing()
+QByteArray drawing(int elements)
 {
     QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                    "width=\"2000\" height=\"2000\" viewBox=\"0 0 2000 2000\">\n"
                    "<style>.a{fill:#ff0000}.b{fill:#00ff00;stroke:#000;stroke-width:0.5}</style>\n";
-    for (int i = 0; i < kElements; ++i) {
+    for (int i = 0; i < elements; ++i) {
         if (i % 10 == 0)
             s += "<g id=\"g" + QByteArray::number(i / 10) + "\" transform=\"translate(" + QByteArray::number(i % 1000)
                 + " " + QByteArray::number(i / 1000 * 2) + ")\">\n";
@@ -44,19 +49,80 @@ QByteArray drawing()
         if (i % 10 == 9)
             s += "</g>\n";
     }
+    if (elements % 10)
+        s += "</g>\n";
     s += "</svg>\n";
     return s;
 }
 
+const char* const kClipArtFolder = "/usr/share/openclipart/svg";
+constexpr int kClipArtFiles = 200;
+
+// The first 200 clip-art files (in name order) that stand alone once their prolog is gone (no
+// declared entities), each as an <svg> element of one drawing; empty when there are none.
+QByteArray clipArt()
+{
+    QStringList files;
+    QDirIterator it(QString::fromLatin1(kClipArtFolder), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    pugi::xml_document all;
+    pugi::xml_node root = all.append_child("svg");
+    root.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
+    root.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";
+    int taken = 0;
+    for (const QString& file : files) {
+        if (taken == kClipArtFiles)
+            break;
+        pugi::xml_document one;
+        if (!one.load_file(file.toLocal8Bit().constData(), pugi::parse_default | pugi::parse_doctype))
+            continue;
+        const pugi::xml_node doctype =
+            one.first_child().type() == pugi::node_doctype ? one.first_child() : pugi::xml_node();
+        if ((doctype && std::strstr(doctype.value(), "<!ENTITY")) || std::strcmp(one.document_element().name(), "svg"))
+            continue;
+        pugi::xml_node copy = root.append_copy(one.document_element());
+        copy.remove_attribute("x");
+        copy.remove_attribute("y");
+        copy.append_attribute("x") = (taken % 20) * 100;
+        copy.append_attribute("y") = (taken / 20) * 100;
+        ++taken;
+    }
+    if (taken == 0)
+        return {};
+    struct Writer : pugi::xml_writer {
+        QByteArray text;
+        void write(const void* data, size_t size) override
+        {
+            text.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } writer;
+    all.save(writer, "", pugi::format_raw);
+    return writer.text;
+}
+
+// The drawings, written once each into a folder kept for the whole run.
 struct Fixture {
     QTemporaryDir dir;
-    QString path;
-    Fixture()
+    std::map<int, QString> generated;  // by element count
+    QString clipArt;  // empty: the package is missing
+
+    QString write(const QString& name, const QByteArray& bytes)
     {
-        path = dir.filePath(QStringLiteral("big.svg"));
+        const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(drawing());
+        f.write(bytes);
+        return path;
+    }
+    const QString& drawingOf(int elements)
+    {
+        QString& path = generated[elements];
+        if (path.isEmpty())
+            path = write(QStringLiteral("generated%1.svg").arg(elements), drawing(elements));
+        return path;
     }
 };
 
@@ -84,15 +150,17 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
+// Opens and saves the drawing at path against pugixml alone; objects counts the drawing's
+// drawn objects for the figures per object.
+void OpenAndSave(benchmark::State& state, const QString& path)
 {
     Fixture& fx = fixture();
-    const std::string file = fx.path.toStdString();
+    const std::string file = path.toStdString();
     const std::string pugiOut = fx.dir.filePath(QStringLiteral("pugi.svg")).toStdString();
     const QString ourOut = fx.dir.filePath(QStringLiteral("ours.svg"));
     double pugiParse = 0, pugiSave = 0, open = 0, save = 0;
     double pugiParseCpu = 0, pugiSaveCpu = 0, openCpu = 0, saveCpu = 0;
-    size_t domBytes = 0, drawingBytes = 0;
+    size_t domBytes = 0, drawingBytes = 0, objects = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         const double c0 = cpuSeconds();
@@ -115,19 +183,20 @@ void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
         const size_t h1 = heapInUse();
         auto t3 = std::chrono::steady_clock::now();
         const double c3 = cpuSeconds();
-        auto d = host::openSvg(fx.path, *app);
+        auto d = host::openSvg(path, *app);
         auto t4 = std::chrono::steady_clock::now();
         openCpu += cpuSeconds() - c3;
         drawingBytes = heapInUse() - h1;
         // Recolour every tenth object, then save.
-        int n = 0;
-        for (const auto& g : d->document()->shapes())
-            for (const auto& s : g->children)
-                if (n++ % 10 == 0) {
-                    host::FillData f = s->fill;
-                    f.foreColor = 0x00FF00;
-                    d->document()->setFill(*s, f, host::DocumentModel::Record::No);
-                }
+        std::vector<host::ShapeNode*> leaves;
+        for (const auto& top : d->document()->shapes())
+            top->forEachLeaf([&](host::ShapeNode& s) { leaves.push_back(&s); });
+        objects = leaves.size();
+        for (size_t n = 0; n < leaves.size(); n += 10) {
+            host::FillData f = leaves[n]->fill;
+            f.foreColor = 0x00FF00;
+            d->document()->setFill(*leaves[n], f, host::DocumentModel::Record::No);
+        }
         auto t5 = std::chrono::steady_clock::now();
         const double c5 = cpuSeconds();
         host::saveSvg(*d, ourOut);
@@ -146,12 +215,39 @@ void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
     state.counters["save_ms"] = save / runs * 1000;
     state.counters["pugixml_parse_ms"] = pugiParse / runs * 1000;
     state.counters["pugixml_save_ms"] = pugiSave / runs * 1000;
-    state.counters["file_MB"] = double(QFileInfo(fx.path).size()) / (1 << 20);
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    state.counters["objects"] = double(objects);
+    state.counters["open_us_per_object"] = open / runs / double(std::max<size_t>(objects, 1)) * 1e6;
+    state.counters["save_us_per_object"] = save / runs / double(std::max<size_t>(objects, 1)) * 1e6;
     state.counters["dom_MB"] = double(domBytes) / (1 << 20);
     state.counters["drawing_MB"] = double(drawingBytes) / (1 << 20);
     state.counters["drawing_to_dom"] = double(drawingBytes) / double(domBytes);
 }
-BENCHMARK(BM_OpenAndSaveAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_OpenAndSaveAgainstPugixml(benchmark::State& state)
+{
+    OpenAndSave(state, fixture().drawingOf(int(state.range(0))));
+}
+BENCHMARK(BM_OpenAndSaveAgainstPugixml)
+    ->Arg(100000)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_ClipArtAgainstPugixml(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    if (fx.clipArt.isEmpty()) {
+        const QByteArray bytes = clipArt();
+        if (bytes.isEmpty()) {
+            state.SkipWithError("no clip art: install the Debian package openclipart-svg");
+            return;
+        }
+        fx.clipArt = fx.write(QStringLiteral("clipart.svg"), bytes);
+    }
+    OpenAndSave(state, fx.clipArt);
+}
+BENCHMARK(BM_ClipArtAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -55,9 +55,10 @@ template <class T, class Hash> class ValueTable {
 public:
     uint32_t add(const T& value)
     {
-        // Drawings repeat a few values over and over: the recently used ones first.
-        for (const Recent& r : m_recent)
-            if (r.used && m_values[r.place] == value)
+        // Drawings repeat a few values over and over: the recently used ones first, the
+        // latest first of all.
+        for (size_t k = 1; k <= kRecent; ++k)
+            if (const Recent& r = m_recent[(m_next + kRecent - k) % kRecent]; r.used && m_values[r.place] == value)
                 return r.place;
         const size_t h = Hash{}(value);
         if (m_slots.empty() || 2 * (m_values.size() + 1) > m_slots.size())

@@ -28,14 +28,133 @@ Utf16Text::Utf16Text(const char* text, size_t n)
     }
 }
 
-void NumberScanner::skipSeparators()
+namespace {
+
+bool isSpaceChar(QChar c)
+{
+    return c.isSpace();
+}
+bool isSpaceChar(char c)
+{
+    // The ASCII characters QChar::isSpace() takes.
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char16_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+char16_t codeOf(char c)
+{
+    return char16_t(uchar(c));
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool isAscii(std::string_view text)
+{
+    // Eight bytes at a time: path data runs to thousands of bytes.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    uint64_t high = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; p < end; ++p)
+        high |= uchar(*p);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+bool parseDecimal(const char* first, const char* last, double& value)
+{
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '+' || *p == '-'))
+        ++p;
+    // Up to 19 significant digits in an integer, and the power of ten that scales it.
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool any = false;
+    bool exact = true;
+    for (; p < last && isDigit(*p); ++p) {
+        any = true;
+        if (mantissa == 0 && *p == '0')
+            continue;
+        if (digits < 19) {
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++digits;
+        } else {
+            exact = false;
+            ++exponent;
+        }
+    }
+    if (p < last && *p == '.') {
+        for (++p; p < last && isDigit(*p); ++p) {
+            any = true;
+            if (mantissa == 0 && *p == '0') {
+                --exponent;
+                continue;
+            }
+            if (digits < 19) {
+                mantissa = mantissa * 10 + uint64_t(*p - '0');
+                ++digits;
+                --exponent;
+            } else
+                exact = false;
+        }
+    }
+    if (!any)
+        return false;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < last && *p == '-';
+        if (p < last && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == last || !isDigit(*p))
+            return false;
+        int e = 0;
+        for (; p < last && isDigit(*p); ++p)
+            if (e < 100000)
+                e = e * 10 + (*p - '0');
+        exponent += negativeExponent ? -e : e;
+    }
+    if (p != last)
+        return false;
+    // An integer of at most 53 bits times or over an exact power of ten: one correctly
+    // rounded operation gives the nearest double.
+    if (exact && mantissa <= (uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
+        const double v =
+            exponent < 0 ? double(mantissa) / kPowersOfTen[-exponent] : double(mantissa) * kPowersOfTen[exponent];
+        value = negative ? -v : v;
+        return true;
+    }
+    double v = 0;
+    const char* start = *first == '+' ? first + 1 : first;
+    const auto [end, ec] = std::from_chars(start, last, v);
+    if (ec != std::errc() || end != last || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+template <class Char> void BasicNumberScanner<Char>::skipSeparators()
 {
     bool comma = false;
-    while (m_pos < m_text.size()) {
-        const QChar c = m_text[m_pos];
-        if (c.isSpace())
+    while (m_pos < qsizetype(m_text.size())) {
+        const Char c = m_text[m_pos];
+        if (isSpaceChar(c))
             ++m_pos;
-        else if (c == QLatin1Char(',') && !comma) {
+        else if (codeOf(c) == u',' && !comma) {
             comma = true;
             ++m_pos;
         } else
@@ -43,43 +162,70 @@ void NumberScanner::skipSeparators()
     }
 }
 
-bool NumberScanner::atEnd()
+template <class Char> bool BasicNumberScanner<Char>::atEnd()
 {
     skipSeparators();
-    return m_pos >= m_text.size();
+    return m_pos >= qsizetype(m_text.size());
 }
 
-QChar NumberScanner::peek()
+template <class Char> Char BasicNumberScanner<Char>::peek()
 {
     skipSeparators();
-    return m_pos < m_text.size() ? m_text[m_pos] : QChar();
+    return m_pos < qsizetype(m_text.size()) ? m_text[m_pos] : Char();
 }
 
-bool NumberScanner::number(double& value)
+template <class Char> bool BasicNumberScanner<Char>::number(double& value)
 {
     skipSeparators();
+    if constexpr (std::is_same_v<Char, char>) {
+        // Path data and lengths are mostly short decimals without an exponent: read those in
+        // one pass (at most 15 digits convert exactly), the rest as below.
+        const char* const begin = m_text.data() + m_pos;
+        const char* const end = m_text.data() + m_text.size();
+        const char* c = begin;
+        const bool negative = c < end && *c == '-';
+        if (c < end && (*c == '-' || *c == '+'))
+            ++c;
+        uint64_t mantissa = 0;
+        int digits = 0, fraction = 0;
+        for (; c < end && isDigit(*c); ++c, ++digits)
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+        const bool whole = digits > 0;
+        if (c + 1 < end && *c == '.' && isDigit(c[1]))
+            for (++c; c < end && isDigit(*c); ++c, ++digits, ++fraction)
+                mantissa = mantissa * 10 + uint64_t(*c - '0');
+        else if (c < end && *c == '.' && whole)
+            ++c;
+        if (digits > 0 && digits <= 15 && !(c < end && (*c == 'e' || *c == 'E'))) {
+            const double v = double(mantissa) / kPowersOfTen[fraction];
+            value = negative ? -v : v;
+            m_pos += c - begin;
+            return true;
+        }
+    }
     qsizetype p = m_pos;
-    const qsizetype n = m_text.size();
-    auto digit = [&](qsizetype i) { return i < n && m_text[i] >= QLatin1Char('0') && m_text[i] <= QLatin1Char('9'); };
-    if (p < n && (m_text[p] == QLatin1Char('+') || m_text[p] == QLatin1Char('-')))
+    const qsizetype n = qsizetype(m_text.size());
+    auto at = [&](qsizetype i) { return i < n ? codeOf(m_text[i]) : char16_t(0); };
+    auto digit = [&](qsizetype i) { return at(i) >= u'0' && at(i) <= u'9'; };
+    if (at(p) == u'+' || at(p) == u'-')
         ++p;
     bool any = false;
     while (digit(p)) {
         ++p;
         any = true;
     }
-    if (p < n && m_text[p] == QLatin1Char('.') && digit(p + 1)) {
+    if (at(p) == u'.' && digit(p + 1)) {
         ++p;
         while (digit(p))
             ++p;
         any = true;
-    } else if (p < n && m_text[p] == QLatin1Char('.') && any)
+    } else if (at(p) == u'.' && any)
         ++p;
     if (!any)
         return false;
-    if (p < n && (m_text[p] == QLatin1Char('e') || m_text[p] == QLatin1Char('E'))) {
+    if (at(p) == u'e' || at(p) == u'E') {
         qsizetype e = p + 1;
-        if (e < n && (m_text[e] == QLatin1Char('+') || m_text[e] == QLatin1Char('-')))
+        if (at(e) == u'+' || at(e) == u'-')
             ++e;
         if (digit(e)) {
             while (digit(e))
@@ -87,33 +233,41 @@ bool NumberScanner::number(double& value)
             p = e;
         }
     }
-    // The number is ASCII: convert without a locale.
-    char buffer[64];
+    // The number is ASCII: convert without a locale. Longer ones than any writer makes are
+    // refused.
+    constexpr qsizetype kLongest = 63;
     const qsizetype len = p - m_pos;
-    if (len >= qsizetype(sizeof buffer))
+    if (len > kLongest)
         return false;
-    for (qsizetype i = 0; i < len; ++i)
-        buffer[i] = char(m_text[m_pos + i].unicode());
-    const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
     double v = 0;
-    const auto [end, ec] = std::from_chars(first, buffer + len, v);
-    if (ec != std::errc() || end != buffer + len || !std::isfinite(v))
-        return false;
+    if constexpr (std::is_same_v<Char, char>) {
+        if (!parseDecimal(m_text.data() + m_pos, m_text.data() + p, v))
+            return false;
+    } else {
+        char buffer[kLongest + 1];
+        for (qsizetype i = 0; i < len; ++i)
+            buffer[i] = char(m_text[m_pos + i].unicode());
+        if (!parseDecimal(buffer, buffer + len, v))
+            return false;
+    }
     value = v;
     m_pos = p;
     return true;
 }
 
-bool NumberScanner::flag(bool& value)
+template <class Char> bool BasicNumberScanner<Char>::flag(bool& value)
 {
     skipSeparators();
-    if (m_pos < m_text.size() && (m_text[m_pos] == QLatin1Char('0') || m_text[m_pos] == QLatin1Char('1'))) {
-        value = m_text[m_pos] == QLatin1Char('1');
+    if (m_pos < qsizetype(m_text.size()) && (codeOf(m_text[m_pos]) == u'0' || codeOf(m_text[m_pos]) == u'1')) {
+        value = codeOf(m_text[m_pos]) == u'1';
         ++m_pos;
         return true;
     }
     return false;
 }
+
+template class BasicNumberScanner<QChar>;
+template class BasicNumberScanner<char>;
 
 std::vector<double> parseNumberList(QStringView text)
 {
@@ -182,8 +336,7 @@ double lengthOr(const char* utf8, double fallback, double percentBase, double fo
     }
     if (plain && !*p && p - utf8 < 64) {
         double v = 0;
-        const auto [end, ec] = std::from_chars(utf8, p, v);
-        if (ec == std::errc() && end == p && std::isfinite(v))
+        if (parseDecimal(utf8, p, v))
             return v;
     }
     return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);

@@ -2,6 +2,8 @@
 // Numbers, number lists and lengths as SVG attributes write them.
 #include <QString>
 #include <QStringView>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace host::svg {
@@ -20,22 +22,36 @@ private:
     QStringView m_view;
 };
 
-// Reads numbers one by one, skipping whitespace and single commas between them.
-class NumberScanner {
+// Reads numbers one by one, skipping whitespace and single commas between them: from UTF-16
+// text (QChar), or from ASCII bytes (char) as attribute values mostly are, without converting
+// them first. Both read the same numbers from the same ASCII text.
+template <class Char> class BasicNumberScanner {
 public:
-    explicit NumberScanner(QStringView text) : m_text(text) { }
+    using View = std::conditional_t<std::is_same_v<Char, QChar>, QStringView, std::string_view>;
+    explicit BasicNumberScanner(View text) : m_text(text) { }
     bool atEnd();  // skips separators first
     bool number(double& value);  // false (position unchanged) when no number is next
     bool flag(bool& value);  // a single 0 or 1, as arc flags are written
-    QChar peek();  // the next non-separator character, or 0
+    Char peek();  // the next non-separator character, or 0
     void skip() { ++m_pos; }
     qsizetype position() const { return m_pos; }
 
 private:
     void skipSeparators();
-    QStringView m_text;
+    View m_text;
     qsizetype m_pos = 0;
 };
+using NumberScanner = BasicNumberScanner<QChar>;
+using AsciiNumberScanner = BasicNumberScanner<char>;
+extern template class BasicNumberScanner<QChar>;
+extern template class BasicNumberScanner<char>;
+
+// Whether UTF-8 text is plain ASCII (an AsciiNumberScanner reads it as NumberScanner would).
+bool isAscii(std::string_view text);
+
+// A decimal number as SVG writes it ("-12", "0.5", "1e-3"), whole text, no spaces; the
+// nearest double, as std::from_chars gives it.
+bool parseDecimal(const char* first, const char* last, double& value);
 
 std::vector<double> parseNumberList(QStringView text);
 

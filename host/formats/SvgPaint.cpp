@@ -137,7 +137,7 @@ SvgPaint parsePaint(QStringView text)
         p.kind = SvgPaint::Kind::None;
         return p;
     }
-    if (t.compare(u"currentColor", Qt::CaseInsensitive) == 0) {
+    if (t.size() == 12 && t.compare(u"currentColor", Qt::CaseInsensitive) == 0) {
         p.kind = SvgPaint::Kind::CurrentColor;
         return p;
     }

@@ -3,6 +3,7 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace host::svg {
 
@@ -78,32 +79,75 @@ void arcTo(QPainterPath& path, double rx, double ry, double phiDeg, bool largeAr
     }
 }
 
-QPainterPath parsePathData(QStringView d)
+namespace {
+
+// Character classes as QChar has them; ASCII text has the same ones.
+bool isLetter(QChar c)
+{
+    return c.isLetter();
+}
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isLower(QChar c)
+{
+    return c.isLower();
+}
+bool isLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+char upperLatin1(QChar c)
+{
+    return c.toUpper().toLatin1();
+}
+char upperLatin1(char c)
+{
+    return isLower(c) ? char(c - 'a' + 'A') : c;
+}
+bool isNull(QChar c)
+{
+    return c.isNull();
+}
+bool isNull(char c)
+{
+    return c == 0;
+}
+template <class Char> Char ascii(char c)
+{
+    if constexpr (std::is_same_v<Char, QChar>)
+        return QLatin1Char(c);
+    else
+        return c;
+}
+
+template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::View d)
 {
     QPainterPath path;
-    NumberScanner s(d);
-    QChar cmd;
+    BasicNumberScanner<Char> s(d);
+    Char cmd{};
     QPointF cur, start, lastControl;
-    QChar lastCmd;
+    char lastCmd = 0;  // upper case
     bool started = false;
     while (!s.atEnd()) {
-        const QChar c = s.peek();
-        if (c.isLetter()) {
+        const Char c = s.peek();
+        if (isLetter(c)) {
             cmd = c;
             s.skip();
-            if (cmd == QLatin1Char('z') || cmd == QLatin1Char('Z')) {
+            if (cmd == ascii<Char>('z') || cmd == ascii<Char>('Z')) {
                 if (started) {
                     path.closeSubpath();
                     cur = start;
                 }
-                lastCmd = cmd;
+                lastCmd = 'Z';
                 continue;
             }
-        } else if (cmd.isNull())
+        } else if (isNull(cmd))
             return path;
-        const bool rel = cmd.isLower();
+        const bool rel = isLower(cmd);
         const QPointF base = rel ? cur : QPointF(0, 0);
-        const char u = char(cmd.toUpper().toLatin1());
+        const char u = upperLatin1(cmd);
         if (!started && u != 'M')
             return path;
         double v[7];
@@ -121,8 +165,8 @@ QPainterPath parsePathData(QStringView d)
             path.moveTo(cur);
             start = cur;
             started = true;
-            cmd = rel ? QLatin1Char('l') : QLatin1Char('L');  // further pairs are lines
-            lastCmd = QLatin1Char('M');
+            cmd = rel ? ascii<Char>('l') : ascii<Char>('L');  // further pairs are lines
+            lastCmd = 'M';
             continue;
         case 'L':
             if (!need(2))
@@ -154,8 +198,7 @@ QPainterPath parsePathData(QStringView d)
         case 'S': {
             if (!need(4))
                 return path;
-            const QChar lu = lastCmd.toUpper();
-            const QPointF c1 = (lu == QLatin1Char('C') || lu == QLatin1Char('S')) ? 2 * cur - lastControl : cur;
+            const QPointF c1 = (lastCmd == 'C' || lastCmd == 'S') ? 2 * cur - lastControl : cur;
             const QPointF c2 = base + QPointF(v[0], v[1]);
             cur = base + QPointF(v[2], v[3]);
             path.cubicTo(c1, c2, cur);
@@ -174,8 +217,7 @@ QPainterPath parsePathData(QStringView d)
         case 'T': {
             if (!need(2))
                 return path;
-            const QChar lu = lastCmd.toUpper();
-            const QPointF c1 = (lu == QLatin1Char('Q') || lu == QLatin1Char('T')) ? 2 * cur - lastControl : cur;
+            const QPointF c1 = (lastCmd == 'Q' || lastCmd == 'T') ? 2 * cur - lastControl : cur;
             cur = base + QPointF(v[0], v[1]);
             path.quadTo(c1, cur);
             lastControl = c1;
@@ -192,24 +234,53 @@ QPainterPath parsePathData(QStringView d)
         }
         default: return path;
         }
-        lastCmd = cmd;
+        lastCmd = u;
     }
     return path;
 }
 
-QPainterPath parsePoints(QStringView points, bool close)
+template <class Char> QPainterPath points(typename BasicNumberScanner<Char>::View text, bool close)
 {
     QPainterPath path;
-    const std::vector<double> v = parseNumberList(points);
-    for (size_t i = 0; i + 1 < v.size(); i += 2) {
-        if (i == 0)
-            path.moveTo(v[0], v[1]);
+    BasicNumberScanner<Char> s(text);
+    double x = 0, y = 0;
+    while (s.number(x) && s.number(y)) {
+        if (path.elementCount() == 0)
+            path.moveTo(x, y);
         else
-            path.lineTo(v[i], v[i + 1]);
+            path.lineTo(x, y);
     }
     if (close && !path.isEmpty())
         path.closeSubpath();
     return path;
+}
+
+}  // namespace
+
+QPainterPath parsePathData(QStringView d)
+{
+    return pathData<QChar>(d);
+}
+
+QPainterPath parsePathData(std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return pathData<char>(utf8);
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return pathData<QChar>(text);
+}
+
+QPainterPath parsePoints(QStringView text, bool close)
+{
+    return points<QChar>(text, close);
+}
+
+QPainterPath parsePoints(std::string_view utf8, bool close)
+{
+    if (isAscii(utf8))
+        return points<char>(utf8, close);
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return points<QChar>(text, close);
 }
 
 }  // namespace host::svg

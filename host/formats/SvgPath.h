@@ -2,14 +2,18 @@
 // Path data ("d") and point lists into painter paths, in user units.
 #include <QPainterPath>
 #include <QStringView>
+#include <string_view>
 
 namespace host::svg {
 
 // Every command (M L H V C S Q T A Z, absolute and relative, implicit repeats). A fault
 // ends the path at the last good segment, as SVG renderers do.
 QPainterPath parsePathData(QStringView d);
+// The same from the UTF-8 text of the attribute, read in place when it is ASCII.
+QPainterPath parsePathData(std::string_view utf8);
 // polyline / polygon "points".
 QPainterPath parsePoints(QStringView points, bool close);
+QPainterPath parsePoints(std::string_view utf8, bool close);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
 void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
            double y);

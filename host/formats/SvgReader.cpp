@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace host::svg {
 
@@ -151,10 +152,13 @@ public:
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
         std::vector<Staged> top;
+        m_pending.reserve(m_source.elementCount());  // one object per element at most, but through <use>
+        m_place = 1;  // the root is 0
         for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element)
                 walk(c, style, toPoints, top, style.opacity, nullptr);
-        numberElements();
+        if (m_anyInstance)
+            numberElements();
         m_model.insertAll(std::move(top));
         auto& shapes = m_drawing.shapes();
         shapes.reserve(qsizetype(m_pending.size()));
@@ -166,15 +170,12 @@ public:
 private:
     void index()
     {
-        const pugi::xml_node root = m_source.root();
-        for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
-            if (n.type() == pugi::node_element && !std::strcmp(localName(n), "style")) {
-                QString css;
-                for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
-                    if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
-                        css += QString::fromUtf8(t.value());
-                m_sheet.add(css);
-            }
+        for (const pugi::xml_node n : m_source.styleElements()) {
+            QString css;
+            for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
+                if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+                    css += QString::fromUtf8(t.value());
+            m_sheet.add(css);
         }
     }
 
@@ -217,28 +218,10 @@ private:
         return img;
     }
 
-    // Without <use>, sources come in document order: one walk beside them numbers them all.
-    // False when they do not; numberElements() then numbers them all anew.
-    bool numberInOrder()
-    {
-        size_t k = 0;
-        uint32_t place = 0;
-        const pugi::xml_node root = m_source.root();
-        for (pugi::xml_node n = root; n && k < m_pending.size(); n = NextInTree(n, root)) {
-            if (n.type() == pugi::node_element) {
-                while (k < m_pending.size() && m_pending[k].element == n)
-                    m_pending[k++].source.element = place;
-                ++place;
-            }
-        }
-        return k == m_pending.size();
-    }
-
-    // The place of each source's element among all elements in document order.
+    // The place of each source's element among all elements in document order, when a <use>
+    // showed some of them (the walk numbers the others as it goes).
     void numberElements()
     {
-        if (!m_anyInstance && numberInOrder())
-            return;
         // An open-addressing table from element to place, at most half full.
         struct Slot {
             const void* element = nullptr;
@@ -276,12 +259,23 @@ private:
         }
     }
 
-    // An element below a group (or the top level); instanceOf is the <use> showing it.
-    void walk(pugi::xml_node el, const SvgStyle& parentStyle, const QTransform& ctm, std::vector<Staged>& group,
+    // An element below a group (or the top level); useElement is the <use> showing it.
+    // Outside what a <use> shows, elements come in document order: each is given its place
+    // among all elements as it is read, and the elements below one not walked into are
+    // counted past. An element with a filter has the object it made drawn through it.
+    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
               double opacity, pugi::xml_node* useElement)
     {
         const size_t before = group.size();
-        walkElement(el, parentStyle, ctm, group, opacity, useElement);
+        if (useElement || m_inMarker) {  // shown again: no places of their own
+            read(el, parentStyle, ctm, group, opacity, useElement);
+        } else {
+            const uint32_t outer = m_elementPlace;
+            m_elementPlace = m_place++;
+            if (read(el, parentStyle, ctm, group, opacity, useElement) == Descended::No)
+                m_place += elementsBelow(el);
+            m_elementPlace = outer;
+        }
         if (group.size() == before + 1 && mayHaveFilter(el))
             filterLook(el, ctm, *group.back());
     }
@@ -308,17 +302,28 @@ private:
         node.look = std::make_shared<const ShapeLook>(std::move(filtered));
     }
 
-    void walkElement(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
-                     double opacity, pugi::xml_node* useElement)
+    static uint32_t elementsBelow(pugi::xml_node el)
+    {
+        uint32_t n = 0;
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                n += 1 + elementsBelow(c);
+        return n;
+    }
+
+    enum class Descended { No, Yes };
+    // Reads one element into group; Yes when its children were walked.
+    Descended read(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
+                   double opacity, pugi::xml_node* useElement)
     {
         if (isForeign(el))
-            return;
+            return Descended::No;
         const char* name = localName(el);
         if (isSkipped(name))
-            return;
+            return Descended::No;
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
         if (!style.display)
-            return;
+            return Descended::No;
         // Paint given inside content a <use> shows beats what the <use> gives.
         const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
         if (const char* t = el.attribute("transform").value(); *t)
@@ -338,7 +343,7 @@ private:
                 if (outerClip)
                     area = area.intersected(*outerClip);
                 if (area.isEmpty())
-                    return;
+                    return Descended::No;
                 m_clip = std::make_shared<const QPainterPath>(std::move(area));
             }
 
@@ -369,15 +374,15 @@ private:
                     layer.inLayers = outerLayers * layer.layerOpacity;
                 group.back()->look = std::make_shared<const ShapeLook>(std::move(layer));
             }
-            return;
+            return Descended::Yes;
         }
         if (!std::strcmp(name, "use")) {
             const QString ref = hrefOf(el);
             if (!ref.startsWith(QLatin1Char('#')))
-                return;  // other files are never read
+                return Descended::No;  // other files are never read
             pugi::xml_node target = m_ids.find(ref.mid(1));
             if (!target)
-                return;
+                return Descended::No;
             const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
             const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
             const QTransform at = QTransform::fromTranslate(x, y) * ctm;
@@ -401,21 +406,22 @@ private:
                 walk(target, style, at, group, opacity, &outer);
                 m_useName.clear();
             }
-            return;
+            return Descended::No;
         }
         const ShapeKind kind = shapeKind(el);
         if (kind != ShapeKind::NotAShape) {
             shape(el, kind, style, ctm, group, opacity, useElement);
-            return;
+            return Descended::No;
         }
         if (!std::strcmp(name, "image")) {
             picture(el, style, ctm, group);
-            return;
+            return Descended::No;
         }
         if (!std::strcmp(name, "text")) {
             text(el, style, ctm, group, opacity);
-            return;
+            return Descended::No;
         }
+        return Descended::No;
     }
 
     // The area a <clipPath> leaves, in document points, for an element whose user units ctm
@@ -569,6 +575,7 @@ private:
             ? word::shape::AutoShape
             : word::shape::Freeform;
         ShapeSource src;
+        src.element = m_elementPlace;  // numberElements() places instances
         // An instance's paint is written on its <use> only when nothing in the content
         // gives paint; otherwise on the element itself, where it takes effect.
         const pugi::xml_node written = useElement && !m_paintInContent ? *useElement : el;
@@ -703,6 +710,8 @@ private:
     // Our own record of a fill SVG cannot say, when the paint is still the one we wrote.
     void restoreRecord(pugi::xml_node el, const SvgStyle& style, FillData& f)
     {
+        if (!m_recordsInFile)
+            return;
         const pugi::xml_attribute rec = el.attribute(kFillAttribute);
         if (!rec)
             return;
@@ -1006,6 +1015,10 @@ private:
     std::vector<const Declaration*> m_scratch;
     std::vector<PendingSource> m_pending;
     bool m_anyInstance = false;
+    uint32_t m_place = 0;  // of the next element in document order
+    uint32_t m_elementPlace = 0;  // of the element being read
+    // Whether any element may carry our fill record: only files we wrote have its name.
+    const bool m_recordsInFile = !m_source.offsetsValid() || m_source.bytes().contains(QByteArrayView(kFillAttribute));
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;
     QString m_useName;
@@ -1026,15 +1039,21 @@ void SvgReader::build(SvgDrawing& drawing, const QString& baseDir)
 void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
     // Only <use> makes more objects than elements; without any there is nothing to check.
-    bool anyUse = false;
-    const pugi::xml_node root = source.root();
-    for (pugi::xml_node n = root; n && !anyUse; n = NextInTree(n, root))
-        anyUse = n.type() == pugi::node_element && !std::strcmp(localName(n), "use");
-    if (!anyUse)
+    if (!source.anyUse())
         return;
     const IdIndex ids(source.root());
+    // Only the elements a <use> shows are reached more than once, and every cycle passes
+    // through one of them: they alone are remembered.
+    std::unordered_set<const void*> targets;
+    const pugi::xml_node root = source.root();
+    for (pugi::xml_node n = root; n; n = NextInTree(n, root))
+        if (n.type() == pugi::node_element && !std::strcmp(localName(n), "use")) {
+            const QString ref = hrefOf(n);
+            if (const pugi::xml_node t = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node())
+                targets.insert(t.internal_object());
+        }
     // Objects each element stands for once every <use> is expanded, counted once per
-    // element (memoised); a cycle or too deep a chain is a fault.
+    // target (memoised); a cycle or too deep a chain is a fault.
     std::unordered_map<const void*, qint64> counted;
     std::unordered_map<const void*, bool> active;
     const QString& file = source.fileName();
@@ -1044,12 +1063,15 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                          QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
                              .arg(placeText(source.lineOf(el), 0)));
         const void* key = el.internal_object();
-        if (auto it = counted.find(key); it != counted.end())
-            return it->second;
-        if (active[key])
-            throwBadFile(file,
-                         QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
-        active[key] = true;
+        const bool target = targets.count(key) > 0;
+        if (target) {
+            if (auto it = counted.find(key); it != counted.end())
+                return it->second;
+            if (active[key])
+                throwBadFile(
+                    file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
+            active[key] = true;
+        }
         qint64 total = 1;
         if (!std::strcmp(localName(el), "use")) {
             const QString ref = hrefOf(el);
@@ -1080,8 +1102,10 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                          QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
                              .arg(limits.maxInstances)
                              .arg(placeText(source.lineOf(el), 0)));
-        active[key] = false;
-        counted[key] = total;
+        if (target) {
+            active[key] = false;
+            counted[key] = total;
+        }
         return total;
     };
     count(source.root(), 0, 0);

@@ -157,8 +157,8 @@ QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* 
         return p;
     case ShapeKind::Polyline:
     case ShapeKind::Polygon:
-        return parsePoints(Utf16Text(el.attribute("points").value()).view(), kind == ShapeKind::Polygon);
-    case ShapeKind::Path: return parsePathData(Utf16Text(el.attribute("d").value()).view());
+        return parsePoints(std::string_view(el.attribute("points").value()), kind == ShapeKind::Polygon);
+    case ShapeKind::Path: return parsePathData(std::string_view(el.attribute("d").value()));
     case ShapeKind::NotAShape: break;
     }
     return p;

@@ -2,6 +2,7 @@
 
 #include "host/formats/SvgEntities.h"
 #include "host/formats/SvgError.h"
+#include "host/formats/SvgStyleSheet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +88,9 @@ void SvgSource::load(SvgSource& out, const QString& path, const SvgLimits& limit
 void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName, const SvgLimits& limits)
 {
     out.m_doc.reset();
+    out.m_styleElements.clear();
+    out.m_anyUse = false;
+    out.m_elementCount = 0;
     out.m_fileName = fileName;
     if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
@@ -112,9 +116,17 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     if (std::strcmp(colon ? colon + 1 : rootName, "svg") != 0)
         throwBadFile(fileName, QStringLiteral("nejde o kresbu SVG (kořenový prvek je %1).").arg(tagText(root)));
 
-    // Nesting depth, without recursion.
+    // Nesting depth, without recursion; on the way, the <style> and <use> elements.
     int depth = 0;
     for (pugi::xml_node n = root; n;) {
+        if (n.type() == pugi::node_element) {
+            ++out.m_elementCount;
+            const char* local = localName(n);
+            if (local[0] == 'u' && !std::strcmp(local, "use"))
+                out.m_anyUse = true;
+            else if (local[0] == 's' && !std::strcmp(local, "style"))
+                out.m_styleElements.push_back(n);
+        }
         if (n.first_child()) {
             n = n.first_child();
             if (++depth > limits.maxDepth)
@@ -177,10 +189,16 @@ void SvgSource::expandEntities()
 void SvgSource::releaseTree()
 {
     m_doc.reset();
+    m_styleElements.clear();
+    m_anyUse = false;
+    m_elementCount = 0;
 }
 
 void SvgSource::reloadTree()
 {
+    m_styleElements.clear();
+    m_anyUse = false;
+    m_elementCount = 0;
     const pugi::xml_parse_result result = parseTree();
     if (!result) {
         long line = 0, column = 0;
@@ -193,7 +211,7 @@ void SvgSource::reloadTree()
 
 void SvgSource::replaceBytes(QByteArray bytes)
 {
-    m_doc.reset();
+    releaseTree();
     m_bytes = std::move(bytes);
     m_offsetsValid = m_form.transcoded() || isUtf8(m_bytes);
 }

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace host::svg {
 
@@ -55,6 +56,13 @@ public:
     // Byte offset of the '<' that opens an element, or -1.
     qint64 startOf(pugi::xml_node node) const;
 
+    // What the check of a loaded tree found on its way, so that the reader needs no walk of
+    // its own for them: the <style> elements in document order, whether any <use> is there,
+    // and how many elements the tree holds. None once the tree is released or read again.
+    const std::vector<pugi::xml_node>& styleElements() const { return m_styleElements; }
+    bool anyUse() const { return m_anyUse; }
+    size_t elementCount() const { return m_elementCount; }
+
 private:
     pugi::xml_parse_result parseTree();
     // Expands declared entities, or throws when the file declares ones we do not accept.
@@ -67,6 +75,9 @@ private:
     bool m_offsetsValid = false;
     bool m_entities = false;  // the tree was parsed with references left for expandEntities()
     pugi::xml_encoding m_encoding = pugi::encoding_utf8;
+    std::vector<pugi::xml_node> m_styleElements;
+    bool m_anyUse = false;
+    size_t m_elementCount = 0;
 };
 
 }  // namespace host::svg

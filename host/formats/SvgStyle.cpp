@@ -38,63 +38,53 @@ enum class Prop {
     TextAnchor
 };
 
-struct PropName {
-    std::string_view name;
-    Prop prop;
-};
-constexpr PropName kProps[] = {{"fill", Prop::Fill},
-                               {"fill-opacity", Prop::FillOpacity},
-                               {"fill-rule", Prop::FillRule},
-                               {"stroke", Prop::Stroke},
-                               {"stroke-opacity", Prop::StrokeOpacity},
-                               {"stroke-width", Prop::StrokeWidth},
-                               {"stroke-dasharray", Prop::StrokeDasharray},
-                               {"stroke-dashoffset", Prop::StrokeDashoffset},
-                               {"stroke-linejoin", Prop::StrokeLinejoin},
-                               {"stroke-linecap", Prop::StrokeLinecap},
-                               {"stroke-miterlimit", Prop::StrokeMiterlimit},
-                               {"clip-path", Prop::ClipPath},
-                               {"color", Prop::Color},
-                               {"opacity", Prop::Opacity},
-                               {"display", Prop::Display},
-                               {"visibility", Prop::Visibility},
-                               {"stop-color", Prop::StopColor},
-                               {"stop-opacity", Prop::StopOpacity},
-                               {"font-size", Prop::FontSize},
-                               {"font-family", Prop::FontFamily},
-                               {"font-weight", Prop::FontWeight},
-                               {"font-style", Prop::FontStyle},
-                               {"text-anchor", Prop::TextAnchor}};
-
+// By length first: most attributes (x, y, d, id, cx ...) have a length no property has; the
+// rest take at most three comparisons.
 Prop propOf(const char* name)
 {
-    // Most attributes (x, y, width, d, id, class ...) start with a letter no property has.
-    switch (name[0]) {
-    case 'f':
-    case 's':
-    case 'c':
-    case 'o':
-    case 'd':
-    case 'v':
-    case 't': break;
+    const std::string_view n(name);
+    auto is = [&](std::string_view candidate) { return n == candidate; };
+    switch (n.size()) {
+    case 4: return is("fill") ? Prop::Fill : Prop::Other;
+    case 5: return is("color") ? Prop::Color : Prop::Other;
+    case 6: return is("stroke") ? Prop::Stroke : Prop::Other;
+    case 7: return is("opacity") ? Prop::Opacity : is("display") ? Prop::Display : Prop::Other;
+    case 9:
+        return is("fill-rule") ? Prop::FillRule
+            : is("font-size")  ? Prop::FontSize
+            : is("clip-path")  ? Prop::ClipPath
+                               : Prop::Other;
+    case 10:
+        return is("font-style") ? Prop::FontStyle
+            : is("stop-color")  ? Prop::StopColor
+            : is("visibility")  ? Prop::Visibility
+                                : Prop::Other;
+    case 11:
+        return is("font-family") ? Prop::FontFamily
+            : is("font-weight")  ? Prop::FontWeight
+            : is("text-anchor")  ? Prop::TextAnchor
+                                 : Prop::Other;
+    case 12:
+        return is("fill-opacity") ? Prop::FillOpacity
+            : is("stroke-width")  ? Prop::StrokeWidth
+            : is("stop-opacity")  ? Prop::StopOpacity
+                                  : Prop::Other;
+    case 14:
+        return is("stroke-opacity") ? Prop::StrokeOpacity : is("stroke-linecap") ? Prop::StrokeLinecap : Prop::Other;
+    case 15: return is("stroke-linejoin") ? Prop::StrokeLinejoin : Prop::Other;
+    case 16: return is("stroke-dasharray") ? Prop::StrokeDasharray : Prop::Other;
+    case 17:
+        return is("stroke-dashoffset") ? Prop::StrokeDashoffset
+            : is("stroke-miterlimit")  ? Prop::StrokeMiterlimit
+                                       : Prop::Other;
     default: return Prop::Other;
     }
-    const std::string_view n(name);
-    for (const PropName& p : kProps)
-        if (p.name.size() == n.size() && p.name[0] == n[0] && p.name == n)
-            return p.prop;
-    return Prop::Other;
 }
 
 Prop propOf(const Declaration& d)
 {
-    if (d.propertyId < 0) {
-        Prop prop = Prop::Other;
-        for (const PropName& p : kProps)
-            if (d.property == QLatin1String(p.name.data(), qsizetype(p.name.size())))
-                prop = p.prop;
-        d.propertyId = int8_t(prop);
-    }
+    if (d.propertyId < 0)
+        d.propertyId = int8_t(propOf(d.property.toLatin1().constData()));
     return Prop(d.propertyId);
 }
 
@@ -173,17 +163,27 @@ template <class F> void forEachDeclaration(const char* text, bool important, F&&
     }
 }
 
+// A fill or stroke; an invalid paint keeps what the element had.
+void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
+{
+    if (p.kind == SvgPaint::Kind::Invalid)
+        return;
+    if (prop == Prop::Fill) {
+        s.fill = p;
+        s.fillOrigin = origin;
+    } else {
+        s.stroke = p;
+        s.strokeOrigin = origin;
+    }
+}
+
 void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
 {
     const bool inherit = v == u"inherit";
     switch (prop) {
     case Prop::Other: break;
     case Prop::Fill: {
-        SvgPaint p = inherit ? parent.fill : parsePaint(v);
-        if (p.kind != SvgPaint::Kind::Invalid) {
-            s.fill = p;
-            s.fillOrigin = origin;
-        }
+        setPaint(s, prop, inherit ? parent.fill : parsePaint(v), origin);
         break;
     }
     case Prop::FillOpacity: {
@@ -196,11 +196,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::Stroke: {
-        SvgPaint p = inherit ? parent.stroke : parsePaint(v);
-        if (p.kind != SvgPaint::Kind::Invalid) {
-            s.stroke = p;
-            s.strokeOrigin = origin;
-        }
+        setPaint(s, prop, inherit ? parent.stroke : parsePaint(v), origin);
         break;
     }
     case Prop::StrokeOpacity: {
@@ -315,6 +311,19 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
 }
 
+// A declaration of a sheet: its paint is read once for all the elements it applies to.
+void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d, Origin origin)
+{
+    const Prop prop = propOf(d);
+    if ((prop == Prop::Fill || prop == Prop::Stroke) && d.value != u"inherit") {
+        if (!d.paint)
+            d.paint = parsePaint(d.value);
+        setPaint(s, prop, *d.paint, origin);
+        return;
+    }
+    apply(s, parent, prop, d.value, origin);
+}
+
 }  // namespace
 
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
@@ -342,7 +351,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     sheet.match(el, scratch);
     for (const Declaration* d : scratch)
         if (!d->important)
-            apply(s, parent, propOf(*d), d->value, Origin::Sheet);
+            applyDeclaration(s, parent, *d, Origin::Sheet);
     const bool plain = plainStyle(style);
     auto applyOwn = [&](Prop p, const char* value, size_t length) {
         apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
@@ -358,7 +367,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     }
     for (const Declaration* d : scratch)
         if (d->important)
-            apply(s, parent, propOf(*d), d->value, Origin::SheetImportant);
+            applyDeclaration(s, parent, *d, Origin::SheetImportant);
     if (plain)
         forEachDeclaration(style, true, applyOwn);
     else

@@ -482,9 +482,11 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
     for (int i : candidates)
         if (matches(m_rules[size_t(i)], el))
             hits.push_back(&m_rules[size_t(i)]);
-    std::stable_sort(hits.begin(), hits.end(), [](const Rule* a, const Rule* b) {
-        return a->specificity != b->specificity ? a->specificity < b->specificity : a->order < b->order;
-    });
+    // (A stable sort takes a buffer from the heap even for one rule.)
+    if (hits.size() > 1)
+        std::stable_sort(hits.begin(), hits.end(), [](const Rule* a, const Rule* b) {
+            return a->specificity != b->specificity ? a->specificity < b->specificity : a->order < b->order;
+        });
     for (const Rule* r : hits)
         for (const Declaration& d : r->declarations)
             out.push_back(&d);

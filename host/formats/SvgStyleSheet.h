@@ -3,7 +3,10 @@
 // the structural pseudo-classes (:first-child, :last-child, :nth-child(), :nth-last-child())
 // and :lang(), compound and with descendant, child and sibling combinators; and declaration
 // lists of style attributes.
+#include "host/formats/SvgPaint.h"
+
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <QHash>
 #include <QString>
@@ -20,6 +23,8 @@ struct Declaration {
     bool important = false;
     // Which property this is, as the cascade numbers them; filled in on first use.
     mutable int8_t propertyId = -1;
+    // A fill or stroke value as read on first use (a rule applies to many elements).
+    mutable std::optional<SvgPaint> paint;
 };
 
 std::vector<Declaration> parseDeclarations(QStringView text);

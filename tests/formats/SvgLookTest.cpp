@@ -120,3 +120,28 @@ TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
         app->closeDocument(*d->document());
     }
 }
+
+TEST(SvgLookTest, MarkersAreDrawnOnlyAndLeaveTheObjectsAfterThemInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("markers.svg"),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+        "<marker id='m' markerWidth='4' markerHeight='4'><rect id='inside' width='4' height='4' fill='red'/></marker>\n"
+        "<path id='p' d='M10 10 L90 10 L90 50' stroke='black' marker-mid='url(#m)' marker-end='url(#m)'/>\n"
+        "<rect id='r' x='10' y='60' width='30' height='30' fill='blue'/>\n</svg>\n");
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    EXPECT_EQ(d->document()->shapes().size(), 2u);
+    EXPECT_EQ(d->document()->find(QStringLiteral("inside")), nullptr);
+    host::FillData f = shapeNamed(*d, "r").fill;
+    f.foreColor = rgb(0, 255, 0);
+    d->document()->setFill(shapeNamed(*d, "r"), f);
+    const QString saved = dir.filePath(QStringLiteral("saved.svg"));
+    host::saveSvg(*d, saved);
+    const QByteArray bytes = readAll(saved);
+    EXPECT_TRUE(bytes.contains("<rect id='inside' width='4' height='4' fill='red'/>"));
+    EXPECT_TRUE(bytes.contains("id='r' x='10' y='60' width='30' height='30' fill=\"#00ff00\"")
+                || bytes.contains("id='r' x='10' y='60' width='30' height='30' fill='#00ff00'"))
+        << bytes.constData();
+}
