@@ -631,6 +631,9 @@ private:
     void markersOf(pugi::xml_node el, const SvgStyle& style, const QPainterPath& path, const QTransform& ctm,
                    ShapeNode& node)
     {
+        if (!el.attribute("marker-start") && !el.attribute("marker-mid") && !el.attribute("marker-end")
+            && !el.attribute("marker") && !std::strstr(el.attribute("style").value(), "marker"))
+            return;
         const QString start = markerReference(el, "marker-start"), mid = markerReference(el, "marker-mid"),
                       end = markerReference(el, "marker-end"), all = markerReference(el, "marker");
         if (start.isEmpty() && mid.isEmpty() && end.isEmpty() && all.isEmpty())
