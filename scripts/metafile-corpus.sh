@@ -50,13 +50,13 @@ step=$(( ${#all[@]} / count ))
 sample=()
 for (( i = 0; i < ${#all[@]} && ${#sample[@]} < count; i += step )); do sample+=("${all[$i]}"); done
 
-# inkscape runs the commands ten to a process; a file it cannot convert (or that ends the
-# process) is left out.
-inkscape_batch() {
+# inkscape runs the commands ten to a process, then once more one to a process for what is
+# still missing: a file that ends the process then costs only itself. A file it cannot convert
+# is left out.
+inkscape_batch() {  # commands file, commands per process
   local chunk=$out/chunk.txt
-  : > "$out/inkscape.log"
   [ -s "$1" ] || return 0
-  split -l 10 "$1" "$out/chunk-"
+  split -l "$2" "$1" "$out/chunk-"
   for part in "$out"/chunk-*; do
     { cat "$part"; echo quit; } > "$chunk"
     timeout 600 inkscape --shell < "$chunk" >> "$out/inkscape.log" 2>&1 || true
@@ -64,25 +64,33 @@ inkscape_batch() {
   done
 }
 commands=$out/convert.txt
-: > "$commands"
-for i in "${!sample[@]}"; do
-  base=$out/files/$i
-  [ -s "$base.emf" ] && [ -s "$base.wmf" ] && continue
-  printf 'file-open:%s;export-filename:%s.emf;export-do;export-filename:%s.wmf;export-do;file-close\n' \
-    "${sample[$i]}" "$base" "$base" >> "$commands"
-done
-inkscape_batch "$commands"
-
-: > "$commands"
-for i in "${!sample[@]}"; do
-  base=$out/files/$i
-  for kind in emf wmf; do
-    [ -s "$base.$kind" ] && [ ! -s "$base-inkscape-$kind.png" ] || continue
-    printf 'file-open:%s.%s;export-filename:%s-inkscape-%s.png;export-width:%d;export-background:white;export-background-opacity:1;export-do;file-close\n' \
-      "$base" "$kind" "$base" "$kind" "$width" >> "$commands"
+conversions() {
+  : > "$commands"
+  for i in "${!sample[@]}"; do
+    base=$out/files/$i
+    [ -s "$base.emf" ] && [ -s "$base.wmf" ] && continue
+    printf 'file-open:%s;export-filename:%s.emf;export-do;export-filename:%s.wmf;export-do;file-close\n' \
+      "${sample[$i]}" "$base" "$base" >> "$commands"
+  done
+}
+readings() {
+  : > "$commands"
+  for i in "${!sample[@]}"; do
+    base=$out/files/$i
+    for kind in emf wmf; do
+      [ -s "$base.$kind" ] && [ ! -s "$base-inkscape-$kind.png" ] || continue
+      printf 'file-open:%s.%s;export-filename:%s-inkscape-%s.png;export-width:%d;export-background:white;export-background-opacity:1;export-do;file-close\n' \
+        "$base" "$kind" "$base" "$kind" "$width" >> "$commands"
+    done
+  done
+}
+: > "$out/inkscape.log"
+for step in conversions readings; do
+  for per in 10 1; do
+    $step
+    inkscape_batch "$commands" "$per"
   done
 done
-inkscape_batch "$commands"
 
 # The share of ink agreement of two pictures, or "-" when either is missing.
 agreement() {
@@ -96,20 +104,25 @@ printf 'file\temf\twmf\tsaved\n' > "$results"
 for i in "${!sample[@]}"; do
   base=$out/files/$i
   row=("${sample[$i]#/usr/share/openclipart/svg/}")
+  rm -f "$base"-ours-*.png "$base-saved.svg" "$base-saved.png"
+  size=
   for kind in emf wmf; do
     score=-
     if [ -s "$base.$kind" ] && [ -s "$base-inkscape-$kind.png" ]; then
       if [ "$kind" = emf ]; then
-        timeout 120 "$tool" render "$base.emf" "$base-ours-emf.png" "$width" "$base-saved.svg" 2>/dev/null || true
+        size=$(timeout 120 "$tool" render "$base.emf" "$base-ours-emf.png" "$width" "$base-saved.svg" 2>/dev/null) || true
       else
-        timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" 2>/dev/null || true
+        timeout 120 "$tool" render "$base.wmf" "$base-ours-wmf.png" "$width" >/dev/null 2>&1 || true
       fi
       [ -s "$base-ours-$kind.png" ] && score=$(agreement "$base-ours-$kind.png" "$base-inkscape-$kind.png")
     fi
     row+=("$score")
   done
+  # The saved file is drawn on a picture of our render's size, its page stretched to it as ours.
   saved=-
-  if [ -s "$base-saved.svg" ] && rsvg-convert -w "$width" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
+  read -r w h <<< "${size:-$width 0}"
+  if [ -s "$base-saved.svg" ] && [ "${h:-0}" -gt 0 ] \
+    && rsvg-convert -w "$w" -h "$h" -b white "$base-saved.svg" -o "$base-saved.png" 2>/dev/null; then
     saved=$(agreement "$base-ours-emf.png" "$base-saved.png")
   fi
   row+=("$saved")

@@ -1,7 +1,8 @@
 // The metafile corpus check's own steps (scripts/metafile-corpus.sh runs them):
 //
 //   metafile_corpus render IN.emf|IN.wmf OUT.png WIDTH [SAVED.svg]
-//       our reading drawn on its page, WIDTH pixels wide, on white; optionally saved as SVG
+//       our reading drawn on its page, WIDTH pixels wide, on white; optionally saved as SVG;
+//       prints the picture's size ("600 282")
 //   metafile_corpus compare A.png B.png
 //       prints the ink agreement of the two pictures ("0.9731 12345": share, ink pixels)
 //   metafile_corpus side OUT.png TITLE=A.png [TITLE=B.png ...]
@@ -16,10 +17,24 @@
 
 #include <cstdio>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 namespace {
+
+// The logical units per inch of a placeable WMF's header, or 0 for any other file.
+int placeableWmfInch(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = f.read(16);
+    if (head.size() < 16 || qFromLittleEndian<quint32>(head.constData()) != 0x9AC6CDD7)
+        return 0;
+    return qFromLittleEndian<quint16>(head.constData() + 14);
+}
 
 int render(const QStringList& args)
 {
@@ -31,20 +46,29 @@ int render(const QStringList& args)
             page = page.united(s->bounds);
     if (page.isEmpty())
         page = QRectF(0, 0, 1, 1);
+    // inkscape reads a placeable WMF's page one logical unit wider and taller than the header's
+    // bounds (its writer writes them one unit short), the drawing's scale unchanged: ours is
+    // drawn on that page too, so that both pictures have the same scale.
+    if (const int inch = placeableWmfInch(args[0]); inch > 0)
+        page.adjust(0, 0, 72.0 / inch, 72.0 / inch);
+    // The page fills the whole picture, as inkscape exports one: the height rounded to whole
+    // pixels and the page stretched to it, so that both pictures put its edges on the same
+    // pixels (a uniform scale would move the bottom edge by up to half a pixel).
     const int width = args[2].toInt();
-    const double scale = width / page.width();
-    QImage image(width, std::max(1, int(std::lround(page.height() * scale))), QImage::Format_ARGB32);
+    const int height = std::max(1, int(std::lround(page.height() * width / page.width())));
+    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
+        p.scale(width / page.width(), height / page.height());
         p.translate(-page.topLeft());
         for (const auto& s : d->shapes())
             host::render::paintShape(p, *s);
     }
     if (!image.save(args[1]))
         return 2;
+    std::printf("%d %d\n", width, height);
     if (args.size() > 3)
         host::saveMetafileAsSvg(*d, args[3]);
     return 0;

@@ -613,8 +613,11 @@ QRectF readEmf(const uint8_t* data, size_t size, DocumentModel& document, ShapeN
     MetafileCanvas canvas(document, group, toPoints, perMm);
     canvas.setTableSize(size_t(handles) + 1);
 
-    // The frame (0.01 mm) from the origin, where its corner is drawn.
-    const QRectF page(0, 0, std::abs(frame.width()) / 100 * 72 / 25.4, std::abs(frame.height()) / 100 * 72 / 25.4);
+    // The frame (0.01 mm) from the origin, where its corner is drawn. It holds both its edges,
+    // so it is one unit wider than its corners are apart: a 16 mm frame ends at 1599.
+    const auto extent = [](double from, double to) { return to > from ? to - from + 1 : std::abs(to - from); };
+    const QRectF page(0, 0, extent(frame.left(), frame.right()) / 100 * 72 / 25.4,
+                      extent(frame.top(), frame.bottom()) / 100 * 72 / 25.4);
 
     SkippedRecords skipped("EMF");
     EmfPlayer player(canvas, skipped);

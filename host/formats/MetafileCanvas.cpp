@@ -1,7 +1,9 @@
 #include "host/formats/MetafileCanvas.h"
 
 #include "host/formats/MetafileError.h"
+#include "host/formats/SvgPaintDescription.h"
 #include "host/model/DocumentModel.h"
+#include "host/render/FillDesigns.h"
 
 #include <cmath>
 #include <numbers>
@@ -201,13 +203,20 @@ const QTransform& MetafileCanvas::toPoints()
     return m_map;
 }
 
-FillData MetafileCanvas::fillFromBrush() const
+FillData MetafileCanvas::fillFromBrush()
 {
     FillData fill;
     const Brush& b = m_dc.brush;
     switch (b.style) {
     case gdi::BS_NULL: fill.visible = word::tri::False; break;
     case gdi::BS_HATCHED:
+        if (m_dc.bkMode == gdi::TRANSPARENT) {
+            // The lines alone, what lies below showing between them: a tile of the same
+            // lines on a clear ground.
+            fill.foreColor = int32_t(rgb(b.color));
+            fill.setUserTextured(clearHatch(b.hatch, rgb(b.color)));
+            break;
+        }
         fill.foreColor = int32_t(rgb(b.color));
         fill.backColor = int32_t(rgb(m_dc.bkColor));
         fill.setPatterned(hatchPattern(b.hatch));
@@ -226,6 +235,16 @@ FillData MetafileCanvas::fillFromBrush() const
         break;
     }
     return fill;
+}
+
+std::shared_ptr<const FillImage> MetafileCanvas::clearHatch(int hatch, uint32_t color)
+{
+    auto& texture = m_clearHatches[{hatch, color}];
+    if (!texture) {
+        const QColor line(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+        texture = svg::imageTexture(render::patternTile(hatchPattern(hatch), line, Qt::transparent));
+    }
+    return texture;
 }
 
 LineData MetafileCanvas::lineFromPen()

@@ -7,6 +7,7 @@
 #include "host/model/FillData.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <QPainterPath>
@@ -165,7 +166,9 @@ private:
     void insert(std::unique_ptr<ShapeNode> shape);
     void combineClip(const QPainterPath& points, ClipMode mode);
     void addToPath(const QPainterPath& logical);
-    FillData fillFromBrush() const;
+    FillData fillFromBrush();
+    // A hatch drawn with a transparent background: its lines on a clear tile, one per kind.
+    std::shared_ptr<const FillImage> clearHatch(int hatch, uint32_t color);
     LineData lineFromPen();
     [[noreturn]] void bad(const QString& what) const;
 
@@ -183,6 +186,7 @@ private:
     bool m_pathDone = false;
     QPainterPath m_path;  // document points
     size_t m_shapes = 0;
+    std::map<std::pair<int, uint32_t>, std::shared_ptr<const FillImage>> m_clearHatches;
 };
 
 }  // namespace host::metafile

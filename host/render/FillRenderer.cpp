@@ -325,6 +325,26 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
     return area;
 }
 
+bool hasCurves(const QPainterPath& path)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
+}
+
+// Whether the raster engine would draw the line visibly off: a thin line (its segments
+// blended one over another) or, zoomed in, a line along curves, which the engine follows only
+// to a quarter of the drawing's own unit. Such a line is drawn as its area on the device.
+bool strokedOnDevice(const QPen& pen, const QPainterPath& outline, const QTransform& deviceFromUser)
+{
+    if (thinOnDevice(pen, deviceFromUser))
+        return true;
+    const double scale = std::max(std::hypot(deviceFromUser.m11(), deviceFromUser.m12()),
+                                  std::hypot(deviceFromUser.m21(), deviceFromUser.m22()));
+    return !pen.isCosmetic() && pen.widthF() > 0 && scale > 1 && hasCurves(outline);
+}
+
 // A line as the area it covers on the device. The raster engine draws pens up to a device
 // pixel wide as one-pixel lines blended segment over segment, and where parts of an area
 // overlap inside a pixel it adds their coverage up; a thin line's overlaps (joins, a path
@@ -459,9 +479,7 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
             pen.setDashOffset(look->dashOffset / line.weight);
     }
     painter.save();
-    if (pen.widthF() > 0.0 && !pen.isCosmetic()) {
-        // The line's area made on the device, where its curves are flattened finely enough
-        // for their size there, as other renderers make it.
+    if (strokedOnDevice(pen, outline, painter.worldTransform())) {
         const QTransform device = painter.worldTransform();
         QBrush brush = pen.brush();
         brush.setTransform(brush.transform() * device);

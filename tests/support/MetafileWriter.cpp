@@ -217,7 +217,8 @@ QByteArray EmfWriter::bytes(bool end) const
     h.u32(1).u32(88);
     h.i32(m_frame.left()).i32(m_frame.top()).i32(m_frame.right()).i32(m_frame.bottom());
     h.i32(hundredths(m_frame.left())).i32(hundredths(m_frame.top()));
-    h.i32(hundredths(m_frame.left() + m_frame.width())).i32(hundredths(m_frame.top() + m_frame.height()));
+    // The frame holds both its edges, as GDI writes it.
+    h.i32(hundredths(m_frame.left() + m_frame.width()) - 1).i32(hundredths(m_frame.top() + m_frame.height()) - 1);
     h.u32(0x464D4520).u32(0x10000).u32(total).u32(m_count + 1 + (end ? 1 : 0)).u16(uint16_t(m_handles)).u16(0);
     h.u32(0).u32(0).u32(0).i32(devX).i32(devY).i32(int32_t(std::lround(mmX))).i32(int32_t(std::lround(mmY)));
     h.raw(m_records.data());
