@@ -606,7 +606,7 @@ private:
             node->look = std::make_shared<const ShapeLook>(std::move(turned));
         }
         if (style.stroke.kind == SvgPaint::Kind::Url)
-            paintedStroke(style, bbox, ctm, opacity, node->look);
+            paintedStroke(style, bbox, ctm, opacity, node->line, node->look);
         clipLook(node->look);
         if (ownLayer) {
             ShapeLook layer = node->look ? *node->look : ShapeLook();
@@ -795,7 +795,7 @@ private:
     // A stroke painted by a gradient or pattern: drawn with the line's shape and the paint
     // server's fill, beside the line format (which keeps the fallback colour or no line).
     void paintedStroke(const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
-                       std::shared_ptr<const ShapeLook>& look)
+                       const LineData& line, std::shared_ptr<const ShapeLook>& look)
     {
         if (style.strokeWidth <= 0)
             return;
@@ -820,6 +820,7 @@ private:
         painted.strokeShape = std::move(shapeOfLine);
         painted.strokePaint = std::move(paint);
         painted.strokeBox = unitSquareOnto(box) * ctm;
+        painted.strokeReadAs = line;
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 

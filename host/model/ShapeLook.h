@@ -51,10 +51,12 @@ struct ShapeLook {
     // A stroke a paint server paints (a gradient or pattern): the area of strokeShape's line
     // around the outline, filled with strokePaint laid out on strokeBox (the unit square onto
     // the object's box, given some extent where it has none). The line format itself keeps
-    // the stroke's fallback colour, or no line.
+    // the stroke's fallback colour, or no line, as it was read into strokeReadAs: once the
+    // line is changed (recoloured, hidden), the changed line is drawn instead.
     std::shared_ptr<const LineData> strokeShape;
     std::shared_ptr<const FillData> strokePaint;
     QTransform strokeBox;
+    LineData strokeReadAs;
     // Text: its runs in the text's user units, placed on the document by textTransform.
     std::vector<TextRun> runs;
     QTransform textTransform;

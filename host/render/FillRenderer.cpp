@@ -637,7 +637,7 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    if (shape.look && shape.look->strokePaint)
+    if (shape.look && shape.look->strokePaint && shape.line == shape.look->strokeReadAs)
         paintStrokeArea(painter, outline, *shape.look);
     else
         paintLine(painter, outline, shape.line, shape.look.get());

@@ -145,3 +145,32 @@ TEST(SvgLookTest, MarkersAreDrawnOnlyAndLeaveTheObjectsAfterThemInPlace)
                 || bytes.contains("id='r' x='10' y='60' width='30' height='30' fill='#00ff00'"))
         << bytes.constData();
 }
+
+// A stroke a gradient paints is drawn while the line is as the file gave it; a line the user
+// then hides or recolours is drawn as the user left it.
+TEST(SvgLookTest, AGradientStrokeGivesWayToALineTheUserChanged)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("stroke.svg"),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+        "<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>"
+        "</linearGradient>\n<path id='p' d='M10 50 H90' stroke='url(#g) green' stroke-width='20'/>\n</svg>\n");
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    host::ShapeNode& line = shapeNamed(*d, "p");
+    const auto middle = [&] { return host::render::renderPage(*d->document(), QSize(100, 100)).pixelColor(50, 50); };
+    EXPECT_NE(middle(), QColor(Qt::white));
+    EXPECT_NE(middle().green(), 128) << "the gradient, not the fallback colour, is drawn";
+
+    host::LineData hidden = line.line;
+    hidden.visible = word::tri::False;
+    d->document()->setLine(line, hidden);
+    EXPECT_EQ(middle(), QColor(Qt::white));
+
+    host::LineData recoloured = line.line;
+    recoloured.visible = word::tri::True;
+    recoloured.foreColor = rgb(0, 0, 0);
+    d->document()->setLine(line, recoloured);
+    EXPECT_EQ(middle(), QColor(Qt::black));
+}
