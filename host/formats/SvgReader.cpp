@@ -4,6 +4,8 @@
 #include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
+#include "host/formats/SvgFilters.h"
+#include "host/formats/SvgMarkers.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -257,22 +259,47 @@ private:
         }
     }
 
-    // An element below a group (or the top level); instanceOf is the <use> showing it.
+    // An element below a group (or the top level); useElement is the <use> showing it.
     // Outside what a <use> shows, elements come in document order: each is given its place
     // among all elements as it is read, and the elements below one not walked into are
-    // counted past.
+    // counted past. An element with a filter has the object it made drawn through it.
     void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
               double opacity, pugi::xml_node* useElement)
     {
-        if (useElement) {
+        const size_t before = group.size();
+        if (useElement || m_inMarker) {  // shown again: no places of their own
             read(el, parentStyle, ctm, group, opacity, useElement);
-            return;
+        } else {
+            const uint32_t outer = m_elementPlace;
+            m_elementPlace = m_place++;
+            if (read(el, parentStyle, ctm, group, opacity, useElement) == Descended::No)
+                m_place += elementsBelow(el);
+            m_elementPlace = outer;
         }
-        const uint32_t outer = m_elementPlace;
-        m_elementPlace = m_place++;
-        if (read(el, parentStyle, ctm, group, opacity, useElement) == Descended::No)
-            m_place += elementsBelow(el);
-        m_elementPlace = outer;
+        if (group.size() == before + 1 && mayHaveFilter(el))
+            filterLook(el, ctm, *group.back());
+    }
+
+    static bool mayHaveFilter(pugi::xml_node el)
+    {
+        return el.attribute("filter") || std::strstr(el.attribute("style").value(), "filter");
+    }
+
+    // The object an element with a filter made is drawn through it (an object inside drawn
+    // through a filter of its own keeps that one).
+    void filterLook(pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    {
+        const QString id = filterReference(el);
+        if (id.isEmpty() || (node.look && node.look->filter))
+            return;
+        if (const char* t = el.attribute("transform").value(); *t)
+            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+        std::shared_ptr<const FilterEffect> filter = readFilter(m_ids, id, node.bounds, ctm);
+        if (!filter)
+            return;
+        ShapeLook filtered = node.look ? *node.look : ShapeLook();
+        filtered.filter = std::move(filter);
+        node.look = std::make_shared<const ShapeLook>(std::move(filtered));
     }
 
     static uint32_t elementsBelow(pugi::xml_node el)
@@ -579,7 +606,7 @@ private:
             node->look = std::make_shared<const ShapeLook>(std::move(turned));
         }
         if (style.stroke.kind == SvgPaint::Kind::Url)
-            paintedStroke(style, bbox, ctm, opacity, node->look);
+            paintedStroke(style, bbox, ctm, opacity, node->line, node->look);
         clipLook(node->look);
         if (ownLayer) {
             ShapeLook layer = node->look ? *node->look : ShapeLook();
@@ -590,9 +617,71 @@ private:
         }
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
-        m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
-        m_anyInstance = m_anyInstance || useElement;
+        if (!m_inMarker) {
+            m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
+            m_anyInstance = m_anyInstance || useElement;
+            if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
+                || kind == ShapeKind::Polygon)
+                markersOf(el, style, local, ctm, *node);
+        }
         group.push_back(std::move(node));
+    }
+
+    // The markers an element's path shows on its vertices, drawn after its line.
+    void markersOf(pugi::xml_node el, const SvgStyle& style, const QPainterPath& path, const QTransform& ctm,
+                   ShapeNode& node)
+    {
+        if (!el.attribute("marker-start") && !el.attribute("marker-mid") && !el.attribute("marker-end")
+            && !el.attribute("marker") && !std::strstr(el.attribute("style").value(), "marker"))
+            return;
+        const QString start = markerReference(el, "marker-start"), mid = markerReference(el, "marker-mid"),
+                      end = markerReference(el, "marker-end"), all = markerReference(el, "marker");
+        if (start.isEmpty() && mid.isEmpty() && end.isEmpty() && all.isEmpty())
+            return;
+        const std::vector<MarkerVertex> vertices = markerVertices(path);
+        if (vertices.empty())
+            return;
+        std::vector<Staged> drawn;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const QString& id = i == 0     ? (start.isEmpty() ? all : start)
+                : i + 1 == vertices.size() ? (end.isEmpty() ? all : end)
+                                           : (mid.isEmpty() ? all : mid);
+            const pugi::xml_node marker = id.isEmpty() ? pugi::xml_node() : m_ids.find(id);
+            if (!marker || std::strcmp(localName(marker), "marker"))
+                continue;
+            const MarkerVertex& v = vertices[i];
+            const double w = lengthOr(marker.attribute("markerWidth").value(), 3),
+                         h = lengthOr(marker.attribute("markerHeight").value(), 3);
+            if (w <= 0 || h <= 0)
+                continue;
+            const QTransform box = viewBoxTransform(marker, w, h);
+            const QPointF ref = box.map(
+                QPointF(lengthOr(marker.attribute("refX").value(), 0), lengthOr(marker.attribute("refY").value(), 0)));
+            const std::string_view orient = marker.attribute("orient").value();
+            double angle = 0;
+            if (orient == "auto" || orient == "auto-start-reverse")
+                angle = v.angle + (orient == "auto-start-reverse" && i == 0 ? 180.0 : 0.0);
+            else
+                angle = marker.attribute("orient").as_double();
+            const double scale =
+                std::strcmp(marker.attribute("markerUnits").value(), "userSpaceOnUse") ? style.strokeWidth : 1.0;
+            QTransform at = box * QTransform::fromTranslate(-ref.x(), -ref.y()) * QTransform::fromScale(scale, scale);
+            at = at * QTransform().rotate(angle) * QTransform::fromTranslate(v.at.x(), v.at.y()) * ctm;
+            std::vector<const Declaration*> scratch;
+            const SvgStyle markerStyle = computeStyle(SvgStyle(), marker, m_sheet, scratch);
+            const bool outer = m_inMarker;
+            m_inMarker = true;
+            for (pugi::xml_node c = marker.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    walk(c, markerStyle, at, drawn, markerStyle.opacity, nullptr);
+            m_inMarker = outer;
+        }
+        if (drawn.empty())
+            return;
+        ShapeLook marked = node.look ? *node.look : ShapeLook();
+        for (Staged& s : drawn)
+            marked.markers.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
+        node.look = std::make_shared<const ShapeLook>(std::move(marked));
     }
 
     void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
@@ -706,7 +795,7 @@ private:
     // A stroke painted by a gradient or pattern: drawn with the line's shape and the paint
     // server's fill, beside the line format (which keeps the fallback colour or no line).
     void paintedStroke(const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
-                       std::shared_ptr<const ShapeLook>& look)
+                       const LineData& line, std::shared_ptr<const ShapeLook>& look)
     {
         if (style.strokeWidth <= 0)
             return;
@@ -731,6 +820,7 @@ private:
         painted.strokeShape = std::move(shapeOfLine);
         painted.strokePaint = std::move(paint);
         painted.strokeBox = unitSquareOnto(box) * ctm;
+        painted.strokeReadAs = line;
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
@@ -941,6 +1031,7 @@ private:
     double m_textOpacity = 1.0;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
     double m_layers = 1.0;  // the opacities of its groups drawn as layers
+    bool m_inMarker = false;  // reading a marker's content: drawn only, no objects of the file
 };
 
 }  // namespace

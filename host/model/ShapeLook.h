@@ -4,6 +4,7 @@
 // and a text's runs with their fonts and placement. Objects made in the program have none and are drawn from their fill
 // and line alone.
 #include "host/model/FillData.h"
+#include "host/model/FilterEffect.h"
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace host {
+
+struct ShapeNode;
 
 // One piece of a text drawn at its own place (a <tspan> or the text between them).
 struct TextRun {
@@ -35,6 +38,11 @@ struct ShapeLook {
     // The product of the layer opacities of the object and its groups: its fill's
     // transparency includes it, and the layers apply it.
     double inLayers = 1.0;
+    // The markers drawn on a path's vertices after its line, in document points: drawn
+    // only, they are no objects of the document.
+    std::vector<std::shared_ptr<const ShapeNode>> markers;
+    // The filter the object (a group: all of it) is drawn through; none: null.
+    std::shared_ptr<const FilterEffect> filter;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
     // The unit square onto the object's box as the page shows it, turned or mirrored, where
@@ -43,10 +51,12 @@ struct ShapeLook {
     // A stroke a paint server paints (a gradient or pattern): the area of strokeShape's line
     // around the outline, filled with strokePaint laid out on strokeBox (the unit square onto
     // the object's box, given some extent where it has none). The line format itself keeps
-    // the stroke's fallback colour, or no line.
+    // the stroke's fallback colour, or no line, as it was read into strokeReadAs: once the
+    // line is changed (recoloured, hidden), the changed line is drawn instead.
     std::shared_ptr<const LineData> strokeShape;
     std::shared_ptr<const FillData> strokePaint;
     QTransform strokeBox;
+    LineData strokeReadAs;
     // Text: its runs in the text's user units, placed on the document by textTransform.
     std::vector<TextRun> runs;
     QTransform textTransform;
@@ -54,8 +64,8 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint
-            && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && markers.empty() && o.markers.empty() && !filter && !o.filter
+            && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "host/model/ShapeNode.h"
 #include "host/render/FillDesigns.h"
+#include "host/render/FilterRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,8 @@ QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, doubl
 // A line this wide in device pixels or less is all edge: every pixel of it is partly
 // covered, and how overlapping parts of it add up shows.
 constexpr double kThinLinePixels = 2.0;
+// Filters work on pictures of at most this many pixels.
+constexpr qint64 kMaxFilterPixels = 4096ll * 4096;
 // Outlines of more elements than this are filled as they are: taking their overlaps apart
 // grows with the square of their crossings.
 constexpr int kMaxOutlineElementsToMerge = 20000;
@@ -252,12 +255,8 @@ bool thinOnDevice(const QPen& pen, const QTransform& deviceFromUser)
     return pen.widthF() * std::max(sx, sy) <= kThinLinePixels;
 }
 
-// A thin line as the area it covers on the device. The raster engine draws pens up to a
-// device pixel wide as one-pixel lines blended segment over segment, and where parts of an
-// area overlap inside a pixel it adds their coverage up; with the overlaps (joins, a path
-// crossing or retracing itself) merged into one area, each pixel is covered by its true
-// share, as other renderers draw it. Merging flattens curves by their size, so it is done
-// in device pixels.
+// The path with its curves as runs of straight segments short enough, for a path in device
+// pixels, to stay well within a pixel of the curve.
 QPainterPath flattened(const QPainterPath& path)
 {
     QPainterPath flat;
@@ -306,7 +305,7 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
     const double half = pen.widthF() / 2;
     const QRectF outer = rect.adjusted(-half, -half, half, half), inner = rect.adjusted(half, half, -half, -half);
     QPainterPath area;
-    area.setFillRule(Qt::OddEvenFill);
+    area.setFillRule(Qt::WindingFill);
     switch (pen.joinStyle()) {
     case Qt::RoundJoin: area.addRoundedRect(outer, half, half); break;
     case Qt::BevelJoin:
@@ -318,8 +317,11 @@ std::optional<QPainterPath> rectangleLineArea(const QPen& pen, const QRectF& rec
         break;
     default: area.addRect(outer); break;
     }
+    // The hole goes round the other way: where its edges share a pixel with the outer ones,
+    // their coverage then cancels out instead of adding up.
     if (inner.width() > 0 && inner.height() > 0)
-        area.addRect(inner);
+        area.addPolygon(
+            QPolygonF({inner.topLeft(), inner.bottomLeft(), inner.bottomRight(), inner.topRight(), inner.topLeft()}));
     return area;
 }
 
@@ -343,6 +345,12 @@ bool strokedOnDevice(const QPen& pen, const QPainterPath& outline, const QTransf
     return !pen.isCosmetic() && pen.widthF() > 0 && scale > 1 && hasCurves(outline);
 }
 
+// A line as the area it covers on the device. The raster engine draws pens up to a device
+// pixel wide as one-pixel lines blended segment over segment, and where parts of an area
+// overlap inside a pixel it adds their coverage up; a thin line's overlaps (joins, a path
+// crossing or retracing itself) are merged into one area, so that each pixel is covered by
+// its true share, as other renderers draw it. Made in device pixels, where curves are
+// flattened finely enough for their size.
 QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
 {
     const bool thin = thinOnDevice(pen, deviceFromUser);
@@ -532,11 +540,51 @@ void paintLayer(QPainter& painter, const ShapeNode& shape)
     painter.restore();
 }
 
+// Draws the object into a layer over the filter's region, puts the layer through the filter
+// and composites the result, with the object's opacity, inside the region.
+void paintFiltered(QPainter& painter, const ShapeNode& shape, const FilterEffect& filter)
+{
+    QPaintDevice* device = painter.device();
+    const QTransform toDevice = painter.transform();
+    const double sx = std::hypot(toDevice.m11(), toDevice.m12()), sy = std::hypot(toDevice.m21(), toDevice.m22());
+    double reach = 0;  // how far a blur reaches in, from beyond what is shown
+    for (const FilterPrimitive& f : filter.primitives)
+        reach =
+            std::max(reach, 3.0 * std::max(f.deviationX * sx, f.deviationY * sy) + std::hypot(f.dx * sx, f.dy * sy));
+    const int margin = int(std::ceil(std::min(reach, 1024.0)));
+    const QRect region = toDevice.mapRect(filter.region).toAlignedRect();
+    const QRect area =
+        region.intersected(QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin));
+    if (area.isEmpty())
+        return;
+    if (qint64(area.width()) * area.height() > kMaxFilterPixels) {
+        paintContent(painter, shape);  // too large a picture to filter: drawn as it is
+        return;
+    }
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
+        paintContent(inner, shape);
+    }
+    const QImage result = applyFilter(filter, layer, sx, sy);
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(region, Qt::IntersectClip);
+    painter.setOpacity(painter.opacity() * shape.look->layerOpacity);
+    painter.drawImage(area.topLeft(), result);
+    painter.restore();
+}
+
 }  // namespace
 
 void paintShape(QPainter& painter, const ShapeNode& shape)
 {
-    if (shape.look && shape.look->layerOpacity < 1.0)
+    if (shape.look && shape.look->filter)
+        paintFiltered(painter, shape, *shape.look->filter);
+    else if (shape.look && shape.look->layerOpacity < 1.0)
         paintLayer(painter, shape);
     else
         paintContent(painter, shape);
@@ -575,9 +623,11 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
             painter.save();
             painter.translate(run.origin);
             painter.scale(run.scale, run.scale);
-            painter.setFont(run.font);
-            painter.setPen(run.color);
-            painter.drawText(QPointF(0, 0), run.text);
+            // The glyphs' outlines filled, as other renderers draw text: not hinted to the
+            // pixel grid, so that the letters keep their shapes and places at every size.
+            QPainterPath glyphs;
+            glyphs.addText(QPointF(0, 0), run.font, run.text);
+            painter.fillPath(glyphs, run.color);
             painter.restore();
         }
         painter.restore();
@@ -587,10 +637,13 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    if (shape.look && shape.look->strokePaint)
+    if (shape.look && shape.look->strokePaint && shape.line == shape.look->strokeReadAs)
         paintStrokeArea(painter, outline, *shape.look);
     else
         paintLine(painter, outline, shape.line, shape.look.get());
+    if (shape.look)
+        for (const auto& marker : shape.look->markers)
+            paintShape(painter, *marker);
     if (shape.look && shape.look->clip)
         painter.restore();
 }

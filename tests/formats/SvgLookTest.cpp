@@ -29,7 +29,8 @@ const LookCase kLooks[] = {
      "<g fill='none' stroke='black' stroke-width='0.6'><rect x='10' y='10' width='30' height='20'/>"
      "<rect x='50' y='10' width='30' height='20' stroke-linejoin='round'/>"
      "<rect x='10' y='50' width='30.3' height='20.2' stroke-linejoin='bevel'/>"
-     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g>",
+     "<rect x='50.2' y='50.2' width='0.4' height='30'/></g><rect x='60' y='60' width='30' height='30' fill='none' "
+     "stroke='black' stroke-width='0.2'/>",
      0.97},
     // Where a thin line retraces itself or crosses itself, a pixel is covered once.
     {"overlapping hairlines",
@@ -56,6 +57,34 @@ const LookCase kLooks[] = {
      "<g opacity='0.6'><circle cx='50' cy='75' r='15' fill='yellow' stroke='green' stroke-width='6' "
      "opacity='0.5'/></g>",
      0.99},
+    // Markers on a path's start, middle vertices and end, turned with the path where they
+    // ask to be, in stroke widths or user units; wide lines on curves.
+    {"markers",
+     "<marker id='arrow' viewBox='0 0 10 10' refX='5' refY='5' markerWidth='4' markerHeight='4' orient='auto'>"
+     "<path d='M0 0 L10 5 L0 10 z' fill='#c03030'/></marker><marker id='dot' markerWidth='6' markerHeight='6' "
+     "refX='3' refY='3' markerUnits='userSpaceOnUse'><circle cx='3' cy='3' r='3' fill='navy'/></marker>"
+     "<path d='M10 80 L40 30 Q60 10 90 40' fill='none' stroke='black' stroke-width='2' marker-start='url(#dot)' "
+     "marker-mid='url(#dot)' marker-end='url(#arrow)'/><polyline points='10,90 50,95 90,85' fill='none' "
+     "stroke='green' style='marker-end:url(#arrow)'/>",
+     0.96},
+    // Text drawn as its glyphs' outlines, not hinted to the pixel grid.
+    {"text",
+     "<text x='5' y='30' font-family='DejaVu Sans' font-size='13'>Žluťoučký kůň</text>"
+     "<text x='50' y='60' font-family='DejaVu Serif' font-size='9' font-weight='bold' text-anchor='middle' "
+     "transform='rotate(-10 50 60)'>úpěl ďábelské ódy</text>",
+     0.97},
+    // Filters: a blurred, offset, tinted drop shadow merged under its object, and a glow
+    // blended over a desaturated group, in linear light.
+    {"filters",
+     "<filter id='shadow' x='-20%' y='-20%' width='160%' height='160%'><feGaussianBlur in='SourceAlpha' "
+     "stdDeviation='3'/><feOffset dx='4' dy='4' result='b'/><feFlood flood-color='#004080' flood-opacity='0.7'/>"
+     "<feComposite in2='b' operator='in'/><feMerge><feMergeNode/><feMergeNode in='SourceGraphic'/></feMerge>"
+     "</filter><filter id='glow'><feColorMatrix type='saturate' values='0.2'/><feGaussianBlur stdDeviation='2' "
+     "result='g'/><feBlend in='SourceGraphic' in2='g' mode='screen'/></filter>"
+     "<rect x='10' y='10' width='40' height='30' fill='orange' filter='url(#shadow)'/>"
+     "<g style='filter:url(#glow)'><circle cx='70' cy='70' r='15' fill='#c03030'/>"
+     "<rect x='20' y='60' width='25' height='25' fill='green'/></g>",
+     0.98},
     // Gradients turn and mirror with their objects.
     {"turned and mirrored gradients",
      "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='white'/>"
@@ -90,4 +119,58 @@ TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
         EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
         app->closeDocument(*d->document());
     }
+}
+
+TEST(SvgLookTest, MarkersAreDrawnOnlyAndLeaveTheObjectsAfterThemInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("markers.svg"),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+        "<marker id='m' markerWidth='4' markerHeight='4'><rect id='inside' width='4' height='4' fill='red'/></marker>\n"
+        "<path id='p' d='M10 10 L90 10 L90 50' stroke='black' marker-mid='url(#m)' marker-end='url(#m)'/>\n"
+        "<rect id='r' x='10' y='60' width='30' height='30' fill='blue'/>\n</svg>\n");
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    EXPECT_EQ(d->document()->shapes().size(), 2u);
+    EXPECT_EQ(d->document()->find(QStringLiteral("inside")), nullptr);
+    host::FillData f = shapeNamed(*d, "r").fill;
+    f.foreColor = rgb(0, 255, 0);
+    d->document()->setFill(shapeNamed(*d, "r"), f);
+    const QString saved = dir.filePath(QStringLiteral("saved.svg"));
+    host::saveSvg(*d, saved);
+    const QByteArray bytes = readAll(saved);
+    EXPECT_TRUE(bytes.contains("<rect id='inside' width='4' height='4' fill='red'/>"));
+    EXPECT_TRUE(bytes.contains("id='r' x='10' y='60' width='30' height='30' fill=\"#00ff00\"")
+                || bytes.contains("id='r' x='10' y='60' width='30' height='30' fill='#00ff00'"))
+        << bytes.constData();
+}
+
+// A stroke a gradient paints is drawn while the line is as the file gave it; a line the user
+// then hides or recolours is drawn as the user left it.
+TEST(SvgLookTest, AGradientStrokeGivesWayToALineTheUserChanged)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("stroke.svg"),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+        "<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>"
+        "</linearGradient>\n<path id='p' d='M10 50 H90' stroke='url(#g) green' stroke-width='20'/>\n</svg>\n");
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    host::ShapeNode& line = shapeNamed(*d, "p");
+    const auto middle = [&] { return host::render::renderPage(*d->document(), QSize(100, 100)).pixelColor(50, 50); };
+    EXPECT_NE(middle(), QColor(Qt::white));
+    EXPECT_NE(middle().green(), 128) << "the gradient, not the fallback colour, is drawn";
+
+    host::LineData hidden = line.line;
+    hidden.visible = word::tri::False;
+    d->document()->setLine(line, hidden);
+    EXPECT_EQ(middle(), QColor(Qt::white));
+
+    host::LineData recoloured = line.line;
+    recoloured.visible = word::tri::True;
+    recoloured.foreColor = rgb(0, 0, 0);
+    d->document()->setLine(line, recoloured);
+    EXPECT_EQ(middle(), QColor(Qt::black));
 }
