@@ -147,7 +147,7 @@ std::shared_ptr<const FilterEffect> readFilter(const IdIndex& ids, const QString
                                                const QTransform& ctm)
 {
     const pugi::xml_node el = ids.find(id);
-    if (!el || std::strcmp(localName(el), "filter"))
+    if (!el || std::strcmp(localName(el), "filter") != 0)
         return nullptr;
     auto effect = std::make_shared<FilterEffect>();
     if (!std::strcmp(el.attribute("filterUnits").value(), "userSpaceOnUse")) {

@@ -186,8 +186,8 @@ QImage colorMatrix(const QImage& source, const P& f)
             const double in[4] = {qRed(p) / 255.0, qGreen(p) / 255.0, qBlue(p) / 255.0, qAlpha(p) / 255.0};
             int out[4];
             for (int r = 0; r < 4; ++r) {
-                const double v = m[size_t(r * 5)] * in[0] + m[size_t(r * 5 + 1)] * in[1] + m[size_t(r * 5 + 2)] * in[2]
-                    + m[size_t(r * 5 + 3)] * in[3] + m[size_t(r * 5 + 4)];
+                const size_t k = size_t(r) * 5;  // the matrix row of this channel
+                const double v = m[k] * in[0] + m[k + 1] * in[1] + m[k + 2] * in[2] + m[k + 3] * in[3] + m[k + 4];
                 out[r] = int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
             }
             row[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
