@@ -143,6 +143,14 @@ QString filterReference(pugi::xml_node element)
     return parseUrlRef(value);
 }
 
+QString maskReference(pugi::xml_node element)
+{
+    const QString value = propertyOf(element, "mask");
+    if (value.isEmpty() || value == QLatin1String("none"))
+        return {};
+    return parseUrlRef(value);
+}
+
 std::shared_ptr<const FilterEffect> readFilter(const IdIndex& ids, const QString& id, const QRectF& box,
                                                const QTransform& ctm)
 {

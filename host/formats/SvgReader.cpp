@@ -20,6 +20,7 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -278,6 +279,76 @@ private:
         }
         if (group.size() == before + 1 && mayHaveFilter(el))
             filterLook(el, ctm, *group.back());
+        if (group.size() == before + 1 && mayHaveMask(el))
+            maskLook(el, ctm, *group.back());
+    }
+
+    static bool mayHaveMask(pugi::xml_node el)
+    {
+        return el.attribute("mask") || std::strstr(el.attribute("style").value(), "mask");
+    }
+
+    // The object an element with a mask made is drawn through it (an object inside drawn
+    // through a mask of its own keeps that one). The mask's content is read as a marker's is:
+    // drawn only, outside the clips and layers of the masked element's groups.
+    void maskLook(pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    {
+        const QString id = maskReference(el);
+        if (id.isEmpty() || (node.look && node.look->mask) || m_masksRead.contains(id))
+            return;
+        const pugi::xml_node maskEl = m_ids.find(id);
+        if (!maskEl || std::strcmp(localName(maskEl), "mask"))
+            return;
+        if (const char* t = el.attribute("transform").value(); *t)
+            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+        if (!ctm.isInvertible())
+            return;
+        const QRectF box = ctm.inverted().mapRect(node.bounds.normalized());  // user units
+        QRectF user;
+        if (!std::strcmp(maskEl.attribute("maskUnits").value(), "userSpaceOnUse")) {
+            const double vw = m_viewport.width(), vh = m_viewport.height();
+            user = QRectF(lengthOr(maskEl.attribute("x").value(), -0.1 * vw, vw),
+                          lengthOr(maskEl.attribute("y").value(), -0.1 * vh, vh),
+                          lengthOr(maskEl.attribute("width").value(), 1.2 * vw, vw),
+                          lengthOr(maskEl.attribute("height").value(), 1.2 * vh, vh));
+        } else {
+            user = QRectF(box.x() + lengthOr(maskEl.attribute("x").value(), -0.1, 1.0) * box.width(),
+                          box.y() + lengthOr(maskEl.attribute("y").value(), -0.1, 1.0) * box.height(),
+                          lengthOr(maskEl.attribute("width").value(), 1.2, 1.0) * box.width(),
+                          lengthOr(maskEl.attribute("height").value(), 1.2, 1.0) * box.height());
+        }
+        auto mask = std::make_shared<ShapeMask>();
+        if (user.width() > 0 && user.height() > 0) {  // otherwise the object shows nowhere
+            QPainterPath region;
+            region.addRect(user);
+            mask->region = ctm.map(region);
+            const QTransform contentCtm =
+                !std::strcmp(maskEl.attribute("maskContentUnits").value(), "objectBoundingBox")
+                ? QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * ctm
+                : ctm;
+            std::vector<const Declaration*> scratch;
+            const SvgStyle maskStyle = computeStyle(SvgStyle(), maskEl, m_sheet, scratch);
+            std::vector<Staged> drawn;
+            const bool outerInMarker = m_inMarker;
+            const double outerLayers = m_layers;
+            std::shared_ptr<const QPainterPath> outerClip = std::move(m_clip);
+            m_inMarker = true;
+            m_layers = 1.0;
+            m_clip = nullptr;
+            m_masksRead.insert(id);
+            for (pugi::xml_node c = maskEl.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element)
+                    walk(c, maskStyle, contentCtm, drawn, maskStyle.opacity, nullptr);
+            m_masksRead.remove(id);
+            m_clip = std::move(outerClip);
+            m_layers = outerLayers;
+            m_inMarker = outerInMarker;
+            for (Staged& s : drawn)
+                mask->content.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
+        }
+        ShapeLook masked = node.look ? *node.look : ShapeLook();
+        masked.mask = std::move(mask);
+        node.look = std::make_shared<const ShapeLook>(std::move(masked));
     }
 
     static bool mayHaveFilter(pugi::xml_node el)
@@ -1031,7 +1102,9 @@ private:
     double m_textOpacity = 1.0;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
     double m_layers = 1.0;  // the opacities of its groups drawn as layers
-    bool m_inMarker = false;  // reading a marker's content: drawn only, no objects of the file
+    // Reading a marker's or a mask's content: drawn only, no objects of the file.
+    bool m_inMarker = false;
+    QSet<QString> m_masksRead;  // the masks whose content is being read (a mask inside is not)
 };
 
 }  // namespace

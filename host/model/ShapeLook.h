@@ -29,6 +29,14 @@ struct TextRun {
     QColor color;  // with the fill's opacity; invalid: not filled
 };
 
+// A mask an object (a group: all of it) is drawn through: what it shows is multiplied, pixel by
+// pixel, by the luminance times the opacity of the mask's content, and nothing shows outside
+// its region. Drawn only: its content is no object of the document.
+struct ShapeMask {
+    QPainterPath region;  // document points
+    std::vector<std::shared_ptr<const ShapeNode>> content;  // document points
+};
+
 struct ShapeLook {
     double dashOffset = 0.0;  // points
     double strokeAlpha = 1.0;  // the stroke's opacity with the element's
@@ -43,6 +51,8 @@ struct ShapeLook {
     std::vector<std::shared_ptr<const ShapeNode>> markers;
     // The filter the object (a group: all of it) is drawn through; none: null.
     std::shared_ptr<const FilterEffect> filter;
+    // The mask the object (a group: all of it) is drawn through; none: null.
+    std::shared_ptr<const ShapeMask> mask;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
     // The unit square onto the object's box as the page shows it, turned or mirrored, where
@@ -65,7 +75,8 @@ struct ShapeLook {
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
             && inLayers == o.inLayers && clip == o.clip && markers.empty() && o.markers.empty() && !filter && !o.filter
-            && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
+            && !mask && !o.mask && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty()
+            && o.runs.empty();
     }
 };
 

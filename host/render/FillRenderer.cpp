@@ -578,9 +578,8 @@ void paintFiltered(QPainter& painter, const ShapeNode& shape, const FilterEffect
     painter.restore();
 }
 
-}  // namespace
-
-void paintShape(QPainter& painter, const ShapeNode& shape)
+// The object through its filter or its layer, without its mask.
+void paintUnmasked(QPainter& painter, const ShapeNode& shape)
 {
     if (shape.look && shape.look->filter)
         paintFiltered(painter, shape, *shape.look->filter);
@@ -588,6 +587,63 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
         paintLayer(painter, shape);
     else
         paintContent(painter, shape);
+}
+
+// Draws the object into a layer over the mask's region and its content into another, then
+// multiplies each pixel of the first by the luminance times the opacity of the second (with
+// premultiplied colours that is the luminance of the stored colour) and composites the result.
+void paintMasked(QPainter& painter, const ShapeNode& shape, const ShapeMask& mask)
+{
+    QPaintDevice* device = painter.device();
+    const QTransform toDevice = painter.transform();
+    const QRect area = toDevice.map(mask.region)
+                           .boundingRect()
+                           .toAlignedRect()
+                           .intersected(QRect(0, 0, device->width(), device->height()));
+    if (area.isEmpty() || mask.content.empty())
+        return;
+    const QTransform toLayer = toDevice * QTransform::fromTranslate(-area.x(), -area.y());
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QImage luminance = layer;
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(toLayer);
+        paintUnmasked(inner, shape);
+    }
+    {
+        QPainter inner(&luminance);
+        inner.setRenderHints(painter.renderHints());
+        inner.setTransform(toLayer);
+        inner.setClipPath(mask.region);
+        for (const auto& c : mask.content)
+            paintShape(inner, *c);
+    }
+    for (int y = 0; y < layer.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(luminance.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const double k = (0.2125 * qRed(in[x]) + 0.7154 * qGreen(in[x]) + 0.0721 * qBlue(in[x])) / 255.0;
+            const QRgb p = out[x];
+            out[x] = qRgba(int(qRed(p) * k + 0.5), int(qGreen(p) * k + 0.5), int(qBlue(p) * k + 0.5),
+                           int(qAlpha(p) * k + 0.5));
+        }
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(area.topLeft(), layer);
+    painter.restore();
+}
+
+}  // namespace
+
+void paintShape(QPainter& painter, const ShapeNode& shape)
+{
+    if (shape.look && shape.look->mask)
+        paintMasked(painter, shape, *shape.look->mask);
+    else
+        paintUnmasked(painter, shape);
 }
 
 namespace {
