@@ -283,6 +283,20 @@ private:
             maskLook(el, ctm, *group.back());
     }
 
+    // The object's box in the user units toUser maps document points to: its outline's (a
+    // group: its members' together).
+    static QRectF userBox(const ShapeNode& node, const QTransform& toUser)
+    {
+        if (!node.isGroup()) {
+            const QPainterPath outline = node.outline();
+            return outline.isEmpty() ? toUser.mapRect(node.bounds.normalized()) : toUser.map(outline).boundingRect();
+        }
+        QRectF box;
+        for (const auto& c : node.children)
+            box = box.united(userBox(*c, toUser));
+        return box;
+    }
+
     static bool mayHaveMask(pugi::xml_node el)
     {
         return el.attribute("mask") || std::strstr(el.attribute("style").value(), "mask");
@@ -303,7 +317,7 @@ private:
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         if (!ctm.isInvertible())
             return;
-        const QRectF box = ctm.inverted().mapRect(node.bounds.normalized());  // user units
+        const QRectF box = userBox(node, ctm.inverted());
         QRectF user;
         if (!std::strcmp(maskEl.attribute("maskUnits").value(), "userSpaceOnUse")) {
             const double vw = m_viewport.width(), vh = m_viewport.height();

@@ -92,6 +92,21 @@ const LookCase kLooks[] = {
      "stroke='url(#g)' stroke-width='4'/><rect transform='rotate(90 70 70)' x='50' y='55' width='40' "
      "height='30' fill='url(#g)'/>",
      0.97},
+    // Luminance masks: a gradient fading an object out, a group seen through a grey circle in
+    // its box's units, and a turned mask's region cutting off what its content lets through.
+    {"masks",
+     "<linearGradient id='fade'><stop offset='0' stop-color='white'/><stop offset='1' stop-color='black'/>"
+     "</linearGradient><mask id='a'><rect width='100' height='100' fill='url(#fade)'/></mask>"
+     "<mask id='b' maskContentUnits='objectBoundingBox'><circle cx='0.5' cy='0.5' r='0.4' fill='#808080'/>"
+     "<circle cx='0.5' cy='0.5' r='0.2' fill='white' fill-opacity='0.5'/></mask>"
+     "<mask id='c' maskUnits='userSpaceOnUse' x='60' y='10' width='20' height='80'><rect width='100' "
+     "height='100' fill='yellow'/></mask>"
+     "<rect x='5' y='5' width='50' height='40' fill='#3060c0' stroke='black' stroke-width='4' mask='url(#a)'/>"
+     "<g style='mask:url(#b)'><rect x='10' y='55' width='40' height='40' "
+     "fill='red'/><rect x='25' y='70' width='25' height='25' fill='green'/></g>"
+     "<circle cx='75' cy='50' r='22' fill='#c03030' mask='url(#c)' "
+     "transform='rotate(20 75 50)'/>",
+     0.97},
 };
 
 }  // namespace
@@ -117,6 +132,8 @@ TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
         auto d = host::openSvg(svg, *app);
         const QImage ours = host::render::renderPage(*d->document(), theirs.size());
         EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
+        ours.save("/tmp/masks_ours_" + QString::number(&c - kLooks) + ".png");
+        theirs.save("/tmp/masks_theirs_" + QString::number(&c - kLooks) + ".png");
         app->closeDocument(*d->document());
     }
 }
@@ -144,6 +161,26 @@ TEST(SvgLookTest, MarkersAreDrawnOnlyAndLeaveTheObjectsAfterThemInPlace)
     EXPECT_TRUE(bytes.contains("id='r' x='10' y='60' width='30' height='30' fill=\"#00ff00\"")
                 || bytes.contains("id='r' x='10' y='60' width='30' height='30' fill='#00ff00'"))
         << bytes.constData();
+}
+
+// A mask's content is drawn only: no object of the document, and the file saves as it was.
+TEST(SvgLookTest, AMasksContentIsNoObjectOfTheDocument)
+{
+    QTemporaryDir dir;
+    const QByteArray text = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>\n"
+                            "<mask id='m'><rect id='inside' width='100' height='50' fill='white'/>"
+                            "<circle id='dot' cx='50' cy='75' r='10' fill='white'/></mask>\n"
+                            "<g id='g' mask='url(#m)'><rect id='r' x='10' y='10' width='80' height='80' fill='blue'/>"
+                            "<rect id='s' x='20' y='20' width='10' height='10' fill='red'/></g>\n</svg>\n";
+    const QString path = writeFile(dir, QStringLiteral("mask.svg"), text);
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    EXPECT_EQ(d->document()->find(QStringLiteral("inside")), nullptr);
+    EXPECT_EQ(d->document()->find(QStringLiteral("dot")), nullptr);
+    EXPECT_NE(d->document()->find(QStringLiteral("r")), nullptr);
+    const QString saved = dir.filePath(QStringLiteral("saved.svg"));
+    host::saveSvg(*d, saved);
+    EXPECT_EQ(readAll(saved), text);
 }
 
 // A stroke a gradient paints is drawn while the line is as the file gave it; a line the user
