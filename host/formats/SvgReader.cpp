@@ -424,7 +424,7 @@ private:
         if (!style.clipPath.isEmpty())
             if (const pugi::xml_node clipEl = m_ids.find(style.clipPath);
                 clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
-                QPainterPath area = clipArea(clipEl, ctm);
+                QPainterPath area = clipArea(clipEl, el, ctm);
                 if (outerClip)
                     area = area.intersected(*outerClip);
                 if (area.isEmpty())
@@ -509,17 +509,23 @@ private:
         return Descended::No;
     }
 
-    // The area a <clipPath> leaves, in document points, for an element whose user units ctm
-    // maps there. Clips in the units of the element's box are not read (nothing is clipped).
-    QPainterPath clipArea(pugi::xml_node clipEl, const QTransform& ctm)
+    // The area a <clipPath> leaves, in document points, for the element el whose user units
+    // ctm maps there. A clip in the units of the element's box is laid on the box of a shape;
+    // on a group, whose box is not known yet, it is not read (nothing is clipped).
+    QPainterPath clipArea(pugi::xml_node clipEl, pugi::xml_node el, const QTransform& ctm)
     {
-        if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox"))
-            return ctm.map([] {
-                QPainterPath p;
-                p.addRect(-1e7, -1e7, 2e7, 2e7);
-                return p;
-            }());
+        const auto everything = [&ctm] {
+            QPainterPath p;
+            p.addRect(-1e7, -1e7, 2e7, 2e7);
+            return ctm.map(p);
+        };
         QTransform at = ctm;
+        if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox")) {
+            const QRectF box = shapeBoxInUserUnits(el);
+            if (!(box.width() > 0 && box.height() > 0))
+                return everything();
+            at = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * ctm;
+        }
         if (const char* t = clipEl.attribute("transform").value(); *t)
             at = parseTransform(QString::fromUtf8(t)) * at;
         QPainterPath area;
@@ -529,12 +535,21 @@ private:
                 addToClip(c, at, area, unknown, 0);
         // A clip made of what is not read here clips nothing rather than hiding the element.
         if (area.isEmpty() && unknown)
-            return ctm.map([] {
-                QPainterPath p;
-                p.addRect(-1e7, -1e7, 2e7, 2e7);
-                return p;
-            }());
+            return everything();
         return area;
+    }
+
+    // The box of a shape element in its own user units; empty for anything else.
+    QRectF shapeBoxInUserUnits(pugi::xml_node el) const
+    {
+        const ShapeKind kind = shapeKind(el);
+        if (kind == ShapeKind::NotAShape)
+            return QRectF();
+        if (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) {
+            ShapeBox box;
+            return shapeBox(el, kind, m_viewport, box) ? boxOutline(kind, box).boundingRect() : QRectF();
+        }
+        return shapeOutline(el, kind, m_viewport).boundingRect();
     }
 
     void addToClip(pugi::xml_node c, const QTransform& at, QPainterPath& area, bool& unknown, int uses)

@@ -37,6 +37,12 @@ const LookCase kLooks[] = {
      "<path fill='none' stroke='black' stroke-width='0.1' d='M10 50 L90 50 M10 50 L90 50 M10 20 L90 80 L10 80 L90 "
      "20'/><path fill='none' stroke='black' stroke-width='0.5' d='M10 30 C 30 -10 70 70 90 30'/>",
      0.95},
+    // A clip in the units of the shape's box is laid on that box.
+    {"clip in box units",
+     "<clipPath id='c' clipPathUnits='objectBoundingBox'><circle cx='0.5' cy='0.5' r='0.5'/></clipPath>"
+     "<rect x='10' y='20' width='80' height='60' fill='#3050a0' clip-path='url(#c)'/>"
+     "<path d='M10 90 L50 90 L50 99 Z' fill='#a03050' clip-path='url(#c)' transform='rotate(5 30 95)'/>",
+     0.97},
     // A gradient fading out keeps the colour of the stop it fades to.
     {"gradient fading out",
      "<linearGradient id='g'><stop offset='0' stop-color='white'/><stop offset='1' stop-color='#d96767' "
