@@ -268,18 +268,19 @@ private:
               double opacity, pugi::xml_node* useElement)
     {
         const size_t before = group.size();
+        ElementAttributes seen;  // filled when the element makes an object
         if (useElement || m_inMarker) {  // shown again: no places of their own
-            read(el, parentStyle, ctm, group, opacity, useElement);
+            read(el, parentStyle, ctm, group, opacity, useElement, seen);
         } else {
             const uint32_t outer = m_elementPlace;
             m_elementPlace = m_place++;
-            if (read(el, parentStyle, ctm, group, opacity, useElement) == Descended::No)
+            if (read(el, parentStyle, ctm, group, opacity, useElement, seen) == Descended::No)
                 m_place += elementsBelow(el);
             m_elementPlace = outer;
         }
-        if (group.size() == before + 1 && mayHaveFilter(el))
+        if (group.size() == before + 1 && mayHaveFilter(seen))
             filterLook(el, ctm, *group.back());
-        if (group.size() == before + 1 && mayHaveMask(el))
+        if (group.size() == before + 1 && mayHaveMask(seen))
             maskLook(el, ctm, *group.back());
     }
 
@@ -297,10 +298,7 @@ private:
         return box;
     }
 
-    static bool mayHaveMask(pugi::xml_node el)
-    {
-        return el.attribute("mask") || std::strstr(el.attribute("style").value(), "mask");
-    }
+    static bool mayHaveMask(const ElementAttributes& seen) { return seen.mask || std::strstr(seen.style, "mask"); }
 
     // The object an element with a mask made is drawn through it (an object inside drawn
     // through a mask of its own keeps that one). The mask's content is read as a marker's is:
@@ -365,9 +363,9 @@ private:
         node.look = std::make_shared<const ShapeLook>(std::move(masked));
     }
 
-    static bool mayHaveFilter(pugi::xml_node el)
+    static bool mayHaveFilter(const ElementAttributes& seen)
     {
-        return el.attribute("filter") || std::strstr(el.attribute("style").value(), "filter");
+        return seen.filter || std::strstr(seen.style, "filter");
     }
 
     // The object an element with a filter made is drawn through it (an object inside drawn
@@ -398,20 +396,21 @@ private:
 
     enum class Descended { No, Yes };
     // Reads one element into group; Yes when its children were walked.
+    // seen receives the element's attributes once its style is read.
     Descended read(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
-                   double opacity, pugi::xml_node* useElement)
+                   double opacity, pugi::xml_node* useElement, ElementAttributes& seen)
     {
         if (isForeign(el))
             return Descended::No;
         const char* name = localName(el);
         if (isSkipped(name))
             return Descended::No;
-        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
+        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch, &seen);
         if (!style.display)
             return Descended::No;
         // Paint given inside content a <use> shows beats what the <use> gives.
         const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
-        if (const char* t = el.attribute("transform").value(); *t)
+        if (const char* t = seen.transform; *t)
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
@@ -446,7 +445,7 @@ private:
             const size_t before = group.size();
             if (style.opacity < 1.0)
                 m_layers *= style.opacity;
-            groupOf(el, group, [&](std::vector<Staged>& g) {
+            groupOf(seen.id, group, [&](std::vector<Staged>& g) {
                 for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
                     if (c.type() == pugi::node_element)
                         walk(c, style, ctm, g, opacity, useElement);
@@ -480,14 +479,14 @@ private:
                     inner = viewBoxTransform(target, w, h) * at;
                 const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
                 const PaintInContent symbolPaint(m_paintInContent, givesPaint(symbolStyle));
-                groupOf(el, group, [&](std::vector<Staged>& g) {
+                groupOf(seen.id, group, [&](std::vector<Staged>& g) {
                     for (pugi::xml_node c = target.first_child(); c; c = c.next_sibling())
                         if (c.type() == pugi::node_element)
                             walk(c, symbolStyle, inner, g, opacity * symbolStyle.opacity, &outer);
                 });
             } else {
                 // The instance takes the name of the <use> when the content is one shape.
-                m_useName = QString::fromUtf8(el.attribute("id").value());
+                m_useName = QString::fromUtf8(seen.id);
                 walk(target, style, at, group, opacity, &outer);
                 m_useName.clear();
             }
@@ -495,15 +494,15 @@ private:
         }
         const ShapeKind kind = shapeKind(el);
         if (kind != ShapeKind::NotAShape) {
-            shape(el, kind, style, ctm, group, opacity, useElement);
+            shape(el, seen, kind, style, ctm, group, opacity, useElement);
             return Descended::No;
         }
         if (!std::strcmp(name, "image")) {
-            picture(el, style, ctm, group);
+            picture(el, seen, ctm, group);
             return Descended::No;
         }
         if (!std::strcmp(name, "text")) {
-            text(el, style, ctm, group, opacity);
+            text(el, seen, style, ctm, group, opacity);
             return Descended::No;
         }
         return Descended::No;
@@ -604,7 +603,7 @@ private:
 
     // Makes a group of what fill() adds when it holds more than one object; one object
     // stays alone, none leaves nothing.
-    template <class F> void groupOf(pugi::xml_node el, std::vector<Staged>& group, F&& fill)
+    template <class F> void groupOf(const char* id, std::vector<Staged>& group, F&& fill)
     {
         std::vector<Staged> members;
         fill(members);
@@ -617,7 +616,7 @@ private:
         auto g = std::make_unique<ShapeNode>();
         g->type = word::shape::Group;
         g->geometry = Geometry::Group;
-        g->name = QString::fromUtf8(el.attribute("id").value());
+        g->name = QString::fromUtf8(id);
         g->fill.visible = word::tri::False;
         g->line.visible = word::tri::False;
         QRectF box;
@@ -628,15 +627,15 @@ private:
         group.push_back(std::move(g));
     }
 
-    QString nameFor(pugi::xml_node el)
+    QString nameFor(const ElementAttributes& seen)
     {
         if (!m_useName.isEmpty())
             return m_useName;
-        return QString::fromUtf8(el.attribute("id").value());
+        return QString::fromUtf8(seen.id);
     }
 
-    void shape(pugi::xml_node el, ShapeKind kind, const SvgStyle& style, const QTransform& ctm,
-               std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
+    void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
+               const QTransform& ctm, std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
     {
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
@@ -651,7 +650,7 @@ private:
                 return;
         }
         auto node = std::make_unique<ShapeNode>();
-        node->name = nameFor(el);
+        node->name = nameFor(seen);
         // Rectangles and ellipses in line with the page need no outline of their own.
         QRectF bbox = box.rect;
         if (boxed && axisAligned && (kind != ShapeKind::Rect || !box.rounded)) {
@@ -663,7 +662,9 @@ private:
         } else {
             if (boxed)
                 local = boxOutline(kind, box);
-            bbox = local.boundingRect();
+            // The box in user units lays out paint servers only (a path's is costly to find).
+            if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
+                bbox = local.boundingRect();
             local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
             auto path = std::make_shared<QPainterPath>(ctm.map(local));
             node->bounds = path->boundingRect();
@@ -722,17 +723,16 @@ private:
             m_anyInstance = m_anyInstance || useElement;
             if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
                 || kind == ShapeKind::Polygon)
-                markersOf(el, style, local, ctm, *node);
+                markersOf(el, seen, style, local, ctm, *node);
         }
         group.push_back(std::move(node));
     }
 
     // The markers an element's path shows on its vertices, drawn after its line.
-    void markersOf(pugi::xml_node el, const SvgStyle& style, const QPainterPath& path, const QTransform& ctm,
-                   ShapeNode& node)
+    void markersOf(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QPainterPath& path,
+                   const QTransform& ctm, ShapeNode& node)
     {
-        if (!el.attribute("marker-start") && !el.attribute("marker-mid") && !el.attribute("marker-end")
-            && !el.attribute("marker") && !std::strstr(el.attribute("style").value(), "marker"))
+        if (!seen.marker && !std::strstr(seen.style, "marker"))
             return;
         const QString start = markerReference(el, "marker-start"), mid = markerReference(el, "marker-mid"),
                       end = markerReference(el, "marker-end"), all = markerReference(el, "marker");
@@ -924,9 +924,8 @@ private:
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
-    void picture(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group)
+    void picture(pugi::xml_node el, const ElementAttributes& seen, const QTransform& ctm, std::vector<Staged>& group)
     {
-        (void)style;
         const std::shared_ptr<const FillImage> img = image(hrefOf(el));
         const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
         const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
@@ -939,7 +938,7 @@ private:
         if (w <= 0 || h <= 0)
             return;
         auto node = std::make_unique<ShapeNode>();
-        node->name = nameFor(el);
+        node->name = nameFor(seen);
         node->type = word::shape::Picture;
         node->bounds = ctm.mapRect(QRectF(x, y, w, h));
         if (img)
@@ -1063,8 +1062,8 @@ private:
         }
     }
 
-    void text(pugi::xml_node el, const SvgStyle& style, const QTransform& ctm, std::vector<Staged>& group,
-              double opacity)
+    void text(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
+              std::vector<Staged>& group, double opacity)
     {
         TextLayout t;
         m_textOpacity = opacity;
@@ -1098,7 +1097,7 @@ private:
         look->runs = std::move(t.runs);
         look->textTransform = ctm;
         auto node = std::make_unique<ShapeNode>();
-        node->name = nameFor(el);
+        node->name = nameFor(seen);
         node->type = word::shape::TextBox;
         node->text = content.simplified();
         node->bounds = ctm.mapRect(box);

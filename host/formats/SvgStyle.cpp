@@ -324,28 +324,67 @@ void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d,
     apply(s, parent, prop, d.value, origin);
 }
 
+// Notes an attribute that is no property in seen.
+void note(ElementAttributes& seen, const char* name, const char* value, bool& styleSeen)
+{
+    switch (name[0]) {
+    case 'i':
+        if (name[1] == 'd' && !name[2] && !*seen.id)
+            seen.id = value;
+        break;
+    case 't':
+        if (!*seen.transform && !std::strcmp(name, "transform"))
+            seen.transform = value;
+        break;
+    case 's':
+        if (!styleSeen && !std::strcmp(name, "style")) {
+            seen.style = value;
+            styleSeen = true;
+        }
+        break;
+    case 'f': seen.filter = seen.filter || !std::strcmp(name, "filter"); break;
+    case 'm':
+        if (!std::strncmp(name, "mask", 4))
+            seen.mask = seen.mask || !name[4];
+        else if (!std::strncmp(name, "marker", 6))
+            seen.marker = seen.marker || !name[6] || !std::strcmp(name + 6, "-start") || !std::strcmp(name + 6, "-mid")
+                || !std::strcmp(name + 6, "-end");
+        break;
+    default: break;
+    }
+}
+
+const QColor kBlack = QColor(Qt::black);
+
 }  // namespace
 
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
-                      std::vector<const Declaration*>& scratch)
+                      std::vector<const Declaration*>& scratch, ElementAttributes* seen)
 {
     SvgStyle s = parent;
     s.opacity = 1.0;
     s.clipPath.clear();
     s.display = true;
-    s.stopColor = Qt::black;
+    s.stopColor = kBlack;
     s.stopOpacity = 1.0;
     s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin =
         Origin::Inherited;
 
     // font-size and color first: other values depend on them.
     const char* style = "";
+    if (seen)
+        *seen = ElementAttributes();
+    bool styleSeen = false;
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         if (const Prop p = propOf(name); p != Prop::Other)
             apply(s, parent, p, Utf16Text(a.value()).view().trimmed(), Origin::Attribute);
-        else if (!*style && name[0] == 's' && !std::strcmp(name, "style"))
-            style = a.value();
+        else {
+            if (!*style && name[0] == 's' && !std::strcmp(name, "style"))
+                style = a.value();
+            if (seen)
+                note(*seen, name, a.value(), styleSeen);
+        }
     }
 
     sheet.match(el, scratch);

@@ -52,8 +52,21 @@ struct SvgStyle {
     }
 };
 
-// The style of element given its parent's; scratch is reused between calls.
+// Attributes of an element the reader needs besides its style, found on the one pass
+// computeStyle makes over them: each value is the first attribute of its name ("" when
+// absent), and the flags say whether an attribute of that name is there.
+struct ElementAttributes {
+    const char* id = "";
+    const char* transform = "";
+    const char* style = "";
+    bool filter = false;
+    bool mask = false;
+    bool marker = false;  // marker, marker-start, marker-mid or marker-end
+};
+
+// The style of element given its parent's; scratch is reused between calls. seen, when
+// given, receives the element's attributes above.
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
-                      std::vector<const Declaration*>& scratch);
+                      std::vector<const Declaration*>& scratch, ElementAttributes* seen = nullptr);
 
 }  // namespace host::svg
