@@ -46,6 +46,20 @@ QTransform unitSquareOnto(const QRectF& box)
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
 }
 
+// The same path holding no spare room: its list of elements grew as it was read, and a
+// path the drawing keeps would carry the room for as long as it is open. (For read paths
+// only: a rectangle's or ellipse's outline knows it is convex, a copy would not.)
+QPainterPath withoutSpareRoom(const QPainterPath& p)
+{
+    if (p.capacity() <= p.elementCount())
+        return p;
+    QPainterPath exact;
+    exact.reserve(p.elementCount());
+    exact.addPath(p);
+    exact.setFillRule(p.fillRule());
+    return exact;
+}
+
 // Elements that draw nothing themselves and are not walked into.
 bool isSkipped(const char* name)
 {
@@ -666,7 +680,7 @@ private:
             if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
                 bbox = local.boundingRect();
             local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-            auto path = std::make_shared<QPainterPath>(ctm.map(local));
+            auto path = std::make_shared<QPainterPath>(ctm.map(boxed ? local : withoutSpareRoom(local)));
             node->bounds = path->boundingRect();
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
             node->path = std::move(path);
