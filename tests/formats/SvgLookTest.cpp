@@ -138,8 +138,6 @@ TEST(SvgLookTest, SmallDrawingsLookAsInRsvg)
         auto d = host::openSvg(svg, *app);
         const QImage ours = host::render::renderPage(*d->document(), theirs.size());
         EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
-        ours.save("/tmp/masks_ours_" + QString::number(&c - kLooks) + ".png");
-        theirs.save("/tmp/masks_theirs_" + QString::number(&c - kLooks) + ".png");
         app->closeDocument(*d->document());
     }
 }
