@@ -1,7 +1,5 @@
 #include "host/formats/SvgMarkers.h"
 
-#include "host/formats/SvgPaint.h"
-
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -79,21 +77,6 @@ std::vector<MarkerVertex> markerVertices(const QPainterPath& path)
         }
     }
     return vertices;
-}
-
-QString markerReference(pugi::xml_node element, const char* property)
-{
-    QString value = QString::fromUtf8(element.attribute(property).value()).trimmed();
-    const QString style = QString::fromUtf8(element.attribute("style").value());
-    const QLatin1String key(property);
-    for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon > 0 && declaration.left(colon).trimmed() == key)
-            value = declaration.mid(colon + 1).trimmed();
-    }
-    if (value.isEmpty() || value == QLatin1String("none"))
-        return {};
-    return parseUrlRef(value);
 }
 
 }  // namespace host::svg

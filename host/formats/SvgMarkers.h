@@ -14,8 +14,5 @@ struct MarkerVertex {
 
 // The vertices of the path, first to last (the ends of its segments; curves count once).
 std::vector<MarkerVertex> markerVertices(const QPainterPath& path);
-// The id of the marker an element names for one of marker-start, marker-mid, marker-end and
-// marker (as attribute or style property), or empty.
-QString markerReference(pugi::xml_node element, const char* property);
 
 }  // namespace host::svg

@@ -7,6 +7,7 @@
 #include "host/formats/SvgShapes.h"
 #include "host/formats/SvgTransform.h"
 #include "host/render/FillDesigns.h"
+#include "host/render/FillRenderer.h"
 
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,18 @@ pugi::xml_node PaintServers::find(const QString& id) const
     return m_ids.find(id);
 }
 
+SvgStyle PaintServers::styleInDocument(pugi::xml_node node)
+{
+    // Stops inherit their colour and opacity (and currentColor) from where the gradient is.
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+        chain.push_back(n);
+    SvgStyle style;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        style = computeStyle(style, *it, m_sheet, m_scratch);
+    return style;
+}
+
 bool PaintServers::gradient(const QString& id, Gradient& g)
 {
     if (auto it = m_gradients.constFind(id); it != m_gradients.constEnd()) {
@@ -112,6 +125,7 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
     g.radial = !std::strcmp(localName(node), "radialGradient");
     bool have[12] = {};
     bool haveStops = false;
+    SvgStyle gradientStyle;  // of the element whose stops are taken
     for (int chain = 0; node && isGradient(node) && chain < kMaxHrefChain; ++chain) {
         auto take = [&](int slot, const char* attr, auto setter) {
             if (!have[slot] && node.attribute(attr)) {
@@ -143,8 +157,10 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
             for (pugi::xml_node s = node.first_child(); s; s = s.next_sibling()) {
                 if (s.type() != pugi::node_element || std::strcmp(localName(s), "stop") != 0)
                     continue;
+                if (!haveStops)
+                    gradientStyle = styleInDocument(node);
                 haveStops = true;
-                const SvgStyle st = computeStyle(SvgStyle(), s, m_sheet, m_scratch);
+                const SvgStyle st = computeStyle(gradientStyle, s, m_sheet, m_scratch);
                 double off = std::clamp(parseOpacity(QString::fromUtf8(s.attribute("offset").value()), 0.0), 0.0, 1.0);
                 off = std::max(off, last);
                 last = off;
@@ -289,8 +305,10 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
     return paint;
 }
 
-std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const QRectF& bbox)
+std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const QRectF& bbox, bool* noTile)
 {
+    if (noTile)
+        *noTile = false;
     // Attributes and content through the href chain: each from the first that has it.
     static const char* const names[] = {
         "x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform"};
@@ -322,7 +340,12 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
         w *= bbox.width();
         h *= bbox.height();
     }
-    if (!(w > 0 && h > 0) || !content)
+    if (!(w > 0 && h > 0)) {
+        if (noTile)
+            *noTile = true;
+        return nullptr;
+    }
+    if (!content)
         return nullptr;
     // Content → tile (the tile at the origin) → pattern space → user units → the box.
     QTransform contentToTile;
@@ -377,7 +400,9 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size.width() / w, size.height() / h);
     p.setTransform(contentToTile * p.transform());
+    ++m_tilesPainting;
     paintContent(p, content, SvgStyle(), 0);
+    --m_tilesPainting;
     return paint;
 }
 
@@ -414,6 +439,17 @@ void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgSty
                 QColor col = st.resolve(st.fill);
                 col.setAlphaF(float(col.alphaF() * st.fillOpacity));
                 p.fillPath(path, col);
+            } else if (kind != ShapeKind::Line && st.fill.kind == SvgPaint::Kind::Url) {
+                // A gradient or pattern inside a pattern (not too deep: a pattern may name itself).
+                FillData f;
+                const QRectF box = path.boundingRect();
+                if (m_tilesPainting < 4 && fill(st.fill.url, box, p.transform(), st.fillOpacity, f))
+                    render::paintFill(p, path, box, f, render::TileScale::Drawing);
+                else if (st.fill.hasFallback && st.fill.fallbackKind == SvgPaint::Kind::Color) {
+                    QColor col = st.fill.fallbackColor;
+                    col.setAlphaF(float(col.alphaF() * st.fillOpacity));
+                    p.fillPath(path, col);
+                }
             }
             if ((st.stroke.kind == SvgPaint::Kind::Color || st.stroke.kind == SvgPaint::Kind::CurrentColor)
                 && st.strokeWidth > 0) {
@@ -501,9 +537,12 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
             return true;
         }
     }
-    std::shared_ptr<const PaintFill> paint = patternPaint(node, bbox);
+    bool noTile = false;
+    std::shared_ptr<const PaintFill> paint = patternPaint(node, bbox, &noTile);
+    if (noTile)
+        return false;  // a tile without extent: the paint's fallback, as for a missing one
     if (!paint) {
-        out.visible = word::tri::False;  // a pattern without extent or content paints nothing
+        out.visible = word::tri::False;  // a pattern without content paints nothing
         return true;
     }
     out.setUserTextured(texture(paint));

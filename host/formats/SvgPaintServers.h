@@ -33,7 +33,8 @@ public:
     }
 
     // The fill of a url() paint for a shape whose box in its user units is bbox, drawn with
-    // toPoints. alpha multiplies the fill's opacity. False when the reference is missing.
+    // toPoints. alpha multiplies the fill's opacity. False when the reference is missing or
+    // names a pattern whose tile has no extent (the paint's fallback is used then).
     bool fill(const QString& id, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
 
     // The paint of a gradient or pattern laid out in bbox; nullptr when id is neither, or
@@ -55,9 +56,12 @@ public:
 
 private:
     pugi::xml_node find(const QString& id) const;
+    // The computed style of an element where it stands in the document.
+    SvgStyle styleInDocument(pugi::xml_node node);
     bool modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
     std::shared_ptr<PaintFill> gradientPaint(const Gradient& g, const QRectF& bbox);
-    std::shared_ptr<PaintFill> patternPaint(pugi::xml_node node, const QRectF& bbox);
+    // noTile: set when the tile has no extent (then the paint's fallback is used).
+    std::shared_ptr<PaintFill> patternPaint(pugi::xml_node node, const QRectF& bbox, bool* noTile = nullptr);
     void paintContent(QPainter& p, pugi::xml_node parent, const SvgStyle& style, int depth);
     std::shared_ptr<const FillImage> texture(std::shared_ptr<const PaintFill> paint);
 
@@ -68,6 +72,7 @@ private:
     QHash<QString, std::shared_ptr<const FillImage>> m_kept;  // by key
     QHash<const void*, QString> m_contents;  // pattern content text, by element
     std::vector<const Declaration*> m_scratch;
+    int m_tilesPainting = 0;  // patterns whose tiles are being painted, one inside another
 };
 
 }  // namespace host::svg

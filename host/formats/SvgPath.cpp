@@ -122,9 +122,43 @@ template <class Char> Char ascii(char c)
         return c;
 }
 
+// A subpath whose segments all have no length is left out of a QPainterPath; SVG draws its
+// line's caps there all the same (a square or a dot). It is kept as a segment too short to see
+// along the x axis, which the caps are laid on as SVG lays them.
+class ZeroLengthSubpaths {
+public:
+    explicit ZeroLengthSubpaths(QPainterPath& path) : m_path(path) { }
+    // A subpath starts at to (after the path's moveTo).
+    void moved(QPointF to)
+    {
+        m_start = to;
+        m_afterMove = m_path.elementCount();
+        m_segments = false;
+    }
+    void segment() { m_segments = true; }
+    // The subpath ends (a new one starts, or the data ends).
+    void end()
+    {
+        if (m_segments && m_path.elementCount() == m_afterMove)
+            m_path.lineTo(m_start.x() + 1e-6 * std::max(1.0, std::fabs(m_start.x())), m_start.y());
+        m_segments = false;
+    }
+
+private:
+    QPainterPath& m_path;
+    QPointF m_start;
+    int m_afterMove = 0;
+    bool m_segments = false;
+};
+
 template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::View d)
 {
     QPainterPath path;
+    ZeroLengthSubpaths zeroLength(path);
+    auto done = [&]() -> QPainterPath {
+        zeroLength.end();
+        return path;
+    };
     BasicNumberScanner<Char> s(d);
     Char cmd{};
     QPointF cur, start, lastControl;
@@ -138,18 +172,20 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
             if (cmd == ascii<Char>('z') || cmd == ascii<Char>('Z')) {
                 if (started) {
                     path.closeSubpath();
+                    zeroLength.segment();
+                    zeroLength.end();
                     cur = start;
                 }
                 lastCmd = 'Z';
                 continue;
             }
         } else if (isNull(cmd))
-            return path;
+            return done();
         const bool rel = isLower(cmd);
         const QPointF base = rel ? cur : QPointF(0, 0);
         const char u = upperLatin1(cmd);
         if (!started && u != 'M')
-            return path;
+            return done();
         double v[7];
         auto need = [&](int count) {
             for (int i = 0; i < count; ++i)
@@ -160,9 +196,11 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         switch (u) {
         case 'M':
             if (!need(2))
-                return path;
+                return done();
             cur = base + QPointF(v[0], v[1]);
+            zeroLength.end();
             path.moveTo(cur);
+            zeroLength.moved(cur);
             start = cur;
             started = true;
             cmd = rel ? ascii<Char>('l') : ascii<Char>('L');  // further pairs are lines
@@ -170,25 +208,25 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
             continue;
         case 'L':
             if (!need(2))
-                return path;
+                return done();
             cur = base + QPointF(v[0], v[1]);
             path.lineTo(cur);
             break;
         case 'H':
             if (!need(1))
-                return path;
+                return done();
             cur.setX(rel ? cur.x() + v[0] : v[0]);
             path.lineTo(cur);
             break;
         case 'V':
             if (!need(1))
-                return path;
+                return done();
             cur.setY(rel ? cur.y() + v[0] : v[0]);
             path.lineTo(cur);
             break;
         case 'C': {
             if (!need(6))
-                return path;
+                return done();
             const QPointF c1 = base + QPointF(v[0], v[1]), c2 = base + QPointF(v[2], v[3]);
             cur = base + QPointF(v[4], v[5]);
             path.cubicTo(c1, c2, cur);
@@ -197,7 +235,7 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         }
         case 'S': {
             if (!need(4))
-                return path;
+                return done();
             const QPointF c1 = (lastCmd == 'C' || lastCmd == 'S') ? 2 * cur - lastControl : cur;
             const QPointF c2 = base + QPointF(v[0], v[1]);
             cur = base + QPointF(v[2], v[3]);
@@ -207,7 +245,7 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         }
         case 'Q': {
             if (!need(4))
-                return path;
+                return done();
             const QPointF c1 = base + QPointF(v[0], v[1]);
             cur = base + QPointF(v[2], v[3]);
             path.quadTo(c1, cur);
@@ -216,7 +254,7 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         }
         case 'T': {
             if (!need(2))
-                return path;
+                return done();
             const QPointF c1 = (lastCmd == 'Q' || lastCmd == 'T') ? 2 * cur - lastControl : cur;
             cur = base + QPointF(v[0], v[1]);
             path.quadTo(c1, cur);
@@ -226,17 +264,18 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         case 'A': {
             bool large = false, sweep = false;
             if (!need(3) || !s.flag(large) || !s.flag(sweep) || !s.number(v[3]) || !s.number(v[4]))
-                return path;
+                return done();
             const QPointF end = base + QPointF(v[3], v[4]);
             arcTo(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
             cur = end;
             break;
         }
-        default: return path;
+        default: return done();
         }
+        zeroLength.segment();
         lastCmd = u;
     }
-    return path;
+    return done();
 }
 
 template <class Char> QPainterPath points(typename BasicNumberScanner<Char>::View text, bool close)

@@ -9,6 +9,7 @@
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
+#include "host/formats/SvgStructure.h"
 #include "host/formats/SvgTransform.h"
 #include "host/model/DocumentModel.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QSet>
 #include <unordered_map>
@@ -283,15 +285,18 @@ private:
     {
         const size_t before = group.size();
         ElementAttributes seen;  // filled when the element makes an object
+        pugi::xml_node boxClip;
         if (useElement || m_inMarker) {  // shown again: no places of their own
-            read(el, parentStyle, ctm, group, opacity, useElement, seen);
+            read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip);
         } else {
             const uint32_t outer = m_elementPlace;
             m_elementPlace = m_place++;
-            if (read(el, parentStyle, ctm, group, opacity, useElement, seen) == Descended::No)
+            if (read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip) == Descended::No)
                 m_place += elementsBelow(el);
             m_elementPlace = outer;
         }
+        if (group.size() == before + 1 && boxClip)
+            clipToBox(boxClip, el, ctm, *group.back());
         if (group.size() == before + 1 && mayHaveFilter(seen))
             filterLook(el, ctm, *group.back());
         if (group.size() == before + 1 && mayHaveMask(seen))
@@ -410,14 +415,16 @@ private:
 
     enum class Descended { No, Yes };
     // Reads one element into group; Yes when its children were walked.
-    // seen receives the element's attributes once its style is read.
+    // seen receives the element's attributes once its style is read; boxClip is set to the
+    // element's <clipPath> when it is in the units of a box only known once the element's
+    // object is made (see clipToBox).
     Descended read(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
-                   double opacity, pugi::xml_node* useElement, ElementAttributes& seen)
+                   double opacity, pugi::xml_node* useElement, ElementAttributes& seen, pugi::xml_node& boxClip)
     {
         if (isForeign(el))
             return Descended::No;
         const char* name = localName(el);
-        if (isSkipped(name))
+        if (isSkipped(name) || !conditionsHold(el, m_languages))
             return Descended::No;
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch, &seen);
         if (!style.display)
@@ -437,23 +444,27 @@ private:
         if (!style.clipPath.isEmpty())
             if (const pugi::xml_node clipEl = m_ids.find(style.clipPath);
                 clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
-                QPainterPath area = clipArea(clipEl, el, ctm);
-                if (outerClip)
-                    area = area.intersected(*outerClip);
-                if (area.isEmpty())
-                    return Descended::No;
-                m_clip = std::make_shared<const QPainterPath>(std::move(area));
+                if (inBoxUnits(clipEl) && shapeKind(el) == ShapeKind::NotAShape) {
+                    boxClip = clipEl;  // laid on the box of what the element makes
+                } else {
+                    QPainterPath area = clipArea(clipEl, el, ctm);
+                    if (outerClip)
+                        area = area.intersected(*outerClip);
+                    if (area.isEmpty())
+                        return Descended::No;
+                    m_clip = std::make_shared<const QPainterPath>(std::move(area));
+                }
             }
 
         const bool isSvg = !std::strcmp(name, "svg");
-        if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || !std::strcmp(name, "switch")) {
-            if (isSvg) {
-                const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
-                const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
-                const double w = lengthOr(el.attribute("width").value(), m_viewport.width(), m_viewport.width());
-                const double h = lengthOr(el.attribute("height").value(), m_viewport.height(), m_viewport.height());
-                ctm = viewBoxTransform(el, w, h) * QTransform::fromTranslate(x, y) * ctm;
-            }
+        const bool isSwitch = !isSvg && !std::strcmp(name, "switch");
+        if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || isSwitch) {
+            const ViewportScope viewport(m_viewport);
+            std::shared_ptr<const QPainterPath> overflowClip;
+            if (isSvg && !enterViewport(el, nestedSvgBox(el), ctm, overflowClip))
+                return Descended::No;
+            // A switch draws only its first child whose conditions hold.
+            const pugi::xml_node chosen = isSwitch ? switchChoice(el) : pugi::xml_node();
             // A group's opacity applies to the group as a whole: it is drawn into a layer.
             const double outerLayers = m_layers;
             const size_t before = group.size();
@@ -461,10 +472,16 @@ private:
                 m_layers *= style.opacity;
             groupOf(seen.id, group, [&](std::vector<Staged>& g) {
                 for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-                    if (c.type() == pugi::node_element)
-                        walk(c, style, ctm, g, opacity, useElement);
+                    if (c.type() == pugi::node_element) {
+                        if (!isSwitch || c == chosen)
+                            walk(c, style, ctm, g, opacity, useElement);
+                        else if (!useElement && !m_inMarker)
+                            m_place += 1 + elementsBelow(c);  // counted past, as an element not walked into
+                    }
             });
             m_layers = outerLayers;
+            if (overflowClip && group.size() > before)
+                clipOverflow(overflowClip, *group.back());
             if (style.opacity < 1.0 && group.size() > before) {
                 ShapeLook layer = group.back()->look ? *group.back()->look : ShapeLook();
                 layer.layerOpacity *= style.opacity;
@@ -486,11 +503,12 @@ private:
             const QTransform at = QTransform::fromTranslate(x, y) * ctm;
             pugi::xml_node outer = useElement ? *useElement : el;
             if (!std::strcmp(localName(target), "symbol")) {
-                const double w = lengthOr(el.attribute("width").value(), 0);
-                const double h = lengthOr(el.attribute("height").value(), 0);
+                const ViewportScope viewport(m_viewport);
                 QTransform inner = at;
-                if (w > 0 && h > 0)
-                    inner = viewBoxTransform(target, w, h) * at;
+                std::shared_ptr<const QPainterPath> overflowClip;
+                if (!enterViewport(target, symbolBox(el, target), inner, overflowClip))
+                    return Descended::No;
+                const size_t before = group.size();
                 const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
                 const PaintInContent symbolPaint(m_paintInContent, givesPaint(symbolStyle));
                 groupOf(seen.id, group, [&](std::vector<Staged>& g) {
@@ -498,10 +516,16 @@ private:
                         if (c.type() == pugi::node_element)
                             walk(c, symbolStyle, inner, g, opacity * symbolStyle.opacity, &outer);
                 });
+                if (overflowClip && group.size() > before)
+                    clipOverflow(overflowClip, *group.back());
             } else {
-                // The instance takes the name of the <use> when the content is one shape.
+                // The instance takes the name of the <use> when the content is one shape; an
+                // <svg> shown takes its size from the <use> when the <use> gives one.
                 m_useName = QString::fromUtf8(seen.id);
+                if (!std::strcmp(localName(target), "svg"))
+                    m_useSizeOf = el;
                 walk(target, style, at, group, opacity, &outer);
+                m_useSizeOf = pugi::xml_node();
                 m_useName.clear();
             }
             return Descended::No;
@@ -522,10 +546,157 @@ private:
         return Descended::No;
     }
 
+    // Puts the viewport size back when the walk leaves an element that set its own.
+    struct ViewportScope {
+        QSizeF& viewport;
+        QSizeF saved;
+        explicit ViewportScope(QSizeF& v) : viewport(v), saved(v) { }
+        ~ViewportScope() { viewport = saved; }
+        ViewportScope(const ViewportScope&) = delete;
+        ViewportScope& operator=(const ViewportScope&) = delete;
+    };
+
+    // The viewport of a nested <svg> in its parent's user units: x, y, width and height, the
+    // size 100 % unless given (a <use> showing it gives its own width and height).
+    QRectF nestedSvgBox(pugi::xml_node el)
+    {
+        const pugi::xml_node sized = m_useSizeOf;
+        m_useSizeOf = pugi::xml_node();
+        auto size = [&](const char* attr, double base) {
+            const char* v = sized && sized.attribute(attr) ? sized.attribute(attr).value() : el.attribute(attr).value();
+            return lengthOr(v, base, base);
+        };
+        return QRectF(lengthOr(el.attribute("x").value(), 0, m_viewport.width()),
+                      lengthOr(el.attribute("y").value(), 0, m_viewport.height()), size("width", m_viewport.width()),
+                      size("height", m_viewport.height()));
+    }
+
+    // The viewport of a <symbol> a <use> shows, at the <use>'s place: the <use>'s width and
+    // height, else the symbol's own, else 100 %.
+    QRectF symbolBox(pugi::xml_node use, pugi::xml_node symbol) const
+    {
+        auto size = [&](const char* attr, double base) {
+            const char* v = use.attribute(attr) ? use.attribute(attr).value() : symbol.attribute(attr).value();
+            return lengthOr(v, base, base);
+        };
+        return QRectF(lengthOr(symbol.attribute("x").value(), 0, m_viewport.width()),
+                      lengthOr(symbol.attribute("y").value(), 0, m_viewport.height()),
+                      size("width", m_viewport.width()), size("height", m_viewport.height()));
+    }
+
+    // Enters the viewport box (in the units ctm maps) of a nested <svg> or a shown <symbol>:
+    // ctm becomes the user space of its content, its viewBox fitted into the box, and
+    // percentages inside refer to it (the caller keeps the size to put back). The box clips
+    // what is drawn inside unless its overflow is visible: clip is set to it in document
+    // points (see clipOverflow). False when the box has no area (nothing inside is drawn).
+    bool enterViewport(pugi::xml_node el, const QRectF& box, QTransform& ctm, std::shared_ptr<const QPainterPath>& clip)
+    {
+        if (!(box.width() > 0 && box.height() > 0))
+            return false;
+        if (!overflowVisible(el)) {
+            QPainterPath rect;
+            rect.addRect(box);
+            clip = std::make_shared<const QPainterPath>(ctm.map(rect));
+        }
+        const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
+        m_viewport = vb.size() == 4 && vb[2] > 0 && vb[3] > 0 ? QSizeF(vb[2], vb[3]) : box.size();
+        ctm = viewBoxTransform(el, box.width(), box.height()) * QTransform::fromTranslate(box.x(), box.y()) * ctm;
+        return true;
+    }
+
+    // Clips the objects inside a viewport that reach out of it (area: the viewport in document
+    // points); those well inside are left unclipped, their edges drawn as they are.
+    static void clipOverflow(const std::shared_ptr<const QPainterPath>& area, ShapeNode& node)
+    {
+        node.forEachLeaf([&](ShapeNode& leaf) {
+            const ShapeLook* look = leaf.look.get();
+            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, *area))
+                return;
+            addClip(leaf, area);
+        });
+    }
+
+    // Whether an object with its line lies inside area (an object touching its edge from
+    // inside does not reach out).
+    static bool inside(const ShapeNode& leaf, const QPainterPath& area)
+    {
+        const auto within = [&area](QRectF extent) {
+            const double touch = 1e-6 * std::max(extent.width(), extent.height());
+            return area.contains(extent.adjusted(touch, touch, -touch, -touch));
+        };
+        const QRectF bounds = leaf.bounds.normalized();
+        if (leaf.line.visible == word::tri::False || leaf.geometry == Geometry::Group)
+            return within(bounds);
+        // A line reaches half its weight out, a square cap or a right-angled corner √2 times
+        // that; sharper corners further, which only the line's own area tells.
+        const double reach = leaf.line.weight / 2.0 * std::sqrt(2.0);
+        if (within(bounds.adjusted(-reach, -reach, reach, reach)))
+            return true;
+        QPainterPathStroker stroker;
+        stroker.setWidth(leaf.line.weight);
+        stroker.setJoinStyle(leaf.line.join == LineJoin::Round       ? Qt::RoundJoin
+                                 : leaf.line.join == LineJoin::Bevel ? Qt::BevelJoin
+                                                                     : Qt::SvgMiterJoin);
+        stroker.setMiterLimit(leaf.line.miterLimit);
+        stroker.setCapStyle(leaf.line.cap == LineCap::Round        ? Qt::RoundCap
+                                : leaf.line.cap == LineCap::Square ? Qt::SquareCap
+                                                                   : Qt::FlatCap);
+        return within(stroker.createStroke(leaf.outline()).boundingRect().united(bounds));
+    }
+
+    // Clips one object by area too (document points).
+    static void addClip(ShapeNode& leaf, const std::shared_ptr<const QPainterPath>& area)
+    {
+        ShapeLook clipped = leaf.look ? *leaf.look : ShapeLook();
+        clipped.clip = clipped.clip ? std::make_shared<const QPainterPath>(clipped.clip->intersected(*area)) : area;
+        leaf.look = std::make_shared<const ShapeLook>(std::move(clipped));
+    }
+
+    // The child a <switch> draws: the first element whose conditions hold (what only
+    // describes it does not count).
+    pugi::xml_node switchChoice(pugi::xml_node el) const
+    {
+        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || isForeign(c))
+                continue;
+            const char* name = localName(c);
+            if (!std::strcmp(name, "title") || !std::strcmp(name, "desc") || !std::strcmp(name, "metadata"))
+                continue;
+            if (conditionsHold(c, m_languages))
+                return c;
+        }
+        return {};
+    }
+
+    static bool inBoxUnits(pugi::xml_node clipEl)
+    {
+        return !std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox");
+    }
+
+    // Clips the object a group, <use>, picture or text made by a clip in the units of its box,
+    // now that the box is known: each object inside keeps what the clip leaves of its own
+    // clip. ctm maps the element's parent's user units.
+    void clipToBox(pugi::xml_node clipEl, pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    {
+        if (const char* t = el.attribute("transform").value(); *t)
+            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+        if (!ctm.isInvertible())
+            return;
+        const QRectF box = userBox(node, ctm.inverted());
+        const auto area = std::make_shared<const QPainterPath>(clipArea(clipEl, box, ctm));
+        node.forEachLeaf([&](ShapeNode& leaf) { addClip(leaf, area); });
+    }
+
     // The area a <clipPath> leaves, in document points, for the element el whose user units
-    // ctm maps there. A clip in the units of the element's box is laid on the box of a shape;
-    // on a group, whose box is not known yet, it is not read (nothing is clipped).
+    // ctm maps there. A clip in the units of the element's box is laid on the box of a shape
+    // (other elements are clipped by clipToBox once their box is known).
     QPainterPath clipArea(pugi::xml_node clipEl, pugi::xml_node el, const QTransform& ctm)
+    {
+        return clipArea(clipEl, inBoxUnits(clipEl) ? shapeBoxInUserUnits(el) : QRectF(), ctm);
+    }
+
+    // The same for a box already known (in the element's user units).
+    QPainterPath clipArea(pugi::xml_node clipEl, const QRectF& box, const QTransform& ctm)
     {
         const auto everything = [&ctm] {
             QPainterPath p;
@@ -533,8 +704,7 @@ private:
             return ctm.map(p);
         };
         QTransform at = ctm;
-        if (!std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox")) {
-            const QRectF box = shapeBoxInUserUnits(el);
+        if (inBoxUnits(clipEl)) {
             if (!(box.width() > 0 && box.height() > 0))
                 return everything();
             at = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * ctm;
@@ -737,29 +907,24 @@ private:
             m_anyInstance = m_anyInstance || useElement;
             if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
                 || kind == ShapeKind::Polygon)
-                markersOf(el, seen, style, local, ctm, *node);
+                markersOf(style, local, ctm, *node);
         }
         group.push_back(std::move(node));
     }
 
     // The markers an element's path shows on its vertices, drawn after its line.
-    void markersOf(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QPainterPath& path,
-                   const QTransform& ctm, ShapeNode& node)
+    void markersOf(const SvgStyle& style, const QPainterPath& path, const QTransform& ctm, ShapeNode& node)
     {
-        if (!seen.marker && !std::strstr(seen.style, "marker"))
-            return;
-        const QString start = markerReference(el, "marker-start"), mid = markerReference(el, "marker-mid"),
-                      end = markerReference(el, "marker-end"), all = markerReference(el, "marker");
-        if (start.isEmpty() && mid.isEmpty() && end.isEmpty() && all.isEmpty())
+        if (style.markerStart.isEmpty() && style.markerMid.isEmpty() && style.markerEnd.isEmpty())
             return;
         const std::vector<MarkerVertex> vertices = markerVertices(path);
         if (vertices.empty())
             return;
         std::vector<Staged> drawn;
         for (size_t i = 0; i < vertices.size(); ++i) {
-            const QString& id = i == 0     ? (start.isEmpty() ? all : start)
-                : i + 1 == vertices.size() ? (end.isEmpty() ? all : end)
-                                           : (mid.isEmpty() ? all : mid);
+            const QString& id = i == 0     ? style.markerStart
+                : i + 1 == vertices.size() ? style.markerEnd
+                                           : style.markerMid;
             const pugi::xml_node marker = id.isEmpty() ? pugi::xml_node() : m_ids.find(id);
             if (!marker || std::strcmp(localName(marker), "marker"))
                 continue;
@@ -784,10 +949,29 @@ private:
             std::vector<const Declaration*> scratch;
             const SvgStyle markerStyle = computeStyle(SvgStyle(), marker, m_sheet, scratch);
             const bool outer = m_inMarker;
+            const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+            const ViewportScope viewport(m_viewport);
             m_inMarker = true;
+            // The object's own clip applies to its markers as to itself when they are drawn.
+            m_clip = nullptr;
+            const std::vector<double> vb = parseNumberList(QString::fromUtf8(marker.attribute("viewBox").value()));
+            m_viewport = vb.size() == 4 && vb[2] > 0 && vb[3] > 0 ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
+            const size_t before = drawn.size();
             for (pugi::xml_node c = marker.first_child(); c; c = c.next_sibling())
                 if (c.type() == pugi::node_element)
                     walk(c, markerStyle, at, drawn, markerStyle.opacity, nullptr);
+            m_clip = outerClip;
+            // The marker's viewport clips its content unless its overflow is visible.
+            if (!overflowVisible(marker)) {
+                QPainterPath rect;
+                rect.addRect(QRectF(0, 0, w, h));
+                const auto area = std::make_shared<const QPainterPath>(
+                    (QTransform::fromTranslate(-ref.x(), -ref.y()) * QTransform::fromScale(scale, scale)
+                     * QTransform().rotate(angle) * QTransform::fromTranslate(v.at.x(), v.at.y()) * ctm)
+                        .map(rect));
+                for (size_t k = before; k < drawn.size(); ++k)
+                    clipOverflow(area, *drawn[k]);
+            }
             m_inMarker = outer;
         }
         if (drawn.empty())
@@ -856,10 +1040,17 @@ private:
     }
 
     // How the stroke is drawn beyond its line format; one object for runs of equal ones.
-    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, double scale, double alpha, bool dashed)
+    std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, const QTransform& ctm, double scale,
+                                                double alpha, bool dashed)
     {
         ShapeLook look;
         look.inLayers = m_layers;
+        // A page that stretches the user space more one way than the other stretches the line.
+        const bool similar =
+            (std::fabs(ctm.m11() - ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() + ctm.m21()) <= 1e-9 * scale)
+            || (std::fabs(ctm.m11() + ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() - ctm.m21()) <= 1e-9 * scale);
+        if (!similar)
+            look.strokeSpace = ctm;
         // The layers the object is drawn in apply their opacity themselves.
         look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
         look.dashOffset = dashed ? style.dashOffset * scale : 0.0;
@@ -902,7 +1093,7 @@ private:
                     line.dashes.push_back(float(d * scale));
         else
             line.dashStyle = 1;
-        look = strokeLook(style, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
+        look = strokeLook(style, ctm, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
                           !line.dashes.empty());
     }
 
@@ -954,10 +1145,30 @@ private:
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(seen);
         node->type = word::shape::Picture;
-        node->bounds = ctm.mapRect(QRectF(x, y, w, h));
+        const QRectF viewport(x, y, w, h);
+        QRectF placed = viewport;
+        const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+        if (img && !img->image.isNull()) {
+            // The picture keeps its proportions as preserveAspectRatio says; what a slice
+            // leaves outside the viewport is cut off.
+            const QRectF natural(0, 0, img->image.width(), img->image.height());
+            placed = aspectTransform(natural, w, h, QString::fromUtf8(el.attribute("preserveAspectRatio").value()))
+                         .mapRect(natural)
+                         .translated(x, y);
+            if (!viewport.contains(placed.adjusted(1e-9, 1e-9, -1e-9, -1e-9))) {
+                QPainterPath rect;
+                rect.addRect(viewport);
+                QPainterPath area = ctm.map(rect);
+                if (m_clip)
+                    area = area.intersected(*m_clip);
+                m_clip = std::make_shared<const QPainterPath>(std::move(area));
+            }
+        }
+        node->bounds = ctm.mapRect(placed);
         if (img)
             node->picture = std::make_shared<const QImage>(img->image);
         clipLook(node->look);
+        m_clip = outerClip;
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
@@ -1138,7 +1349,9 @@ private:
     // Whether any element may carry our fill record: only files we wrote have its name.
     const bool m_recordsInFile = !m_source.offsetsValid() || m_source.bytes().contains(QByteArrayView(kFillAttribute));
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
-    QSizeF m_viewport;
+    QSizeF m_viewport;  // what percentages of the element being read refer to
+    const QStringList m_languages = userLanguages();
+    pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
     double m_textOpacity = 1.0;

@@ -86,7 +86,11 @@ bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
                        len(BoxAttributes::Width, vp.width()), len(BoxAttributes::Height, vp.height()));
         if (!(r.width() > 0 && r.height() > 0))
             return false;
-        const pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
+        pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
+        if (!std::strcmp(ax.value(), "auto"))
+            ax = pugi::xml_attribute();
+        if (!std::strcmp(ay.value(), "auto"))
+            ay = pugi::xml_attribute();
         if (!ax && !ay) {
             box.rect = r;
             return true;
@@ -110,8 +114,15 @@ bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
     if (kind == ShapeKind::Circle)
         rx = ry = len(BoxAttributes::R, diag);
     else {
+        // A radius left out (or "auto") takes the other one's value.
+        const pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
+        const bool autoX = !ax || !std::strcmp(ax.value(), "auto"), autoY = !ay || !std::strcmp(ay.value(), "auto");
         rx = len(BoxAttributes::Rx, vp.width());
         ry = len(BoxAttributes::Ry, vp.height());
+        if (autoX && !autoY)
+            rx = ry;
+        else if (autoY && !autoX)
+            ry = rx;
     }
     if (!(rx > 0 && ry > 0))
         return false;

@@ -35,7 +35,11 @@ enum class Prop {
     FontFamily,
     FontWeight,
     FontStyle,
-    TextAnchor
+    TextAnchor,
+    Marker,
+    MarkerStart,
+    MarkerMid,
+    MarkerEnd
 };
 
 // By length first: most attributes (x, y, d, id, cx ...) have a length no property has; the
@@ -47,7 +51,7 @@ Prop propOf(const char* name)
     switch (n.size()) {
     case 4: return is("fill") ? Prop::Fill : Prop::Other;
     case 5: return is("color") ? Prop::Color : Prop::Other;
-    case 6: return is("stroke") ? Prop::Stroke : Prop::Other;
+    case 6: return is("stroke") ? Prop::Stroke : is("marker") ? Prop::Marker : Prop::Other;
     case 7: return is("opacity") ? Prop::Opacity : is("display") ? Prop::Display : Prop::Other;
     case 9:
         return is("fill-rule") ? Prop::FillRule
@@ -58,6 +62,8 @@ Prop propOf(const char* name)
         return is("font-style") ? Prop::FontStyle
             : is("stop-color")  ? Prop::StopColor
             : is("visibility")  ? Prop::Visibility
+            : is("marker-mid")  ? Prop::MarkerMid
+            : is("marker-end")  ? Prop::MarkerEnd
                                 : Prop::Other;
     case 11:
         return is("font-family") ? Prop::FontFamily
@@ -68,6 +74,7 @@ Prop propOf(const char* name)
         return is("fill-opacity") ? Prop::FillOpacity
             : is("stroke-width")  ? Prop::StrokeWidth
             : is("stop-opacity")  ? Prop::StopOpacity
+            : is("marker-start")  ? Prop::MarkerStart
                                   : Prop::Other;
     case 14:
         return is("stroke-opacity") ? Prop::StrokeOpacity : is("stroke-linecap") ? Prop::StrokeLinecap : Prop::Other;
@@ -277,13 +284,13 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::StopColor: {
-        const QColor c = v == u"currentColor" ? s.color : parseColor(v);
+        const QColor c = inherit ? parent.stopColor : v == u"currentColor" ? s.color : parseColor(v);
         if (c.isValid())
             s.stopColor = c;
         break;
     }
     case Prop::StopOpacity: {
-        s.stopOpacity = parseOpacity(v, 1.0);
+        s.stopOpacity = inherit ? parent.stopOpacity : parseOpacity(v, 1.0);
         break;
     }
     case Prop::FontSize: {
@@ -306,6 +313,26 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
     case Prop::TextAnchor: {
         s.textAnchor = v.toString();
+        break;
+    }
+    case Prop::Marker:
+    case Prop::MarkerStart:
+    case Prop::MarkerMid:
+    case Prop::MarkerEnd: {
+        // The id a marker property names; none: empty. marker sets all three, in style sheets
+        // and style attributes only (it is no presentation attribute).
+        const bool all = prop == Prop::Marker;
+        if (all && origin == Origin::Attribute)
+            break;
+        const QString id = v == u"none" ? QString() : parseUrlRef(v);
+        if (!inherit && v != u"none" && !v.startsWith(u"url("))
+            break;  // not a reference: ignored
+        if (all || prop == Prop::MarkerStart)
+            s.markerStart = inherit ? parent.markerStart : id;
+        if (all || prop == Prop::MarkerMid)
+            s.markerMid = inherit ? parent.markerMid : id;
+        if (all || prop == Prop::MarkerEnd)
+            s.markerEnd = inherit ? parent.markerEnd : id;
         break;
     }
     }

@@ -32,6 +32,8 @@ struct SvgStyle {
     bool italic = false;
     QString textAnchor;
     bool visible = true;
+    // The ids of the markers on a path's first, middle and last vertices; none: empty.
+    QString markerStart, markerMid, markerEnd;
     // Not inherited.
     double opacity = 1.0;
     QString clipPath;  // the id of the <clipPath> that clips the element, or empty

@@ -63,31 +63,37 @@ QTransform parseTransform(QStringView text, bool* ok)
     return total;
 }
 
+QTransform aspectTransform(const QRectF& content, double width, double height, const QString& preserveAspectRatio)
+{
+    if (!(content.width() > 0 && content.height() > 0))
+        return {};
+    const QString par = preserveAspectRatio.simplified();
+    double sx = width / content.width(), sy = height / content.height();
+    if (par.startsWith(QLatin1String("none")))
+        return QTransform(sx, 0, 0, sy, -content.x() * sx, -content.y() * sy);
+    const bool slice = par.contains(QLatin1String("slice"));
+    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
+    double tx = 0, ty = 0;
+    const double freeX = width - content.width() * s, freeY = height - content.height() * s;
+    if (align.contains(QLatin1String("xMid")))
+        tx = freeX / 2;
+    else if (align.contains(QLatin1String("xMax")))
+        tx = freeX;
+    if (align.contains(QLatin1String("YMid")))
+        ty = freeY / 2;
+    else if (align.contains(QLatin1String("YMax")))
+        ty = freeY;
+    return QTransform(s, 0, 0, s, tx - content.x() * s, ty - content.y() * s);
+}
+
 QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
 {
     const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
     if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0)
         return {};
-    const QString par = QString::fromUtf8(el.attribute("preserveAspectRatio").value()).simplified();
-    double sx = width / vb[2], sy = height / vb[3];
-    if (!par.startsWith(QLatin1String("none"))) {
-        const bool slice = par.contains(QLatin1String("slice"));
-        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-        const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
-        double tx = 0, ty = 0;
-        const double freeX = width - vb[2] * s, freeY = height - vb[3] * s;
-        if (align.contains(QLatin1String("xMid")))
-            tx = freeX / 2;
-        else if (align.contains(QLatin1String("xMax")))
-            tx = freeX;
-        if (align.contains(QLatin1String("YMid")))
-            ty = freeY / 2;
-        else if (align.contains(QLatin1String("YMax")))
-            ty = freeY;
-        sx = sy = s;
-        return QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
-    }
-    return QTransform(sx, 0, 0, sy, -vb[0] * sx, -vb[1] * sy);
+    return aspectTransform(QRectF(vb[0], vb[1], vb[2], vb[3]), width, height,
+                           QString::fromUtf8(el.attribute("preserveAspectRatio").value()));
 }
 
 }  // namespace host::svg

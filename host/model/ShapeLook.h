@@ -40,6 +40,10 @@ struct ShapeMask {
 struct ShapeLook {
     double dashOffset = 0.0;  // points
     double strokeAlpha = 1.0;  // the stroke's opacity with the element's
+    // The user space the line is drawn in, onto document points, when the page stretches it
+    // more one way than another: the line is as wide as its weight there on average (none:
+    // the line is drawn on the page as it is).
+    std::optional<QTransform> strokeSpace;
     // A group (or object) whose opacity applies to it as a whole is drawn into a layer of its
     // own, composited with this opacity.
     double layerOpacity = 1.0;
@@ -74,9 +78,9 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && markers.empty() && o.markers.empty() && !filter && !o.filter
-            && !mask && !o.mask && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty()
-            && o.runs.empty();
+            && inLayers == o.inLayers && clip == o.clip && strokeSpace == o.strokeSpace && markers.empty()
+            && o.markers.empty() && !filter && !o.filter && !mask && !o.mask && !paintBox && !o.paintBox && !strokePaint
+            && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

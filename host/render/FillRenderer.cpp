@@ -163,9 +163,21 @@ QBrush tiledBrush(QPainter& painter, const QImage& tile, const QRectF& bounds, T
     return brush;
 }
 
+// A pattern's tile picture about as large as the device shows the tile (given by the device
+// lengths of its sides), its pixels averaged from the larger picture: drawn smoothly from
+// there, its edges blend into the device's pixels as the tile's content would.
+QImage tileOnDevice(const QImage& tile, double width, double height)
+{
+    const int w = std::max(1, int(std::ceil(width))), h = std::max(1, int(std::ceil(height)));
+    if (w >= tile.width() || h >= tile.height())
+        return tile;
+    return tile.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // A paint server's fill: one gradient over the box (spread, focus and transform as the
-// paint says), or its tile repeated as the pattern lays it out in the box.
-QBrush paintBrush(const PaintFill& paint, const QTransform& box)
+// paint says), or its tile repeated as the pattern lays it out in the box. device maps the
+// box's space onto the device's pixels.
+QBrush paintBrush(const PaintFill& paint, const QTransform& box, const QTransform& device)
 {
     switch (paint.kind) {
     case PaintFill::Kind::Linear: {
@@ -191,9 +203,14 @@ QBrush paintBrush(const PaintFill& paint, const QTransform& box)
     case PaintFill::Kind::Pattern: {
         if (paint.tileImage.isNull())
             return QBrush(Qt::NoBrush);
-        QBrush brush(paint.tileImage);
-        const QTransform pixels = QTransform::fromScale(paint.tile.width() / paint.tileImage.width(),
-                                                        paint.tile.height() / paint.tileImage.height());
+        const QTransform tileOnPage = paint.toBox * box * device;
+        const QImage tile = tileOnDevice(
+            paint.tileImage,
+            QLineF(tileOnPage.map(QPointF(0, 0)), tileOnPage.map(QPointF(paint.tile.width(), 0))).length(),
+            QLineF(tileOnPage.map(QPointF(0, 0)), tileOnPage.map(QPointF(0, paint.tile.height()))).length());
+        QBrush brush(tile);
+        const QTransform pixels =
+            QTransform::fromScale(paint.tile.width() / tile.width(), paint.tile.height() / tile.height());
         brush.setTransform(pixels * paint.toBox * box);
         return brush;
     }
@@ -441,7 +458,8 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
                 painter.restore();
                 return;
             }
-            brush = paintBrush(*f.image->paint, box);
+            brush = paintBrush(*f.image->paint, box, painter.worldTransform());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
         } else if (f.image && !f.image->image.isNull())
             brush = tiledBrush(painter, f.image->image, bounds, tiles);
         else
@@ -467,6 +485,36 @@ void paintLine(QPainter& painter, const QPainterPath& outline, const LineData& l
 {
     if (line.visible == tri::False || outline.isEmpty())
         return;
+    if (look && look->strokeSpace) {
+        // Drawn in the user space the page stretches, with the weight and dashes that have
+        // their lengths there.
+        const QTransform& space = *look->strokeSpace;
+        const double scale = std::sqrt(std::fabs(space.determinant()));
+        if (!space.isInvertible() || !(scale > 0))
+            return;
+        if (look->strokeAlpha <= 0.0)
+            return;
+        LineData inSpace = line;
+        inSpace.weight = float(line.weight / scale);
+        for (float& d : inSpace.dashes)
+            d = float(d / scale);
+        painter.save();
+        painter.setWorldTransform(space, true);
+        const QTransform device = painter.worldTransform();
+        QPen pen = linePen(inSpace, device);
+        QColor c = pen.color();
+        c.setAlphaF(float(look->strokeAlpha));
+        pen.setColor(c);
+        if (look->dashOffset != 0.0 && !inSpace.dashes.empty() && inSpace.weight > 0.0f)
+            pen.setDashOffset(look->dashOffset / scale / inSpace.weight);
+        // Its area made there, curves followed finely enough for the device.
+        QPainterPathStroker stroker(pen);
+        stroker.setCurveThreshold(
+            0.25 / std::max({std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()), 1e-9}));
+        painter.fillPath(stroker.createStroke(space.inverted().map(outline)), pen.brush());
+        painter.restore();
+        return;
+    }
     QPen pen = linePen(line, painter.worldTransform());
     if (look) {
         // The file's own stroke opacity and where its dashes start.
