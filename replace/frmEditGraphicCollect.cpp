@@ -52,7 +52,7 @@ void frmEditGraphic::ShapeToCollection(word::ShapeRange& shapes, QList<std::shar
 
 ColorElement* frmEditGraphic::LoadElement(int index)
 {
-    auto* element = new ColorElement(picElementGroup);
+    auto* element = new ColorElement(picElementGroup, ColorElement::Parts::WhenSeen);
     element->setObjectName(QStringLiteral("Element(%1)").arg(index));
     element->hide();
     if (size_t(index) >= m_element.size())
