@@ -5,7 +5,7 @@
 //   - the grouping (every fill read once into a profile, then hashed) against the plain greedy
 //     scan with IsSameFill (target: at least 50 times faster);
 //   - the whole command (grouping, progress texts, 1 000 rows with previews) against reading
-//     every fill once (target: at most 5 times that floor).
+//     every fill once (target: at most 3 times that floor).
 #include "common/services/MessageBox.h"
 #include "common/word/Word.h"
 #include "host/formats/DrawingHost.h"
@@ -202,11 +202,11 @@ int main(int argc, char** argv)
         "ratios:",
         {
             {"GreedyScan", "Grouping", "greedy scan / grouping (target >= 50)"},
-            {"AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 5)"},
+            {"AddCommand", "ReadEveryFillOnce", "whole \"Přidat\" / reading every fill once (target <= 3)"},
             {"Grouping", "ReadEveryFillOnce", "grouping / reading every fill once"},
             {"GreedyScanCopies", "GroupingCopies", "gradient copies: greedy scan / grouping (target >= 50)"},
             {"AddCommandCopies", "ReadEveryFillOnceCopies",
-             "gradient copies: whole \"Přidat\" / reading every fill once (target <= 5)"},
+             "gradient copies: whole \"Přidat\" / reading every fill once (target <= 3)"},
             {"GroupingCopies", "ReadEveryFillOnceCopies", "gradient copies: grouping / reading every fill once"},
         });
     return RunBenchmarks(argc, argv, &reporter);

@@ -92,12 +92,21 @@ Qt::CursorShape cursorShape(int16_t pointer)
 }
 }  // namespace
 
-ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
+ColorElement::ColorElement(QWidget* parent, Parts parts) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ColorElement"));
     setFixedSize(tw(kWidth), tw(kHeight));
     setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFillObject(std::make_shared<CFill>());
+    if (parts == Parts::Now)
+        MakeParts();
+}
 
+void ColorElement::MakeParts()
+{
+    if (chkSelect)
+        return;
     // A dialog holds thousands of rows, so a row is built of few widgets: the words "Bez výplně"
     // under the previews and the arrow between them are painted by the row itself (paintEvent),
     // the focus look is made at the first focus, the drop frame at the first drag over the row
@@ -117,6 +126,8 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
         preview->setBorderStyle(1);
         preview->setBackdrop(ImageBackdrop::Checkerboard);
     }
+    picSource->setPicture(m_sourcePicture);
+    picDestination->setPicture(m_destinationPicture);
     picSource->installEventFilter(this);
     picSource->setGeometry(twRect(600, 120, 1215, 375));
     picDestination->setGeometry(twRect(2280, 120, 1215, 375));
@@ -125,22 +136,28 @@ ColorElement::ColorElement(QWidget* parent) : QWidget(parent)
     chkSelect->setGeometry(twRect(240, 120, 255, 375));
     chkSelect->setToolTip(QStringLiteral("Označení zástupce (zastupované prvky bude možné přebarvit)"));
     chkSelect->setFocusPolicy(Qt::StrongFocus);
+    if (m_tristate)
+        chkSelect->setTristate(true);
+    chkSelect->setCheckState(m_mark == 0 ? Qt::Unchecked : m_mark == 2 ? Qt::PartiallyChecked : Qt::Checked);
     chkSelect->installEventFilter(this);
     cmdChangeDes = new NoFocusButton(this);
     cmdChangeDes->setObjectName(QStringLiteral("cmdChangeDes"));
     cmdChangeDes->setGeometry(twRect(3600, 120, 615, 375));
     cmdChangeDes->setToolTip(QStringLiteral("Zobrazí nabídku pro editaci výplně"));
-    // The button's look is set at each show; set here first, while the row is hidden, a show
+    // The button's look is set at each show; set here first, while the button is hidden, a show
     // finds it set and changes nothing (a font changed while shown asks the list to lay out).
     setButtonLook();
 
+    // Made in a row on screen already, the controls are shown by hand (made with the row, they
+    // are shown with it), and the mark comes next after the row in the tab order.
+    if (isVisible())
+        for (QWidget* part : std::initializer_list<QWidget*>{picDestination, picSource, chkSelect, cmdChangeDes})
+            part->show();
+    QWidget::setTabOrder(this, chkSelect);
     setFocusProxy(chkSelect);
-    setFocusPolicy(Qt::StrongFocus);
 
     connect(chkSelect, &QCheckBox::stateChanged, this, [this] { emit ChangeSelect(); });
     connect(cmdChangeDes, &NoFocusButton::Click, this, &ColorElement::ShowMenu);
-
-    setFillObject(std::make_shared<CFill>());
 }
 
 ColorElement::~ColorElement() = default;
@@ -159,6 +176,7 @@ void ColorElement::makeFocusLook()
 {
     if (shpFocus)
         return;
+    MakeParts();
     shpFocus = new ImageBox(this);
     shpFocus->setObjectName(QStringLiteral("shpFocus"));
     shpFocus->setStretch(true);
@@ -188,6 +206,7 @@ void ColorElement::makeDropFrame()
 {
     if (lineDragDes1)
         return;
+    MakeParts();
     lineDragDes3 = new LineControl(QStringLiteral("lineDragDes3"), syscolor::Highlight, this);
     lineDragDes3->setLine(0, 0, 0, tw(600));
     lineDragDes2 = new LineControl(QStringLiteral("lineDragDes2"), syscolor::Highlight, this);
@@ -257,6 +276,7 @@ void ColorElement::mnuWord_Click()
 
 void ColorElement::ShowMenu()
 {
+    MakeParts();
     mnuWord()->popup(mapToGlobal(QPoint(cmdChangeDes->x(), cmdChangeDes->y() + cmdChangeDes->height())));
 }
 
@@ -309,30 +329,36 @@ void ColorElement::setMousePointer(int16_t pointer)
 
 Picture ColorElement::DestinationPicture() const
 {
-    return picDestination->Picture();
+    return m_destinationPicture;
 }
 
 void ColorElement::setDestinationPicture(const Picture& picture)
 {
-    picDestination->setPicture(picture);
+    m_destinationPicture = picture;
+    if (picDestination)
+        picDestination->setPicture(picture);
     update(labelRect(2));
     emit PropertyChanged(QStringLiteral("DestinationPicture"));
 }
 
 Picture ColorElement::SourcePicture() const
 {
-    return picSource->Picture();
+    return m_sourcePicture;
 }
 
 void ColorElement::setSourcePicture(const Picture& picture)
 {
-    picSource->setPicture(picture);
+    m_sourcePicture = picture;
+    if (picSource)
+        picSource->setPicture(picture);
     update(labelRect(1));
     emit PropertyChanged(QStringLiteral("SourcePicture"));
 }
 
 int16_t ColorElement::SelectValue() const
 {
+    if (!chkSelect)
+        return m_mark;
     switch (chkSelect->checkState()) {
     case Qt::Checked: return 1;
     case Qt::PartiallyChecked: return 2;
@@ -342,9 +368,17 @@ int16_t ColorElement::SelectValue() const
 
 void ColorElement::setSelectValue(int16_t value)
 {
-    if (value == 2)
-        chkSelect->setTristate(true);
-    chkSelect->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    const int16_t mark = value == 0 ? 0 : value == 2 ? 2 : 1;
+    if (chkSelect) {
+        if (mark == 2)
+            chkSelect->setTristate(true);
+        chkSelect->setCheckState(mark == 0 ? Qt::Unchecked : mark == 2 ? Qt::PartiallyChecked : Qt::Checked);
+    } else {
+        // As the check box does: ChangeSelect when the mark changes.
+        m_tristate = m_tristate || mark == 2;
+        if (std::exchange(m_mark, mark) != mark)
+            emit ChangeSelect();
+    }
     emit PropertyChanged(QStringLiteral("SelectValue"));
 }
 
@@ -404,6 +438,7 @@ void ColorElement::SelDestinationDrag(bool Sel)
 
 void ColorElement::Drag()
 {
+    MakeParts();
     auto* drag = new QDrag(this);
     drag->setMimeData(new ElementMimeData(this));
     drag->setPixmap(grab());
@@ -523,9 +558,21 @@ void ColorElement::setButtonLook()
     cmdChangeDes->setCaption(QStringLiteral("..."));
 }
 
+void ColorElement::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A row without its controls takes the focus itself (from the tab order or setFocus): it
+    // makes them and hands the focus to its mark.
+    if (!chkSelect) {
+        MakeParts();
+        chkSelect->setFocus(event->reason());
+    }
+}
+
 void ColorElement::showEvent(QShowEvent* event)
 {
-    setButtonLook();
+    if (cmdChangeDes)
+        setButtonLook();
     QWidget::showEvent(event);
 }
 
@@ -544,7 +591,7 @@ void ColorElement::paintEvent(QPaintEvent* event)
     // picture lies over a checkerboard instead).
     for (int which : {2, 1}) {
         const QRect label = labelRect(which);
-        if (!event->rect().intersects(label) || !(which == 1 ? picSource : picDestination)->Picture().isNull())
+        if (!event->rect().intersects(label) || !(which == 1 ? m_sourcePicture : m_destinationPicture).isNull())
             continue;
         painter.save();
         painter.setClipRect(label);

@@ -24,19 +24,27 @@ class Shape;
 }  // namespace word
 
 // The dialog keeps its rows in the array Element (index 0 a hidden template). It creates a row
-// with new ColorElement(picElementGroup), sets ElementsGroup, captures the group's fill into
-// FillObject() and gives the previews with setSourcePicture / setDestinationPicture (an empty
-// picture shows "Bez výplně"). The row raises its events as the signals below; the focus
-// (GotFocus, LostFocus) and drag-and-drop (DragOver, DragDrop, started with Drag()) events
-// are raised by the row too. Focus given to the row goes to its check box.
+// with new ColorElement(picElementGroup, Parts::WhenSeen), sets ElementsGroup, captures the
+// group's fill into FillObject() and gives the previews with setSourcePicture /
+// setDestinationPicture (an empty picture shows "Bez výplně"). The row raises its events as the
+// signals below; the focus (GotFocus, LostFocus) and drag-and-drop (DragOver, DragDrop, started
+// with Drag()) events are raised by the row too. Focus given to the row goes to its check box.
 class ColorElement : public QWidget {
     Q_OBJECT
 public:
     // Drag states of DragOver.
     enum DragState { DragEnter = 0, DragLeave = 1, DragOverState = 2 };
+    // When the row's controls (the mark, the two previews, the "..." button) are made: with the
+    // row, or when the row is first seen (MakeParts). Until then the row keeps their values
+    // itself, so a list of thousands of rows makes the controls of the few it shows.
+    enum class Parts { Now, WhenSeen };
 
-    explicit ColorElement(QWidget* parent = nullptr);
+    explicit ColorElement(QWidget* parent = nullptr, Parts parts = Parts::Now);
     ~ColorElement() override;
+
+    // Makes the row's controls, with the mark and pictures set so far (nothing when made).
+    void MakeParts();
+    bool HasParts() const { return chkSelect != nullptr; }
 
     // The shapes this representative stands for, in the order the host added them.
     const QList<std::shared_ptr<word::Shape>>& ElementsGroup() const { return m_elementsGroup; }
@@ -130,6 +138,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -160,11 +169,18 @@ private:
     int m_borderStyle = 0;
     bool m_altAlone = false;
     ColorElement* m_dragSource = nullptr;
+    // The previews' pictures; the mark and whether it may be grey while the controls are not
+    // made (the check box holds them afterwards).
+    Picture m_sourcePicture;
+    Picture m_destinationPicture;
+    int16_t m_mark = 0;
+    bool m_tristate = false;
 
-    NoFocusButton* cmdChangeDes;
-    QCheckBox* chkSelect;
-    ImageBox* picSource;
-    ImageBox* picDestination;
+    // The controls, made by MakeParts.
+    NoFocusButton* cmdChangeDes = nullptr;
+    QCheckBox* chkSelect = nullptr;
+    ImageBox* picSource = nullptr;
+    ImageBox* picDestination = nullptr;
     // The drop frame, made at the first SelDestinationDrag(true).
     LineControl* lineDragDes1 = nullptr;
     LineControl* lineDragDes2 = nullptr;

@@ -7,7 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <QHash>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -83,13 +83,55 @@ size_t hashProfile(const FillProfile& p)
     return h;
 }
 
-struct ProfileHash {
-    const std::vector<FillProfile>* profiles;
-    size_t operator()(size_t i) const { return hashProfile((*profiles)[i]); }
-};
-struct ProfileEqual {
-    const std::vector<FillProfile>* profiles;
-    bool operator()(size_t a, size_t b) const { return SameProfile((*profiles)[a], (*profiles)[b]); }
+// The distinct values of complete profiles: an open-addressing table of each value's first
+// profile, its hash beside it.
+class ProfileKeys {
+public:
+    ProfileKeys(const std::vector<FillProfile>& profiles, size_t expected)
+        : m_profiles(profiles)
+        , m_slots(std::bit_ceil(std::max<size_t>(16, expected * 2)))
+    {
+    }
+    // The key of profile i: that of an equal profile met before, or a new one (keys count up).
+    int keyOf(size_t i)
+    {
+        const size_t hash = hashProfile(m_profiles[i]);
+        for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[at];
+            if (slot.key < 0) {
+                slot = {hash, i, m_count++};
+                if (size_t(m_count) * 2 > m_slots.size())
+                    grow();
+                return m_count - 1;
+            }
+            if (slot.hash == hash && SameProfile(m_profiles[i], m_profiles[slot.first]))
+                return slot.key;
+        }
+    }
+    int count() const { return m_count; }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t first = 0;
+        int key = -1;  // -1: empty
+    };
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(m_slots.size() * 2));
+        for (const Slot& slot : old) {
+            if (slot.key < 0)
+                continue;
+            size_t at = slot.hash & (m_slots.size() - 1);
+            while (m_slots[at].key >= 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    const std::vector<FillProfile>& m_profiles;
+    std::vector<Slot> m_slots;  // a power of two in size, at most half full
+    int m_count = 0;
 };
 
 }  // namespace
@@ -167,32 +209,39 @@ std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& pro
 {
     const size_t n = profiles.size();
     constexpr int kOdd = -1;
-    // Complete profiles by value: key -> the indexes holding it, in order.
+    // Complete profiles by value: each index's key, and each key's indexes in order, laid one
+    // key after another in keyIndexes (key k's from keyStart[k] to keyStart[k + 1]).
     std::vector<int> keyOf(n, kOdd);
-    std::vector<std::vector<size_t>> keyMembers;
     std::vector<size_t> odd;  // cut short by a refused read, or holding a NaN
-    {
-        std::unordered_map<size_t, int, ProfileHash, ProfileEqual> keys(16, ProfileHash{&profiles},
-                                                                        ProfileEqual{&profiles});
-        for (size_t i = 0; i < n; ++i) {
-            const FillProfile& p = profiles[i];
-            if (!p.complete() || hasNaN(p)) {
-                odd.push_back(i);
-                continue;
-            }
-            auto [it, added] = keys.try_emplace(i, int(keyMembers.size()));
-            if (added)
-                keyMembers.emplace_back();
-            keyOf[i] = it->second;
-            keyMembers[size_t(it->second)].push_back(i);
-        }
+    ProfileKeys keys(profiles, 1024);
+    for (size_t i = 0; i < n; ++i) {
+        const FillProfile& p = profiles[i];
+        if (!p.complete() || hasNaN(p))
+            odd.push_back(i);
+        else
+            keyOf[i] = keys.keyOf(i);
     }
+    const size_t keyCount = size_t(keys.count());
+    std::vector<size_t> keyStart(keyCount + 1, 0);
+    for (int k : keyOf)
+        if (k != kOdd)
+            ++keyStart[size_t(k) + 1];
+    for (size_t k = 0; k < keyCount; ++k)
+        keyStart[k + 1] += keyStart[k];
+    std::vector<size_t> keyIndexes(keyStart.back());
+    {
+        std::vector<size_t> next(keyStart.begin(), keyStart.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            if (keyOf[i] != kOdd)
+                keyIndexes[next[size_t(keyOf[i])]++] = i;
+    }
+    const auto keyFirst = [&](int k) { return keyIndexes[keyStart[size_t(k)]]; };
 
     // The scan: the first shape not taken opens a group. A key's shapes are all taken at
     // once (they compare alike with every shape), so a key is either wholly left or gone.
     std::vector<char> taken(n, 0);
-    std::vector<char> keyTaken(keyMembers.size(), 0);
-    std::vector<int> keysLeft(keyMembers.size());
+    std::vector<char> keyTaken(keyCount, 0);
+    std::vector<int> keysLeft(keyCount);
     for (size_t k = 0; k < keysLeft.size(); ++k)
         keysLeft[k] = int(k);
     std::vector<std::vector<size_t>> groups;
@@ -211,8 +260,8 @@ std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& pro
     };
     const auto takeKey = [&](int k) {
         keyTaken[size_t(k)] = 1;
-        for (size_t i : keyMembers[size_t(k)])
-            if (!taken[i]) {
+        for (size_t at = keyStart[size_t(k)]; at < keyStart[size_t(k) + 1]; ++at)
+            if (const size_t i = keyIndexes[at]; !taken[i]) {
                 taken[i] = 1;
                 members.push_back(i);
             }
@@ -232,7 +281,7 @@ std::vector<std::vector<size_t>> GroupByFill(const std::vector<FillProfile>& pro
                 std::remove_if(keysLeft.begin(), keysLeft.end(), [&](int k) { return keyTaken[size_t(k)] != 0; }),
                 keysLeft.end());
             for (int k : keysLeft)
-                if (SameProfile(profiles[keyMembers[size_t(k)].front()], profiles[first]))
+                if (SameProfile(profiles[keyFirst(k)], profiles[first]))
                     takeKey(k);
             takeOdd(first);
         }

@@ -365,6 +365,17 @@ void frmEditGraphic::SetScroll()
 void frmEditGraphic::vs_Change(int value)
 {
     picElementGroup->move(picElementGroup->x(), -value);
+    MakeSeenRows();
+}
+
+void frmEditGraphic::MakeSeenRows()
+{
+    const int top = -picElementGroup->y(), bottom = top + picMain->height();
+    for (size_t k = 1; k < m_element.size(); ++k) {
+        ColorElement* row = m_element[k];
+        if (!row->HasParts() && !row->isHidden() && row->y() < bottom && row->y() + row->height() > top)
+            row->MakeParts();
+    }
 }
 
 void frmEditGraphic::cmdClose_Click()
@@ -481,6 +492,13 @@ void frmEditGraphic::YieldNowAndThen()
 
 ColorElement* frmEditGraphic::Element(int index) const
 {
+    ColorElement* row = RowWidget(index);
+    row->MakeParts();
+    return row;
+}
+
+ColorElement* frmEditGraphic::RowWidget(int index) const
+{
     if (index < 0 || size_t(index) >= m_element.size())
         throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Prvek %1 neexistuje.").arg(index));
     return m_element[size_t(index)];
@@ -488,17 +506,17 @@ ColorElement* frmEditGraphic::Element(int index) const
 
 int frmEditGraphic::SelectValue(int k) const
 {
-    return Element(k)->SelectValue();
+    return RowWidget(k)->SelectValue();
 }
 
 CFill& frmEditGraphic::FillObject(int k)
 {
-    return *Element(k)->FillObject();
+    return *RowWidget(k)->FillObject();
 }
 
 Picture frmEditGraphic::DestinationPicture(int k) const
 {
-    return Element(k)->DestinationPicture();
+    return RowWidget(k)->DestinationPicture();
 }
 
 void frmEditGraphic::UpDownEnabled(bool enabled)

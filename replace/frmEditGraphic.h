@@ -71,6 +71,8 @@ public:
     // The number of marked rows found by the last view refresh (not counted anew).
     int32_t SelectCount() const override { return m_selectCount; }
     // The rows: Element(0) is the hidden template, 1 to ElementCount() the rows in list order.
+    // A row's controls (mark, previews, "..." button) are made when it comes into the list's
+    // view; Element makes them for a row not seen yet.
     int ElementCount() const override { return int(m_element.size()) - 1; }
     ColorElement* Element(int index) const;
     // Row k's mark, fill record and new-fill picture (what the palette dialogs read).
@@ -111,7 +113,12 @@ private:
     void Form_Activate();
     void Form_Resize();
     void SetScroll();
+    // Scrolls the list to value (the rows then in view get their controls).
     void vs_Change(int value);
+    // The rows shown in the list's view get their controls.
+    void MakeSeenRows();
+    // Row index's widget as it is (its controls perhaps not made): for what needs no control.
+    ColorElement* RowWidget(int index) const;
     void cmdClose_Click();
     void imgVrelLogo_MouseMove(int x, int y);
     void imgVrelLogo_Click();

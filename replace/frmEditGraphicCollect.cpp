@@ -52,7 +52,7 @@ void frmEditGraphic::ShapeToCollection(word::ShapeRange& shapes, QList<std::shar
 
 ColorElement* frmEditGraphic::LoadElement(int index)
 {
-    auto* element = new ColorElement(picElementGroup);
+    auto* element = new ColorElement(picElementGroup, ColorElement::Parts::WhenSeen);
     element->setObjectName(QStringLiteral("Element(%1)").arg(index));
     element->hide();
     if (size_t(index) >= m_element.size())
@@ -191,6 +191,14 @@ void frmEditGraphic::Collect()
     if (stopped())
         return;
 
+    // The window answers now and then: the clock is asked at every 64th step of the scan only
+    // (asking it costs more than reading a fill), the first step included.
+    unsigned paced = 0;
+    const auto pace = [&] {
+        if (paced++ % 64 == 0)
+            YieldNowAndThen();
+    };
+
     // Grouping by IsSameFill. Every fill is read once; the groups are those of the
     // greedy scan (groups in the order of their first shape, members in list order).
     const qsizetype total = work.size();
@@ -200,7 +208,7 @@ void frmEditGraphic::Collect()
         // A shape whose fill cannot be had at all (the failure ignored) is like no other.
         if (steps.run([&] { fill = work[i]->Fill(); }) && fill)
             profiles[size_t(i)] = ReadFillProfile(*fill);
-        YieldNowAndThen();
+        pace();
         if (stopped())
             return;
     }
@@ -211,7 +219,7 @@ void frmEditGraphic::Collect()
     for (const std::vector<size_t>& members : groups) {
         // Progress at the start of a group and after each member taken.
         setScanProgress(total - left, total);
-        YieldNowAndThen();
+        pace();
         --left;
         QList<std::shared_ptr<word::Shape>> group;
         group.reserve(qsizetype(members.size()));
@@ -220,7 +228,7 @@ void frmEditGraphic::Collect()
             group.append(std::move(work[qsizetype(members[m])]));
             --left;
             setScanProgress(total - left, total);
-            YieldNowAndThen();
+            pace();
         }
         if (stopped())
             return;

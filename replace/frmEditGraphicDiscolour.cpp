@@ -49,14 +49,14 @@ void frmEditGraphic::Discolour()
             YieldNowAndThen();
         });
         // The drawing the row was collected from, whichever is active.
-        std::shared_ptr<word::Document> doc = i <= ElementCount() ? Element(i)->Document() : nullptr;
+        std::shared_ptr<word::Document> doc = i <= ElementCount() ? RowWidget(i)->Document() : nullptr;
         if (!doc)
             steps.run([&] { doc = m_wordApp->Selection()->Document(); });
         steps.run([&] {
             if (!doc)
                 throw ObjectVariableNotSetError();
             if (i <= ElementCount())
-                Element(i)->Discolour(*doc);  // reports its own failures
+                RowWidget(i)->Discolour(*doc);  // reports its own failures
         });
     }
     if (undo)

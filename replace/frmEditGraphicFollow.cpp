@@ -171,7 +171,7 @@ void frmEditGraphic::FollowFills(Source& source, const QStringList& names)
     Steps steps(kFollowMessage, kSource + QStringLiteral("FollowFills"));
     FillSample sample(*m_wordApp);
     for (int k = 1; k <= ElementCount() && !steps.aborted(); ++k) {
-        ColorElement* row = Element(k);
+        ColorElement* row = RowWidget(k);
         if (row->Document() != source.document || row->ElementsGroup().isEmpty())
             continue;
         bool touched = false;
@@ -195,7 +195,7 @@ void frmEditGraphic::RemoveSourceRows(Source& source)
 {
     int removed = 0;
     for (int k = ElementCount(); k >= 1; --k) {
-        if (Element(k)->Document() == source.document) {
+        if (RowWidget(k)->Document() == source.document) {
             RemoveElement(k);
             ++removed;
         }
@@ -234,7 +234,7 @@ void frmEditGraphic::UpdateCaption()
         if (source->closed)
             continue;
         for (int k = 1; k <= ElementCount(); ++k) {
-            if (Element(k)->Document() == source->document) {
+            if (RowWidget(k)->Document() == source->document) {
                 names.append(source->name);
                 break;
             }
@@ -246,7 +246,7 @@ void frmEditGraphic::UpdateCaption()
 void frmEditGraphic::Element_mnuSelectObjects(int index)
 {
     Steps steps(kSelectMessage, kSource + QStringLiteral("Element_mnuSelectObjects"));
-    ColorElement* row = Element(index);
+    ColorElement* row = RowWidget(index);
     std::shared_ptr<word::Document> doc = row->Document();
     QStringList names;
     steps.run([&] {

@@ -74,7 +74,7 @@ void frmEditGraphic::Element_GotFocus(int index)
     Steps steps(QStringLiteral("Při změně výběru prvku došlo k chybě..."),
                 kSource + QStringLiteral("Element_GotFocus"));
     steps.run([&] {
-        const ColorElement* row = Element(index);
+        const ColorElement* row = RowWidget(index);
         const int t = row->y(), h = row->height(), g = picElementGroup->y(), v = vs->value();
         const int H = picMain->contentsRect().height();
         if (t + g <= 0)
@@ -122,8 +122,8 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
 {
     Steps steps(QStringLiteral("Při záměně dvou prvků došlo k chybě..."),
                 kSource + QStringLiteral("ReplaceColorElement"));
-    ColorElement* a = Element(first);
-    ColorElement* b = Element(second);
+    ColorElement* a = RowWidget(first);
+    ColorElement* b = RowWidget(second);
     // The list first: each row's widget then reports the mark the list already holds.
     m_rows.swap(first, second);
     std::shared_ptr<CFill> fill;
@@ -195,7 +195,7 @@ void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
 
 void frmEditGraphic::Element_ChangeSelect(int index)
 {
-    m_rows.setMark(index, Element(index)->SelectValue());
+    m_rows.setMark(index, RowWidget(index)->SelectValue());
     // A mark changed one by one greys the box; marks the box sets itself leave it alone.
     if (!m_markingAll)
         chkSelAll->setCheckState(Qt::PartiallyChecked);
@@ -212,7 +212,7 @@ void frmEditGraphic::chkSelAll_Click()
     {
         const QScopedValueRollback<bool> markingAll(m_markingAll, true);
         for (int i = 1; i <= ElementCount() && !steps.aborted(); ++i)
-            steps.run([&] { Element(i)->setSelectValue(value); });
+            steps.run([&] { RowWidget(i)->setSelectValue(value); });
     }
     // A click toggles the box between clear and ticked; only the dialog greys it.
     chkSelAll->setTristate(false);
@@ -229,7 +229,7 @@ void frmEditGraphic::optView_Click(RowView view)
     const int n = ElementCount();
     for (int i = 1; i <= n && !steps.aborted(); ++i) {
         steps.run([&] {
-            ColorElement* row = Element(i);
+            ColorElement* row = RowWidget(i);
             if (m_rows.shown(i)) {
                 if (i > 1)
                     row->move(0, previous->y() + previous->height());

@@ -1,5 +1,7 @@
 #include "EditGraphicFixture.h"
 
+#include "controls/ImageBox.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -259,6 +261,57 @@ TEST_F(ManyRows, AFocusedRowIsScrolledIntoView)
     EXPECT_EQ(w(QStringLiteral("picElementGroup"))->y(), -vs->value());
     focus(2);
     EXPECT_EQ(vs->value(), dlg->Element(2)->y());
+}
+
+// Rows get their controls when they come into view: marks given before are on their check
+// boxes, pictures on their previews, and Tab goes from row to row in list order as ever.
+TEST_F(ManyRows, RowsOutOfViewGetTheirControlsWithTheirMarksWhenSeen)
+{
+    // The row widgets as they are (Element would make their controls).
+    const auto row = [this](int k) { return dlg->findChild<ColorElement*>(QStringLiteral("Element(%1)").arg(k)); };
+    const auto mark = [&](int k) { return row(k)->findChild<QCheckBox*>(QStringLiteral("chkSelect")); };
+    ASSERT_NE(mark(1), nullptr);
+    ASSERT_EQ(mark(20), nullptr);
+
+    w<QCheckBox>(QStringLiteral("chkSelAll"))->click();
+    row(19)->setSelectValue(2);
+    row(18)->setSelectValue(0);
+    EXPECT_EQ(dlg->SelectCount(), 19);
+    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (19)"));
+
+    auto* vs = w<QScrollBar>(QStringLiteral("vs"));
+    vs->setValue(vs->maximum());
+    for (int k : {18, 19, 20}) {
+        ASSERT_NE(mark(k), nullptr) << k;
+        EXPECT_TRUE(mark(k)->isVisible()) << k;
+        auto* preview = row(k)->findChild<ImageBox*>(QStringLiteral("picSource"));
+        EXPECT_FALSE(preview->Picture().isNull()) << k;
+        EXPECT_EQ(preview->Picture(), row(k)->SourcePicture()) << k;
+    }
+    EXPECT_EQ(mark(18)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(mark(19)->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(mark(20)->checkState(), Qt::Checked);
+    // The late check box marks its row.
+    mark(18)->click();
+    EXPECT_EQ(row(18)->SelectValue(), 1);
+    EXPECT_EQ(dlg->SelectCount(), 20);
+
+    // Rows in the middle of the list were in view neither at its top nor at its bottom.
+    ASSERT_EQ(mark(9), nullptr);
+    ASSERT_EQ(mark(10), nullptr);
+    focus(8);
+    const auto focusedRow = [&] {
+        for (int k = 1; k <= 20; ++k)
+            if (row(k)->isAncestorOf(QApplication::focusWidget()))
+                return k;
+        return 0;
+    };
+    for (const auto& [key, expected] : std::initializer_list<std::pair<Qt::Key, int>>{
+             {Qt::Key_Tab, 9}, {Qt::Key_Tab, 10}, {Qt::Key_Backtab, 9}, {Qt::Key_Backtab, 8}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(focusedRow(), expected);
+        EXPECT_EQ(QApplication::focusWidget(), mark(expected));
+    }
 }
 
 }  // namespace
