@@ -1,6 +1,7 @@
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include "host/formats/NearbyFile.h"
 #include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr double kPointsPerPixel = 0.75;
 // A linked picture file larger than this is not read.
 constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
+// Nor a style sheet, a text or a drawing that text takes its characters from.
+constexpr qint64 kMaxLinkedTextBytes = 16ll * 1024 * 1024;
 
 QString hrefOf(pugi::xml_node n)
 {
@@ -176,8 +179,16 @@ private:
             for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
                 if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
                     css += QString::fromUtf8(t.value());
-            m_sheet.add(css);
+            // Imported sheets lie beside the drawing or below its folder.
+            m_sheet.add(css, [this](const QString& href) { return nearbyText(href); });
         }
+    }
+
+    // A text file beside the drawing or below its folder (a style sheet, an included text).
+    std::optional<QString> nearbyText(const QString& href) const
+    {
+        const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, href, kMaxLinkedTextBytes);
+        return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
     }
 
     std::shared_ptr<const FillImage> image(const QString& href)
