@@ -1,6 +1,7 @@
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include "host/formats/NearbyFile.h"
 #include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
@@ -10,6 +11,7 @@
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
 #include "host/formats/SvgStructure.h"
+#include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
 #include "host/model/DocumentModel.h"
 
@@ -18,7 +20,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
@@ -33,6 +34,8 @@ namespace {
 constexpr double kPointsPerPixel = 0.75;
 // A linked picture file larger than this is not read.
 constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
+// Nor a style sheet, a text or a drawing that text takes its characters from.
+constexpr qint64 kMaxLinkedTextBytes = 16ll * 1024 * 1024;
 
 QString hrefOf(pugi::xml_node n)
 {
@@ -192,8 +195,16 @@ private:
             for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
                 if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
                     css += QString::fromUtf8(t.value());
-            m_sheet.add(css);
+            // Imported sheets lie beside the drawing or below its folder.
+            m_sheet.add(css, [this](const QString& href) { return nearbyText(href); });
         }
+    }
+
+    // A text file beside the drawing or below its folder (a style sheet, an included text).
+    std::optional<QString> nearbyText(const QString& href) const
+    {
+        const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, href, kMaxLinkedTextBytes);
+        return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
     }
 
     std::shared_ptr<const FillImage> image(const QString& href)
@@ -536,7 +547,7 @@ private:
             return Descended::No;
         }
         if (!std::strcmp(name, "image")) {
-            picture(el, seen, ctm, group);
+            picture(el, seen, style, ctm, group);
             return Descended::No;
         }
         if (!std::strcmp(name, "text")) {
@@ -821,6 +832,9 @@ private:
     void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
                const QTransform& ctm, std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
     {
+        // A hidden shape is not drawn: no object, as with display: none.
+        if (!style.visible)
+            return;
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
@@ -892,6 +906,11 @@ private:
         }
         if (style.stroke.kind == SvgPaint::Kind::Url)
             paintedStroke(style, bbox, ctm, opacity, node->line, node->look);
+        if (style.strokeFirst && (node->line.visible == word::tri::True || (node->look && node->look->strokePaint))) {
+            ShapeLook under = node->look ? *node->look : ShapeLook();
+            under.strokeFirst = true;
+            node->look = std::make_shared<const ShapeLook>(std::move(under));
+        }
         clipLook(node->look);
         if (ownLayer) {
             ShapeLook layer = node->look ? *node->look : ShapeLook();
@@ -1129,8 +1148,11 @@ private:
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
-    void picture(pugi::xml_node el, const ElementAttributes& seen, const QTransform& ctm, std::vector<Staged>& group)
+    void picture(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
+                 std::vector<Staged>& group)
     {
+        if (!style.visible)
+            return;
         const std::shared_ptr<const FillImage> img = image(hrefOf(el));
         const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
         const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
@@ -1174,163 +1196,104 @@ private:
         group.push_back(std::move(node));
     }
 
-    // Fonts are laid out at this pixel size and scaled to the text's own.
-    static constexpr double kFontPixels = 64.0;
-
-    static QFont fontOf(const SvgStyle& style)
-    {
-        QStringList families;
-        for (const QString& f : style.fontFamily.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            QString name = f.trimmed();
-            name.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
-            if (!name.isEmpty())
-                families << name;
-        }
-        QFont font;
-        if (!families.isEmpty())
-            font.setFamilies(families);
-        font.setPixelSize(int(kFontPixels));
-        font.setBold(style.bold);
-        font.setItalic(style.italic);
-        return font;
-    }
-
-    // The text's runs: its own character data and each <tspan>, placed one after another
-    // and at the x, y, dx and dy they give; each chunk (a run given an x or y) is aligned
-    // by its text-anchor.
-    struct TextLayout {
-        std::vector<TextRun> runs;
-        std::vector<double> widths;
-        std::vector<size_t> chunkStarts;
-        std::vector<QString> chunkAnchors;
-        QPointF pen;
-        bool spacePending = false;
-        bool atStart = true;
-    };
-
-    void layoutRuns(pugi::xml_node el, const SvgStyle& style, TextLayout& t)
-    {
-        auto number = [&](const char* attr, double percentBase) -> std::optional<double> {
-            const char* v = el.attribute(attr).value();
-            if (!*v)
-                return std::nullopt;
-            const std::vector<double> list = parseNumberList(QString::fromUtf8(v));
-            if (list.empty())
-                return std::nullopt;
-            return lengthOr(QString::fromUtf8(v).section(QRegularExpression(QStringLiteral("[\\s,]+")), 0, 0,
-                                                         QString::SectionSkipEmpty),
-                            list.front(), percentBase, style.fontSize);
-        };
-        const std::optional<double> x = number("x", m_viewport.width()), y = number("y", m_viewport.height());
-        if (x || y || t.chunkStarts.empty()) {
-            t.chunkStarts.push_back(t.runs.size());
-            t.chunkAnchors.push_back(style.textAnchor);
-        }
-        if (x)
-            t.pen.setX(*x);
-        if (y)
-            t.pen.setY(*y);
-        if (const std::optional<double> dx = number("dx", m_viewport.width()))
-            t.pen.rx() += *dx;
-        if (const std::optional<double> dy = number("dy", m_viewport.height()))
-            t.pen.ry() += *dy;
-        for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-            if (n.type() == pugi::node_element) {
-                const char* name = localName(n);
-                if (std::strcmp(name, "tspan") != 0 && std::strcmp(name, "a") != 0
-                    && std::strcmp(name, "textPath") != 0)
-                    continue;
-                const SvgStyle inner = computeStyle(style, n, m_sheet, m_scratch);
-                if (inner.display)
-                    layoutRuns(n, inner, t);
-                continue;
-            }
-            if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata)
-                continue;
-            // Spaces as SVG lays them out by default: runs of white space are one space,
-            // none at the start of the text.
-            QString raw = QString::fromUtf8(n.value());
-            QString text;
-            for (const QChar c : raw) {
-                if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                    continue;
-                if (c.isSpace()) {
-                    t.spacePending = !t.atStart;
-                    continue;
-                }
-                if (t.spacePending)
-                    text += QLatin1Char(' ');
-                t.spacePending = false;
-                t.atStart = false;
-                text += c;
-            }
-            if (text.isEmpty())
-                continue;
-            TextRun run;
-            run.text = text;
-            run.origin = t.pen;
-            run.font = fontOf(style);
-            SvgPaint paint = style.fill;
-            if (paint.kind == SvgPaint::Kind::Url)
-                paint = paint.hasFallback ? SvgPaint::ofColor(paint.fallbackColor) : SvgPaint::ofColor(Qt::black);
-            if (paint.kind != SvgPaint::Kind::None && paint.kind != SvgPaint::Kind::Invalid) {
-                run.color = style.resolve(paint);
-                run.color.setAlphaF(
-                    float(std::clamp(run.color.alphaF() * style.fillOpacity * m_textOpacity / m_layers, 0.0, 1.0)));
-            }
-            const double scale = style.fontSize / kFontPixels;
-            const double width = QFontMetricsF(run.font).horizontalAdvance(text) * scale;
-            run.scale = scale;
-            t.pen.rx() += width;
-            t.widths.push_back(width);
-            t.runs.push_back(std::move(run));
-        }
-    }
-
+    // A text is drawn only: one object of the document, whose runs are drawn with their own
+    // fonts, fills and strokes. With a stroke and an opacity of its own, it is drawn into a
+    // layer, as a shape is.
     void text(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
               std::vector<Staged>& group, double opacity)
     {
-        TextLayout t;
-        m_textOpacity = opacity;
-        layoutRuns(el, style, t);
-        if (t.runs.empty())
+        const double outerLayers = m_layers;
+        const bool ownLayer = style.opacity < 1.0 && style.fill.kind != SvgPaint::Kind::None
+            && style.stroke.kind != SvgPaint::Kind::None && style.strokeWidth > 0;
+        if (ownLayer)
+            m_layers *= style.opacity;
+        const TextSources sources{m_sheet,
+                                  m_viewport,
+                                  opacity / m_layers,
+                                  [this](const QString& href) { return textElement(href); },
+                                  [this](const QString& href) { return nearbyText(href); },
+                                  [this](pugi::xml_node n) { return spaceBefore(n); }};
+        TextLayout t = layoutText(el, style, sources);
+        if (t.runs.empty()) {
+            m_layers = outerLayers;
             return;
-        // Anchors move whole chunks.
-        t.chunkStarts.push_back(t.runs.size());
-        for (size_t c = 0; c + 1 < t.chunkStarts.size(); ++c) {
-            const QString& anchor = t.chunkAnchors[c];
-            if (anchor != QLatin1String("middle") && anchor != QLatin1String("end"))
-                continue;
-            double width = 0;
-            for (size_t r = t.chunkStarts[c]; r < t.chunkStarts[c + 1]; ++r)
-                width += t.widths[r];
-            const double shift = anchor == QLatin1String("middle") ? width / 2 : width;
-            for (size_t r = t.chunkStarts[c]; r < t.chunkStarts[c + 1]; ++r)
-                t.runs[r].origin.rx() -= shift;
-        }
-        QString content;
-        QRectF box;
-        for (size_t r = 0; r < t.runs.size(); ++r) {
-            const TextRun& run = t.runs[r];
-            content += (content.isEmpty() ? QString() : QStringLiteral(" ")) + run.text;
-            const QFontMetricsF fm(run.font);
-            const QRectF local(run.origin.x(), run.origin.y() - fm.ascent() * run.scale, t.widths[r],
-                               fm.height() * run.scale);
-            box = box.isNull() ? local : box.united(local);
         }
         auto look = std::make_shared<ShapeLook>();
+        // Gradients and patterns are laid out on the box of the whole text.
+        for (size_t r = 0; r < t.runs.size(); ++r) {
+            const auto& [server, alpha] = t.fillServers[r];
+            if (server.isEmpty())
+                continue;
+            auto paint = std::make_shared<FillData>();
+            if (m_servers.fill(server, t.box, ctm, alpha, *paint) && paint->visible != word::tri::False) {
+                t.runs[r].paint = std::move(paint);
+                look->paintBox = unitSquareOnto(t.box) * ctm;
+            }
+        }
         look->runs = std::move(t.runs);
         look->textTransform = ctm;
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(seen);
         node->type = word::shape::TextBox;
-        node->text = content.simplified();
-        node->bounds = ctm.mapRect(box);
+        node->text = t.content;
+        node->bounds = ctm.mapRect(t.box);
         node->look = std::move(look);
         clipLook(node->look);
+        if (ownLayer) {
+            ShapeLook layer = *node->look;
+            layer.layerOpacity *= style.opacity;
+            layer.inLayers = m_layers;
+            node->look = std::make_shared<const ShapeLook>(std::move(layer));
+            m_layers = outerLayers;
+        }
         node->fill.visible = word::tri::False;
         node->line.visible = word::tri::False;
         group.push_back(std::move(node));
+    }
+
+    // The white space between the tag before an element and the element, which the tree
+    // does not keep.
+    QString spaceBefore(pugi::xml_node n) const
+    {
+        const qint64 at = m_source.startOf(n);
+        if (at <= 0)
+            return {};
+        const QByteArray& bytes = m_source.bytes();
+        qint64 i = at;
+        while (i > 0 && (bytes[i - 1] == ' ' || bytes[i - 1] == '\t' || bytes[i - 1] == '\n' || bytes[i - 1] == '\r'))
+            --i;
+        if (i == at || i == 0 || bytes[i - 1] != '>')
+            return {};
+        return QString::fromLatin1(bytes.constData() + i, at - i);
+    }
+
+    // The element a <tref> names: in this drawing ("#id"), or in a drawing beside it
+    // ("file.svg#id"), read once.
+    pugi::xml_node textElement(const QString& href)
+    {
+        const qsizetype hash = href.indexOf(QLatin1Char('#'));
+        if (hash < 0)
+            return {};
+        const QString id = href.mid(hash + 1);
+        if (hash == 0)
+            return m_ids.find(id);
+        const QString file = href.left(hash);
+        auto it = m_linkedDrawings.find(file);
+        if (it == m_linkedDrawings.end()) {
+            auto doc = std::make_shared<pugi::xml_document>();
+            const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, file, kMaxLinkedTextBytes);
+            if (!bytes || !doc->load_buffer(bytes->constData(), size_t(bytes->size())))
+                doc.reset();
+            it = m_linkedDrawings.insert(file, doc);
+        }
+        if (!*it)
+            return {};
+        const QByteArray wanted = id.toUtf8();
+        const pugi::xml_node root = (*it)->document_element();
+        for (pugi::xml_node n = root; n; n = NextInTree(n, root))
+            if (n.type() == pugi::node_element && wanted == n.attribute("id").value())
+                return n;
+        return {};
     }
 
     SvgDrawing& m_drawing;
@@ -1354,7 +1317,8 @@ private:
     pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
-    double m_textOpacity = 1.0;
+    // Drawings beside this one that <tref> elements name, read once; null: unreadable.
+    QHash<QString, std::shared_ptr<pugi::xml_document>> m_linkedDrawings;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
     double m_layers = 1.0;  // the opacities of its groups drawn as layers
     // Reading a marker's or a mask's content: drawn only, no objects of the file.

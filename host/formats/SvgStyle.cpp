@@ -2,7 +2,9 @@
 
 #include "host/formats/SvgNumbers.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -35,7 +37,13 @@ enum class Prop {
     FontFamily,
     FontWeight,
     FontStyle,
+    Font,
     TextAnchor,
+    Direction,
+    BaselineShift,
+    LetterSpacing,
+    WordSpacing,
+    PaintOrder,
     Marker,
     MarkerStart,
     MarkerMid,
@@ -49,7 +57,7 @@ Prop propOf(const char* name)
     const std::string_view n(name);
     auto is = [&](std::string_view candidate) { return n == candidate; };
     switch (n.size()) {
-    case 4: return is("fill") ? Prop::Fill : Prop::Other;
+    case 4: return is("fill") ? Prop::Fill : is("font") ? Prop::Font : Prop::Other;
     case 5: return is("color") ? Prop::Color : Prop::Other;
     case 6: return is("stroke") ? Prop::Stroke : is("marker") ? Prop::Marker : Prop::Other;
     case 7: return is("opacity") ? Prop::Opacity : is("display") ? Prop::Display : Prop::Other;
@@ -57,6 +65,7 @@ Prop propOf(const char* name)
         return is("fill-rule") ? Prop::FillRule
             : is("font-size")  ? Prop::FontSize
             : is("clip-path")  ? Prop::ClipPath
+            : is("direction")  ? Prop::Direction
                                : Prop::Other;
     case 10:
         return is("font-style") ? Prop::FontStyle
@@ -69,15 +78,21 @@ Prop propOf(const char* name)
         return is("font-family") ? Prop::FontFamily
             : is("font-weight")  ? Prop::FontWeight
             : is("text-anchor")  ? Prop::TextAnchor
+            : is("paint-order")  ? Prop::PaintOrder
                                  : Prop::Other;
     case 12:
         return is("fill-opacity") ? Prop::FillOpacity
             : is("stroke-width")  ? Prop::StrokeWidth
             : is("stop-opacity")  ? Prop::StopOpacity
             : is("marker-start")  ? Prop::MarkerStart
+            : is("word-spacing")  ? Prop::WordSpacing
                                   : Prop::Other;
     case 14:
-        return is("stroke-opacity") ? Prop::StrokeOpacity : is("stroke-linecap") ? Prop::StrokeLinecap : Prop::Other;
+        return is("stroke-opacity") ? Prop::StrokeOpacity
+            : is("stroke-linecap")  ? Prop::StrokeLinecap
+            : is("baseline-shift")  ? Prop::BaselineShift
+            : is("letter-spacing")  ? Prop::LetterSpacing
+                                    : Prop::Other;
     case 15: return is("stroke-linejoin") ? Prop::StrokeLinejoin : Prop::Other;
     case 16: return is("stroke-dasharray") ? Prop::StrokeDasharray : Prop::Other;
     case 17:
@@ -181,6 +196,96 @@ void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
     } else {
         s.stroke = p;
         s.strokeOrigin = origin;
+    }
+}
+
+// A font-weight: a number, a keyword, or one relative to the parent's.
+std::optional<int> fontWeightOf(QStringView v, int parentWeight)
+{
+    if (v == u"normal")
+        return 400;
+    if (v == u"bold")
+        return 700;
+    if (v == u"bolder")
+        return parentWeight < 350 ? 400 : parentWeight < 550 ? 700 : 900;
+    if (v == u"lighter")
+        return parentWeight < 550 ? 100 : parentWeight < 750 ? 400 : 700;
+    bool ok = false;
+    const int w = v.toInt(&ok);
+    if (ok && w >= 1 && w <= 1000)
+        return w;
+    return std::nullopt;
+}
+
+// A font-size: a length, a share of the parent's, or a keyword.
+std::optional<double> fontSizeOf(QStringView v, double parentSize)
+{
+    // The absolute keywords from medium, a step of 1.2 apart.
+    static const char16_t* const keywords[] = {u"xx-small", u"x-small", u"small",   u"medium",
+                                               u"large",    u"x-large", u"xx-large"};
+    constexpr double kMedium = 12.0;
+    for (int k = 0; k < 7; ++k)
+        if (v == QStringView(keywords[k]))
+            return kMedium * std::pow(1.2, k - 3);
+    if (v == u"larger")
+        return parentSize * 1.2;
+    if (v == u"smaller")
+        return parentSize / 1.2;
+    double size = 0;
+    if (parseLength(v, size, parentSize, parentSize) && size > 0)
+        return size;
+    return std::nullopt;
+}
+
+// Whether a paint-order paints the stroke before the fill: the keywords given come first, the
+// others follow in their usual order (fill, stroke, markers).
+bool strokeBeforeFill(QStringView v)
+{
+    for (QStringView word : v.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == u"stroke")
+            return true;
+        if (word == u"fill")
+            return false;
+    }
+    return false;  // normal, or markers alone: fill then stroke
+}
+
+// The font shorthand: [style || variant || weight || stretch] size[/line-height] family. A
+// system font name or a value without size and family leaves the font as it was.
+void applyFont(SvgStyle& s, const SvgStyle& parent, QStringView v)
+{
+    SvgStyle font = s;
+    font.italic = false;
+    font.fontWeight = 400;
+    qsizetype i = 0;
+    while (i < v.size()) {
+        while (i < v.size() && v[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < v.size() && !v[end].isSpace())
+            ++end;
+        const QStringView word = v.mid(i, end - i);
+        if (word.isEmpty())
+            return;
+        // Small capitals are drawn as other renderers draw them with fonts that have none:
+        // as the letters are.
+        if (word == u"normal" || word == u"small-caps" || word.endsWith(u"condensed") || word.endsWith(u"expanded")) {
+        } else if (word == u"italic" || word == u"oblique")
+            font.italic = true;
+        else if (const std::optional<int> weight = fontWeightOf(word, parent.fontWeight))
+            font.fontWeight = *weight;
+        else {
+            const qsizetype slash = word.indexOf(QLatin1Char('/'));
+            const std::optional<double> size = fontSizeOf(slash < 0 ? word : word.left(slash), parent.fontSize);
+            const QStringView family = v.mid(end).trimmed();
+            if (!size || family.isEmpty())
+                return;
+            font.fontSize = *size;
+            font.fontFamily = family.toString();
+            s = font;
+            return;
+        }
+        i = end;
     }
 }
 
@@ -294,25 +399,58 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::FontSize: {
-        double size = 0;
-        if (parseLength(v, size, parent.fontSize, parent.fontSize) && size > 0)
-            s.fontSize = size;
+        if (const std::optional<double> size = fontSizeOf(v, parent.fontSize))
+            s.fontSize = *size;
         break;
     }
     case Prop::FontFamily: {
-        s.fontFamily = v.toString();
+        s.fontFamily = inherit ? parent.fontFamily : v.toString();
         break;
     }
     case Prop::FontWeight: {
-        s.bold = v == u"bold" || v == u"bolder" || v.toInt() >= 600;
+        s.fontWeight = inherit ? parent.fontWeight : fontWeightOf(v, parent.fontWeight).value_or(s.fontWeight);
         break;
     }
     case Prop::FontStyle: {
-        s.italic = v == u"italic" || v == u"oblique";
+        s.italic = inherit ? parent.italic : v == u"italic" || v == u"oblique";
+        break;
+    }
+    case Prop::Font: {
+        if (inherit) {
+            s.fontSize = parent.fontSize;
+            s.fontFamily = parent.fontFamily;
+            s.fontWeight = parent.fontWeight;
+            s.italic = parent.italic;
+        } else
+            applyFont(s, parent, v);
         break;
     }
     case Prop::TextAnchor: {
-        s.textAnchor = v.toString();
+        s.textAnchor = inherit ? parent.textAnchor : v.toString();
+        break;
+    }
+    case Prop::Direction: {
+        s.rightToLeft = inherit ? parent.rightToLeft : v == u"rtl" ? true : v == u"ltr" ? false : s.rightToLeft;
+        break;
+    }
+    case Prop::BaselineShift: {
+        s.baselineShift = inherit ? parent.baselineShift : v.toString();
+        break;
+    }
+    case Prop::LetterSpacing:
+    case Prop::WordSpacing: {
+        double& spacing = prop == Prop::LetterSpacing ? s.letterSpacing : s.wordSpacing;
+        double length = 0;
+        if (inherit)
+            spacing = prop == Prop::LetterSpacing ? parent.letterSpacing : parent.wordSpacing;
+        else if (v == u"normal")
+            spacing = 0;
+        else if (parseLength(v, length, s.fontSize, s.fontSize))
+            spacing = length;
+        break;
+    }
+    case Prop::PaintOrder: {
+        s.strokeFirst = inherit ? parent.strokeFirst : strokeBeforeFill(v);
         break;
     }
     case Prop::Marker:
@@ -390,6 +528,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
 {
     SvgStyle s = parent;
     s.opacity = 1.0;
+    s.baselineShift.clear();
     s.clipPath.clear();
     s.display = true;
     s.stopColor = kBlack;

@@ -26,15 +26,20 @@ struct SvgStyle {
     Qt::PenCapStyle lineCap = Qt::FlatCap;
     double miterLimit = 4.0;
     QColor color = Qt::black;
-    double fontSize = 16.0;
-    QString fontFamily;
-    bool bold = false;
+    double fontSize = 12.0;  // medium, as other renderers take it
+    QString fontFamily = QStringLiteral("Times New Roman");  // as other renderers start
+    int fontWeight = 400;  // 1 to 1000
     bool italic = false;
+    double letterSpacing = 0.0;  // user units
+    double wordSpacing = 0.0;
     QString textAnchor;
+    bool rightToLeft = false;  // direction: rtl
     bool visible = true;
     // The ids of the markers on a path's first, middle and last vertices; none: empty.
     QString markerStart, markerMid, markerEnd;
+    bool strokeFirst = false;  // paint-order: the stroke is painted before the fill
     // Not inherited.
+    QString baselineShift;  // as written; text reads it against its font size
     double opacity = 1.0;
     QString clipPath;  // the id of the <clipPath> that clips the element, or empty
     bool display = true;

@@ -101,32 +101,117 @@ bool StyleSheet::parseAttribute(QStringView text, AttributeTest& test)
     return true;
 }
 
-bool StyleSheet::parsePseudoClass(QStringView name, QStringView argument, Compound& c)
+namespace {
+
+constexpr int kIdWeight = 10000, kClassWeight = 100, kTagWeight = 1;
+
+// Pseudo-classes of a pointer, a focus or a visit: a drawing at rest has none of them.
+bool isDynamic(QStringView name)
 {
-    if (name.compare(u"first-child", Qt::CaseInsensitive) == 0) {
-        c.positions.push_back({0, 1, false});
+    static const char16_t* const dynamic[] = {u"hover",        u"active", u"focus",   u"visited",
+                                              u"focus-within", u"target", u"checked", u"focus-visible"};
+    for (const char16_t* d : dynamic)
+        if (name.compare(QStringView(d), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The index of the ')' closing the '(' at open, or -1.
+qsizetype closingParen(QStringView text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype p = open; p < text.size(); ++p) {
+        if (text[p] == QLatin1Char('('))
+            ++depth;
+        else if (text[p] == QLatin1Char(')') && --depth == 0)
+            return p;
+    }
+    return -1;
+}
+
+// The parts of a comma-separated list outside parentheses.
+std::vector<QStringView> topLevelParts(QStringView text)
+{
+    std::vector<QStringView> parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype p = 0; p <= text.size(); ++p) {
+        if (p == text.size() || (depth == 0 && text[p] == QLatin1Char(','))) {
+            parts.push_back(text.mid(start, p - start).trimmed());
+            start = p + 1;
+        } else if (text[p] == QLatin1Char('('))
+            ++depth;
+        else if (text[p] == QLatin1Char(')'))
+            --depth;
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool StyleSheet::parsePseudoClass(QStringView name, QStringView argument, Compound& c, int& specificity)
+{
+    auto is = [&](const char16_t* candidate) { return name.compare(QStringView(candidate), Qt::CaseInsensitive) == 0; };
+    if (is(u"not")) {
+        // A list of compounds; it weighs as much as the heaviest of them.
+        int heaviest = 0;
+        for (QStringView part : topLevelParts(argument)) {
+            Compound negated;
+            int weight = 0;
+            qsizetype at = 0;
+            if (part.isEmpty() || !parseCompound(part, at, negated, weight) || at != part.size())
+                return false;
+            heaviest = std::max(heaviest, weight);
+            c.negations.push_back(std::move(negated));
+        }
+        specificity += heaviest;
         return true;
     }
-    if (name.compare(u"last-child", Qt::CaseInsensitive) == 0) {
-        c.positions.push_back({0, 1, true});
+    specificity += kClassWeight;
+    if (isDynamic(name)) {
+        c.never = true;
         return true;
     }
-    if (name.compare(u"lang", Qt::CaseInsensitive) == 0) {
-        if (argument.trimmed().isEmpty())
-            return false;
-        c.languages.push_back(argument.trimmed().toString().toLower().toUtf8().toStdString());
+    if (is(u"root"))
+        return c.root = true;
+    if (is(u"empty"))
+        return c.empty = true;
+    if (is(u"link") || is(u"any-link"))
+        return c.link = true;
+    if (is(u"first-child") || is(u"last-child") || is(u"only-child") || is(u"first-of-type") || is(u"last-of-type")
+        || is(u"only-of-type")) {
+        const bool ofType = name.endsWith(u"of-type", Qt::CaseInsensitive);
+        const bool only = name.startsWith(u"only", Qt::CaseInsensitive);
+        if (only || name.startsWith(u"first", Qt::CaseInsensitive))
+            c.positions.push_back({0, 1, false, ofType});
+        if (only || name.startsWith(u"last", Qt::CaseInsensitive))
+            c.positions.push_back({0, 1, true, ofType});
         return true;
     }
-    const bool last = name.compare(u"nth-last-child", Qt::CaseInsensitive) == 0;
-    if (!last && name.compare(u"nth-child", Qt::CaseInsensitive) != 0)
+    if (is(u"lang")) {
+        std::vector<std::string> any;
+        for (QStringView part : topLevelParts(argument)) {
+            if (part.size() >= 2 && (part.front() == QLatin1Char('"') || part.front() == QLatin1Char('\''))
+                && part.back() == part.front())
+                part = part.mid(1, part.size() - 2);
+            if (part.isEmpty())
+                return false;
+            any.push_back(part.toString().toLower().toUtf8().toStdString());
+        }
+        c.languages.push_back(std::move(any));
+        return true;
+    }
+    const bool last = is(u"nth-last-child") || is(u"nth-last-of-type");
+    const bool ofType = is(u"nth-of-type") || is(u"nth-last-of-type");
+    if (!last && !ofType && !is(u"nth-child"))
         return false;
     // an+b, odd, even, b.
     QString arg = argument.toString().remove(QLatin1Char(' ')).toLower();
-    PositionTest t{0, 0, last};
+    PositionTest t{0, 0, last, ofType};
     if (arg == QLatin1String("odd"))
-        t = {2, 1, last};
+        t = {2, 1, last, ofType};
     else if (arg == QLatin1String("even"))
-        t = {2, 0, last};
+        t = {2, 0, last, ofType};
     else {
         const qsizetype nAt = arg.indexOf(QLatin1Char('n'));
         bool ok = true;
@@ -145,11 +230,18 @@ bool StyleSheet::parsePseudoClass(QStringView name, QStringView argument, Compou
     return true;
 }
 
-bool StyleSheet::parseSelector(QStringView text, Rule& rule)
+namespace {
+
+bool isCombinator(QChar ch)
 {
-    qsizetype i = 0;
+    return ch == QLatin1Char('>') || ch == QLatin1Char('+') || ch == QLatin1Char('~');
+}
+
+}  // namespace
+
+bool StyleSheet::parseCompound(QStringView text, qsizetype& i, Compound& c, int& specificity)
+{
     const qsizetype n = text.size();
-    char pending = 0;
     auto identEnd = [&](qsizetype p) {
         while (p < n
                && (text[p].isLetterOrNumber() || text[p] == QLatin1Char('-') || text[p] == QLatin1Char('_')
@@ -157,10 +249,70 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
             ++p;
         return p;
     };
-    auto isCombinator = [](QChar ch) {
-        return ch == QLatin1Char('>') || ch == QLatin1Char('+') || ch == QLatin1Char('~');
-    };
-    int ids = 0, classes = 0, tags = 0;
+    bool any = false;
+    while (i < n && !text[i].isSpace() && !isCombinator(text[i])) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('*')) {
+            ++i;
+            any = true;
+        } else if (ch == QLatin1Char('#') || ch == QLatin1Char('.')) {
+            const qsizetype e = identEnd(i + 1);
+            if (e == i + 1)
+                return false;
+            std::string name = text.mid(i + 1, e - i - 1).toUtf8().toStdString();
+            if (ch == QLatin1Char('#')) {
+                c.id = std::move(name);
+                specificity += kIdWeight;
+            } else {
+                c.classes.push_back(std::move(name));
+                specificity += kClassWeight;
+            }
+            i = e;
+            any = true;
+        } else if (ch == QLatin1Char('[')) {
+            const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+            AttributeTest test;
+            if (close < 0 || !parseAttribute(text.mid(i + 1, close - i - 1), test))
+                return false;
+            c.attributes.push_back(std::move(test));
+            specificity += kClassWeight;
+            i = close + 1;
+            any = true;
+        } else if (ch == QLatin1Char(':')) {
+            const qsizetype e = identEnd(i + 1);
+            if (e == i + 1)
+                return false;  // pseudo-elements (::before)
+            QStringView argument;
+            qsizetype next = e;
+            if (e < n && text[e] == QLatin1Char('(')) {
+                const qsizetype close = closingParen(text, e);
+                if (close < 0)
+                    return false;
+                argument = text.mid(e + 1, close - e - 1);
+                next = close + 1;
+            }
+            if (!parsePseudoClass(text.mid(i + 1, e - i - 1), argument, c, specificity))
+                return false;
+            i = next;
+            any = true;
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            const qsizetype e = identEnd(i);
+            c.tag = text.mid(i, e - i).toUtf8().toStdString();
+            specificity += kTagWeight;
+            i = e;
+            any = true;
+        } else
+            return false;  // other syntax
+    }
+    return any;
+}
+
+bool StyleSheet::parseSelector(QStringView text, Rule& rule)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    char pending = 0;
+    int specificity = 0;
     while (i < n) {
         bool space = false;
         while (i < n && text[i].isSpace()) {
@@ -182,105 +334,102 @@ bool StyleSheet::parseSelector(QStringView text, Rule& rule)
             return false;
         pending = 0;
         Compound c;
-        bool any = false;
-        while (i < n && !text[i].isSpace() && !isCombinator(text[i])) {
-            const QChar ch = text[i];
-            if (ch == QLatin1Char('*')) {
-                ++i;
-                any = true;
-            } else if (ch == QLatin1Char('#') || ch == QLatin1Char('.')) {
-                const qsizetype e = identEnd(i + 1);
-                if (e == i + 1)
-                    return false;
-                std::string name = text.mid(i + 1, e - i - 1).toUtf8().toStdString();
-                if (ch == QLatin1Char('#')) {
-                    c.id = std::move(name);
-                    ++ids;
-                } else {
-                    c.classes.push_back(std::move(name));
-                    ++classes;
-                }
-                i = e;
-                any = true;
-            } else if (ch == QLatin1Char('[')) {
-                const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
-                AttributeTest test;
-                if (close < 0 || !parseAttribute(text.mid(i + 1, close - i - 1), test))
-                    return false;
-                c.attributes.push_back(std::move(test));
-                ++classes;
-                i = close + 1;
-                any = true;
-            } else if (ch == QLatin1Char(':')) {
-                const qsizetype e = identEnd(i + 1);
-                if (e == i + 1)
-                    return false;  // pseudo-elements (::before)
-                QStringView argument;
-                qsizetype next = e;
-                if (e < n && text[e] == QLatin1Char('(')) {
-                    const qsizetype close = text.indexOf(QLatin1Char(')'), e);
-                    if (close < 0)
-                        return false;
-                    argument = text.mid(e + 1, close - e - 1);
-                    next = close + 1;
-                }
-                if (!parsePseudoClass(text.mid(i + 1, e - i - 1), argument, c))
-                    return false;
-                ++classes;
-                i = next;
-                any = true;
-            } else if (ch.isLetter() || ch == QLatin1Char('_')) {
-                const qsizetype e = identEnd(i);
-                c.tag = text.mid(i, e - i).toUtf8().toStdString();
-                ++tags;
-                i = e;
-                any = true;
-            } else
-                return false;  // other syntax
-        }
-        if (!any)
+        if (!parseCompound(text, i, c, specificity))
             return false;
         rule.compounds.push_back(std::move(c));
     }
     if (rule.compounds.empty() || pending)
         return false;
-    rule.specificity = ids * 10000 + classes * 100 + tags;
+    // A rule whose element would have to be hovered or focused never applies.
+    for (const Compound& c : rule.compounds)
+        if (c.never)
+            return false;
+    rule.specificity = specificity;
     return true;
 }
 
-void StyleSheet::add(QStringView cssText)
+namespace {
+
+// The address of an @import statement's sheet ("x.css", url(x.css), url("x.css")); empty when
+// it gives none.
+QString importAddress(QStringView statement)
+{
+    QStringView rest = statement.mid(7).trimmed();  // after "@import"
+    if (rest.startsWith(u"url(", Qt::CaseInsensitive)) {
+        const qsizetype close = rest.indexOf(QLatin1Char(')'));
+        if (close < 0)
+            return {};
+        rest = rest.mid(4, close - 4).trimmed();
+    } else if (!rest.isEmpty() && (rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('\''))) {
+        const qsizetype close = rest.indexOf(rest.front(), 1);
+        if (close < 0)
+            return {};
+        rest = rest.left(close + 1);
+    } else
+        return {};
+    if (rest.size() >= 2 && (rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('\''))
+        && rest.back() == rest.front())
+        rest = rest.mid(1, rest.size() - 2);
+    return rest.trimmed().toString();
+}
+
+// Sheets importing sheets stop here (a sheet importing itself, too).
+constexpr int kMaxImportDepth = 8;
+
+}  // namespace
+
+void StyleSheet::add(QStringView cssText, const Importer& import)
+{
+    addSheet(cssText, import, 0);
+}
+
+void StyleSheet::addSheet(QStringView cssText, const Importer& import, int depth)
 {
     const QString css = withoutComments(cssText);
     qsizetype i = 0;
     const qsizetype n = css.size();
     while (i < n) {
+        while (i < n && css[i].isSpace())
+            ++i;
         const qsizetype open = css.indexOf(QLatin1Char('{'), i);
+        // A statement at-rule (@import "x.css";, @charset) ends at its ';'.
+        if (i < n && css[i] == QLatin1Char('@')) {
+            const qsizetype semi = css.indexOf(QLatin1Char(';'), i);
+            if (semi >= 0 && (open < 0 || semi < open)) {
+                const QStringView statement = QStringView(css).mid(i, semi - i).trimmed();
+                if (import && depth < kMaxImportDepth && statement.startsWith(u"@import", Qt::CaseInsensitive))
+                    if (const QString href = importAddress(statement); !href.isEmpty())
+                        if (const std::optional<QString> imported = import(href))
+                            addSheet(*imported, import, depth + 1);
+                i = semi + 1;
+                continue;
+            }
+        }
         if (open < 0)
             break;
         const QStringView prelude = QStringView(css).mid(i, open - i).trimmed();
         // Find the matching close brace (at-rule blocks nest).
-        int depth = 1;
+        int nesting = 1;
         qsizetype p = open + 1;
-        while (p < n && depth > 0) {
+        while (p < n && nesting > 0) {
             if (css[p] == QLatin1Char('{'))
-                ++depth;
+                ++nesting;
             else if (css[p] == QLatin1Char('}'))
-                --depth;
+                --nesting;
             ++p;
         }
         const QStringView body = QStringView(css).mid(open + 1, std::max<qsizetype>(0, p - open - 2));
         i = p;
-        // A statement at-rule (@import ...;) before the block is skipped by cutting at ';'.
+        // Whatever ends at a ';' before the selector (a stray statement) is no part of it.
         QStringView sel = prelude;
-        const qsizetype semi = sel.lastIndexOf(QLatin1Char(';'));
-        if (semi >= 0)
+        if (const qsizetype semi = sel.lastIndexOf(QLatin1Char(';')); semi >= 0)
             sel = sel.mid(semi + 1).trimmed();
         if (sel.startsWith(QLatin1Char('@')))
             continue;  // @media, @font-face: nothing we draw depends on them
         const std::vector<Declaration> decls = parseDeclarations(body);
-        for (QStringView one : sel.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (QStringView one : topLevelParts(sel)) {
             Rule rule;
-            if (!parseSelector(one.trimmed(), rule))
+            if (one.isEmpty() || !parseSelector(one, rule))
                 continue;
             rule.order = int(m_rules.size());
             rule.declarations = decls;
@@ -371,7 +520,8 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
         int place = 1;
         for (pugi::xml_node s = t.fromEnd ? nextElement(el) : previousElement(el); s;
              s = t.fromEnd ? nextElement(s) : previousElement(s))
-            ++place;
+            if (!t.ofType || !std::strcmp(s.name(), el.name()))
+                ++place;
         // place == a k + b for some k >= 0.
         const int rest = place - t.b;
         if (t.a == 0 ? rest != 0 : (rest % t.a != 0 || rest / t.a < 0))
@@ -379,12 +529,27 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
     }
     if (!c.languages.empty()) {
         const std::string lang = languageOf(el);
-        for (const std::string& want : c.languages)
-            if (lang != want
-                && !(lang.size() > want.size() && lang.compare(0, want.size(), want) == 0 && lang[want.size()] == '-'))
+        for (const std::vector<std::string>& any : c.languages)
+            if (std::none_of(any.begin(), any.end(), [&](const std::string& want) {
+                    return lang == want
+                        || (lang.size() > want.size() && lang.compare(0, want.size(), want) == 0
+                            && lang[want.size()] == '-');
+                }))
                 return false;
     }
-    return true;
+    if (c.root && el.parent().type() == pugi::node_element)
+        return false;
+    if (c.empty)
+        for (pugi::xml_node k = el.first_child(); k; k = k.next_sibling())
+            if (k.type() == pugi::node_element
+                || ((k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) && *k.value()))
+                return false;
+    if (c.link && (std::strcmp(localName(el), "a") || (!el.attribute("href") && !el.attribute("xlink:href"))))
+        return false;
+    for (const Compound& negated : c.negations)
+        if (matches(negated, el))
+            return false;
+    return !c.never;
 }
 
 bool StyleSheet::matches(const Rule& r, pugi::xml_node el)

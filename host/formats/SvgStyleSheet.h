@@ -1,10 +1,11 @@
 #pragma once
 // CSS as SVG exporters write it: <style> sheets with type, class, id and attribute selectors,
-// the structural pseudo-classes (:first-child, :last-child, :nth-child(), :nth-last-child())
-// and :lang(), compound and with descendant, child and sibling combinators; and declaration
-// lists of style attributes.
+// the structural pseudo-classes (:root, :empty, the -child and -of-type kinds), :lang(), :link
+// and :not(), compound and with descendant, child and sibling combinators; @import of sheets
+// the reader gives; and declaration lists of style attributes.
 #include "host/formats/SvgPaint.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
@@ -34,9 +35,12 @@ const char* localName(pugi::xml_node node);
 
 class StyleSheet {
 public:
-    // Adds the rules of one sheet; rules it cannot understand (other pseudo-classes, which
-    // never match a drawing at rest, pseudo-elements, at-rules) are skipped.
-    void add(QStringView css);
+    // The text of the sheet an @import names, or nothing when it is not to be read.
+    using Importer = std::function<std::optional<QString>(const QString& href)>;
+    // Adds the rules of one sheet, those of the sheets it imports first (read through
+    // import, when given); rules it cannot understand (pseudo-elements, other at-rules) are
+    // skipped, and pseudo-classes of a pointer or focus never match a drawing at rest.
+    void add(QStringView css, const Importer& import = {});
     bool empty() const { return m_rules.empty(); }
     // The declarations of every rule matching the element, weakest first (specificity,
     // then order in the sheets).
@@ -50,11 +54,12 @@ private:
         std::string value;
     };
     // :nth-child(a n + b) and its kin: the element is the (a k + b)-th child for some k >= 0,
-    // counted from the first or the last element child.
+    // counted from the first or the last element child (of its own name only: -of-type).
     struct PositionTest {
         int a = 0;
         int b = 1;
         bool fromEnd = false;
+        bool ofType = false;
     };
     struct Compound {
         std::string tag;  // UTF-8; empty: any
@@ -62,7 +67,12 @@ private:
         std::vector<std::string> classes;
         std::vector<AttributeTest> attributes;
         std::vector<PositionTest> positions;
-        std::vector<std::string> languages;  // :lang(), lower case
+        std::vector<std::vector<std::string>> languages;  // each :lang(): any of its list, lower case
+        std::vector<Compound> negations;  // :not(): none of them
+        bool root = false;  // :root
+        bool empty = false;  // :empty
+        bool link = false;  // :link, :any-link
+        bool never = false;  // :hover and its kin
     };
     struct Rule {
         std::vector<Compound> compounds;  // left to right
@@ -72,8 +82,12 @@ private:
         std::vector<Declaration> declarations;
     };
     static bool parseSelector(QStringView text, Rule& rule);
+    // Reads one compound from text at i up to white space, a combinator or the end; adds its
+    // weight to specificity.
+    static bool parseCompound(QStringView text, qsizetype& i, Compound& c, int& specificity);
     static bool parseAttribute(QStringView text, AttributeTest& test);
-    static bool parsePseudoClass(QStringView name, QStringView argument, Compound& c);
+    static bool parsePseudoClass(QStringView name, QStringView argument, Compound& c, int& specificity);
+    void addSheet(QStringView css, const Importer& import, int depth);
     static bool matches(const Compound& c, pugi::xml_node el);
     static bool matches(const Rule& r, pugi::xml_node el);
 

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -20,13 +21,20 @@ namespace host {
 
 struct ShapeNode;
 
-// One piece of a text drawn at its own place (a <tspan> or the text between them).
+// One piece of a text drawn at its own place (a <tspan>, the text between them, or a character
+// placed or turned on its own).
 struct TextRun {
     QString text;
     QPointF origin;  // the start of the baseline, user units of the text
+    double rotate = 0.0;  // degrees about the origin, clockwise on the page
     QFont font;  // laid out at its pixel size, drawn scaled by scale
     double scale = 1.0;
     QColor color;  // with the fill's opacity; invalid: not filled
+    // A gradient or pattern filling the glyphs instead of color, laid out in document points
+    // on the text's box; none: null.
+    std::shared_ptr<const FillData> paint;
+    QPen stroke = QPen(Qt::NoPen);  // width in user units of the text, colour with its opacity
+    bool strokeFirst = false;  // the stroke is painted under the fill
 };
 
 // A mask an object (a group: all of it) is drawn through: what it shows is multiplied, pixel by
@@ -50,6 +58,8 @@ struct ShapeLook {
     // The product of the layer opacities of the object and its groups: its fill's
     // transparency includes it, and the layers apply it.
     double inLayers = 1.0;
+    // The line is painted under the fill (paint-order: stroke).
+    bool strokeFirst = false;
     // The markers drawn on a path's vertices after its line, in document points: drawn
     // only, they are no objects of the document.
     std::vector<std::shared_ptr<const ShapeNode>> markers;
@@ -78,9 +88,9 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && clip == o.clip && strokeSpace == o.strokeSpace && markers.empty()
-            && o.markers.empty() && !filter && !o.filter && !mask && !o.mask && !paintBox && !o.paintBox && !strokePaint
-            && !o.strokePaint && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && strokeFirst == o.strokeFirst && clip == o.clip && strokeSpace == o.strokeSpace
+            && markers.empty() && o.markers.empty() && !filter && !o.filter && !mask && !o.mask && !paintBox
+            && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

@@ -696,6 +696,45 @@ void paintShape(QPainter& painter, const ShapeNode& shape)
 
 namespace {
 
+// One run of a text: the glyphs' outlines filled, as other renderers draw text (not hinted to
+// the pixel grid, so that the letters keep their shapes and places at every size), and
+// stroked, in the order the run asks for.
+void paintRun(QPainter& painter, const TextRun& run, const ShapeNode& shape, const QTransform* paintBox)
+{
+    const bool filled = run.color.isValid() || run.paint;
+    const bool stroked = run.stroke.style() != Qt::NoPen && run.stroke.widthF() > 0;
+    if (!filled && !stroked)
+        return;
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(0, 0), run.font, run.text);
+    // The run's own units (the font's pixels) onto the document.
+    const QTransform at = QTransform::fromScale(run.scale, run.scale) * QTransform().rotate(run.rotate)
+        * QTransform::fromTranslate(run.origin.x(), run.origin.y()) * shape.look->textTransform;
+    const auto fill = [&] {
+        if (run.paint)
+            paintFill(painter, at.map(glyphs), shape.bounds, *run.paint, TileScale::Drawing, paintBox);
+        else if (run.color.isValid())
+            painter.fillPath(at.map(glyphs), run.color);
+    };
+    const auto stroke = [&] {
+        if (!stroked)
+            return;
+        painter.save();
+        painter.setTransform(at, true);
+        QPen pen = run.stroke;
+        pen.setWidthF(pen.widthF() / run.scale);
+        painter.strokePath(glyphs, pen);
+        painter.restore();
+    };
+    if (run.strokeFirst) {
+        stroke();
+        fill();
+    } else {
+        fill();
+        stroke();
+    }
+}
+
 void paintContent(QPainter& painter, const ShapeNode& shape)
 {
     if (shape.isGroup()) {
@@ -709,42 +748,38 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
     }
     const QPainterPath outline = shape.outline();
     const QTransform* paintBox = shape.look && shape.look->paintBox ? &*shape.look->paintBox : nullptr;
-    if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
-        // Inside layers that apply their opacity, the fill is as opaque as without them.
-        FillData fill = shape.fill;
-        fill.transparency = float(1.0 - std::min(1.0, (1.0 - fill.transparency) / shape.look->inLayers));
-        paintFill(painter, outline, shape.bounds, fill, TileScale::Drawing, paintBox);
-    } else if (shape.geometry != Geometry::Line)
-        paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing, paintBox);
+    const auto fill = [&] {
+        if (shape.geometry != Geometry::Line && shape.look && shape.look->inLayers < 1.0) {
+            // Inside layers that apply their opacity, the fill is as opaque as without them.
+            FillData inLayers = shape.fill;
+            inLayers.transparency = float(1.0 - std::min(1.0, (1.0 - inLayers.transparency) / shape.look->inLayers));
+            paintFill(painter, outline, shape.bounds, inLayers, TileScale::Drawing, paintBox);
+        } else if (shape.geometry != Geometry::Line)
+            paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing, paintBox);
+    };
+    const auto line = [&] {
+        if (shape.look && shape.look->strokePaint && shape.line == shape.look->strokeReadAs)
+            paintStrokeArea(painter, outline, *shape.look);
+        else
+            paintLine(painter, outline, shape.line, shape.look.get());
+    };
+    const bool lineFirst = shape.look && shape.look->strokeFirst;
+    if (lineFirst)
+        line();
+    fill();
     if (shape.picture)
         painter.drawImage(shape.bounds, *shape.picture);
     if (shape.look && !shape.look->runs.empty()) {
-        painter.save();
-        painter.setTransform(shape.look->textTransform, true);
-        for (const TextRun& run : shape.look->runs) {
-            if (!run.color.isValid())
-                continue;
-            painter.save();
-            painter.translate(run.origin);
-            painter.scale(run.scale, run.scale);
-            // The glyphs' outlines filled, as other renderers draw text: not hinted to the
-            // pixel grid, so that the letters keep their shapes and places at every size.
-            QPainterPath glyphs;
-            glyphs.addText(QPointF(0, 0), run.font, run.text);
-            painter.fillPath(glyphs, run.color);
-            painter.restore();
-        }
-        painter.restore();
+        for (const TextRun& run : shape.look->runs)
+            paintRun(painter, run, shape, paintBox);
     } else if (!shape.text.isEmpty()) {
         painter.save();
         painter.setPen(Qt::black);
         painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
         painter.restore();
     }
-    if (shape.look && shape.look->strokePaint && shape.line == shape.look->strokeReadAs)
-        paintStrokeArea(painter, outline, *shape.look);
-    else
-        paintLine(painter, outline, shape.line, shape.look.get());
+    if (!lineFirst)
+        line();
     if (shape.look)
         for (const auto& marker : shape.look->markers)
             paintShape(painter, *marker);

@@ -79,6 +79,33 @@ const LookCase kLooks[] = {
      "<text x='50' y='60' font-family='DejaVu Serif' font-size='9' font-weight='bold' text-anchor='middle' "
      "transform='rotate(-10 50 60)'>úpěl ďábelské ódy</text>",
      0.97},
+    // Fonts from the shorthand and from the first family of a list that is there; chunks
+    // aligned by their anchors, glyphs shifted off the baseline, hidden tspans keeping their
+    // place, links inside text.
+    {"text fonts, anchors and shifts",
+     "<text x='5' y='20' style='font: bold 14px sans-serif'>Bold sans</text>"
+     "<text x='95' y='42' font-family='No Such Family, serif' font-size='12' text-anchor='end'>Serif "
+     "<tspan fill='#c03030' baseline-shift='super'>up</tspan></text>"
+     "<text x='50' y='62' font-size='10' text-anchor='middle'>one<tspan x='50' y='76' text-anchor='start'>two"
+     "</tspan> <tspan visibility='hidden'>gone</tspan>.</text>"
+     "<text x='5' y='94' font-size='10'><a xlink:href='#x'>link</a> after</text>",
+     0.88},  // small serif glyphs: their edges differ by parts of a pixel (the default font: 0.64)
+    // Text stroked under or over its fill, filled with a gradient laid out on its box, and
+    // drawn into a layer by its opacity.
+    {"text strokes and paint order",
+     "<linearGradient id='g'><stop offset='0' stop-color='navy'/><stop offset='1' stop-color='orange'/>"
+     "</linearGradient><g font-family='DejaVu Sans' font-weight='bold' font-size='36'>"
+     "<text x='5' y='40' fill='yellow' stroke='#204080' stroke-width='5' paint-order='stroke'>Ab</text>"
+     "<text x='5' y='88' fill='url(#g)' stroke='black' stroke-width='2' opacity='0.6'>Cd</text></g>",
+     0.95},
+    // Hidden shapes are not drawn, unless they are visible again below a hidden group; a line
+    // painted before its fill shows only outside it.
+    {"hidden shapes and paint order",
+     "<rect x='10' y='10' width='40' height='40' fill='green'/><rect x='10' y='10' width='40' height='40' "
+     "fill='red' visibility='hidden'/><g visibility='hidden'><circle cx='75' cy='25' r='10' fill='red'/>"
+     "<circle cx='60' cy='70' r='20' fill='#3060c0' stroke='#c03030' stroke-width='12' paint-order='stroke' "
+     "visibility='visible'/></g>",
+     0.98},
     // Filters: a blurred, offset, tinted drop shadow merged under its object, and a glow
     // blended over a desaturated group, in linear light.
     {"filters",

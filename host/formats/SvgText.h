@@ -1,0 +1,43 @@
+#pragma once
+// The layout of an SVG <text>: its characters as they are read (white space collapsed or kept;
+// <tspan>, <a>, <tref> and included text), placed by the x, y, dx, dy and rotate lists, in
+// chunks aligned by their text-anchor and direction, shifted off the baseline where asked, in
+// runs drawn with their fonts, fills and strokes.
+#include "host/formats/SvgStyle.h"
+#include "host/model/ShapeLook.h"
+
+#include <functional>
+#include <optional>
+#include <pugixml.hpp>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+namespace host::svg {
+
+// What a text takes from the drawing around it.
+struct TextSources {
+    const StyleSheet& sheet;
+    QSizeF viewport;  // percentages of x and y
+    double opacity = 1.0;  // of the fill and stroke colours, with the element's own
+    // The element a <tref> names ("#id", or "file.svg#id" beside the drawing); null: none.
+    std::function<pugi::xml_node(const QString& href)> element;
+    // The text of a file an XInclude names beside the drawing; nothing: it cannot be read.
+    std::function<std::optional<QString>(const QString& href)> includedText;
+    // The white space the tree leaves out between the tag before an element and the element.
+    std::function<QString(pugi::xml_node)> spaceBefore;
+};
+
+struct TextLayout {
+    std::vector<TextRun> runs;
+    // For each run, the paint server its fill names (empty: none) and the fill's opacity:
+    // the reader lays it out on the text's box once that is known.
+    std::vector<std::pair<QString, double>> fillServers;
+    QRectF box;  // of the glyphs' advances and heights, user units
+    QString content;  // the characters, runs of white space as one
+};
+
+TextLayout layoutText(pugi::xml_node text, const SvgStyle& style, const TextSources& sources);
+
+}  // namespace host::svg
