@@ -55,10 +55,12 @@ void convolveArea(const QImage& in, const QRect& area, const P& p, QImage& out)
                 }
             }
             const QRgb self = reinterpret_cast<const QRgb*>(in.constScanLine(area.top() + y))[area.left() + x];
-            const double alpha =
-                p.preserveAlpha ? qAlpha(self) / 255.0 : std::clamp(sum[3] / 255.0 / p.divisor + p.bias, 0.0, 1.0);
+            // The bias is weighed by the opacity before it is clamped, as premultiplied
+            // colours are.
+            const double rawAlpha = p.preserveAlpha ? qAlpha(self) / 255.0 : sum[3] / 255.0 / p.divisor + p.bias;
+            const double alpha = std::clamp(rawAlpha, 0.0, 1.0);
             auto channel = [&](double s) {
-                const double v = s / 255.0 / p.divisor + p.bias * alpha;
+                const double v = s / 255.0 / p.divisor + p.bias * rawAlpha;
                 // Unpremultiplied values are premultiplied again; premultiplied ones stay
                 // within the opacity.
                 const double c = p.preserveAlpha ? std::clamp(v, 0.0, 1.0) * alpha : std::clamp(v, 0.0, alpha);
@@ -132,13 +134,11 @@ QImage convolve(const QImage& in, const P& p, const Frame& frame)
         return out;
     // With a kernel unit length the kernel steps over that length, not over pixels: the
     // picture is scaled to one pixel a step, convolved and scaled back.
-    const double ux = p.kernelUnitX > 0 ? p.kernelUnitX * frame.scaleX() : 1.0;
-    const double uy = p.kernelUnitY > 0 ? p.kernelUnitY * frame.scaleY() : 1.0;
-    if (std::abs(ux - 1) < 1e-6 && std::abs(uy - 1) < 1e-6) {
+    const QSize steps = frame.steps(p);
+    if (steps.isEmpty()) {
         convolveArea(in, b, p, out);
         return out;
     }
-    const QSize steps(std::max(1, int(std::lround(b.width() / ux))), std::max(1, int(std::lround(b.height() / uy))));
     const QImage small = resampled(in, b, steps);
     QImage done = blank(steps);
     convolveArea(small, small.rect(), p, done);

@@ -132,21 +132,19 @@ QImage lighting(const QImage& in, const P& p, const Frame& frame)
     const QRect b = frame.bounds;
     if (b.isEmpty())
         return out;
-    const double ux = p.kernelUnitX > 0 ? p.kernelUnitX * frame.scaleX() : 1.0;
-    const double uy = p.kernelUnitY > 0 ? p.kernelUnitY * frame.scaleY() : 1.0;
-    if (std::abs(ux - 1) < 1e-6 && std::abs(uy - 1) < 1e-6) {
-        // Pixel (x, y) of the area is pixel (b.left() + x, b.top() + y) of the layer.
-        const PlacedLight shifted(p.light, frame.toLayer * QTransform::fromTranslate(-b.left(), -b.top()));
-        light(in, b, p, shifted, 1, 1, out);
+    // The light placed on the area's pixels: pixel (x, y) of the area is pixel
+    // (b.left() + x, b.top() + y) of the layer.
+    const PlacedLight source(p.light, frame.toLayer * QTransform::fromTranslate(-b.left(), -b.top()));
+    const QSize steps = frame.steps(p);
+    if (steps.isEmpty()) {
+        light(in, b, p, source, 1, 1, out);
         return out;
     }
     // With a kernel unit length the slopes are taken over that length: the opacity is
     // scaled to one pixel a step, lit, and scaled back.
-    const QSize steps(std::max(1, int(std::lround(b.width() / ux))), std::max(1, int(std::lround(b.height() / uy))));
     const QImage small = in.copy(b).scaled(steps, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage lit = blank(steps);
-    const PlacedLight shifted(p.light, frame.toLayer * QTransform::fromTranslate(-b.left(), -b.top()));
-    light(small, small.rect(), p, shifted, double(b.width()) / steps.width(), double(b.height()) / steps.height(), lit);
+    light(small, small.rect(), p, source, double(b.width()) / steps.width(), double(b.height()) / steps.height(), lit);
     QPainter painter(&out);
     painter.drawImage(b, lit.scaled(b.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return out;

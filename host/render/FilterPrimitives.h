@@ -4,6 +4,7 @@
 // the result is transparent).
 #include "host/model/FilterEffect.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <QImage>
@@ -21,6 +22,19 @@ struct Frame {
     QTransform toLayer;
     double scaleX() const { return std::hypot(toLayer.m11(), toLayer.m12()); }
     double scaleY() const { return std::hypot(toLayer.m21(), toLayer.m22()); }
+    // The pixels a kernel step spans along x or y: the kernel unit length given (at least a
+    // quarter pixel), or one.
+    double stepX(const FilterPrimitive& p) const
+    {
+        return p.kernelUnitX > 0 ? std::max(p.kernelUnitX * scaleX(), 0.25) : 1.0;
+    }
+    double stepY(const FilterPrimitive& p) const
+    {
+        return p.kernelUnitY > 0 ? std::max(p.kernelUnitY * scaleY(), 0.25) : 1.0;
+    }
+    // The size of the subregion at one pixel a kernel step, or an empty size when that is
+    // one pixel a pixel or too large a picture to make.
+    QSize steps(const FilterPrimitive& p) const;
 };
 
 QImage blank(QSize size);

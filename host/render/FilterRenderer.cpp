@@ -154,6 +154,16 @@ struct Result {
 
 namespace filter {
 
+QSize Frame::steps(const FilterPrimitive& p) const
+{
+    const double ux = stepX(p), uy = stepY(p);
+    if (std::abs(ux - 1) < 1e-6 && std::abs(uy - 1) < 1e-6)
+        return {};
+    const QSize size(std::max(1, int(std::lround(bounds.width() / ux))),
+                     std::max(1, int(std::lround(bounds.height() / uy))));
+    return qint64(size.width()) * size.height() > 4096ll * 4096 ? QSize() : size;
+}
+
 QImage blank(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
