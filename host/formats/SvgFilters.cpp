@@ -198,6 +198,9 @@ std::shared_ptr<FilterEffect> readOne(const IdIndex& ids, const QString& id, con
     const QTransform toPrimitive = effect->primitiveToDocument.inverted();
     effect->fillPaint = sources.fill;
     effect->strokePaint = sources.stroke;
+    effect->fillServer = sources.fillServer;
+    effect->strokeServer = sources.strokeServer;
+    effect->paintBox = sources.paintBox;
 
     // Each result's subregion (document points), for the default subregions of those that
     // read it.

@@ -21,9 +21,11 @@ struct FilterSources {
     // points by ctm.
     std::function<std::vector<std::shared_ptr<const ShapeNode>>(pugi::xml_node element, const QTransform& ctm)> drawn;
     QSizeF viewport;  // user units: what percentages of user-unit lengths are of
-    // The filtered object's fill and stroke as solid colours (invalid: none), for the
-    // FillPaint and StrokePaint inputs.
+    // The filtered object's fill and stroke as solid colours (invalid: none) or as paint
+    // servers laid out on paintBox, for the FillPaint and StrokePaint inputs.
     QColor fill, stroke;
+    std::shared_ptr<const FillData> fillServer, strokeServer;
+    QTransform paintBox;
 };
 
 // The ids of the filters an element names, in order, in its filter attribute or style

@@ -436,9 +436,18 @@ private:
         };
         sources.fill = solid(style.fill, style.fillOpacity);
         sources.stroke = solid(style.stroke, style.strokeOpacity);
+        const QRectF box = userBox(node, ctm.inverted());
+        auto server = [&](const SvgPaint& paint, double opacity) -> std::shared_ptr<const FillData> {
+            auto f = std::make_shared<FillData>();
+            if (paint.kind != SvgPaint::Kind::Url || box.isEmpty() || !m_servers.fill(paint.url, box, ctm, opacity, *f))
+                return nullptr;
+            return f;
+        };
+        sources.fillServer = server(style.fill, style.fillOpacity);
+        sources.strokeServer = server(style.stroke, style.strokeOpacity);
+        sources.paintBox = unitSquareOnto(box) * ctm;
         m_filtersRead.insert(key);
-        std::shared_ptr<const FilterEffect> filter =
-            readFilter(m_ids, chain, userBox(node, ctm.inverted()), ctm, sources);
+        std::shared_ptr<const FilterEffect> filter = readFilter(m_ids, chain, box, ctm, sources);
         m_filtersRead.remove(key);
         if (!filter)
             return;

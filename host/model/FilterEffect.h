@@ -3,6 +3,8 @@
 // goes through a chain of primitives (blur, offset, flood, composite, merge, blend, colour
 // matrix, component transfer, convolution, lighting, turbulence, morphology, tile,
 // displacement, image) inside the filter's region. Readers make it; the renderer applies it.
+#include "host/model/FillData.h"
+
 #include <array>
 #include <memory>
 #include <QColor>
@@ -121,8 +123,11 @@ struct FilterEffect {
     QTransform primitiveToDocument;
     std::vector<FilterPrimitive> primitives;
     // The object's fill and stroke colours for the FillPaint and StrokePaint inputs (invalid:
-    // none, a transparent input).
+    // none, a transparent input), or the gradients or patterns that paint them, laid out on
+    // paintBox (the unit square onto the object's box in document points).
     QColor fillPaint, strokePaint;
+    std::shared_ptr<const FillData> fillServer, strokeServer;
+    QTransform paintBox;
     // The filter this one's result goes through next (a list of filters), or null.
     std::shared_ptr<const FilterEffect> then;
 };

@@ -1,5 +1,6 @@
 #include "host/render/FilterRenderer.h"
 
+#include "host/render/FillRenderer.h"
 #include "host/render/FilterPrimitives.h"
 
 #include <algorithm>
@@ -238,10 +239,21 @@ QImage applyFilter(const FilterEffect& filter, const QImage& source, const QTran
     const Result graphic{source.convertToFormat(QImage::Format_ARGB32_Premultiplied), region, false};
     std::map<QString, Result> results, standard;
     std::optional<Result> last;
-    auto flat = [&](QColor c) {
+    // A paint over the whole picture: a colour, or a gradient or pattern laid out on the
+    // object's box.
+    auto flat = [&](QColor c, const std::shared_ptr<const FillData>& server = nullptr) {
         QImage image = blank(size);
-        if (c.isValid())
+        if (server) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(documentToLayer);
+            QPainterPath all;
+            all.addRect(documentToLayer.inverted().mapRect(QRectF(whole)));
+            paintFill(painter, all, filter.paintBox.mapRect(QRectF(0, 0, 1, 1)), *server, TileScale::Drawing,
+                      &filter.paintBox);
+        } else if (c.isValid()) {
             image.fill(c);
+        }
         return Result{image, region, false};
     };
     // The input by its name, in the colours it holds.
@@ -259,8 +271,8 @@ QImage applyFilter(const FilterEffect& filter, const QImage& source, const QTran
         const bool behind = name.startsWith(QLatin1String("Background")) && background.size() == size;
         const QImage beneath = behind ? background.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
         const Result r = name == QLatin1String("SourceAlpha")    ? Result{alphaOf(graphic.image), region, false}
-            : name == QLatin1String("FillPaint")                 ? flat(filter.fillPaint)
-            : name == QLatin1String("StrokePaint")               ? flat(filter.strokePaint)
+            : name == QLatin1String("FillPaint")                 ? flat(filter.fillPaint, filter.fillServer)
+            : name == QLatin1String("StrokePaint")               ? flat(filter.strokePaint, filter.strokeServer)
             : name == QLatin1String("BackgroundImage") && behind ? Result{beneath, region, false}
             : name == QLatin1String("BackgroundAlpha") && behind ? Result{alphaOf(beneath), region, false}
                                                                  : flat(QColor());
