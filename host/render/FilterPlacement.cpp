@@ -93,8 +93,20 @@ QImage image(QSize size, const P& p, const Frame& frame, const QTransform& docum
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     painter.setClipRect(frame.bounds);
     if (p.picture) {
-        painter.setTransform(frame.toLayer);
-        painter.drawImage(p.imageRect, *p.picture);
+        const QTransform& t = frame.toLayer;
+        const QRectF target = t.mapRect(p.imageRect);
+        const QSizeF ratio(target.width() / p.picture->width(), target.height() / p.picture->height());
+        if (t.m12() == 0 && t.m21() == 0 && ratio.width() < 0.5 && ratio.height() < 0.5) {
+            // Much smaller: the picture is first averaged down to about twice the size it
+            // is drawn at, so that each pixel shows what it covers rather than a sample.
+            const QSize half(int(std::ceil(target.width() * 2)), int(std::ceil(target.height() * 2)));
+            const QImage smaller = p.picture->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       .scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage(target, smaller);
+        } else {
+            painter.setTransform(t);
+            painter.drawImage(p.imageRect, *p.picture);
+        }
     }
     painter.setTransform(documentToLayer);
     for (const auto& shape : p.content)
