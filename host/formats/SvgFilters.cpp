@@ -1,146 +1,162 @@
 #include "host/formats/SvgFilters.h"
 
+#include "host/formats/SvgFilterPrimitives.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgStyleSheet.h"
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <optional>
 
 namespace host::svg {
 
 namespace {
 
-// A presentation property given as an attribute or in the style attribute (the latter wins).
-QString propertyOf(pugi::xml_node el, const char* name)
-{
-    QString value = QString::fromUtf8(el.attribute(name).value()).trimmed();
-    const QString style = QString::fromUtf8(el.attribute("style").value());
-    if (style.isEmpty())
-        return value;
-    const QLatin1String key(name);
-    for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
-        if (colon > 0 && declaration.left(colon).trimmed() == key)
-            value = declaration.mid(colon + 1).trimmed();
-    }
-    return value;
-}
+using P = FilterPrimitive;
 
 // A fraction of the box ("0.1" or "10%"), or the fallback.
-double fraction(pugi::xml_node el, const char* name, double fallback)
+std::optional<double> fraction(pugi::xml_node el, const char* name)
 {
     const QString v = QString::fromUtf8(el.attribute(name).value()).trimmed();
     if (v.isEmpty())
-        return fallback;
+        return std::nullopt;
     bool ok = false;
     const double f = v.endsWith(QLatin1Char('%')) ? v.chopped(1).toDouble(&ok) / 100.0 : v.toDouble(&ok);
-    return ok && std::isfinite(f) ? f : fallback;
+    return ok && std::isfinite(f) ? std::optional(f) : std::nullopt;
 }
 
-QString inputOf(pugi::xml_node el, const char* name)
+// A length in user units, percentages of percentBase.
+std::optional<double> length(pugi::xml_node el, const char* name, double percentBase)
 {
-    return QString::fromUtf8(el.attribute(name).value()).trimmed();
+    const char* v = el.attribute(name).value();
+    if (!*v)
+        return std::nullopt;
+    double units = 0;
+    return parseLength(QString::fromUtf8(v), units, percentBase) && std::isfinite(units) ? std::optional(units)
+                                                                                         : std::nullopt;
 }
 
-bool readPrimitive(pugi::xml_node el, const QTransform& ctm, FilterPrimitive& p)
+// The x, y, width and height an element gives, in box fractions or user units.
+struct Placement {
+    std::optional<double> x, y, width, height;
+};
+
+Placement placementOf(pugi::xml_node el, bool boxUnits, QSizeF viewport)
 {
-    using P = FilterPrimitive;
-    const char* name = localName(el);
-    p.in = inputOf(el, "in");
-    p.in2 = inputOf(el, "in2");
-    p.result = inputOf(el, "result");
-    const double scaleX = std::hypot(ctm.m11(), ctm.m12()), scaleY = std::hypot(ctm.m21(), ctm.m22());
-    if (!std::strcmp(name, "feGaussianBlur")) {
-        p.kind = P::Kind::GaussianBlur;
-        const std::vector<double> d = parseNumberList(QString::fromUtf8(el.attribute("stdDeviation").value()));
-        const double x = d.empty() ? 0.0 : d[0], y = d.size() > 1 ? d[1] : x;
-        p.deviationX = std::max(0.0, x) * scaleX;
-        p.deviationY = std::max(0.0, y) * scaleY;
-        return true;
+    if (boxUnits)
+        return {fraction(el, "x"), fraction(el, "y"), fraction(el, "width"), fraction(el, "height")};
+    return {length(el, "x", viewport.width()), length(el, "y", viewport.height()),
+            length(el, "width", viewport.width()), length(el, "height", viewport.height())};
+}
+
+// Whether the element works in linear light: its color-interpolation-filters, or its
+// nearest ancestor's that gives one (linearRGB when none does).
+bool linearRgbAt(pugi::xml_node el)
+{
+    for (; el && el.type() == pugi::node_element; el = el.parent()) {
+        const QString v = propertyOf(el, "color-interpolation-filters");
+        if (v == QLatin1String("sRGB") || v == QLatin1String("auto"))
+            return false;
+        if (v == QLatin1String("linearRGB"))
+            return true;
     }
-    if (!std::strcmp(name, "feOffset")) {
-        p.kind = P::Kind::Offset;
-        const QPointF d =
-            ctm.map(QPointF(lengthOr(el.attribute("dx").value(), 0), lengthOr(el.attribute("dy").value(), 0)))
-            - ctm.map(QPointF(0, 0));
-        p.dx = d.x();
-        p.dy = d.y();
-        return true;
-    }
-    if (!std::strcmp(name, "feFlood")) {
-        p.kind = P::Kind::Flood;
-        const QString c = propertyOf(el, "flood-color");
-        p.flood = c.isEmpty() ? QColor(Qt::black) : parseColor(c);
-        if (!p.flood.isValid())
-            p.flood = Qt::black;
-        p.flood.setAlphaF(float(p.flood.alphaF() * parseOpacity(propertyOf(el, "flood-opacity"), 1.0)));
-        return true;
-    }
-    if (!std::strcmp(name, "feComposite")) {
-        p.kind = P::Kind::Composite;
-        const std::string_view op = el.attribute("operator").value();
-        p.op = op == "in"        ? P::Operator::In
-            : op == "out"        ? P::Operator::Out
-            : op == "atop"       ? P::Operator::Atop
-            : op == "xor"        ? P::Operator::Xor
-            : op == "arithmetic" ? P::Operator::Arithmetic
-                                 : P::Operator::Over;
-        p.k1 = el.attribute("k1").as_double();
-        p.k2 = el.attribute("k2").as_double();
-        p.k3 = el.attribute("k3").as_double();
-        p.k4 = el.attribute("k4").as_double();
-        return true;
-    }
-    if (!std::strcmp(name, "feMerge")) {
-        p.kind = P::Kind::Merge;
-        for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && !std::strcmp(localName(n), "feMergeNode"))
-                p.merged.push_back(inputOf(n, "in"));
-        return true;
-    }
-    if (!std::strcmp(name, "feBlend")) {
-        p.kind = P::Kind::Blend;
-        const std::string_view mode = el.attribute("mode").value();
-        p.mode = mode == "multiply" ? P::BlendMode::Multiply
-            : mode == "screen"      ? P::BlendMode::Screen
-            : mode == "darken"      ? P::BlendMode::Darken
-            : mode == "lighten"     ? P::BlendMode::Lighten
-                                    : P::BlendMode::Normal;
-        return true;
-    }
-    if (!std::strcmp(name, "feColorMatrix")) {
-        p.kind = P::Kind::ColorMatrix;
-        const std::string_view type = el.attribute("type").value();
-        p.values = parseNumberList(QString::fromUtf8(el.attribute("values").value()));
-        if (type == "saturate") {
-            p.matrix = P::Matrix::Saturate;
-            if (p.values.size() != 1)
-                p.values = {1.0};
-        } else if (type == "hueRotate") {
-            p.matrix = P::Matrix::HueRotate;
-            if (p.values.size() != 1)
-                p.values = {0.0};
-        } else if (type == "luminanceToAlpha") {
-            p.matrix = P::Matrix::LuminanceToAlpha;
-        } else {
-            p.matrix = P::Matrix::Values;
-            if (p.values.size() != 20)  // the identity
-                p.values = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
-        }
-        return true;
-    }
+    return true;
+}
+
+bool isStandardInput(const QString& name)
+{
+    static const char* const kStandard[] = {"SourceGraphic",   "SourceAlpha", "BackgroundImage",
+                                            "BackgroundAlpha", "FillPaint",   "StrokePaint"};
+    for (const char* s : kStandard)
+        if (name == QLatin1String(s))
+            return true;
     return false;
+}
+
+// The inputs a primitive reads.
+std::vector<QString> inputsOf(const P& p)
+{
+    switch (p.kind) {
+    case P::Kind::Flood:
+    case P::Kind::Turbulence:
+    case P::Kind::Image:
+    case P::Kind::Tile:  // its default subregion is the filter's, whatever it tiles
+        return {};
+    case P::Kind::Merge: return p.merged;
+    case P::Kind::Composite:
+    case P::Kind::Blend:
+    case P::Kind::DisplacementMap: return {p.in, p.in2};
+    default: return {p.in};
+    }
+}
+
+// The rectangle a picture of that size is laid into inside box by preserveAspectRatio.
+QRectF aspectFit(const QString& par, QSizeF picture, const QRectF& box)
+{
+    if (par.startsWith(QLatin1String("none")) || picture.isEmpty())
+        return box;
+    const double sx = box.width() / picture.width(), sy = box.height() / picture.height();
+    const double s = par.contains(QLatin1String("slice")) ? std::max(sx, sy) : std::min(sx, sy);
+    const QSizeF size = picture * s;
+    const QString align = par.isEmpty() ? QStringLiteral("xMidYMid") : par.section(QLatin1Char(' '), 0, 0);
+    const double freeX = box.width() - size.width(), freeY = box.height() - size.height();
+    const double x = align.contains(QLatin1String("xMid")) ? freeX / 2
+        : align.contains(QLatin1String("xMax"))            ? freeX
+                                                           : 0;
+    const double y = align.contains(QLatin1String("YMid")) ? freeY / 2
+        : align.contains(QLatin1String("YMax"))            ? freeY
+                                                           : 0;
+    return QRectF(box.topLeft() + QPointF(x, y), size);
+}
+
+QString hrefOf(pugi::xml_node el)
+{
+    const char* h = el.attribute("xlink:href").value();
+    if (!*h)
+        h = el.attribute("href").value();
+    return QString::fromUtf8(h).trimmed();
+}
+
+// The picture or drawing an feImage shows, laid into its subregion (primitive units) as it
+// asks; false when it shows nothing.
+bool readImage(pugi::xml_node el, const IdIndex& ids, const FilterSources& sources, const QRectF& subregion,
+               const QTransform& primitiveToDocument, P& p)
+{
+    const QString href = hrefOf(el);
+    if (href.startsWith(QLatin1Char('#'))) {
+        const pugi::xml_node target = ids.find(href.mid(1));
+        if (!target || !sources.drawn)
+            return false;
+        p.content = sources.drawn(target, primitiveToDocument);
+        return true;
+    }
+    if (href.isEmpty() || !sources.picture)
+        return false;
+    p.picture = sources.picture(href);
+    if (!p.picture)
+        return false;
+    const QString par = QString::fromUtf8(el.attribute("preserveAspectRatio").value()).simplified();
+    p.imageRect = aspectFit(par, QSizeF(p.picture->size()), subregion);
+    return true;
 }
 
 }  // namespace
 
-QString filterReference(pugi::xml_node element)
+QStringList filterReferences(pugi::xml_node element)
 {
-    const QString value = propertyOf(element, "filter");
-    if (value.isEmpty() || value == QLatin1String("none"))
-        return {};
-    return parseUrlRef(value);
+    QString rest = propertyOf(element, "filter");
+    QStringList ids;
+    while (!(rest = rest.trimmed()).isEmpty()) {
+        const qsizetype close = rest.indexOf(QLatin1Char(')'));
+        const QString id = close > 0 ? parseUrlRef(rest.left(close + 1)) : QString();
+        if (id.isEmpty())
+            return {};  // "none", or something not read here
+        ids << id;
+        rest = rest.mid(close + 1);
+    }
+    return ids;
 }
 
 QString maskReference(pugi::xml_node element)
@@ -151,39 +167,104 @@ QString maskReference(pugi::xml_node element)
     return parseUrlRef(value);
 }
 
-std::shared_ptr<const FilterEffect> readFilter(const IdIndex& ids, const QString& id, const QRectF& box,
-                                               const QTransform& ctm)
+namespace {
+
+std::shared_ptr<FilterEffect> readOne(const IdIndex& ids, const QString& id, const QRectF& box, const QTransform& ctm,
+                                      const FilterSources& sources)
 {
     const pugi::xml_node el = ids.find(id);
     if (!el || std::strcmp(localName(el), "filter") != 0)
         return nullptr;
     auto effect = std::make_shared<FilterEffect>();
-    if (!std::strcmp(el.attribute("filterUnits").value(), "userSpaceOnUse")) {
-        const QRectF user(lengthOr(el.attribute("x").value(), -0.1 * box.width()),
-                          lengthOr(el.attribute("y").value(), -0.1 * box.height()),
-                          lengthOr(el.attribute("width").value(), 1.2 * box.width()),
-                          lengthOr(el.attribute("height").value(), 1.2 * box.height()));
-        effect->region = ctm.mapRect(user);
+    const QSizeF viewport = sources.viewport.isValid() ? sources.viewport : QSizeF(box.size());
+    const bool regionInBox = std::strcmp(el.attribute("filterUnits").value(), "userSpaceOnUse") != 0;
+    const bool primitivesInBox = !std::strcmp(el.attribute("primitiveUnits").value(), "objectBoundingBox");
+    const Placement r = placementOf(el, regionInBox, viewport);
+    QRectF userRegion;
+    if (regionInBox) {
+        userRegion = QRectF(box.x() + r.x.value_or(-0.1) * box.width(), box.y() + r.y.value_or(-0.1) * box.height(),
+                            r.width.value_or(1.2) * box.width(), r.height.value_or(1.2) * box.height());
     } else {
-        effect->region =
-            QRectF(box.x() + fraction(el, "x", -0.1) * box.width(), box.y() + fraction(el, "y", -0.1) * box.height(),
-                   fraction(el, "width", 1.2) * box.width(), fraction(el, "height", 1.2) * box.height());
+        userRegion = QRectF(r.x.value_or(-0.1 * viewport.width()), r.y.value_or(-0.1 * viewport.height()),
+                            r.width.value_or(1.2 * viewport.width()), r.height.value_or(1.2 * viewport.height()));
     }
-    if (!(effect->region.width() > 0 && effect->region.height() > 0))
-        return nullptr;
-    if (propertyOf(el, "color-interpolation-filters") == QLatin1String("sRGB"))
-        effect->space = FilterEffect::ColorSpace::Srgb;
+    effect->region = ctm.mapRect(userRegion);
+    if (!(effect->region.width() > 0 && effect->region.height() > 0)) {
+        effect->region = QRectF();
+        return effect;  // nothing of the object shows
+    }
+    const QTransform unitBox(box.width(), 0, 0, box.height(), box.x(), box.y());
+    effect->primitiveToDocument = primitivesInBox ? unitBox * ctm : ctm;
+    const QTransform toPrimitive = effect->primitiveToDocument.inverted();
+    effect->fillPaint = sources.fill;
+    effect->strokePaint = sources.stroke;
+    effect->fillServer = sources.fillServer;
+    effect->strokeServer = sources.strokeServer;
+    effect->paintBox = sources.paintBox;
+
+    // Each result's subregion (document points), for the default subregions of those that
+    // read it.
+    std::map<QString, QRectF> subregions;
+    std::optional<QRectF> last;
     for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_element)
             continue;
-        FilterPrimitive p;
-        if (!readPrimitive(n, ctm, p))
-            return nullptr;  // a primitive not read here: the object is drawn unfiltered
+        P p;
+        if (!readPrimitiveAttributes(n, p))
+            continue;  // not a primitive, or one in error: passed over
+        // By default a primitive covers what its inputs cover, or the whole region when one
+        // of them is the object itself or another standard input.
+        std::optional<QRectF> fromInputs;
+        bool standard = false, known = true;
+        for (const QString& in : inputsOf(p)) {
+            if (isStandardInput(in) || (in.isEmpty() && !last)) {
+                standard = true;
+            } else if (in.isEmpty()) {
+                fromInputs = fromInputs ? fromInputs->united(*last) : *last;
+            } else if (auto it = subregions.find(in); it != subregions.end()) {
+                fromInputs = fromInputs ? fromInputs->united(it->second) : it->second;
+            } else {
+                known = false;  // a result no primitive before gave
+            }
+        }
+        if (!known)
+            continue;
+        QRectF rect = toPrimitive.mapRect(standard || !fromInputs ? effect->region : *fromInputs);
+        const Placement s = placementOf(n, primitivesInBox, viewport);
+        if (s.x)
+            rect.moveLeft(*s.x);
+        if (s.y)
+            rect.moveTop(*s.y);
+        if (s.width)
+            rect.setWidth(*s.width);
+        if (s.height)
+            rect.setHeight(*s.height);
+        p.subregion = effect->primitiveToDocument.mapRect(rect).intersected(effect->region);
+        p.linearRgb = linearRgbAt(n);
+        if (p.kind == P::Kind::Image && !readImage(n, ids, sources, rect, effect->primitiveToDocument, p))
+            p.content.clear();  // shows nothing: a transparent result
+        if (!p.result.isEmpty())
+            subregions[p.result] = p.subregion;
+        last = p.subregion;
         effect->primitives.push_back(std::move(p));
     }
-    if (effect->primitives.empty())
-        return nullptr;
     return effect;
+}
+
+}  // namespace
+
+std::shared_ptr<const FilterEffect> readFilter(const IdIndex& index, const QStringList& chain, const QRectF& box,
+                                               const QTransform& ctm, const FilterSources& sources)
+{
+    std::shared_ptr<FilterEffect> next;
+    for (qsizetype i = chain.size(); i-- > 0;) {
+        std::shared_ptr<FilterEffect> effect = readOne(index, chain[i], box, ctm, sources);
+        if (!effect)
+            return nullptr;  // a filter that is not there: the object is drawn as it is
+        effect->then = std::move(next);
+        next = std::move(effect);
+    }
+    return next;
 }
 
 }  // namespace host::svg

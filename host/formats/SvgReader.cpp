@@ -297,19 +297,25 @@ private:
         const size_t before = group.size();
         ElementAttributes seen;  // filled when the element makes an object
         pugi::xml_node boxClip;
+        Descended descended = Descended::No;
         if (useElement || m_inMarker) {  // shown again: no places of their own
-            read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip);
+            descended = read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip);
         } else {
             const uint32_t outer = m_elementPlace;
             m_elementPlace = m_place++;
-            if (read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip) == Descended::No)
+            descended = read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip);
+            if (descended == Descended::No)
                 m_place += elementsBelow(el);
             m_elementPlace = outer;
         }
+        // A group walked into that made nothing may still show what its filter makes.
+        if (group.size() == before && descended == Descended::Yes && mayHaveFilter(seen)
+            && !std::strcmp(localName(el), "g"))
+            filteredEmptyGroup(el, seen, parentStyle, ctm, group);
         if (group.size() == before + 1 && boxClip)
             clipToBox(boxClip, el, ctm, *group.back());
         if (group.size() == before + 1 && mayHaveFilter(seen))
-            filterLook(el, ctm, *group.back());
+            filterLook(el, parentStyle, ctm, *group.back());
         if (group.size() == before + 1 && mayHaveMask(seen))
             maskLook(el, ctm, *group.back());
     }
@@ -398,16 +404,83 @@ private:
         return seen.filter || std::strstr(seen.style, "filter");
     }
 
-    // The object an element with a filter made is drawn through it (an object inside drawn
-    // through a filter of its own keeps that one).
-    void filterLook(pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    // A group without content still shows what its filter makes in a region of user units (a
+    // flood, a tile, an image): it is kept, empty, over that region and drawn through it.
+    void filteredEmptyGroup(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& parentStyle,
+                            const QTransform& ctm, std::vector<Staged>& group)
     {
-        const QString id = filterReference(el);
-        if (id.isEmpty() || (node.look && node.look->filter))
+        auto g = std::make_unique<ShapeNode>();
+        g->type = word::shape::Group;
+        g->geometry = Geometry::Group;
+        g->name = nameFor(seen);
+        g->fill.visible = word::tri::False;
+        g->line.visible = word::tri::False;
+        filterLook(el, parentStyle, ctm, *g);
+        if (!g->look || !g->look->filter || g->look->filter->region.isEmpty())
+            return;
+        g->bounds = g->look->filter->region;
+        group.push_back(std::move(g));
+    }
+
+    // The object an element with a filter made is drawn through it (an object inside drawn
+    // through a filter of its own keeps that one). Elements a filter shows as images are
+    // read as a marker's content is: drawn only.
+    void filterLook(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, ShapeNode& node)
+    {
+        const QStringList chain = filterReferences(el);
+        const QString key = chain.join(QLatin1Char(' '));
+        if (chain.isEmpty() || (node.look && node.look->filter) || m_filtersRead.contains(key))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
             ctm = parseTransform(QString::fromUtf8(t)) * ctm;
-        std::shared_ptr<const FilterEffect> filter = readFilter(m_ids, id, node.bounds, ctm);
+        if (!ctm.isInvertible())
+            return;
+        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
+        FilterSources sources;
+        sources.viewport = m_viewport;
+        sources.picture = [this](const QString& href) -> std::shared_ptr<const QImage> {
+            const std::shared_ptr<const FillImage> img = image(href);
+            return img ? std::make_shared<const QImage>(img->image) : nullptr;
+        };
+        sources.drawn = [&](pugi::xml_node target, const QTransform& at) {
+            std::vector<Staged> drawn;
+            const bool outerInMarker = m_inMarker;
+            const double outerLayers = m_layers;
+            std::shared_ptr<const QPainterPath> outerClip = std::move(m_clip);
+            m_inMarker = true;
+            m_layers = 1.0;
+            m_clip = nullptr;
+            walk(target, style, at, drawn, 1.0, nullptr);
+            m_clip = std::move(outerClip);
+            m_layers = outerLayers;
+            m_inMarker = outerInMarker;
+            std::vector<std::shared_ptr<const ShapeNode>> shapes;
+            for (Staged& s : drawn)
+                shapes.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
+            return shapes;
+        };
+        auto solid = [&](const SvgPaint& paint, double opacity) {
+            if (paint.kind != SvgPaint::Kind::Color && paint.kind != SvgPaint::Kind::CurrentColor)
+                return QColor();
+            QColor c = style.resolve(paint);
+            c.setAlphaF(float(c.alphaF() * opacity));
+            return c;
+        };
+        sources.fill = solid(style.fill, style.fillOpacity);
+        sources.stroke = solid(style.stroke, style.strokeOpacity);
+        const QRectF box = userBox(node, ctm.inverted());
+        auto server = [&](const SvgPaint& paint, double opacity) -> std::shared_ptr<const FillData> {
+            auto f = std::make_shared<FillData>();
+            if (paint.kind != SvgPaint::Kind::Url || box.isEmpty() || !m_servers.fill(paint.url, box, ctm, opacity, *f))
+                return nullptr;
+            return f;
+        };
+        sources.fillServer = server(style.fill, style.fillOpacity);
+        sources.strokeServer = server(style.stroke, style.strokeOpacity);
+        sources.paintBox = unitSquareOnto(box) * ctm;
+        m_filtersRead.insert(key);
+        std::shared_ptr<const FilterEffect> filter = readFilter(m_ids, chain, box, ctm, sources);
+        m_filtersRead.remove(key);
         if (!filter)
             return;
         ShapeLook filtered = node.look ? *node.look : ShapeLook();
@@ -888,8 +961,11 @@ private:
         // An object's opacity applies to its fill and stroke together: with both, it is drawn
         // into a layer of its own, so that the stroke does not show the fill through it.
         const double outerLayers = m_layers;
-        const bool ownLayer = style.opacity < 1.0 && kind != ShapeKind::Line && style.fill.kind != SvgPaint::Kind::None
-            && style.stroke.kind != SvgPaint::Kind::None && style.strokeWidth > 0;
+        // So is one drawn through a filter: the opacity applies to the filter's result.
+        const bool ownLayer = style.opacity < 1.0
+            && ((kind != ShapeKind::Line && style.fill.kind != SvgPaint::Kind::None
+                 && style.stroke.kind != SvgPaint::Kind::None && style.strokeWidth > 0)
+                || mayHaveFilter(seen));
         if (ownLayer)
             m_layers *= style.opacity;
         if (kind == ShapeKind::Line)
@@ -1324,6 +1400,7 @@ private:
     // Reading a marker's or a mask's content: drawn only, no objects of the file.
     bool m_inMarker = false;
     QSet<QString> m_masksRead;  // the masks whose content is being read (a mask inside is not)
+    QSet<QString> m_filtersRead;  // the filters being read (an image of an element through one is not)
 };
 
 }  // namespace

@@ -594,13 +594,8 @@ void paintFiltered(QPainter& painter, const ShapeNode& shape, const FilterEffect
 {
     QPaintDevice* device = painter.device();
     const QTransform toDevice = painter.transform();
-    const double sx = std::hypot(toDevice.m11(), toDevice.m12()), sy = std::hypot(toDevice.m21(), toDevice.m22());
-    double reach = 0;  // how far a blur reaches in, from beyond what is shown
-    for (const FilterPrimitive& f : filter.primitives)
-        reach =
-            std::max(reach, 3.0 * std::max(f.deviationX * sx, f.deviationY * sy) + std::hypot(f.dx * sx, f.dy * sy));
-    const int margin = int(std::ceil(std::min(reach, 1024.0)));
-    const QRect region = toDevice.mapRect(filter.region).toAlignedRect();
+    const int margin = int(std::ceil(filterReach(filter, toDevice)));
+    const QRect region = toDevice.mapRect(filterRegion(filter)).toAlignedRect();
     const QRect area =
         region.intersected(QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin));
     if (area.isEmpty())
@@ -617,7 +612,10 @@ void paintFiltered(QPainter& painter, const ShapeNode& shape, const FilterEffect
         inner.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()));
         paintContent(inner, shape);
     }
-    const QImage result = applyFilter(filter, layer, sx, sy);
+    // What is drawn beneath so far, for the filter's BackgroundImage.
+    const auto* canvas = dynamic_cast<const QImage*>(device);
+    const QImage result = applyFilter(filter, layer, toDevice * QTransform::fromTranslate(-area.x(), -area.y()),
+                                      canvas ? canvas->copy(area) : QImage());
     painter.save();
     painter.resetTransform();
     painter.setClipRect(region, Qt::IntersectClip);

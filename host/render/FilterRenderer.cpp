@@ -1,38 +1,34 @@
 #include "host/render/FilterRenderer.h"
 
+#include "host/render/FillRenderer.h"
+#include "host/render/FilterPrimitives.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <QPainter>
 
 namespace host::render {
 
+using namespace filter;
+
 namespace {
 
-using P = FilterPrimitive;
-
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-// One box blur of `size` pixels along rows (vertical: along columns), its window reaching
-// `left` pixels before the pixel and size - 1 - left after it.
-void boxBlur(QImage& image, int size, int left, Qt::Orientation along)
+// One box blur of `size` pixels along rows (vertical: along columns) inside area, its window
+// reaching `left` pixels before the pixel and size - 1 - left after it.
+void boxBlur(QImage& image, const QRect& area, int size, int left, Qt::Orientation along)
 {
     if (size <= 1)
         return;
-    const int w = image.width(), h = image.height();
-    const int lines = along == Qt::Horizontal ? h : w, length = along == Qt::Horizontal ? w : h;
+    const bool rows = along == Qt::Horizontal;
+    const int lines = rows ? area.height() : area.width(), length = rows ? area.width() : area.height();
     std::vector<QRgb> line(size_t(length), 0);
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> QRgb& {
-            return along == Qt::Horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                                           : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+            return rows ? reinterpret_cast<QRgb*>(image.scanLine(area.top() + l))[area.left() + i]
+                        : reinterpret_cast<QRgb*>(image.scanLine(area.top() + i))[area.left() + l];
         };
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = at(i);
@@ -58,7 +54,7 @@ void boxBlur(QImage& image, int size, int left, Qt::Orientation along)
 }
 
 // The Gaussian blur as three box blurs, as SVG describes it.
-void gaussianBlur(QImage& image, double deviation, Qt::Orientation along)
+void gaussianBlur(QImage& image, const QRect& area, double deviation, Qt::Orientation along)
 {
     if (!(deviation > 0))
         return;
@@ -67,11 +63,11 @@ void gaussianBlur(QImage& image, double deviation, Qt::Orientation along)
         return;
     if (d % 2) {
         for (int i = 0; i < 3; ++i)
-            boxBlur(image, d, d / 2, along);
+            boxBlur(image, area, d, d / 2, along);
     } else {
-        boxBlur(image, d, d / 2, along);
-        boxBlur(image, d, d / 2 - 1, along);
-        boxBlur(image, d + 1, d / 2, along);
+        boxBlur(image, area, d, d / 2, along);
+        boxBlur(image, area, d, d / 2 - 1, along);
+        boxBlur(image, area, d + 1, d / 2, along);
     }
 }
 
@@ -96,14 +92,14 @@ QImage composed(const QImage& top, const QImage& bottom, QPainter::CompositionMo
     return result;
 }
 
-QImage arithmetic(const QImage& a, const QImage& b, const P& f)
+QImage arithmetic(const QImage& a, const QImage& b, const P& f, const QRect& bounds)
 {
     QImage result = blank(a.size());
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
         const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const QRgb* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         QRgb* out = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
             auto channel = [&](int i1, int i2) {
                 const double u = i1 / 255.0, v = i2 / 255.0;
                 return std::clamp(f.k1 * u * v + f.k2 * u + f.k3 * v + f.k4, 0.0, 1.0);
@@ -114,83 +110,6 @@ QImage arithmetic(const QImage& a, const QImage& b, const P& f)
             };
             out[x] = qRgba(premultiplied(qRed(ra[x]), qRed(rb[x])), premultiplied(qGreen(ra[x]), qGreen(rb[x])),
                            premultiplied(qBlue(ra[x]), qBlue(rb[x])), int(std::lround(alpha * 255)));
-        }
-    }
-    return result;
-}
-
-// The colour matrix's 4 by 5 rows for the primitive.
-std::vector<double> matrixOf(const P& f)
-{
-    switch (f.matrix) {
-    case P::Matrix::Saturate: {
-        const double s = f.values[0];
-        return {0.213 + 0.787 * s,
-                0.715 - 0.715 * s,
-                0.072 - 0.072 * s,
-                0,
-                0,
-                0.213 - 0.213 * s,
-                0.715 + 0.285 * s,
-                0.072 - 0.072 * s,
-                0,
-                0,
-                0.213 - 0.213 * s,
-                0.715 - 0.715 * s,
-                0.072 + 0.928 * s,
-                0,
-                0,
-                0,
-                0,
-                0,
-                1,
-                0};
-    }
-    case P::Matrix::HueRotate: {
-        const double a = f.values[0] * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
-        return {0.213 + c * 0.787 - s * 0.213,
-                0.715 - c * 0.715 - s * 0.715,
-                0.072 - c * 0.072 + s * 0.928,
-                0,
-                0,
-                0.213 - c * 0.213 + s * 0.143,
-                0.715 + c * 0.285 + s * 0.140,
-                0.072 - c * 0.072 - s * 0.283,
-                0,
-                0,
-                0.213 - c * 0.213 - s * 0.787,
-                0.715 - c * 0.715 + s * 0.715,
-                0.072 + c * 0.928 + s * 0.072,
-                0,
-                0,
-                0,
-                0,
-                0,
-                1,
-                0};
-    }
-    case P::Matrix::LuminanceToAlpha:
-        return {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2125, 0.7154, 0.0721, 0, 0};
-    default: return f.values;
-    }
-}
-
-QImage colorMatrix(const QImage& source, const P& f)
-{
-    const std::vector<double> m = matrixOf(f);
-    QImage result = source.copy();
-    for (int y = 0; y < result.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const QRgb p = qUnpremultiply(row[x]);
-            const double in[4] = {qRed(p) / 255.0, qGreen(p) / 255.0, qBlue(p) / 255.0, qAlpha(p) / 255.0};
-            int out[4];
-            for (int r = 0; r < 4; ++r) {
-                const size_t k = size_t(r) * 5;  // the matrix row of this channel
-                const double v = m[k] * in[0] + m[k + 1] * in[1] + m[k + 2] * in[2] + m[k + 3] * in[3] + m[k + 4];
-                out[r] = int(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-            }
-            row[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
         }
     }
     return result;
@@ -218,12 +137,61 @@ QPainter::CompositionMode compositionOf(P::BlendMode mode)
     }
 }
 
-// Every pixel's colour through a table of 256 levels, its opacity kept.
-void convertColors(QImage& image, const std::array<uchar, 256>& table)
+QColor linearColor(QColor c)
 {
+    const auto& t = linearFromSrgb();
+    return QColor(t[size_t(c.red())], t[size_t(c.green())], t[size_t(c.blue())], c.alpha());
+}
+
+// A picture with the colours it holds: linear light or as stored; what lies outside bounds
+// is transparent.
+struct Result {
+    QImage image;
+    QRect bounds;
+    bool linear = false;
+};
+
+}  // namespace
+
+namespace filter {
+
+QSize Frame::steps(const FilterPrimitive& p) const
+{
+    const double ux = stepX(p), uy = stepY(p);
+    if (std::abs(ux - 1) < 1e-6 && std::abs(uy - 1) < 1e-6)
+        return {};
+    const QSize size(std::max(1, int(std::lround(bounds.width() / ux))),
+                     std::max(1, int(std::lround(bounds.height() / uy))));
+    return qint64(size.width()) * size.height() > 4096ll * 4096 ? QSize() : size;
+}
+
+QImage blank(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void clipTo(QImage& image, const QRect& keep)
+{
+    const QRect k = keep.intersected(image.rect());
     for (int y = 0; y < image.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        if (y < k.top() || y > k.bottom() || k.isEmpty()) {
+            std::fill(row, row + image.width(), 0);
+            continue;
+        }
+        std::fill(row, row + k.left(), 0);
+        std::fill(row + k.right() + 1, row + image.width(), 0);
+    }
+}
+
+void convertColors(QImage& image, const QRect& area, const std::array<uchar, 256>& table)
+{
+    const QRect a = area.intersected(image.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = a.left(); x <= a.right(); ++x) {
             if (qAlpha(row[x]) == 0)
                 continue;
             const QRgb p = qUnpremultiply(row[x]);
@@ -259,75 +227,166 @@ const std::array<uchar, 256>& srgbFromLinear()
     return table;
 }
 
-QColor linearColor(QColor c)
-{
-    const auto& t = linearFromSrgb();
-    return QColor(t[size_t(c.red())], t[size_t(c.green())], t[size_t(c.blue())], c.alpha());
-}
+}  // namespace filter
 
-}  // namespace
-
-QImage applyFilter(const FilterEffect& filter, const QImage& source, double pixelsPerPointX, double pixelsPerPointY)
+QImage applyFilter(const FilterEffect& filter, const QImage& source, const QTransform& documentToLayer,
+                   const QImage& background)
 {
-    const bool linear = filter.space == FilterEffect::ColorSpace::LinearRgb;
-    QImage graphic = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (linear)
-        convertColors(graphic, linearFromSrgb());
-    std::map<QString, QImage> results;
-    QImage last = graphic, alpha;
-    auto input = [&](const QString& name) -> QImage {
-        if (name.isEmpty())
-            return last;
-        if (name == QLatin1String("SourceGraphic"))
-            return graphic;
-        if (name == QLatin1String("SourceAlpha")) {
-            if (alpha.isNull())
-                alpha = alphaOf(graphic);
-            return alpha;
+    const QSize size = source.size();
+    const QRect whole(QPoint(0, 0), size);
+    const QRect region = documentToLayer.mapRect(filter.region).toAlignedRect().intersected(whole);
+    const QTransform primitiveToLayer = filter.primitiveToDocument * documentToLayer;
+    const Result graphic{source.convertToFormat(QImage::Format_ARGB32_Premultiplied), region, false};
+    std::map<QString, Result> results, standard;
+    std::optional<Result> last;
+    // A paint over the whole picture: a colour, or a gradient or pattern laid out on the
+    // object's box.
+    auto flat = [&](QColor c, const std::shared_ptr<const FillData>& server = nullptr) {
+        QImage image = blank(size);
+        if (server) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(documentToLayer);
+            QPainterPath all;
+            all.addRect(documentToLayer.inverted().mapRect(QRectF(whole)));
+            paintFill(painter, all, filter.paintBox.mapRect(QRectF(0, 0, 1, 1)), *server, TileScale::Drawing,
+                      &filter.paintBox);
+        } else if (c.isValid()) {
+            image.fill(c);
         }
+        return Result{image, region, false};
+    };
+    // The input by its name, in the colours it holds.
+    auto raw = [&](const QString& name) -> Result {
+        if (name.isEmpty() && last)
+            return *last;
+        if (name.isEmpty() || name == QLatin1String("SourceGraphic"))
+            return graphic;
         if (auto it = results.find(name); it != results.end())
             return it->second;
-        return blank(graphic.size());  // the background and paint inputs are not drawn
+        if (auto it = standard.find(name); it != standard.end())
+            return it->second;
+        // The object's opacity, its paints, what lies beneath it, or nothing (a result no
+        // primitive gave).
+        const bool behind = name.startsWith(QLatin1String("Background")) && background.size() == size;
+        const QImage beneath = behind ? background.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+        const Result r = name == QLatin1String("SourceAlpha")    ? Result{alphaOf(graphic.image), region, false}
+            : name == QLatin1String("FillPaint")                 ? flat(filter.fillPaint, filter.fillServer)
+            : name == QLatin1String("StrokePaint")               ? flat(filter.strokePaint, filter.strokeServer)
+            : name == QLatin1String("BackgroundImage") && behind ? Result{beneath, region, false}
+            : name == QLatin1String("BackgroundAlpha") && behind ? Result{alphaOf(beneath), region, false}
+                                                                 : flat(QColor());
+        standard[name] = r;
+        return r;
+    };
+    // The input in the colours the primitive works on.
+    auto input = [&](const QString& name, bool linear) -> QImage {
+        const Result r = raw(name);
+        if (r.linear == linear)
+            return r.image;
+        QImage converted = r.image.copy();
+        convertColors(converted, r.bounds, linear ? linearFromSrgb() : srgbFromLinear());
+        return converted;
     };
     for (const P& f : filter.primitives) {
+        const Frame frame{documentToLayer.mapRect(f.subregion).toAlignedRect().intersected(whole), primitiveToLayer};
+        const bool linear = f.linearRgb;
         QImage out;
+        bool outLinear = linear;
         switch (f.kind) {
         case P::Kind::GaussianBlur:
-            out = input(f.in).copy();
-            gaussianBlur(out, f.deviationX * pixelsPerPointX, Qt::Horizontal);
-            gaussianBlur(out, f.deviationY * pixelsPerPointY, Qt::Vertical);
+            out = input(f.in, linear).copy();
+            clipTo(out, frame.bounds);
+            gaussianBlur(out, frame.bounds, f.deviationX * frame.scaleX(), Qt::Horizontal);
+            gaussianBlur(out, frame.bounds, f.deviationY * frame.scaleY(), Qt::Vertical);
             break;
         case P::Kind::Offset: {
-            out = blank(graphic.size());
+            out = blank(size);
+            const QPointF d = primitiveToLayer.map(QPointF(f.dx, f.dy)) - primitiveToLayer.map(QPointF(0, 0));
             QPainter p(&out);
-            p.drawImage(QPointF(f.dx * pixelsPerPointX, f.dy * pixelsPerPointY), input(f.in));
+            p.drawImage(d, input(f.in, linear));
             break;
         }
         case P::Kind::Flood:
-            out = blank(graphic.size());
+            out = blank(size);
             out.fill(linear ? linearColor(f.flood) : f.flood);
             break;
         case P::Kind::Composite:
-            out = f.op == P::Operator::Arithmetic ? arithmetic(input(f.in), input(f.in2), f)
-                                                  : composed(input(f.in), input(f.in2), compositionOf(f.op));
+            out = f.op == P::Operator::Arithmetic
+                ? arithmetic(input(f.in, linear), input(f.in2, linear), f, frame.bounds)
+                : composed(input(f.in, linear), input(f.in2, linear), compositionOf(f.op));
             break;
         case P::Kind::Merge: {
-            out = blank(graphic.size());
+            out = blank(size);
             QPainter p(&out);
             for (const QString& name : f.merged)
-                p.drawImage(0, 0, input(name));
+                p.drawImage(0, 0, input(name, linear));
             break;
         }
-        case P::Kind::Blend: out = composed(input(f.in), input(f.in2), compositionOf(f.mode)); break;
-        case P::Kind::ColorMatrix: out = colorMatrix(input(f.in), f); break;
+        case P::Kind::Blend: out = composed(input(f.in, linear), input(f.in2, linear), compositionOf(f.mode)); break;
+        case P::Kind::ColorMatrix: out = colorMatrix(input(f.in, linear), f, frame.bounds); break;
+        case P::Kind::ComponentTransfer: out = componentTransfer(input(f.in, linear), f, frame.bounds); break;
+        case P::Kind::ConvolveMatrix: out = convolve(input(f.in, linear), f, frame); break;
+        case P::Kind::DiffuseLighting:
+        case P::Kind::SpecularLighting: {
+            P lit = f;
+            if (linear)
+                lit.flood = linearColor(f.flood);
+            out = lighting(input(f.in, linear), lit, frame);
+            break;
         }
+        case P::Kind::Turbulence: out = turbulence(size, f, frame); break;
+        case P::Kind::Morphology: {
+            // Minima and maxima are the same in either colours: the input keeps its own.
+            const Result in = raw(f.in);
+            out = morphology(in.image, f, frame);
+            outLinear = in.linear;
+            break;
+        }
+        case P::Kind::Tile: out = tile(input(f.in, linear), raw(f.in).bounds, frame.bounds); break;
+        case P::Kind::DisplacementMap: {
+            // The pixels moved keep their colours; the map is read in the primitive's.
+            const Result moved = raw(f.in);
+            out = displacement(moved.image, input(f.in2, linear), f, frame);
+            outLinear = moved.linear;
+            break;
+        }
+        case P::Kind::Image:
+            out = image(size, f, frame, documentToLayer);
+            outLinear = false;
+            break;
+        }
+        clipTo(out, frame.bounds);
+        Result r{std::move(out), frame.bounds, outLinear};
         if (!f.result.isEmpty())
-            results[f.result] = out;
-        last = std::move(out);
+            results[f.result] = r;
+        last = std::move(r);
     }
-    if (linear)
-        convertColors(last, srgbFromLinear());
-    return last;
+    QImage result = last ? std::move(last->image) : blank(size);
+    if (last && last->linear)
+        convertColors(result, last->bounds, srgbFromLinear());
+    return filter.then ? applyFilter(*filter.then, result, documentToLayer, background) : result;
+}
+
+QRectF filterRegion(const FilterEffect& filter)
+{
+    return filter.then ? filter.region.united(filterRegion(*filter.then)) : filter.region;
+}
+
+double filterReach(const FilterEffect& filter, const QTransform& documentToDevice)
+{
+    const QTransform t = filter.primitiveToDocument * documentToDevice;
+    const double sx = std::hypot(t.m11(), t.m12()), sy = std::hypot(t.m21(), t.m22()), s = std::max(sx, sy);
+    double reach = 0;
+    for (const P& f : filter.primitives) {
+        reach += 3.0 * std::max(f.deviationX * sx, f.deviationY * sy) + std::hypot(f.dx * sx, f.dy * sy)
+            + std::max(f.radiusX * sx, f.radiusY * sy) + std::abs(f.scale) * s / 2;
+        if (f.kind == P::Kind::ConvolveMatrix)
+            reach += std::max(f.orderX, f.orderY) * std::max(1.0, std::max(f.kernelUnitX * sx, f.kernelUnitY * sy));
+    }
+    if (filter.then)
+        reach += filterReach(*filter.then, documentToDevice);
+    return std::min(reach, 1024.0);
 }
 
 }  // namespace host::render

@@ -37,7 +37,11 @@ QImage renderPage(const DocumentModel& document, QSize size)
     const QRectF page = pageOf(document);
     if (page.isEmpty())
         return image;
-    QPainter painter(&image);
+    // The objects are drawn on nothing and then laid on the white page: what a filter takes
+    // from beneath its object is what the objects before it drew, not the paper.
+    QImage drawing(size, QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::transparent);
+    QPainter painter(&drawing);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(QRect(QPoint(0, 0), size));
@@ -47,6 +51,8 @@ QImage renderPage(const DocumentModel& document, QSize size)
     painter.translate(-page.topLeft());
     for (const auto& s : document.shapes())
         paintShape(painter, *s);
+    painter.end();
+    QPainter(&image).drawImage(0, 0, drawing);
     return image;
 }
 
