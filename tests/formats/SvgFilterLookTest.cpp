@@ -156,3 +156,35 @@ TEST(SvgFilterLookTest, AnEmptyFilterLeavesItsObjectUndrawn)
     EXPECT_EQ(page.pixelColor(10, 10), QColor(Qt::white));
     app->closeDocument(*d->document());
 }
+
+// A group with nothing in it shows what its filter makes in user units, as an object of the
+// document; one that is not drawn (display: none, a failed condition) makes none.
+TEST(SvgFilterLookTest, AnEmptyGroupShowsItsFilterOnlyWhenDrawn)
+{
+    const struct {
+        const char* name;
+        const char* group;
+        size_t objects;
+        QColor centre;
+    } cases[] = {
+        {"drawn", "<g filter='url(#f)'/>", 1, QColor(0, 0, 255)},
+        {"display none", "<g filter='url(#f)' style='display:none'/>", 0, QColor(Qt::white)},
+        {"failed condition", "<g filter='url(#f)' requiredExtensions='http://example.org/none'/>", 0,
+         QColor(Qt::white)},
+    };
+    QTemporaryDir dir;
+    auto app = host::HostApplication::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString svg =
+            writeFile(dir, QStringLiteral("group.svg"),
+                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+                                 "<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='20' height='20'>"
+                                 "<feFlood flood-color='blue'/></filter>")
+                          + c.group + "</svg>");
+        auto d = host::openSvg(svg, *app);
+        EXPECT_EQ(d->document()->shapes().size(), c.objects);
+        EXPECT_EQ(host::render::renderPage(*d->document(), QSize(20, 20)).pixelColor(10, 10), c.centre);
+        app->closeDocument(*d->document());
+    }
+}
