@@ -57,9 +57,10 @@ std::shared_ptr<const FillImage> embeddedImage(const QString& href)
     const QByteArray payload = href.mid(comma + 1).toLatin1();
     auto image = std::make_shared<FillImage>();
     image->nameKnown = false;
-    image->image = QImage::fromData(meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                            : QByteArray::fromPercentEncoding(payload));
-    return image->image.isNull() ? nullptr : image;
+    image->setPicture(QImage::fromData(meta.endsWith(QLatin1String(";base64"))
+                                           ? QByteArray::fromBase64(payload)
+                                           : QByteArray::fromPercentEncoding(payload)));
+    return image->picture().isNull() ? nullptr : image;
 }
 
 }  // namespace
@@ -110,9 +111,14 @@ std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint)
     image->fileName = paint->key;
     image->nameKnown = true;
     image->paint = paint;
-    FillData fill;
-    fill.setUserTextured(image);
-    image->image = render::renderFill(fill, QSize(64, 64));
+    // The sample is drawn from the paint alone, so the drawing keeps no hold on the image.
+    image->setPictureDrawing([paint] {
+        auto painted = std::make_shared<FillImage>();
+        painted->paint = paint;
+        FillData fill;
+        fill.setUserTextured(std::move(painted));
+        return render::renderFill(fill, QSize(64, 64));
+    });
     return image;
 }
 
@@ -130,7 +136,7 @@ std::shared_ptr<const FillImage> imageTexture(const QImage& tile)
     auto image = std::make_shared<FillImage>();
     image->fileName = PaintKey(description);
     image->nameKnown = true;
-    image->image = tile;
+    image->setPicture(tile);
     return image;
 }
 
@@ -149,7 +155,7 @@ std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
         auto image = std::make_shared<FillImage>();
         image->fileName = PaintKey(description);
         image->nameKnown = true;
-        image->image = read->image;
+        image->setPicture(read->picture());
         return image;
     }
     const IdIndex ids(doc.document_element());

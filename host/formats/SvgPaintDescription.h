@@ -18,7 +18,8 @@ QString descriptionNumber(double value);
 void describePaint(PaintFill& paint);
 
 // The user texture of a paint: named by its key, its description kept in the paint library,
-// with a small picture of it for previews. Equal keys give one shared image per reader.
+// with a small picture of it for previews drawn when first asked for. Equal keys give one
+// shared image per reader.
 std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint);
 
 // The user texture of a picture tiled at its own size from the box's corner (metafile

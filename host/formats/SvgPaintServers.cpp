@@ -427,9 +427,9 @@ void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgSty
         } else if (!std::strcmp(name, "image")) {
             if (std::shared_ptr<const FillImage> image = m_loadImage(href(c))) {
                 const QRectF at(lengthOr(c.attribute("x").value(), 0), lengthOr(c.attribute("y").value(), 0),
-                                lengthOr(c.attribute("width").value(), image->image.width()),
-                                lengthOr(c.attribute("height").value(), image->image.height()));
-                p.drawImage(at, image->image);
+                                lengthOr(c.attribute("width").value(), image->picture().width()),
+                                lengthOr(c.attribute("height").value(), image->picture().height()));
+                p.drawImage(at, image->picture());
             }
         } else if (const ShapeKind kind = shapeKind(c); kind != ShapeKind::NotAShape) {
             QPainterPath path = shapeOutline(c, kind, QSizeF(p.device()->width(), p.device()->height()));

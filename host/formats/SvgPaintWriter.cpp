@@ -214,7 +214,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
         if (f.textureType == word::fill::PresetTexture) {
             const QImage& tile = render::presetTextureTile(f.presetTexture);
             server = textureServer(tile, pngDataUrl(tile), bounds, toPoints);
-        } else if (f.image && !f.image->image.isNull()) {
+        } else if (f.image && !f.image->picture().isNull()) {
             QString href;
             if (f.image->nameKnown && !f.image->fileName.startsWith(QLatin1Char('#'))
                 && !IsPaintKey(f.image->fileName)) {
@@ -222,8 +222,8 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
                 href = relative.startsWith(QLatin1String("..")) ? QUrl::fromLocalFile(f.image->fileName).toString()
                                                                 : relative;
             } else
-                href = pngDataUrl(f.image->image);
-            server = textureServer(f.image->image, href, bounds, toPoints);
+                href = pngDataUrl(f.image->picture());
+            server = textureServer(f.image->picture(), href, bounds, toPoints);
         } else {
             w.paint = colorText(rgbColor(f.foreColor));
             w.record = true;
@@ -232,11 +232,11 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
         w.record = true;
         break;
     case word::fill::Picture:
-        if (f.image && !f.image->image.isNull())
+        if (f.image && !f.image->picture().isNull())
             server = tilePattern(
                 bounds, toPoints, bounds.width(), bounds.height(),
                 QStringLiteral("<image width=\"%1\" height=\"%2\" preserveAspectRatio=\"none\" href=\"%3\"/>")
-                    .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(f.image->image)));
+                    .arg(numberText(bounds.width()), numberText(bounds.height()), pngDataUrl(f.image->picture())));
         w.record = true;
         break;
     default: break;

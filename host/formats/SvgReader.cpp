@@ -220,7 +220,7 @@ private:
             const QByteArray payload = href.mid(comma + 1).toLatin1();
             const QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
                                                                             : QByteArray::fromPercentEncoding(payload);
-            img->image = QImage::fromData(data);
+            img->setPicture(QImage::fromData(data));
             img->nameKnown = false;
         } else {
             // Only files on this computer; nothing is fetched from the network.
@@ -238,9 +238,9 @@ private:
             buffer.setData(*bytes);
             QImageReader reader(&buffer, QFileInfo(img->fileName).suffix().toLatin1());
             reader.setAllocationLimit(256);
-            img->image = reader.read();
+            img->setPicture(reader.read());
         }
-        if (img->image.isNull())
+        if (img->picture().isNull())
             return nullptr;
         m_images.insert(href, img);
         return img;
@@ -1235,9 +1235,9 @@ private:
         double w = lengthOr(el.attribute("width").value(), 0, m_viewport.width());
         double h = lengthOr(el.attribute("height").value(), 0, m_viewport.height());
         if (img && w <= 0)
-            w = img->image.width();
+            w = img->picture().width();
         if (img && h <= 0)
-            h = img->image.height();
+            h = img->picture().height();
         if (w <= 0 || h <= 0)
             return;
         auto node = std::make_unique<ShapeNode>();
@@ -1246,10 +1246,10 @@ private:
         const QRectF viewport(x, y, w, h);
         QRectF placed = viewport;
         const std::shared_ptr<const QPainterPath> outerClip = m_clip;
-        if (img && !img->image.isNull()) {
+        if (img && !img->picture().isNull()) {
             // The picture keeps its proportions as preserveAspectRatio says; what a slice
             // leaves outside the viewport is cut off.
-            const QRectF natural(0, 0, img->image.width(), img->image.height());
+            const QRectF natural(0, 0, img->picture().width(), img->picture().height());
             placed = aspectTransform(natural, w, h, QString::fromUtf8(el.attribute("preserveAspectRatio").value()))
                          .mapRect(natural)
                          .translated(x, y);
@@ -1264,7 +1264,7 @@ private:
         }
         node->bounds = ctm.mapRect(placed);
         if (img)
-            node->picture = std::make_shared<const QImage>(img->image);
+            node->picture = std::make_shared<const QImage>(img->picture());
         clipLook(node->look);
         m_clip = outerClip;
         node->fill.visible = word::tri::False;

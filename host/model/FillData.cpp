@@ -1,5 +1,7 @@
 #include "host/model/FillData.h"
 
+#include <mutex>
+
 namespace host {
 namespace {
 
@@ -25,6 +27,47 @@ void clearKind(FillData& f)
 }
 
 }  // namespace
+
+struct FillImage::Picture {
+    std::once_flag drawn;
+    std::function<QImage()> draw;  // cleared once it has drawn
+    QImage image;
+};
+
+FillImage::FillImage(QString fileName, bool nameKnown, QImage picture, std::shared_ptr<const PaintFill> paint)
+    : fileName(std::move(fileName))
+    , nameKnown(nameKnown)
+    , paint(std::move(paint))
+{
+    setPicture(std::move(picture));
+}
+
+const QImage& FillImage::picture() const
+{
+    static const QImage none;
+    if (!m_picture)
+        return none;
+    Picture& p = *m_picture;
+    std::call_once(p.drawn, [&p] {
+        if (p.draw) {
+            p.image = p.draw();
+            p.draw = nullptr;
+        }
+    });
+    return p.image;
+}
+
+void FillImage::setPicture(QImage picture)
+{
+    m_picture = std::make_shared<Picture>();
+    m_picture->image = std::move(picture);
+}
+
+void FillImage::setPictureDrawing(std::function<QImage()> draw)
+{
+    m_picture = std::make_shared<Picture>();
+    m_picture->draw = std::move(draw);
+}
 
 void checkGradient(int style, int variant)
 {
@@ -162,7 +205,7 @@ bool FillData::operator==(const FillData& o) const
 {
     const bool sameImage = image == o.image
         || (image && o.image && image->nameKnown == o.image->nameKnown && image->fileName == o.image->fileName
-            && (image->nameKnown || image->image == o.image->image));
+            && (image->nameKnown || image->picture() == o.image->picture()));
     return visible == o.visible && foreColor == o.foreColor && backColor == o.backColor
         && transparency == o.transparency && type == o.type && gradientColorType == o.gradientColorType
         && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant

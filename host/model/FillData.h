@@ -6,6 +6,7 @@
 #include "host/model/PaintFill.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <QImage>
 #include <QString>
@@ -14,12 +15,27 @@
 namespace host {
 
 // The image of a user texture or picture fill, shared by every fill that uses it. A texture
-// that is a paint server has its content's key for a file name.
+// that is a paint server has its content's key for a file name; its picture, a small sample
+// of the paint, is drawn the first time it is asked for: the renderer and the writers use the
+// paint itself, so most of these pictures are never looked at.
 struct FillImage {
+    FillImage() = default;
+    FillImage(QString fileName, bool nameKnown, QImage picture, std::shared_ptr<const PaintFill> paint = nullptr);
+
     QString fileName;  // the file it came from, or the paint's key
     bool nameKnown = true;  // false for an embedded image whose file name is unknown
-    QImage image;
     std::shared_ptr<const PaintFill> paint;  // the paint server it stands for, if any
+
+    // The picture (null if there is none), drawn on the first call when it was given as a
+    // drawing and kept from then on; callers on several threads draw it once. A copy of the
+    // FillImage shares its picture.
+    const QImage& picture() const;
+    void setPicture(QImage picture);
+    void setPictureDrawing(std::function<QImage()> draw);
+
+private:
+    struct Picture;
+    std::shared_ptr<Picture> m_picture;
 };
 
 struct FillData {

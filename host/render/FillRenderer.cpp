@@ -460,16 +460,16 @@ void paintFill(QPainter& painter, const QPainterPath& area, const QRectF& bounds
             }
             brush = paintBrush(*f.image->paint, box, painter.worldTransform());
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        } else if (f.image && !f.image->image.isNull())
-            brush = tiledBrush(painter, f.image->image, bounds, tiles);
+        } else if (f.image && !f.image->picture().isNull())
+            brush = tiledBrush(painter, f.image->picture(), bounds, tiles);
         else
             brush = QBrush(rgbColor(f.foreColor), Qt::DiagCrossPattern);
         break;
     case fill::Background: brush = QBrush(Qt::white); break;
     case fill::Picture:
-        if (f.image && !f.image->image.isNull()) {
+        if (f.image && !f.image->picture().isNull()) {
             painter.setClipPath(area, Qt::IntersectClip);
-            painter.drawImage(bounds, f.image->image);
+            painter.drawImage(bounds, f.image->picture());
             painter.restore();
             return;
         }

@@ -53,7 +53,7 @@ TEST(SvgLinkedImage, OnlyARegularFileOfBoundedSizeIsRead)
             ASSERT_TRUE(fill.image);
             EXPECT_TRUE(fill.image->nameKnown);
             EXPECT_EQ(fill.image->fileName, dir.filePath(QString::fromLatin1(c.href)));
-            EXPECT_EQ(fill.image->image.size(), QSize(3, 2));
+            EXPECT_EQ(fill.image->picture().size(), QSize(3, 2));
         } else {
             // The pattern is kept as drawn from its shapes (none), not as the linked picture.
             EXPECT_FALSE(fill.image && fill.image->fileName.endsWith(QString::fromLatin1(c.href)));

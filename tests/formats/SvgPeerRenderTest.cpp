@@ -77,7 +77,7 @@ TEST(SvgPeerRenderTest, EveryFillKindLooksTheSameInRsvg)
          [&](host::FillData& f) {
              auto img = std::make_shared<host::FillImage>();
              img->nameKnown = false;
-             img->image = texture;
+             img->setPicture(texture);
              f.setUserTextured(img);
          }},
         {QStringLiteral("one colour"),

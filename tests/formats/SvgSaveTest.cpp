@@ -134,7 +134,7 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
          [&](host::FillData& f) {
              auto img = std::make_shared<host::FillImage>();
              img->nameKnown = false;
-             img->image = texture;
+             img->setPicture(texture);
              f.setUserTextured(img);
          }},
     };
