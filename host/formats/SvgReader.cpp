@@ -440,7 +440,7 @@ private:
         sources.viewport = m_viewport;
         sources.picture = [this](const QString& href) -> std::shared_ptr<const QImage> {
             const std::shared_ptr<const FillImage> img = image(href);
-            return img ? std::make_shared<const QImage>(img->image) : nullptr;
+            return img ? std::make_shared<const QImage>(img->picture()) : nullptr;
         };
         sources.drawn = [&](pugi::xml_node target, const QTransform& at) {
             std::vector<Staged> drawn;
