@@ -3,23 +3,13 @@
 // inherited and falling back, markers' clips and style-sheet properties, stretched strokes
 // and clips in a group's box. Small drawings are compared with rsvg-convert's pictures; what
 // is not drawn (conditions, element places) is checked on the model.
-#include "SvgTestFiles.h"
+#include "SvgLooks.h"
 
 #include "host/formats/SvgStructure.h"
-#include "host/render/PageImage.h"
-#include "tools/InkAgreement.h"
 
 #include <QBuffer>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
-
-struct LookCase {
-    const char* name;
-    const char* body;  // the elements inside <svg width="100" height="100">
-    double minAgreement;
-};
 
 const LookCase kLooks[] = {
     // A nested <svg>: its own viewport for percentages, its viewBox fitted as
@@ -92,27 +82,7 @@ const LookCase kLooks[] = {
 
 TEST(SvgStructureTest, SmallDrawingsLookAsInRsvg)
 {
-    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (rsvg.isEmpty())
-        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin); ./test installs it.";
-    QTemporaryDir dir;
-    auto app = host::HostApplication::create();
-    for (const LookCase& c : kLooks) {
-        SCOPED_TRACE(c.name);
-        const QString svg =
-            writeFile(dir, QLatin1String(c.name) + QStringLiteral(".svg"),
-                      QByteArray("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                                 "width='100' height='100'>")
-                          + c.body + "</svg>\n");
-        const QString png = svg + QStringLiteral(".png");
-        ASSERT_EQ(
-            QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-o"), png, svg}), 0);
-        const QImage theirs(png);
-        auto d = host::openSvg(svg, *app);
-        const QImage ours = host::render::renderPage(*d->document(), theirs.size());
-        EXPECT_GE(tinto_check::inkAgreement(ours, theirs).share(), c.minAgreement);
-        app->closeDocument(*d->document());
-    }
+    expectLooksAsRsvg(kLooks);
 }
 
 TEST(SvgStructureTest, ConditionsHoldAsTheElementAsks)
