@@ -376,27 +376,40 @@ private:
                 : ctm;
             std::vector<const Declaration*> scratch;
             const SvgStyle maskStyle = computeStyle(SvgStyle(), maskEl, m_sheet, scratch);
-            std::vector<Staged> drawn;
-            const bool outerInMarker = m_inMarker;
-            const double outerLayers = m_layers;
-            std::shared_ptr<const QPainterPath> outerClip = std::move(m_clip);
-            m_inMarker = true;
-            m_layers = 1.0;
-            m_clip = nullptr;
             m_masksRead.insert(id);
-            for (pugi::xml_node c = maskEl.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
-                    walk(c, maskStyle, contentCtm, drawn, maskStyle.opacity, nullptr);
+            mask->content = drawnOnly([&](std::vector<Staged>& drawn) {
+                for (pugi::xml_node c = maskEl.first_child(); c; c = c.next_sibling())
+                    if (c.type() == pugi::node_element)
+                        walk(c, maskStyle, contentCtm, drawn, maskStyle.opacity, nullptr);
+            });
             m_masksRead.remove(id);
-            m_clip = std::move(outerClip);
-            m_layers = outerLayers;
-            m_inMarker = outerInMarker;
-            for (Staged& s : drawn)
-                mask->content.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
         }
         ShapeLook masked = node.look ? *node.look : ShapeLook();
         masked.mask = std::move(mask);
         node.look = std::make_shared<const ShapeLook>(std::move(masked));
+    }
+
+    // Content that is drawn only, not objects of the document (a mask's content, what a filter
+    // shows as an image): read as a marker's content is, outside the layers and clip of the
+    // element it serves, and handed back to be kept by that element's look.
+    template <class WalkContent> std::vector<std::shared_ptr<const ShapeNode>> drawnOnly(WalkContent&& walkContent)
+    {
+        std::vector<Staged> drawn;
+        const bool outerInMarker = m_inMarker;
+        const double outerLayers = m_layers;
+        std::shared_ptr<const QPainterPath> outerClip = std::move(m_clip);
+        m_inMarker = true;
+        m_layers = 1.0;
+        m_clip = nullptr;
+        walkContent(drawn);
+        m_clip = std::move(outerClip);
+        m_layers = outerLayers;
+        m_inMarker = outerInMarker;
+        std::vector<std::shared_ptr<const ShapeNode>> shapes;
+        shapes.reserve(drawn.size());
+        for (Staged& s : drawn)
+            shapes.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
+        return shapes;
     }
 
     static bool mayHaveFilter(const ElementAttributes& seen)
@@ -443,21 +456,7 @@ private:
             return img ? std::make_shared<const QImage>(img->picture()) : nullptr;
         };
         sources.drawn = [&](pugi::xml_node target, const QTransform& at) {
-            std::vector<Staged> drawn;
-            const bool outerInMarker = m_inMarker;
-            const double outerLayers = m_layers;
-            std::shared_ptr<const QPainterPath> outerClip = std::move(m_clip);
-            m_inMarker = true;
-            m_layers = 1.0;
-            m_clip = nullptr;
-            walk(target, style, at, drawn, 1.0, nullptr);
-            m_clip = std::move(outerClip);
-            m_layers = outerLayers;
-            m_inMarker = outerInMarker;
-            std::vector<std::shared_ptr<const ShapeNode>> shapes;
-            for (Staged& s : drawn)
-                shapes.push_back(std::shared_ptr<const ShapeNode>(std::move(s)));
-            return shapes;
+            return drawnOnly([&](std::vector<Staged>& drawn) { walk(target, style, at, drawn, 1.0, nullptr); });
         };
         auto solid = [&](const SvgPaint& paint, double opacity) {
             if (paint.kind != SvgPaint::Kind::Color && paint.kind != SvgPaint::Kind::CurrentColor)
