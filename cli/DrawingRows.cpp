@@ -1,16 +1,16 @@
 #include "cli/DrawingRows.h"
 
 #include "cli/CliMessageBoxes.h"
+#include "cli/LeafFillProfile.h"
 #include "common/Error.h"
-#include "common/services/MessageBox.h"
 #include "common/word/Word.h"
 #include "fill/CFill.h"
+#include "host/model/DocumentModel.h"
+#include "host/model/HostApplication.h"
 #include "replace/FillGrouping.h"
 #include "replace/FillKey.h"
-#include "replace/frmEditGraphic.h"
 
 #include <QHash>
-#include <QStringList>
 
 namespace cli {
 
@@ -22,43 +22,30 @@ namespace {
 }
 }  // namespace
 
-std::vector<FillRow> CollectRows(word::Document& document)
+std::vector<FillRow> CollectRows(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document)
 {
-    // The working list: every object of the drawing, groups opened up, in the host's order.
-    QList<std::shared_ptr<word::Shape>> work;
-    std::shared_ptr<word::Shapes> shapes = document.Shapes();
-    const long count = shapes->Count();
-    work.reserve(count);
-    for (long i = 1; i <= count; ++i) {
-        std::shared_ptr<word::Shape> shape = shapes->Item(i);
-        if (shape->Type() == word::shape::Group)
-            frmEditGraphic::ShapeToCollection(*shape->GroupItems(), work);
-        else
-            work.append(std::move(shape));
-    }
+    // The working list: every object of the drawing, groups opened up, in the host's order
+    // (the order the dialog's collection walks the object model in).
+    std::vector<host::ShapeNode*> work;
+    work.reserve(document->count());
+    for (const auto& shape : document->shapes())
+        shape->forEachLeaf([&](host::ShapeNode& leaf) { work.push_back(&leaf); });
 
-    std::vector<FillProfile> profiles(size_t(work.size()), RefusedFillProfile());
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        std::shared_ptr<word::FillFormat> fill;
-        try {
-            fill = work[i]->Fill();
-        } catch (const Error&) {
-            continue;  // a shape whose fill cannot be had is like no other
-        }
-        if (fill)
-            profiles[size_t(i)] = ReadFillProfile(*fill);
-    }
+    std::vector<FillProfile> profiles;
+    profiles.reserve(work.size());
+    for (const host::ShapeNode* shape : work)
+        profiles.push_back(LeafFillProfile(shape->fill));
 
     std::vector<FillRow> rows;
     QHash<QString, int> keys;
     for (const std::vector<size_t>& members : GroupByFill(profiles)) {
         FillRow row;
-        row.shapes.reserve(qsizetype(members.size()));
+        row.shapes.reserve(members.size());
         for (size_t m : members)
-            row.shapes.append(std::move(work[qsizetype(m)]));
+            row.shapes.push_back(work[m]);
         row.fill = std::make_shared<CFill>();
         try {
-            std::shared_ptr<word::FillFormat> first = row.shapes.front()->Fill();
+            std::shared_ptr<word::FillFormat> first = app.shape(document, *row.shapes.front())->Fill();
             row.fill->SaveOriginalFormat(*first);
         } catch (const Error& e) {
             refused(e.description());
@@ -78,18 +65,14 @@ std::vector<FillRow> CollectRows(word::Document& document)
     return rows;
 }
 
-int Discolour(word::Document& document, std::vector<FillRow>& rows)
+int Discolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
+              std::vector<FillRow>& rows)
 {
     int changed = 0;
-    std::shared_ptr<word::Shapes> shapes = document.Shapes();
     for (FillRow& row : rows) {
-        if (!row.fill->Change() || row.shapes.isEmpty())
+        if (!row.fill->Change() || row.shapes.empty())
             continue;
-        QStringList names;
-        names.reserve(row.shapes.size());
-        for (const auto& shape : row.shapes)
-            names.append(shape->Name());
-        std::shared_ptr<word::FillFormat> fill = shapes->Range(names)->Fill();
+        std::shared_ptr<word::FillFormat> fill = app.range(document, row.shapes)->Fill();
         row.fill->SetFormat(*fill);
         row.fill->ApplyChange();
         ++changed;

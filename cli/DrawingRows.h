@@ -3,33 +3,33 @@
 // row per distinct fill (the add-in's grouping, exactly), in the dialog's order, each with the
 // fill record captured from its first object, its objects and its fill key.
 #include <memory>
-#include <QList>
 #include <QString>
 #include <vector>
 
 class CFill;
 
-namespace word {
-class Application;
-class Document;
-class Shape;
-}  // namespace word
+namespace host {
+class DocumentModel;
+class HostApplication;
+struct ShapeNode;
+}  // namespace host
 
 namespace cli {
 
 struct FillRow {
     std::shared_ptr<CFill> fill;
-    QList<std::shared_ptr<word::Shape>> shapes;
+    std::vector<host::ShapeNode*> shapes;  // objects of the document, groups opened up
     QString key;
 };
 
 // The rows of every object of the document (groups opened up). Throws Error when the host
 // refuses a fill record (the failure's report is the message).
-std::vector<FillRow> CollectRows(word::Document& document);
+std::vector<FillRow> CollectRows(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document);
 
 // "Pře&barvit" for the rows whose fill record changed: each gives its new fill to its
-// objects (found again by name) and takes it as its current one. Returns the rows changed;
-// throws Error when the host refuses.
-int Discolour(word::Document& document, std::vector<FillRow>& rows);
+// objects and takes it as its current one. Returns the rows changed; throws Error when the
+// host refuses.
+int Discolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
+              std::vector<FillRow>& rows);
 
 }  // namespace cli

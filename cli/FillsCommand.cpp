@@ -39,14 +39,14 @@ int RunFills(const Arguments& args)
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
         OpenedDrawing drawing(path, app);
-        const std::vector<FillRow> rows = CollectRows(*drawing.document());
+        const std::vector<FillRow> rows = CollectRows(app, drawing.model());
         if (json) {
             QJsonArray list;
             for (size_t i = 0; i < rows.size(); ++i) {
                 QJsonObject row;
                 row.insert(QStringLiteral("row"), qint64(i + 1));
                 row.insert(QStringLiteral("key"), rows[i].key);
-                row.insert(QStringLiteral("objects"), rows[i].shapes.size());
+                row.insert(QStringLiteral("objects"), qint64(rows[i].shapes.size()));
                 row.insert(QStringLiteral("description"), FillText(rows[i].fill->OriginalSet()));
                 row.insert(QStringLiteral("fill"), fillJson(rows[i].fill->OriginalSet()));
                 list.append(row);

@@ -1,6 +1,8 @@
 #pragma once
-// A drawing opened for one command and closed again when the command is done with it, also
-// when the command fails half-way: a batch goes on without the drawings it left behind.
+// A drawing opened for one command. It is closed when the next drawing is opened, also when
+// the command failed half-way: a batch goes on without the drawings it left behind. The last
+// drawing of a run is left to the end of the process, which ends without freeing (main), so
+// that a large drawing's objects are not taken apart one by one just before exit.
 #include "host/app/DrawingFile.h"
 #include "host/model/HostApplication.h"
 
@@ -10,18 +12,18 @@ namespace cli {
 
 class OpenedDrawing {
 public:
-    OpenedDrawing(const QString& path, host::HostApplication& app)
-        : m_app(app)
-        , m_file(desktop::DrawingFile::open(path, app))
-    {
-    }
-    ~OpenedDrawing() { m_app.closeDocument(*m_file->document()); }
+    OpenedDrawing(const QString& path, host::HostApplication& app);
+    ~OpenedDrawing();
     OpenedDrawing(const OpenedDrawing&) = delete;
     OpenedDrawing& operator=(const OpenedDrawing&) = delete;
 
+    host::HostApplication& app() { return m_app; }
     desktop::DrawingFile& file() { return *m_file; }
-    host::DocumentModel& model() { return *m_file->document(); }
+    std::shared_ptr<host::DocumentModel> model() { return m_file->document(); }
     std::shared_ptr<word::Document> document() { return m_app.document(m_file->document()); }
+
+    // Closes the drawing a command left, if any.
+    static void closeLeft();
 
 private:
     host::HostApplication& m_app;

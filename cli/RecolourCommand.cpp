@@ -157,8 +157,8 @@ int RunRecolour(const Arguments& args)
     return ForEachFile(args.files, [&](const QString& path) {
         OpenedDrawing drawing(path, app);
         desktop::DrawingFile* file = &drawing.file();
-        const std::shared_ptr<word::Document> document = drawing.document();
-        std::vector<FillRow> rows = CollectRows(*document);
+        const std::shared_ptr<host::DocumentModel> model = drawing.model();
+        std::vector<FillRow> rows = CollectRows(app, model);
 
         if (byPalette) {
             QList<CFill*> marked;
@@ -178,7 +178,7 @@ int RunRecolour(const Arguments& args)
         if (const QString report = CliMessageBoxes::instance().take(); !report.isEmpty())
             throw Error(ErrNo::DatabaseError, report);
 
-        const int changed = Discolour(*document, rows);
+        const int changed = Discolour(app, model, rows);
         const QString target = outputPath(args, path, *file);
         if (target.isEmpty() && changed == 0) {
             out(QStringLiteral("%1\t0/%2\tbeze změny").arg(path).arg(rows.size()));

@@ -31,7 +31,7 @@ int RunRender(const Arguments& args)
     return ForEachFile(args.files, [&](const QString& path) {
         const QImage picture = [&] {
             OpenedDrawing drawing(path, app);
-            return desktop::DrawingPicture(drawing.model(), width);
+            return desktop::DrawingPicture(*drawing.model(), width);
         }();
         // The picture appears complete or not at all.
         QSaveFile out(target);

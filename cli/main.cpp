@@ -6,18 +6,14 @@
 #include "cli/Commands.h"
 #include "common/Error.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <QGuiApplication>
 
-int main(int argc, char** argv)
-{
-    // Pictures are drawn without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    // The program's settings: the palette database the dialogs last used is the default.
-    QGuiApplication::setApplicationName(QStringLiteral("Tintomatique"));
-    setMessageBoxService(&cli::CliMessageBoxes::instance());
+namespace {
 
+int run()
+{
     try {
         const cli::Arguments args = cli::ParseArguments(QGuiApplication::arguments().mid(1));
         if (args.flag(QStringLiteral("--help")) || args.command == QLatin1String("help")) {
@@ -42,4 +38,24 @@ int main(int argc, char** argv)
         cli::err(cli::oneLine(e.description()));
         return cli::SomeFailed;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Pictures are drawn without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The program's settings: the palette database the dialogs last used is the default.
+    QGuiApplication::setApplicationName(QStringLiteral("Tintomatique"));
+    setMessageBoxService(&cli::CliMessageBoxes::instance());
+    const int status = run();
+    // Everything the commands write is written and closed by now (saved drawings, pictures,
+    // palette databases); what is left is memory. The process ends without taking apart the
+    // last drawing, the host and the application object: the system frees it all at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
