@@ -62,6 +62,11 @@ bool sameStep(const FillProfile& a, const FillProfile& b, int step)
     }
 }
 
+// The integer steps every visible fill holds a value for.
+constexpr Step kAlwaysRead[] = {
+    Step::ForeColor,       Step::BackColor,          Step::Type,        Step::GradientStyle, Step::GradientColorType,
+    Step::GradientVariant, Step::PresetGradientType, Step::TextureType, Step::PresetTexture, Step::Pattern};
+
 // Hash of a complete profile without NaN, consistent with SameProfile (-0 and 0 alike).
 size_t hashProfile(const FillProfile& p)
 {
@@ -70,17 +75,30 @@ size_t hashProfile(const FillProfile& p)
     const auto floatBits = [](float f) { return size_t(std::bit_cast<uint32_t>(f == 0.0f ? 0.0f : f)); };
     if (p.values[Step::Visible] == word::tri::False)
         return h;
-    for (int step = Step::ForeColor; step < Step::StepCount; ++step) {
-        if (!applies(p, step))
-            continue;
-        switch (step) {
-        case Step::GradientDegree: mix(floatBits(p.degree)); break;
-        case Step::Transparency: mix(floatBits(p.transparency)); break;
-        case Step::TextureName: mix(qHash(p.textureName)); break;
-        default: mix(size_t(uint32_t(p.values[step]))); break;
-        }
-    }
+    for (Step step : kAlwaysRead)
+        mix(size_t(uint32_t(p.values[step])));
+    if (applies(p, Step::GradientDegree))
+        mix(floatBits(p.degree));
+    mix(floatBits(p.transparency));
+    if (applies(p, Step::TextureName))
+        mix(qHash(p.textureName));
     return h;
+}
+
+// SameProfile of two complete profiles: with every step read, the comparison can only end
+// early at an invisible fill; otherwise every step that applies must hold.
+bool sameComplete(const FillProfile& candidate, const FillProfile& reference)
+{
+    if (candidate.values[Step::Visible] != reference.values[Step::Visible])
+        return false;
+    if (reference.values[Step::Visible] == word::tri::False)
+        return true;
+    for (Step step : kAlwaysRead)
+        if (candidate.values[step] != reference.values[step])
+            return false;
+    return candidate.transparency == reference.transparency
+        && (!applies(reference, Step::GradientDegree) || candidate.degree == reference.degree)
+        && (!applies(reference, Step::TextureName) || candidate.textureName == reference.textureName);
 }
 
 // The distinct values of complete profiles: an open-addressing table of each value's first
@@ -192,6 +210,8 @@ FillProfile RefusedFillProfile()
 
 bool SameProfile(const FillProfile& candidate, const FillProfile& reference)
 {
+    if (candidate.complete() && reference.complete())
+        return sameComplete(candidate, reference);
     // IsSameFill reads each step of both fills, then compares; a refused read ends it with
     // the result so far: true when every earlier step held, false at the visibility.
     for (int step = 0; step < FillProfile::StepCount; ++step) {
