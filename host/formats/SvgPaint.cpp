@@ -171,10 +171,16 @@ SvgPaint parsePaint(QStringView text)
 
 QString colorText(QColor c)
 {
-    return QStringLiteral("#%1%2%3")
-        .arg(c.red(), 2, 16, QLatin1Char('0'))
-        .arg(c.green(), 2, 16, QLatin1Char('0'))
-        .arg(c.blue(), 2, 16, QLatin1Char('0'));
+    // Written digit by digit: a saved drawing writes one for every object it changes.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const int channels[] = {c.red(), c.green(), c.blue()};
+    QString text(7, QLatin1Char('#'));
+    QChar* out = text.data() + 1;
+    for (int v : channels) {
+        *out++ = QLatin1Char(kDigits[(v >> 4) & 0xF]);
+        *out++ = QLatin1Char(kDigits[v & 0xF]);
+    }
+    return text;
 }
 
 }  // namespace host::svg

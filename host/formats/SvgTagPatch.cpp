@@ -12,14 +12,16 @@ bool isSpace(char c)
 }
 
 struct Attr {
-    QByteArray name;
+    QByteArrayView name;  // in the scanned text
     qint64 spaceStart, valueStart, valueEnd, end;
     char quote;
 };
 
-bool scanTag(const QByteArray& t, qint64 start, std::vector<Attr>& attrs, qint64& lastEnd, qint64& close, bool& empty)
+bool scanTag(const QByteArray& text, qint64 start, std::vector<Attr>& attrs, qint64& lastEnd, qint64& close,
+             bool& empty)
 {
-    const qint64 n = t.size();
+    const char* t = text.constData();
+    const qint64 n = text.size();
     if (start < 0 || start >= n || t[start] != '<')
         return false;
     qint64 p = start + 1;
@@ -41,7 +43,7 @@ bool scanTag(const QByteArray& t, qint64 start, std::vector<Attr>& attrs, qint64
         while (p < n && !isSpace(t[p]) && t[p] != '=' && t[p] != '>')
             ++p;
         Attr a;
-        a.name = t.mid(nameStart, p - nameStart);
+        a.name = QByteArrayView(t + nameStart, p - nameStart);
         a.spaceStart = space;
         while (p < n && isSpace(t[p]))
             ++p;
@@ -54,7 +56,7 @@ bool scanTag(const QByteArray& t, qint64 start, std::vector<Attr>& attrs, qint64
             return false;
         a.quote = t[p];
         a.valueStart = p + 1;
-        const qint64 q = t.indexOf(a.quote, a.valueStart);
+        const qint64 q = text.indexOf(a.quote, a.valueStart);
         if (q < 0)
             return false;
         a.valueEnd = q;
@@ -69,9 +71,13 @@ bool scanTag(const QByteArray& t, qint64 start, std::vector<Attr>& attrs, qint64
 
 QByteArray escapeAttribute(const QString& value, char quote)
 {
-    QByteArray out;
     const QByteArray utf8 = value.toUtf8();
-    out.reserve(utf8.size());
+    // Most values (colours, numbers, references) have nothing to escape.
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return c == '&' || c == '<' || c == '"' || c == '\'' || c == '\n' || c == '\t'; }))
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size() + 8);
     for (char c : utf8) {
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -89,6 +95,7 @@ QByteArray escapeAttribute(const QString& value, char quote)
 bool startTagEnd(const QByteArray& text, qint64 tagStart, qint64& end, bool& selfClosing)
 {
     std::vector<Attr> attrs;
+    attrs.reserve(16);
     qint64 lastEnd = 0, close = 0;
     if (!scanTag(text, tagStart, attrs, lastEnd, close, selfClosing))
         return false;
@@ -99,6 +106,7 @@ bool startTagEnd(const QByteArray& text, qint64 tagStart, qint64& end, bool& sel
 bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChanges& changes, std::vector<TextEdit>& out)
 {
     std::vector<Attr> attrs;
+    attrs.reserve(16);
     qint64 lastEnd = 0, close = 0;
     bool empty = false;
     if (!scanTag(text, tagStart, attrs, lastEnd, close, empty))
