@@ -10,6 +10,11 @@
 #include <cstdlib>
 #include <QGuiApplication>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TINTO_LEAK_CHECKED
+#endif
+
 namespace {
 
 int run()
@@ -57,5 +62,9 @@ int main(int argc, char** argv)
     // last drawing, the host and the application object: the system frees it all at once.
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef TINTO_LEAK_CHECKED
+    // What is left is still reachable; the leak check that would run at exit runs now.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(status);
 }
