@@ -17,15 +17,13 @@ public:
     OpenedDrawing(const OpenedDrawing&) = delete;
     OpenedDrawing& operator=(const OpenedDrawing&) = delete;
 
-    host::HostApplication& app() { return m_app; }
     desktop::DrawingFile& file() { return *m_file; }
     std::shared_ptr<host::DocumentModel> model() { return m_file->document(); }
-    std::shared_ptr<word::Document> document() { return m_app.document(m_file->document()); }
 
+private:
     // Closes the drawing a command left, if any.
     static void closeLeft();
 
-private:
     host::HostApplication& m_app;
     std::unique_ptr<desktop::DrawingFile> m_file;
 };
