@@ -181,9 +181,9 @@ public:
             numberElements();
         m_model.insertAll(std::move(top));
         auto& shapes = m_drawing.shapes();
-        shapes.reserve(qsizetype(m_pending.size()));
+        shapes.reserve(m_pending.size());
         for (const PendingSource& p : m_pending)
-            shapes.insert(p.shape, p.source);
+            shapes.add(*p.shape, p.source);
         m_pending.clear();
     }
 
@@ -1263,7 +1263,7 @@ private:
         }
         node->bounds = ctm.mapRect(placed);
         if (img)
-            node->picture = std::make_shared<const QImage>(img->picture());
+            node->setPicture(std::make_shared<const QImage>(img->picture()));
         clipLook(node->look);
         m_clip = outerClip;
         node->fill.visible = word::tri::False;
@@ -1310,7 +1310,7 @@ private:
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(seen);
         node->type = word::shape::TextBox;
-        node->text = t.content;
+        node->setText(t.content);
         node->bounds = ctm.mapRect(t.box);
         node->look = std::move(look);
         clipLook(node->look);
