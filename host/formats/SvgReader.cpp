@@ -179,6 +179,9 @@ public:
                 walk(c, style, toPoints, top, style.opacity, nullptr);
         if (m_anyInstance)
             numberElements();
+        // Everything is read from the tree: it goes before the names and the table of sources
+        // are made, so that the most memory an open takes holds the tree or those, not both.
+        m_source.releaseTree();
         m_model.insertAll(std::move(top));
         auto& shapes = m_drawing.shapes();
         shapes.reserve(m_pending.size());
