@@ -2,6 +2,10 @@
 
 namespace host {
 
+// Every object of a drawing is a node: a member added to every node should be a deliberate
+// choice (see the note on ShapeNode).
+static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 216, "ShapeNode grew");
+
 const std::shared_ptr<const QImage>& ShapeNode::picture() const
 {
     static const std::shared_ptr<const QImage> none;
