@@ -39,7 +39,7 @@ bool hits(const host::ShapeNode& shape, QPointF p, double tolerance)
     }
     const QPainterPath outline = shape.outline();
     const bool filled = shape.geometry != host::Geometry::Line
-        && (shape.fill.visible != word::tri::False || shape.picture || !shape.text.isEmpty());
+        && (shape.fill.visible != word::tri::False || shape.picture() || !shape.text().isEmpty());
     if (filled && (outline.isEmpty() ? shape.bounds.contains(p) : outline.contains(p)))
         return true;
     QPainterPathStroker stroker;

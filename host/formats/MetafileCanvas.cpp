@@ -321,7 +321,7 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
     if (!clip.intersects(bounds.isEmpty() ? bounds.adjusted(-0.01, -0.01, 0.01, 0.01) : bounds))
         return false;
     // Open lines, texts and pictures are kept whole; a fill is cut to the clip.
-    if (use == PathUse::Stroke || shape.picture || !shape.text.isEmpty() || clip.contains(bounds))
+    if (use == PathUse::Stroke || shape.picture() || !shape.text().isEmpty() || clip.contains(bounds))
         return true;
     const QPainterPath outline = shape.outline();
     if (outline.elementCount() + clip.elementCount() > kMaxClipElements)
@@ -563,7 +563,7 @@ void MetafileCanvas::text(QPointF at, const QString& text)
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::TextBox;
     s->geometry = Geometry::Rectangle;
-    s->text = text;
+    s->setText(text);
     s->bounds = toPoints().mapRect(QRectF(topLeft, QSizeF(w, h * down)).normalized());
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
@@ -578,7 +578,7 @@ void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Picture;
     s->geometry = Geometry::Rectangle;
-    s->picture = std::make_shared<const QImage>(image);
+    s->setPicture(std::make_shared<const QImage>(image));
     s->bounds = toPoints().mapRect(destination.normalized());
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;

@@ -157,12 +157,12 @@ void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
             shape(el, *c);
         return;
     }
-    if (s.picture) {
+    if (s.picture()) {
         el = parent.append_child("image");
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        s.picture->save(&buffer, "PNG");
+        s.picture()->save(&buffer, "PNG");
         set(el, "id", s.name);
         set(el, "x", num(b.x()));
         set(el, "y", num(b.y()));
@@ -178,7 +178,7 @@ void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
         set(el, "x", num(b.x()));
         set(el, "y", num(b.y() + b.height() * 0.8));
         set(el, "font-size", num(b.height()));
-        el.append_child(pugi::node_pcdata).set_value(s.text.toUtf8().constData());
+        el.append_child(pugi::node_pcdata).set_value(s.text().toUtf8().constData());
         return;
     }
     switch (s.geometry) {

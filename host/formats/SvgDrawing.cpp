@@ -206,8 +206,8 @@ bool SvgDrawing::modified() const
     for (const auto& s : m_document->shapes())
         collect(*s, leaves);
     for (const ShapeNode* s : leaves) {
-        const auto it = m_shapes.constFind(s);
-        if (it != m_shapes.constEnd() && (!(fill(*it) == s->fill) || !(line(*it) == s->line)))
+        const ShapeSource* src = m_shapes.find(s);
+        if (src && (!(fill(*src) == s->fill) || !(line(*src) == s->line)))
             return true;
     }
     return false;
@@ -344,13 +344,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         collect(*s, leaves);
     std::vector<Written> written;
     for (const ShapeNode* s : leaves) {
-        const auto it = drawing.m_shapes.find(s);
-        if (it == drawing.m_shapes.end())
+        ShapeSource* src = drawing.m_shapes.find(s);
+        if (!src)
             continue;
-        const bool fillChanged = !(drawing.fill(*it) == s->fill);
-        const bool lineChanged = !(drawing.line(*it) == s->line);
+        const bool fillChanged = !(drawing.fill(*src) == s->fill);
+        const bool lineChanged = !(drawing.line(*src) == s->line);
         if (fillChanged || lineChanged)
-            written.push_back({&*it, s, fillChanged, lineChanged});
+            written.push_back({src, s, fillChanged, lineChanged});
     }
 
     // The tree is read again only when something is written into it, or when the file is
@@ -388,9 +388,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 shared.insert(w.source->element);
         if (!shared.isEmpty()) {
             QHash<uint32_t, std::vector<std::pair<const ShapeNode*, const ShapeSource*>>> on;
-            for (auto it = drawing.m_shapes.constBegin(); it != drawing.m_shapes.constEnd(); ++it)
-                if (shared.contains(it->element))
-                    on[it->element].push_back({it.key(), &*it});
+            for (const auto& [shape, src] : drawing.m_shapes)
+                if (shared.contains(src.element))
+                    on[src.element].push_back({shape, &src});
             const IdIndex ids(root);
             auto changed = [&](const ShapeNode* shape, const ShapeSource* src) {
                 return !(shape->fill == drawing.fill(*src) && shape->line == drawing.line(*src));
@@ -486,10 +486,10 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         // Every object an instance with a copy shows is written in the copy from now on.
         if (!copies.empty()) {
             std::vector<int> path;
-            for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
-                if (auto k = copyOf.constFind(it->instance); k != copyOf.constEnd() && it->element < elements.size()
-                    && it->element != it->instance && pathFrom(copies[*k].target, elements[it->element], path))
-                    intoCopies.push_back({&*it, *k, path});
+            for (auto& [shape, src] : drawing.m_shapes)
+                if (auto k = copyOf.constFind(src.instance); k != copyOf.constEnd() && src.element < elements.size()
+                    && src.element != src.instance && pathFrom(copies[*k].target, elements[src.element], path))
+                    intoCopies.push_back({&src, *k, path});
         }
 
         // The file's own values of what is changed now, kept at the first change of each
@@ -561,9 +561,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     // The saved text is the new original.
     source.saved(std::move(out), bytes);
     if (added) {
-        for (auto it = drawing.m_shapes.begin(); it != drawing.m_shapes.end(); ++it)
-            if (it->element > 0)
-                it->element += added;
+        for (auto& entry : drawing.m_shapes)
+            if (entry.source.element > 0)
+                entry.source.element += added;
         QHash<uint32_t, AttributeChanges> moved;
         for (auto it = drawing.m_ownAttributes.constBegin(); it != drawing.m_ownAttributes.constEnd(); ++it)
             moved.insert(it.key() > 0 ? it.key() + added : 0, *it);

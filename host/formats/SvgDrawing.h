@@ -7,6 +7,7 @@
 //
 // The file's XML tree and bytes stay with the drawing: saving rewrites only the paint of
 // the objects whose fill or line changed, so everything else in the file stays as it was.
+#include "host/formats/SvgShapeSources.h"
 #include "host/formats/SvgSource.h"
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
@@ -142,7 +143,7 @@ public:
 
     // For the reader and writer.
     svg::SvgSource& source() { return m_source; }
-    QHash<const ShapeNode*, svg::ShapeSource>& shapes() { return m_shapes; }
+    svg::ShapeSources<svg::ShapeSource>& shapes() { return m_shapes; }
     uint32_t addFill(const FillData& f) { return m_fills.add(f); }
     uint32_t addLine(const LineData& l) { return m_lines.add(l); }
     uint32_t addTransform(const QTransform& t) { return m_transforms.add({t}); }
@@ -154,7 +155,7 @@ private:
     friend std::shared_ptr<SvgDrawing> openSvg(const QString&, HostApplication&, const svg::SvgLimits&);
     friend void saveSvg(SvgDrawing&, const QString&);
     svg::SvgSource m_source;
-    QHash<const ShapeNode*, svg::ShapeSource> m_shapes;
+    svg::ShapeSources<svg::ShapeSource> m_shapes;
     svg::ValueTable<FillData, svg::FillHash> m_fills;
     svg::ValueTable<LineData, svg::LineHash> m_lines;
     svg::ValueTable<svg::ExactTransform, svg::TransformHash> m_transforms;

@@ -179,11 +179,14 @@ public:
                 walk(c, style, toPoints, top, style.opacity, nullptr);
         if (m_anyInstance)
             numberElements();
+        // Everything is read from the tree: it goes before the names and the table of sources
+        // are made, so that the most memory an open takes holds the tree or those, not both.
+        m_source.releaseTree();
         m_model.insertAll(std::move(top));
         auto& shapes = m_drawing.shapes();
-        shapes.reserve(qsizetype(m_pending.size()));
+        shapes.reserve(m_pending.size());
         for (const PendingSource& p : m_pending)
-            shapes.insert(p.shape, p.source);
+            shapes.add(*p.shape, p.source);
         m_pending.clear();
     }
 
@@ -1263,7 +1266,7 @@ private:
         }
         node->bounds = ctm.mapRect(placed);
         if (img)
-            node->picture = std::make_shared<const QImage>(img->picture());
+            node->setPicture(std::make_shared<const QImage>(img->picture()));
         clipLook(node->look);
         m_clip = outerClip;
         node->fill.visible = word::tri::False;
@@ -1310,7 +1313,7 @@ private:
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(seen);
         node->type = word::shape::TextBox;
-        node->text = t.content;
+        node->setText(t.content);
         node->bounds = ctm.mapRect(t.box);
         node->look = std::move(look);
         clipLook(node->look);

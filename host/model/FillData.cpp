@@ -1,5 +1,6 @@
 #include "host/model/FillData.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace host {
@@ -211,6 +212,42 @@ bool FillData::operator==(const FillData& o) const
         && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
         && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient && textureType == o.textureType
         && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
+}
+
+DashPattern::DashPattern(std::initializer_list<float> lengths)
+{
+    if (lengths.size())
+        m_lengths = std::make_unique<std::vector<float>>(lengths);
+}
+
+DashPattern::DashPattern(const DashPattern& other)
+{
+    if (!other.empty())
+        m_lengths = std::make_unique<std::vector<float>>(*other.m_lengths);
+}
+
+DashPattern& DashPattern::operator=(const DashPattern& other)
+{
+    if (this != &other)
+        m_lengths = other.empty() ? nullptr : std::make_unique<std::vector<float>>(*other.m_lengths);
+    return *this;
+}
+
+void DashPattern::push_back(float length)
+{
+    if (!m_lengths)
+        m_lengths = std::make_unique<std::vector<float>>();
+    m_lengths->push_back(length);
+}
+
+bool DashPattern::operator==(const DashPattern& other) const
+{
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+bool DashPattern::operator==(const std::vector<float>& lengths) const
+{
+    return std::equal(begin(), end(), lengths.begin(), lengths.end());
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <QImage>
 #include <QString>
@@ -38,23 +39,25 @@ private:
     std::shared_ptr<Picture> m_picture;
 };
 
+// The small codes are stored in single bytes and the members are ordered so that a fill
+// takes 48 bytes: every drawing object holds one.
 struct FillData {
-    int visible = word::tri::True;
+    std::shared_ptr<const FillImage> image;  // user texture or picture fill
     int32_t foreColor = 0xFFFFFF;  // red in the low byte
     int32_t backColor = 0xFFFFFF;
     float transparency = 0.0f;  // 0 opaque .. 1 clear
-    int type = word::fill::Solid;  // word::fill::Solid .. Picture
-    // Gradients (type Gradient): colour type 1 one colour, 2 two colours, 3 preset.
-    int gradientColorType = 0;
-    int gradientStyle = 0;
-    int gradientVariant = 0;
     float gradientDegree = 0.0f;  // one-colour gradients: 0 dark .. 1 light
-    int presetGradient = 0;  // 1..24 with colour type 3
+    int8_t visible = word::tri::True;
+    int8_t type = word::fill::Solid;  // word::fill::Solid .. Picture
+    // Gradients (type Gradient): colour type 1 one colour, 2 two colours, 3 preset.
+    int8_t gradientColorType = 0;
+    int8_t gradientStyle = 0;
+    int8_t gradientVariant = 0;
+    int8_t presetGradient = 0;  // 1..24 with colour type 3
     // Textures (type Textured): texture type 1 preset, 2 user-defined.
-    int textureType = 0;
-    int presetTexture = 0;  // 1..24 with texture type 1
-    int pattern = 0;  // 1..48 (type Patterned)
-    std::shared_ptr<const FillImage> image;  // user texture or picture fill
+    int8_t textureType = 0;
+    int8_t presetTexture = 0;  // 1..24 with texture type 1
+    int8_t pattern = 0;  // 1..48 (type Patterned)
 
     // Each turns the fill into that kind, keeping colours, transparency and visibility.
     // Arguments are checked; a value out of range throws Error.
@@ -92,15 +95,48 @@ void checkColor(int32_t rgb);
 enum class LineCap : uint8_t { Square, Flat, Round };
 enum class LineJoin : uint8_t { Bevel, Miter, Round };
 
+// A line's own pattern of dash and gap lengths in points. Most lines have none: an empty
+// pattern is one null pointer, so it costs every drawing object 8 bytes.
+class DashPattern {
+public:
+    using value_type = float;
+    using iterator = float*;
+    using const_iterator = const float*;
+
+    DashPattern() = default;
+    DashPattern(std::initializer_list<float> lengths);
+    DashPattern(const DashPattern& other);
+    DashPattern(DashPattern&&) noexcept = default;
+    DashPattern& operator=(const DashPattern& other);
+    DashPattern& operator=(DashPattern&&) noexcept = default;
+
+    bool empty() const { return !m_lengths || m_lengths->empty(); }
+    size_t size() const { return m_lengths ? m_lengths->size() : 0; }
+    float operator[](size_t i) const { return (*m_lengths)[i]; }
+    float* begin() { return m_lengths ? m_lengths->data() : nullptr; }
+    float* end() { return begin() + size(); }
+    const float* begin() const { return m_lengths ? m_lengths->data() : nullptr; }
+    const float* end() const { return begin() + size(); }
+    void push_back(float length);
+    void clear() { m_lengths.reset(); }
+
+    bool operator==(const DashPattern& other) const;
+    bool operator==(const std::vector<float>& lengths) const;
+
+private:
+    std::unique_ptr<std::vector<float>> m_lengths;  // null: no pattern
+};
+
+// 24 bytes: the codes in single bytes, the dash pattern behind one pointer.
 struct LineData {
-    int visible = word::tri::True;
     int32_t foreColor = 0x000000;
     float weight = 0.75f;  // points; 0 is a hairline: one device pixel at any zoom
-    int dashStyle = 1;  // 1 solid .. 12
+    float miterLimit = 10.0f;  // miter joins: the longest miter, in line widths
+    int8_t visible = word::tri::True;
+    int8_t dashStyle = 1;  // 1 solid .. 12
     LineCap cap = LineCap::Square;
     LineJoin join = LineJoin::Bevel;
-    float miterLimit = 10.0f;  // miter joins: the longest miter, in line widths
-    std::vector<float> dashes;  // a pattern of dash and gap lengths in points, drawn instead of dashStyle
+    DashPattern dashes;  // drawn instead of dashStyle when not empty
     bool operator==(const LineData&) const = default;
 };
 

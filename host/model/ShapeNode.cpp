@@ -2,6 +2,40 @@
 
 namespace host {
 
+// Every object of a drawing is a node: a member added to every node should be a deliberate
+// choice (see the note on ShapeNode).
+static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 216, "ShapeNode grew");
+
+const std::shared_ptr<const QImage>& ShapeNode::picture() const
+{
+    static const std::shared_ptr<const QImage> none;
+    return m_extras ? m_extras->picture : none;
+}
+
+void ShapeNode::setPicture(std::shared_ptr<const QImage> picture)
+{
+    if (!m_extras && !picture)
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<ShapeExtras>();
+    m_extras->picture = std::move(picture);
+}
+
+const QString& ShapeNode::text() const
+{
+    static const QString none;
+    return m_extras ? m_extras->text : none;
+}
+
+void ShapeNode::setText(QString text)
+{
+    if (!m_extras && text.isEmpty())
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<ShapeExtras>();
+    m_extras->text = std::move(text);
+}
+
 QPainterPath ShapeNode::outline() const
 {
     QPainterPath p;

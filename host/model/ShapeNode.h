@@ -22,20 +22,37 @@ enum class Geometry : uint8_t {
     Group,  // the union of the children
 };
 
-struct ShapeNode {
-    QString name;  // unique within the document
-    int type = word::shape::AutoShape;  // word::shape codes (6 group)
-    Geometry geometry = Geometry::Rectangle;
-    QRectF bounds;  // points, document coordinates
-    std::shared_ptr<const QPainterPath> path;  // Path and Line geometry
+// Kept in a block of its own, made on first use: most objects have neither.
+struct ShapeExtras {
     std::shared_ptr<const QImage> picture;  // picture shapes
     QString text;  // text boxes
+};
+
+// Every object of a drawing is one node, so a node is kept small: what few objects use lies
+// in ShapeExtras, codes are single bytes, and the members are ordered to leave no padding.
+// At 216 bytes its heap block (with the allocator's 8 bytes) is a whole number of 16 bytes.
+struct ShapeNode {
+    QString name;  // unique within the document
+    QRectF bounds;  // points, document coordinates
+    std::shared_ptr<const QPainterPath> path;  // Path and Line geometry
     std::shared_ptr<const ShapeLook> look;  // objects from files: how they are drawn beyond fill and line
     FillData fill;
     LineData line;
     ShapeNode* parent = nullptr;  // the group holding it, or nullptr at the top level
     std::vector<std::unique_ptr<ShapeNode>> children;  // group members in z-order
     DocumentModel* document = nullptr;
+    int8_t type = word::shape::AutoShape;  // word::shape codes (6 group)
+    Geometry geometry = Geometry::Rectangle;
+    // The number a file reader gave the object for its own records of it (kNoFileIndex: none).
+    static constexpr uint32_t kNoFileIndex = UINT32_MAX;
+    uint32_t fileIndex = kNoFileIndex;
+
+    // Picture shapes: the picture (null for other shapes).
+    const std::shared_ptr<const QImage>& picture() const;
+    void setPicture(std::shared_ptr<const QImage> picture);
+    // Text boxes: the text (empty for other shapes).
+    const QString& text() const;
+    void setText(QString text);
 
     bool isGroup() const { return type == word::shape::Group; }
     // The outline in document points (rectangle, ellipse or path; empty for groups).
@@ -50,6 +67,9 @@ struct ShapeNode {
         for (auto& child : children)
             child->forEachLeaf(f);
     }
+
+private:
+    std::unique_ptr<ShapeExtras> m_extras;  // null until a picture or text is set
 };
 
 }  // namespace host

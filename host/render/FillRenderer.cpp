@@ -238,7 +238,7 @@ Qt::PenJoinStyle joinStyle(LineJoin join)
 
 // A custom pattern in points as the pen wants it: in line widths, a hairline's in device
 // pixels; an even count of positive lengths.
-QVector<qreal> penPattern(const std::vector<float>& dashes, double weight, double pixelsPerPoint)
+QVector<qreal> penPattern(const DashPattern& dashes, double weight, double pixelsPerPoint)
 {
     QVector<qreal> pattern;
     double total = 0;
@@ -765,15 +765,15 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
     if (lineFirst)
         line();
     fill();
-    if (shape.picture)
-        painter.drawImage(shape.bounds, *shape.picture);
+    if (shape.picture())
+        painter.drawImage(shape.bounds, *shape.picture());
     if (shape.look && !shape.look->runs.empty()) {
         for (const TextRun& run : shape.look->runs)
             paintRun(painter, run, shape, paintBox);
-    } else if (!shape.text.isEmpty()) {
+    } else if (!shape.text().isEmpty()) {
         painter.save();
         painter.setPen(Qt::black);
-        painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text);
+        painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text());
         painter.restore();
     }
     if (!lineFirst)

@@ -149,7 +149,7 @@ TEST(SvgFileFormsTest, InternalEntitiesAreExpandedAndKeptAsWritten)
     EXPECT_EQ(shapeNamed(*d, "a").fill.foreColor, rgb(255, 0, 0));  // the first declaration holds
     EXPECT_EQ(shapeNamed(*d, "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
     ASSERT_EQ(d->document()->count(), 3u);
-    EXPECT_EQ(d->document()->shapes()[2]->text, QStringLiteral("&lt;&unknown;"));
+    EXPECT_EQ(d->document()->shapes()[2]->text(), QStringLiteral("&lt;&unknown;"));
 
     const QString same = dir.filePath(QStringLiteral("same.svg"));
     host::saveSvg(*d, same);

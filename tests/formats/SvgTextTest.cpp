@@ -159,7 +159,7 @@ TEST(SvgTextTest, ReferencedAndIncludedCharactersComeOnlyFromTheDrawingsFolder)
             + c.content + "</text></svg>";
         auto d = host::openSvg(writeFile(dir, QStringLiteral("drawing/text.svg"), svg), *app);
         const host::ShapeNode* t = d->document()->find(QStringLiteral("t"));
-        EXPECT_EQ(t ? t->text : QString(), QString::fromUtf8(c.text));
+        EXPECT_EQ(t ? t->text() : QString(), QString::fromUtf8(c.text));
         app->closeDocument(*d->document());
     }
 }

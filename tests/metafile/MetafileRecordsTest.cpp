@@ -246,8 +246,8 @@ TEST(MetafileRecordsTest, RunLengthEncodedBitmaps)
             },
             app);
         const host::ShapeNode& picture = only(*d);
-        ASSERT_TRUE(picture.picture);
-        const QImage& image = *picture.picture;
+        ASSERT_TRUE(picture.picture());
+        const QImage& image = *picture.picture();
         ASSERT_EQ(image.size(), QSize(4, 2));
         const QRgb blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
         const bool eight = QByteArray(named.first) == "RLE8";
