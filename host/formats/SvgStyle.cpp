@@ -533,6 +533,16 @@ void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d,
     apply(s, parent, prop, d.value, origin);
 }
 
+// Whether name is word: compared in line, it stops at the first letter that differs (most
+// names differ in their first few).
+template <size_t N> bool same(const char* name, const char (&word)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != word[i])
+            return false;
+    return true;
+}
+
 // Notes an attribute that is no property in seen.
 void note(ElementAttributes& seen, const char* name, const char* value, bool& styleSeen)
 {
@@ -542,27 +552,26 @@ void note(ElementAttributes& seen, const char* name, const char* value, bool& st
             seen.id = value;
         break;
     case 't':
-        if (!*seen.transform && !std::strcmp(name, "transform"))
+        if (!*seen.transform && same(name, "transform"))
             seen.transform = value;
         break;
     case 's':
-        if (!styleSeen && !std::strcmp(name, "style")) {
+        if (!styleSeen && same(name, "style")) {
             seen.style = value;
             styleSeen = true;
         } else
-            seen.conditions = seen.conditions || !std::strcmp(name, "systemLanguage");
+            seen.conditions = seen.conditions || same(name, "systemLanguage");
         break;
     case 'r':
-        seen.conditions =
-            seen.conditions || !std::strcmp(name, "requiredFeatures") || !std::strcmp(name, "requiredExtensions");
+        seen.conditions = seen.conditions || same(name, "requiredFeatures") || same(name, "requiredExtensions");
         break;
-    case 'f': seen.filter = seen.filter || !std::strcmp(name, "filter"); break;
+    case 'f': seen.filter = seen.filter || same(name, "filter"); break;
     case 'm':
         if (!std::strncmp(name, "mask", 4))
             seen.mask = seen.mask || !name[4];
         else if (!std::strncmp(name, "marker", 6))
-            seen.marker = seen.marker || !name[6] || !std::strcmp(name + 6, "-start") || !std::strcmp(name + 6, "-mid")
-                || !std::strcmp(name + 6, "-end");
+            seen.marker =
+                seen.marker || !name[6] || same(name + 6, "-start") || same(name + 6, "-mid") || same(name + 6, "-end");
         break;
     default: break;
     }
@@ -599,12 +608,12 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
         if (const Prop p = propOf(name); p != Prop::Other)
             apply(s, parent, p, Utf16Text(value).view().trimmed(), Origin::Attribute);
         else {
-            if (!*style && name[0] == 's' && !std::strcmp(name, "style"))
+            if (!*style && name[0] == 's' && same(name, "style"))
                 style = value;
             if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
                 if (!id)
                     id = value;
-            } else if (!classes && name[0] == 'c' && !std::strcmp(name, "class"))
+            } else if (!classes && name[0] == 'c' && same(name, "class"))
                 classes = value;
             note(at, name, value, styleSeen);
         }
