@@ -524,11 +524,13 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
 void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d, Origin origin)
 {
     const Prop prop = propOf(d);
-    if ((prop == Prop::Fill || prop == Prop::Stroke) && d.value != u"inherit") {
-        if (!d.paint)
+    if (prop == Prop::Fill || prop == Prop::Stroke) {
+        if (!d.paint && d.value != QLatin1String("inherit"))
             d.paint = parsePaint(d.value);
-        setPaint(s, prop, *d.paint, origin);
-        return;
+        if (d.paint) {  // (an inherited one is never kept)
+            setPaint(s, prop, *d.paint, origin);
+            return;
+        }
     }
     apply(s, parent, prop, d.value, origin);
 }
@@ -605,9 +607,15 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         const char* value = a.value();
-        if (const Prop p = propOf(name); p != Prop::Other)
-            apply(s, parent, p, Utf16Text(value).view().trimmed(), Origin::Attribute);
-        else {
+        if (const Prop p = propOf(name); p != Prop::Other) {
+            // Trimmed as bytes; a value with other than ASCII at an end may have other spaces.
+            const char* begin = value;
+            const char* end = value + std::strlen(value);
+            trim(begin, end);
+            const Utf16Text text(begin, size_t(end - begin));
+            const bool asciiEnds = begin == end || (uchar(*begin) < 0x80 && uchar(end[-1]) < 0x80);
+            apply(s, parent, p, asciiEnds ? text.view() : text.view().trimmed(), Origin::Attribute);
+        } else {
             if (!*style && name[0] == 's' && same(name, "style"))
                 style = value;
             if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
