@@ -510,9 +510,11 @@ private:
         if (isForeign(el))
             return Descended::No;
         const char* name = localName(el);
-        if (isSkipped(name) || !conditionsHold(el, m_languages))
+        if (isSkipped(name))
             return Descended::No;
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch, &seen);
+        if (seen.conditions && !conditionsHold(el, m_languages))
+            return Descended::No;
         if (!style.display)
             return Descended::No;
         // Paint given inside content a <use> shows beats what the <use> gives.

@@ -50,11 +50,31 @@ enum class Prop {
     MarkerEnd
 };
 
-// By length first: most attributes (x, y, d, id, cx ...) have a length no property has; the
-// rest take at most three comparisons.
+// By first letter and length: most attributes (x, y, id, width, height, transform ...) begin
+// with a letter no property begins with, most of the rest have a length no property has; the
+// others take at most five comparisons.
 Prop propOf(const char* name)
 {
-    const std::string_view n(name);
+    switch (name[0]) {
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'f':
+    case 'l':
+    case 'm':
+    case 'o':
+    case 'p':
+    case 's':
+    case 't':
+    case 'v':
+    case 'w': break;
+    default: return Prop::Other;
+    }
+    constexpr size_t kLongest = 17;  // stroke-dashoffset, stroke-miterlimit
+    size_t length = 1;
+    while (name[length] && length <= kLongest)
+        ++length;
+    const std::string_view n(name, length);
     auto is = [&](std::string_view candidate) { return n == candidate; };
     switch (n.size()) {
     case 4: return is("fill") ? Prop::Fill : is("font") ? Prop::Font : Prop::Other;
@@ -125,12 +145,15 @@ void trim(const char*& begin, const char*& end)
 }
 
 // Whether a style attribute can be read in place: ASCII without comments (the rest, rare,
-// goes through parseDeclarations).
-bool plainStyle(const char* text)
+// goes through parseDeclarations). bang tells whether it has a '!' (may have !important).
+bool plainStyle(const char* text, bool& bang)
 {
-    for (const char* p = text; *p; ++p)
+    bang = false;
+    for (const char* p = text; *p; ++p) {
         if (uchar(*p) >= 0x80 || (p[0] == '/' && p[1] == '*'))
             return false;
+        bang = bang || *p == '!';
+    }
     return true;
 }
 
@@ -197,6 +220,27 @@ void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
         s.stroke = p;
         s.strokeOrigin = origin;
     }
+}
+
+// A paint as parsePaint reads it; the usual #rrggbb and #rgb without its general path.
+SvgPaint paintOf(QStringView v)
+{
+    const qsizetype n = v.size();
+    if ((n == 7 || n == 4) && v[0] == u'#') {
+        int d[6];
+        for (qsizetype i = 1; i < n; ++i) {
+            const char16_t c = v[i].unicode();
+            d[i - 1] = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                                            : -1;
+            if (d[i - 1] < 0)
+                return parsePaint(v);
+        }
+        return SvgPaint::ofColor(n == 7 ? QColor(d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5])
+                                        : QColor(d[0] * 17, d[1] * 17, d[2] * 17));
+    }
+    return parsePaint(v);
 }
 
 // A font-weight: a number, a keyword, or one relative to the parent's.
@@ -295,7 +339,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     switch (prop) {
     case Prop::Other: break;
     case Prop::Fill: {
-        setPaint(s, prop, inherit ? parent.fill : parsePaint(v), origin);
+        setPaint(s, prop, inherit ? parent.fill : paintOf(v), origin);
         break;
     }
     case Prop::FillOpacity: {
@@ -308,7 +352,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::Stroke: {
-        setPaint(s, prop, inherit ? parent.stroke : parsePaint(v), origin);
+        setPaint(s, prop, inherit ? parent.stroke : paintOf(v), origin);
         break;
     }
     case Prop::StrokeOpacity: {
@@ -480,13 +524,25 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
 void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d, Origin origin)
 {
     const Prop prop = propOf(d);
-    if ((prop == Prop::Fill || prop == Prop::Stroke) && d.value != u"inherit") {
-        if (!d.paint)
+    if (prop == Prop::Fill || prop == Prop::Stroke) {
+        if (!d.paint && d.value != QLatin1String("inherit"))
             d.paint = parsePaint(d.value);
-        setPaint(s, prop, *d.paint, origin);
-        return;
+        if (d.paint) {  // (an inherited one is never kept)
+            setPaint(s, prop, *d.paint, origin);
+            return;
+        }
     }
     apply(s, parent, prop, d.value, origin);
+}
+
+// Whether name is word: compared in line, it stops at the first letter that differs (most
+// names differ in their first few).
+template <size_t N> bool same(const char* name, const char (&word)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != word[i])
+            return false;
+    return true;
 }
 
 // Notes an attribute that is no property in seen.
@@ -498,22 +554,26 @@ void note(ElementAttributes& seen, const char* name, const char* value, bool& st
             seen.id = value;
         break;
     case 't':
-        if (!*seen.transform && !std::strcmp(name, "transform"))
+        if (!*seen.transform && same(name, "transform"))
             seen.transform = value;
         break;
     case 's':
-        if (!styleSeen && !std::strcmp(name, "style")) {
+        if (!styleSeen && same(name, "style")) {
             seen.style = value;
             styleSeen = true;
-        }
+        } else
+            seen.conditions = seen.conditions || same(name, "systemLanguage");
         break;
-    case 'f': seen.filter = seen.filter || !std::strcmp(name, "filter"); break;
+    case 'r':
+        seen.conditions = seen.conditions || same(name, "requiredFeatures") || same(name, "requiredExtensions");
+        break;
+    case 'f': seen.filter = seen.filter || same(name, "filter"); break;
     case 'm':
         if (!std::strncmp(name, "mask", 4))
             seen.mask = seen.mask || !name[4];
         else if (!std::strncmp(name, "marker", 6))
-            seen.marker = seen.marker || !name[6] || !std::strcmp(name + 6, "-start") || !std::strcmp(name + 6, "-mid")
-                || !std::strcmp(name + 6, "-end");
+            seen.marker =
+                seen.marker || !name[6] || same(name + 6, "-start") || same(name + 6, "-mid") || same(name + 6, "-end");
         break;
     default: break;
     }
@@ -536,28 +596,43 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin =
         Origin::Inherited;
 
-    // font-size and color first: other values depend on them.
+    ElementAttributes local;
+    ElementAttributes& at = seen ? *seen : local;
+    at = ElementAttributes();
     const char* style = "";
-    if (seen)
-        *seen = ElementAttributes();
+    // The first id and class attributes, which the sheet's rules are found by.
+    const char* id = nullptr;
+    const char* classes = nullptr;
     bool styleSeen = false;
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
-        if (const Prop p = propOf(name); p != Prop::Other)
-            apply(s, parent, p, Utf16Text(a.value()).view().trimmed(), Origin::Attribute);
-        else {
-            if (!*style && name[0] == 's' && !std::strcmp(name, "style"))
-                style = a.value();
-            if (seen)
-                note(*seen, name, a.value(), styleSeen);
+        const char* value = a.value();
+        if (const Prop p = propOf(name); p != Prop::Other) {
+            // Trimmed as bytes; a value with other than ASCII at an end may have other spaces.
+            const char* begin = value;
+            const char* end = value + std::strlen(value);
+            trim(begin, end);
+            const Utf16Text text(begin, size_t(end - begin));
+            const bool asciiEnds = begin == end || (uchar(*begin) < 0x80 && uchar(end[-1]) < 0x80);
+            apply(s, parent, p, asciiEnds ? text.view() : text.view().trimmed(), Origin::Attribute);
+        } else {
+            if (!*style && name[0] == 's' && same(name, "style"))
+                style = value;
+            if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
+                if (!id)
+                    id = value;
+            } else if (!classes && name[0] == 'c' && same(name, "class"))
+                classes = value;
+            note(at, name, value, styleSeen);
         }
     }
 
-    sheet.match(el, scratch);
+    sheet.match(el, id ? id : "", classes ? classes : "", scratch);
     for (const Declaration* d : scratch)
         if (!d->important)
             applyDeclaration(s, parent, *d, Origin::Sheet);
-    const bool plain = plainStyle(style);
+    bool bang = false;
+    const bool plain = plainStyle(style, bang);
     auto applyOwn = [&](Prop p, const char* value, size_t length) {
         apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
     };
@@ -573,9 +648,9 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     for (const Declaration* d : scratch)
         if (d->important)
             applyDeclaration(s, parent, *d, Origin::SheetImportant);
-    if (plain)
+    if (plain && bang)
         forEachDeclaration(style, true, applyOwn);
-    else
+    else if (!plain)
         for (const Declaration& d : own)
             if (d.important)
                 apply(s, parent, propOf(d), d.value, Origin::StyleAttribute);

@@ -69,6 +69,8 @@ struct ElementAttributes {
     bool filter = false;
     bool mask = false;
     bool marker = false;  // marker, marker-start, marker-mid or marker-end
+    // requiredFeatures, requiredExtensions or systemLanguage: only then can conditionsHold fail.
+    bool conditions = false;
 };
 
 // The style of element given its parent's; scratch is reused between calls. seen, when

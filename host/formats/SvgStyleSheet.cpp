@@ -26,14 +26,20 @@ QString withoutComments(QStringView css)
     return out;
 }
 
+// What separates the classes of a class list.
+bool isClassSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 bool classListHas(const char* list, const std::string& want)
 {
     const char* p = list;
     while (*p) {
-        while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        while (isClassSpace(*p))
             ++p;
         const char* s = p;
-        while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+        while (*p && !isClassSpace(*p))
             ++p;
         if (size_t(p - s) == want.size() && std::memcmp(s, want.data(), want.size()) == 0)
             return true;
@@ -435,6 +441,12 @@ void StyleSheet::addSheet(QStringView cssText, const Importer& import, int depth
             rule.declarations = decls;
             const int index = int(m_rules.size());
             const Compound& key = rule.compounds.back();
+            const bool alone = rule.compounds.size() == 1 && key.attributes.empty() && key.positions.empty()
+                && key.languages.empty() && key.negations.empty() && !key.root && !key.empty && !key.link && !key.never;
+            rule.keyOnly = alone
+                && (!key.id.empty()               ? key.classes.empty() && key.tag.empty()
+                        : key.classes.size() == 1 ? key.tag.empty()
+                                                  : key.classes.empty());
             if (!key.id.empty())
                 m_byId[key.id].push_back(index);
             else if (!key.classes.empty())
@@ -589,10 +601,10 @@ bool StyleSheet::matches(const Rule& r, pugi::xml_node el)
     return true;
 }
 
-void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) const
+void StyleSheet::match(pugi::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const
 {
     out.clear();
-    if (m_rules.empty())
+    if (m_rules.empty() || el.type() != pugi::node_element)
         return;
     std::vector<int>& candidates = m_candidates;
     candidates.clear();
@@ -601,38 +613,21 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
         if (const auto it = index.find(key); it != index.end())
             addAll(it->second);
     };
-    // One pass over the attributes for both keys.
-    const char* id = nullptr;
-    const char* cls = nullptr;
-    if (!m_byId.empty() || !m_byClass.empty())
-        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-            const char* name = a.name();
-            if (name[0] == 'i' && name[1] == 'd' && !name[2] && !id)
-                id = a.value();
-            else if (name[0] == 'c' && !cls && !std::strcmp(name, "class"))
-                cls = a.value();
+    if (!m_byId.empty() && *id)
+        addKey(m_byId, id);
+    if (!m_byClass.empty()) {
+        // Each class of the list, split as classListHas splits it.
+        for (const char* p = cls; *p;) {
+            while (isClassSpace(*p))
+                ++p;
+            const char* start = p;
+            while (*p && !isClassSpace(*p))
+                ++p;
+            if (p == start)
+                break;
+            addKey(m_byClass, std::string_view(start, size_t(p - start)));
         }
-    if (!id)
-        id = "";
-    if (!cls)
-        cls = "";
-    if (!m_byId.empty())
-        if (*id)
-            addKey(m_byId, id);
-    if (!m_byClass.empty())
-        if (*cls) {
-            // Each class of the whitespace-separated list.
-            for (const char* p = cls; *p;) {
-                while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
-                    ++p;
-                const char* start = p;
-                while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != '\f' && *p != '\v')
-                    ++p;
-                if (p == start)
-                    break;
-                addKey(m_byClass, std::string_view(start, size_t(p - start)));
-            }
-        }
+    }
     if (!m_byTag.empty())
         addKey(m_byTag, localName(el));
     addAll(m_universal);
@@ -645,8 +640,8 @@ void StyleSheet::match(pugi::xml_node el, std::vector<const Declaration*>& out) 
     std::vector<const Rule*>& hits = m_hits;
     hits.clear();
     for (int i : candidates)
-        if (matches(m_rules[size_t(i)], el))
-            hits.push_back(&m_rules[size_t(i)]);
+        if (const Rule& r = m_rules[size_t(i)]; r.keyOnly || matches(r, el))
+            hits.push_back(&r);
     // (A stable sort takes a buffer from the heap even for one rule.)
     if (hits.size() > 1)
         std::stable_sort(hits.begin(), hits.end(), [](const Rule* a, const Rule* b) {

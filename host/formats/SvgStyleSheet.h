@@ -43,8 +43,9 @@ public:
     void add(QStringView css, const Importer& import = {});
     bool empty() const { return m_rules.empty(); }
     // The declarations of every rule matching the element, weakest first (specificity,
-    // then order in the sheets).
-    void match(pugi::xml_node element, std::vector<const Declaration*>& out) const;
+    // then order in the sheets). id and classes are the values of the element's first id and
+    // class attributes ("" when absent), which the caller has read on its own pass.
+    void match(pugi::xml_node element, const char* id, const char* classes, std::vector<const Declaration*>& out) const;
 
 private:
     // [name], [name=value], [name~=value], [name|=value], [name^=value], [name$=value], [name*=value].
@@ -79,6 +80,9 @@ private:
         std::vector<char> combinators;  // between compounds: ' ', '>', '+' or '~'
         int specificity = 0;
         int order = 0;
+        // One compound testing nothing but what the rule is indexed by (an id, one class, a
+        // tag, or nothing): every element the index offers the rule to matches it.
+        bool keyOnly = false;
         std::vector<Declaration> declarations;
     };
     static bool parseSelector(QStringView text, Rule& rule);
