@@ -643,7 +643,7 @@ private:
             }
             return Descended::No;
         }
-        const ShapeKind kind = shapeKind(el);
+        const ShapeKind kind = shapeKind(name);
         if (kind != ShapeKind::NotAShape) {
             shape(el, seen, kind, style, ctm, group, opacity, useElement);
             return Descended::No;

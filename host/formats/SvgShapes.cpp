@@ -11,30 +11,28 @@ namespace host::svg {
 
 ShapeKind shapeKind(pugi::xml_node el)
 {
-    const char* n = localName(el);
+    return shapeKind(localName(el));
+}
+
+ShapeKind shapeKind(const char* n)
+{
+    // One comparison at most: the first letters tell the names apart.
+    auto is = [](const char* rest, const char* of, ShapeKind kind) {
+        return std::strcmp(rest, of) ? ShapeKind::NotAShape : kind;
+    };
     switch (n[0]) {
-    case 'r':
-    case 'c':
-    case 'e':
-    case 'l':
-    case 'p': break;
+    case 'r': return is(n + 1, "ect", ShapeKind::Rect);
+    case 'c': return is(n + 1, "ircle", ShapeKind::Circle);
+    case 'e': return is(n + 1, "llipse", ShapeKind::Ellipse);
+    case 'l': return is(n + 1, "ine", ShapeKind::Line);
+    case 'p':
+        if (n[1] == 'a')
+            return is(n + 2, "th", ShapeKind::Path);
+        if (std::strncmp(n + 1, "oly", 3))
+            return ShapeKind::NotAShape;
+        return n[4] == 'l' ? is(n + 5, "ine", ShapeKind::Polyline) : is(n + 4, "gon", ShapeKind::Polygon);
     default: return ShapeKind::NotAShape;
     }
-    if (!std::strcmp(n, "rect"))
-        return ShapeKind::Rect;
-    if (!std::strcmp(n, "circle"))
-        return ShapeKind::Circle;
-    if (!std::strcmp(n, "ellipse"))
-        return ShapeKind::Ellipse;
-    if (!std::strcmp(n, "line"))
-        return ShapeKind::Line;
-    if (!std::strcmp(n, "polyline"))
-        return ShapeKind::Polyline;
-    if (!std::strcmp(n, "polygon"))
-        return ShapeKind::Polygon;
-    if (!std::strcmp(n, "path"))
-        return ShapeKind::Path;
-    return ShapeKind::NotAShape;
 }
 
 namespace {

@@ -9,6 +9,8 @@ namespace host::svg {
 enum class ShapeKind { NotAShape, Rect, Circle, Ellipse, Line, Polyline, Polygon, Path };
 
 ShapeKind shapeKind(pugi::xml_node element);
+// The same from the element's name without its prefix (localName()).
+ShapeKind shapeKind(const char* localName);
 // The box of a rect, circle or ellipse without making its outline: false when it draws
 // nothing. rounded is true for ellipses and rects with rounded corners (rx, ry).
 struct ShapeBox {
