@@ -51,20 +51,14 @@ QTransform unitSquareOnto(const QRectF& box)
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
 }
 
-// Maps the points of a path in place, as QTransform::map(path) maps them in a copy (a
-// translation moves them all at once).
-void mapInPlace(QPainterPath& p, const QTransform& at)
+// Maps the points of a path as QTransform::map(path) does, moving them in place when the
+// transform only translates (map() would copy the path first).
+void mapPath(QPainterPath& p, const QTransform& at)
 {
-    switch (at.type()) {
-    case QTransform::TxNone: return;
-    case QTransform::TxTranslate: p.translate(at.dx(), at.dy()); return;
-    case QTransform::TxProject: p = at.map(p); return;
-    default:
-        for (int i = 0, n = p.elementCount(); i < n; ++i) {
-            const QPointF q = at.map(QPointF(p.elementAt(i)));
-            p.setElementPositionAt(i, q.x(), q.y());
-        }
-    }
+    if (at.type() == QTransform::TxTranslate)
+        p.translate(at.dx(), at.dy());
+    else
+        p = at.map(p);
 }
 
 // A read path as the drawing keeps it: in document points, holding no spare room (the
@@ -75,7 +69,7 @@ QPainterPath keptPath(const QPainterPath& read, const QTransform& ctm, Qt::FillR
     kept.reserve(read.elementCount());
     kept.addPath(read);
     kept.setFillRule(rule);
-    mapInPlace(kept, ctm);
+    mapPath(kept, ctm);
     return kept;
 }
 
@@ -967,7 +961,7 @@ private:
                 bbox = boxed ? local.boundingRect() : m_outline.boundingRect();
             if (boxed) {
                 local.setFillRule(rule);
-                mapInPlace(local, ctm);
+                mapPath(local, ctm);
             } else
                 local = keptPath(m_outline, ctm, rule);
             auto path = std::make_shared<QPainterPath>(std::move(local));
