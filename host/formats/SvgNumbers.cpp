@@ -322,22 +322,23 @@ double lengthOr(const char* utf8, double fallback, double percentBase, double fo
 {
     if (!*utf8)
         return fallback;
-    // Plain numbers ("12", "-0.5"), as lengths mostly are, need no scanner.
-    const char* p = utf8[0] == '-' ? utf8 + 1 : utf8;
-    const char* digits = p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    bool plain = p > digits;
+    // Plain numbers ("12", "-0.5") of at most 15 digits, as lengths mostly are, convert
+    // exactly as they are read (as parseDecimal converts them), with no scanner.
+    const bool negative = utf8[0] == '-';
+    const char* p = negative ? utf8 + 1 : utf8;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; isDigit(*p); ++p, ++digits)
+        mantissa = mantissa * 10 + uint64_t(*p - '0');
+    bool plain = digits > 0;
     if (plain && *p == '.') {
-        const char* fraction = ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        plain = p > fraction;
+        for (++p; isDigit(*p); ++p, ++digits, ++fraction)
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+        plain = fraction > 0;
     }
-    if (plain && !*p && p - utf8 < 64) {
-        double v = 0;
-        if (parseDecimal(utf8, p, v))
-            return v;
+    if (plain && !*p && digits <= 15) {
+        const double v = double(mantissa) / kPowersOfTen[fraction];
+        return negative ? -v : v;
     }
     return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);
 }

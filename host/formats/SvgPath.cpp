@@ -151,14 +151,11 @@ private:
     bool m_segments = false;
 };
 
-template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::View d)
+// Adds the path data to path, which is empty (new or cleared).
+template <class Char> void pathData(typename BasicNumberScanner<Char>::View d, QPainterPath& path)
 {
-    QPainterPath path;
     ZeroLengthSubpaths zeroLength(path);
-    auto done = [&]() -> QPainterPath {
-        zeroLength.end();
-        return path;
-    };
+    auto done = [&] { zeroLength.end(); };
     BasicNumberScanner<Char> s(d);
     Char cmd{};
     QPointF cur, start, lastControl;
@@ -275,51 +272,70 @@ template <class Char> QPainterPath pathData(typename BasicNumberScanner<Char>::V
         zeroLength.segment();
         lastCmd = u;
     }
-    return done();
+    done();
 }
 
-template <class Char> QPainterPath points(typename BasicNumberScanner<Char>::View text, bool close)
+// Adds the points to path, which is empty (new or cleared).
+template <class Char> void points(typename BasicNumberScanner<Char>::View text, bool close, QPainterPath& path)
 {
-    QPainterPath path;
     BasicNumberScanner<Char> s(text);
     double x = 0, y = 0;
+    bool first = true;
     while (s.number(x) && s.number(y)) {
-        if (path.elementCount() == 0)
+        if (first)
             path.moveTo(x, y);
         else
             path.lineTo(x, y);
+        first = false;
     }
     if (close && !path.isEmpty())
         path.closeSubpath();
-    return path;
 }
 
 }  // namespace
 
 QPainterPath parsePathData(QStringView d)
 {
-    return pathData<QChar>(d);
+    QPainterPath path;
+    pathData<QChar>(d, path);
+    return path;
 }
 
 QPainterPath parsePathData(std::string_view utf8)
 {
+    QPainterPath path;
+    parsePathData(utf8, path);
+    return path;
+}
+
+void parsePathData(std::string_view utf8, QPainterPath& path)
+{
     if (isAscii(utf8))
-        return pathData<char>(utf8);
+        return pathData<char>(utf8, path);
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return pathData<QChar>(text);
+    pathData<QChar>(text, path);
 }
 
 QPainterPath parsePoints(QStringView text, bool close)
 {
-    return points<QChar>(text, close);
+    QPainterPath path;
+    points<QChar>(text, close, path);
+    return path;
 }
 
 QPainterPath parsePoints(std::string_view utf8, bool close)
 {
+    QPainterPath path;
+    parsePoints(utf8, close, path);
+    return path;
+}
+
+void parsePoints(std::string_view utf8, bool close, QPainterPath& path)
+{
     if (isAscii(utf8))
-        return points<char>(utf8, close);
+        return points<char>(utf8, close, path);
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    return points<QChar>(text, close);
+    points<QChar>(text, close, path);
 }
 
 }  // namespace host::svg

@@ -11,9 +11,13 @@ namespace host::svg {
 QPainterPath parsePathData(QStringView d);
 // The same from the UTF-8 text of the attribute, read in place when it is ASCII.
 QPainterPath parsePathData(std::string_view utf8);
+// The same added to path, which is empty: new, or cleared (a path reused from element to
+// element keeps the room it grew).
+void parsePathData(std::string_view utf8, QPainterPath& path);
 // polyline / polygon "points".
 QPainterPath parsePoints(QStringView points, bool close);
 QPainterPath parsePoints(std::string_view utf8, bool close);
+void parsePoints(std::string_view utf8, bool close, QPainterPath& path);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
 void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
            double y);

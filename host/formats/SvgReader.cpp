@@ -51,18 +51,42 @@ QTransform unitSquareOnto(const QRectF& box)
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
 }
 
-// The same path holding no spare room: its list of elements grew as it was read, and a
-// path the drawing keeps would carry the room for as long as it is open. (For read paths
-// only: a rectangle's or ellipse's outline knows it is convex, a copy would not.)
-QPainterPath withoutSpareRoom(const QPainterPath& p)
+// Maps the points of a path as QTransform::map(path) does, moving them in place when the
+// transform only translates (map() would copy the path first).
+void mapPath(QPainterPath& p, const QTransform& at)
 {
-    if (p.capacity() <= p.elementCount())
-        return p;
-    QPainterPath exact;
-    exact.reserve(p.elementCount());
-    exact.addPath(p);
-    exact.setFillRule(p.fillRule());
-    return exact;
+    if (at.type() == QTransform::TxTranslate)
+        p.translate(at.dx(), at.dy());
+    else
+        p = at.map(p);
+}
+
+// A read path as the drawing keeps it: in document points, holding no spare room (the
+// path it was read into grew as it was read, and may be read into again).
+QPainterPath keptPath(const QPainterPath& read, const QTransform& ctm, Qt::FillRule rule)
+{
+    QPainterPath kept;
+    kept.reserve(read.elementCount());
+    kept.addPath(read);
+    kept.setFillRule(rule);
+    mapPath(kept, ctm);
+    return kept;
+}
+
+// UTF-8 text as a QString; ASCII text, as names mostly are, widened as it is copied.
+QString textOf(const char* utf8)
+{
+    const size_t n = std::strlen(utf8);
+    if (n == 0)
+        return QString::fromUtf8(utf8, 0);
+    QString text(qsizetype(n), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (size_t i = 0; i < n; ++i) {
+        if (uchar(utf8[i]) >= 0x80)
+            return QString::fromUtf8(utf8, qsizetype(n));
+        out[i] = char16_t(uchar(utf8[i]));
+    }
+    return text;
 }
 
 // Elements that draw nothing themselves and are not walked into.
@@ -618,7 +642,7 @@ private:
             }
             return Descended::No;
         }
-        const ShapeKind kind = shapeKind(el);
+        const ShapeKind kind = shapeKind(name);
         if (kind != ShapeKind::NotAShape) {
             shape(el, seen, kind, style, ctm, group, opacity, useElement);
             return Descended::No;
@@ -903,7 +927,7 @@ private:
     {
         if (!m_useName.isEmpty())
             return m_useName;
-        return QString::fromUtf8(seen.id);
+        return textOf(seen.id);
     }
 
     void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
@@ -915,13 +939,13 @@ private:
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
-        QPainterPath local;
         if (boxed) {
             if (!shapeBox(el, kind, m_viewport, box))
                 return;
         } else {
-            local = shapeOutline(el, kind, m_viewport);
-            if (local.isEmpty())
+            m_outline.clear();
+            addOutline(el, kind, m_viewport, m_outline);
+            if (m_outline.isEmpty())
                 return;
         }
         auto node = std::make_unique<ShapeNode>();
@@ -935,13 +959,17 @@ private:
             if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
                 bbox = boxOutline(kind, box).boundingRect();
         } else {
-            if (boxed)
-                local = boxOutline(kind, box);
+            const Qt::FillRule rule = style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill;
+            QPainterPath local = boxed ? boxOutline(kind, box) : QPainterPath();
             // The box in user units lays out paint servers only (a path's is costly to find).
             if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
-                bbox = local.boundingRect();
-            local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-            auto path = std::make_shared<QPainterPath>(ctm.map(boxed ? local : withoutSpareRoom(local)));
+                bbox = boxed ? local.boundingRect() : m_outline.boundingRect();
+            if (boxed) {
+                local.setFillRule(rule);
+                mapPath(local, ctm);
+            } else
+                local = keptPath(m_outline, ctm, rule);
+            auto path = std::make_shared<QPainterPath>(std::move(local));
             node->bounds = path->boundingRect();
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
             node->path = std::move(path);
@@ -1006,7 +1034,7 @@ private:
             m_anyInstance = m_anyInstance || useElement;
             if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
                 || kind == ShapeKind::Polygon)
-                markersOf(style, local, ctm, *node);
+                markersOf(style, QPainterPath(m_outline), ctm, *node);  // a copy: markers read paths too
         }
         group.push_back(std::move(node));
     }
@@ -1397,6 +1425,7 @@ private:
     pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
+    QPainterPath m_outline;  // the outline of the path element being read, in its user units
     // Drawings beside this one that <tref> elements name, read once; null: unreadable.
     QHash<QString, std::shared_ptr<pugi::xml_document>> m_linkedDrawings;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups

@@ -11,45 +11,44 @@ namespace host::svg {
 
 ShapeKind shapeKind(pugi::xml_node el)
 {
-    const char* n = localName(el);
+    return shapeKind(localName(el));
+}
+
+ShapeKind shapeKind(const char* n)
+{
+    // One comparison at most: the first letters tell the names apart.
+    auto is = [](const char* rest, const char* of, ShapeKind kind) {
+        return std::strcmp(rest, of) ? ShapeKind::NotAShape : kind;
+    };
     switch (n[0]) {
-    case 'r':
-    case 'c':
-    case 'e':
-    case 'l':
-    case 'p': break;
+    case 'r': return is(n + 1, "ect", ShapeKind::Rect);
+    case 'c': return is(n + 1, "ircle", ShapeKind::Circle);
+    case 'e': return is(n + 1, "llipse", ShapeKind::Ellipse);
+    case 'l': return is(n + 1, "ine", ShapeKind::Line);
+    case 'p':
+        if (n[1] == 'a')
+            return is(n + 2, "th", ShapeKind::Path);
+        if (std::strncmp(n + 1, "oly", 3))
+            return ShapeKind::NotAShape;
+        return n[4] == 'l' ? is(n + 5, "ine", ShapeKind::Polyline) : is(n + 4, "gon", ShapeKind::Polygon);
     default: return ShapeKind::NotAShape;
     }
-    if (!std::strcmp(n, "rect"))
-        return ShapeKind::Rect;
-    if (!std::strcmp(n, "circle"))
-        return ShapeKind::Circle;
-    if (!std::strcmp(n, "ellipse"))
-        return ShapeKind::Ellipse;
-    if (!std::strcmp(n, "line"))
-        return ShapeKind::Line;
-    if (!std::strcmp(n, "polyline"))
-        return ShapeKind::Polyline;
-    if (!std::strcmp(n, "polygon"))
-        return ShapeKind::Polygon;
-    if (!std::strcmp(n, "path"))
-        return ShapeKind::Path;
-    return ShapeKind::NotAShape;
 }
 
 namespace {
 
-// The attributes a box is made of, found in one pass (the first of each name counts).
+// The attributes a box is made of, found in one pass (the first of each name counts); null
+// when the element has none of that name.
 struct BoxAttributes {
     enum { X, Y, Width, Height, Rx, Ry, Cx, Cy, R, Count };
-    pugi::xml_attribute values[Count];
+    const char* values[Count] = {};
 
     explicit BoxAttributes(pugi::xml_node el)
     {
         for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
             const int which = indexOf(a.name());
             if (which >= 0 && !values[which])
-                values[which] = a;
+                values[which] = a.value();
         }
     }
     static int indexOf(const char* n)
@@ -72,6 +71,9 @@ struct BoxAttributes {
         default: return -1;
         }
     }
+    // A radius given as a length: neither left out nor "auto".
+    bool givenRadius(int which) const { return values[which] && std::strcmp(values[which], "auto"); }
+    double length(int which, double base) const { return values[which] ? lengthOr(values[which], 0.0, base) : 0.0; }
 };
 
 }  // namespace
@@ -79,26 +81,22 @@ struct BoxAttributes {
 bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
 {
     const BoxAttributes at(el);
-    auto len = [&](int which, double base) { return lengthOr(at.values[which].value(), 0.0, base); };
     box = ShapeBox();
     if (kind == ShapeKind::Rect) {
-        const QRectF r(len(BoxAttributes::X, vp.width()), len(BoxAttributes::Y, vp.height()),
-                       len(BoxAttributes::Width, vp.width()), len(BoxAttributes::Height, vp.height()));
+        const QRectF r(at.length(BoxAttributes::X, vp.width()), at.length(BoxAttributes::Y, vp.height()),
+                       at.length(BoxAttributes::Width, vp.width()), at.length(BoxAttributes::Height, vp.height()));
         if (!(r.width() > 0 && r.height() > 0))
             return false;
-        pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
-        if (!std::strcmp(ax.value(), "auto"))
-            ax = pugi::xml_attribute();
-        if (!std::strcmp(ay.value(), "auto"))
-            ay = pugi::xml_attribute();
-        if (!ax && !ay) {
+        const bool givenX = at.givenRadius(BoxAttributes::Rx), givenY = at.givenRadius(BoxAttributes::Ry);
+        if (!givenX && !givenY) {
             box.rect = r;
             return true;
         }
-        double rx = lengthOr(ax.value(), 0.0, vp.width()), ry = lengthOr(ay.value(), 0.0, vp.height());
-        if (ax && !ay)
+        double rx = givenX ? at.length(BoxAttributes::Rx, vp.width()) : 0.0;
+        double ry = givenY ? at.length(BoxAttributes::Ry, vp.height()) : 0.0;
+        if (givenX && !givenY)
             ry = rx;
-        else if (ay && !ax)
+        else if (givenY && !givenX)
             rx = ry;
         rx = std::min(std::max(rx, 0.0), r.width() / 2);
         ry = std::min(std::max(ry, 0.0), r.height() / 2);
@@ -108,17 +106,16 @@ bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
         box.ry = ry;
         return true;
     }
-    const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
-    const double cx = len(BoxAttributes::Cx, vp.width()), cy = len(BoxAttributes::Cy, vp.height());
+    const double cx = at.length(BoxAttributes::Cx, vp.width()), cy = at.length(BoxAttributes::Cy, vp.height());
     double rx, ry;
-    if (kind == ShapeKind::Circle)
-        rx = ry = len(BoxAttributes::R, diag);
-    else {
+    if (kind == ShapeKind::Circle) {
+        const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
+        rx = ry = at.length(BoxAttributes::R, diag);
+    } else {
         // A radius left out (or "auto") takes the other one's value.
-        const pugi::xml_attribute ax = at.values[BoxAttributes::Rx], ay = at.values[BoxAttributes::Ry];
-        const bool autoX = !ax || !std::strcmp(ax.value(), "auto"), autoY = !ay || !std::strcmp(ay.value(), "auto");
-        rx = len(BoxAttributes::Rx, vp.width());
-        ry = len(BoxAttributes::Ry, vp.height());
+        const bool autoX = !at.givenRadius(BoxAttributes::Rx), autoY = !at.givenRadius(BoxAttributes::Ry);
+        rx = at.length(BoxAttributes::Rx, vp.width());
+        ry = at.length(BoxAttributes::Ry, vp.height());
         if (autoX && !autoY)
             rx = ry;
         else if (autoY && !autoX)
@@ -143,16 +140,29 @@ QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box)
     return p;
 }
 
-QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
+void addOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QPainterPath& path)
 {
     auto len = [&](const char* name, double base) { return lengthOr(el.attribute(name).value(), 0.0, base); };
+    switch (kind) {
+    case ShapeKind::Line:
+        path.moveTo(len("x1", vp.width()), len("y1", vp.height()));
+        path.lineTo(len("x2", vp.width()), len("y2", vp.height()));
+        return;
+    case ShapeKind::Polyline:
+    case ShapeKind::Polygon:
+        parsePoints(std::string_view(el.attribute("points").value()), kind == ShapeKind::Polygon, path);
+        return;
+    case ShapeKind::Path: parsePathData(std::string_view(el.attribute("d").value()), path); return;
+    default: return;
+    }
+}
+
+QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
+{
     QPainterPath p;
     if (rounded)
         *rounded = false;
-    switch (kind) {
-    case ShapeKind::Rect:
-    case ShapeKind::Circle:
-    case ShapeKind::Ellipse: {
+    if (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse) {
         ShapeBox box;
         if (!shapeBox(el, kind, vp, box))
             return p;
@@ -162,16 +172,7 @@ QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* 
             *rounded = box.rounded;
         return boxOutline(kind, box);
     }
-    case ShapeKind::Line:
-        p.moveTo(len("x1", vp.width()), len("y1", vp.height()));
-        p.lineTo(len("x2", vp.width()), len("y2", vp.height()));
-        return p;
-    case ShapeKind::Polyline:
-    case ShapeKind::Polygon:
-        return parsePoints(std::string_view(el.attribute("points").value()), kind == ShapeKind::Polygon);
-    case ShapeKind::Path: return parsePathData(std::string_view(el.attribute("d").value()));
-    case ShapeKind::NotAShape: break;
-    }
+    addOutline(el, kind, vp, p);
     return p;
 }
 

@@ -9,9 +9,8 @@ namespace host::svg {
 enum class ShapeKind { NotAShape, Rect, Circle, Ellipse, Line, Polyline, Polygon, Path };
 
 ShapeKind shapeKind(pugi::xml_node element);
-// The outline; empty when the shape draws nothing (zero size, no data). viewport is the
-// size percentages refer to. For Rect without rounded corners, rect holds the rectangle
-// and roundedOrEllipse is false; for circles and ellipses rect holds the box.
+// The same from the element's name without its prefix (localName()).
+ShapeKind shapeKind(const char* localName);
 // The box of a rect, circle or ellipse without making its outline: false when it draws
 // nothing. rounded is true for ellipses and rects with rounded corners (rx, ry).
 struct ShapeBox {
@@ -22,6 +21,12 @@ struct ShapeBox {
 bool shapeBox(pugi::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
 // The outline of a box from shapeBox().
 QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
+// Adds the outline of a line, polyline, polygon or path to path, which is empty: new, or
+// cleared (a path reused from element to element keeps the room it grew).
+void addOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QPainterPath& path);
+// The outline; empty when the shape draws nothing (zero size, no data). viewport is the
+// size percentages refer to. For Rect without rounded corners, rect holds the rectangle
+// and rounded is false; for circles and ellipses rect holds the box.
 QPainterPath shapeOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QRectF* rect = nullptr,
                           bool* rounded = nullptr);
 

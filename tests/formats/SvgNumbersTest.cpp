@@ -102,6 +102,39 @@ TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
     }
 }
 
+TEST(SvgNumbers, LengthsReadTheSameFromBytesAndFromUtf16)
+{
+    // Plain numbers (read without the scanner up to 15 digits) and everything else.
+    const char* const cases[] = {"0",
+                                 "-0",
+                                 "12",
+                                 "0.5",
+                                 "-1.25",
+                                 "00012.5000",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.1",
+                                 "4.35",
+                                 "744.09448",
+                                 "5.",
+                                 ".5",
+                                 "-",
+                                 "",
+                                 "12px",
+                                 "50%",
+                                 "1e2",
+                                 " 3",
+                                 "3 ",
+                                 "-.5",
+                                 "1.2.3"};
+    for (const char* text : cases) {
+        const double bytes = lengthOr(text, -999, 200);
+        const double utf16 = lengthOr(QStringView(QString::fromLatin1(text)), -999, 200);
+        EXPECT_EQ(bytes, utf16) << text;
+        EXPECT_EQ(std::signbit(bytes), std::signbit(utf16)) << text;
+    }
+}
+
 TEST(SvgNumbers, AsciiIsToldFromOtherUtf8AtAnyPlace)
 {
     const std::string ascii(40, 'a');
@@ -148,6 +181,28 @@ TEST(SvgNumbers, PathDataReadsTheSameFromBytesAndFromUtf16)
     EXPECT_EQ(elementsOf(parsePoints(std::string_view("1,2 3,4 5,6 7"), false)),
               elementsOf(parsePoints(QStringView(u"1,2 3,4 5,6 7"), false)));
     EXPECT_EQ(parsePoints(std::string_view("1,2 3,4 5,6"), true).elementCount(), 4);
+}
+
+TEST(SvgNumbers, PathDataReadsTheSameIntoAClearedPath)
+{
+    // The reader reads every path into one path it clears in between: nothing of the one
+    // before may show in the next (a closed subpath, a fault, points after a path).
+    const char* const paths[] = {"M0 0L4 0L4 4Z", "L1 2", "M1 2 L3 4", "M5 5", "M1 2A5 5 0 1 0 7 8", "", "m1 1 z m2 2"};
+    QPainterPath reused;
+    for (const char* d : paths) {
+        reused.clear();
+        parsePathData(std::string_view(d), reused);
+        const QPainterPath fresh = parsePathData(std::string_view(d));
+        EXPECT_EQ(reused.isEmpty(), fresh.isEmpty()) << d;
+        if (!fresh.isEmpty()) {
+            EXPECT_EQ(elementsOf(reused), elementsOf(fresh)) << d;
+        }
+    }
+    for (const bool close : {false, true}) {
+        reused.clear();
+        parsePoints(std::string_view("1,2 3,4 5,6"), close, reused);
+        EXPECT_EQ(elementsOf(reused), elementsOf(parsePoints(std::string_view("1,2 3,4 5,6"), close))) << close;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// Which elements are shapes, and the boxes of rectangles, circles and ellipses as their
+// attributes give them.
+#include "host/formats/SvgShapes.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using namespace host::svg;
+
+namespace {
+
+TEST(SvgShapes, KindsAreToldByTheWholeName)
+{
+    const struct {
+        const char* name;
+        ShapeKind kind;
+    } cases[] = {{"rect", ShapeKind::Rect},          {"circle", ShapeKind::Circle},     {"ellipse", ShapeKind::Ellipse},
+                 {"line", ShapeKind::Line},          {"polyline", ShapeKind::Polyline}, {"polygon", ShapeKind::Polygon},
+                 {"path", ShapeKind::Path},          {"svg:path", ShapeKind::Path},     {"rec", ShapeKind::NotAShape},
+                 {"rects", ShapeKind::NotAShape},    {"pat", ShapeKind::NotAShape},     {"paths", ShapeKind::NotAShape},
+                 {"p", ShapeKind::NotAShape},        {"poly", ShapeKind::NotAShape},    {"polyl", ShapeKind::NotAShape},
+                 {"polygons", ShapeKind::NotAShape}, {"lines", ShapeKind::NotAShape},   {"g", ShapeKind::NotAShape},
+                 {"Rect", ShapeKind::NotAShape}};
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        doc.append_child(c.name);
+        EXPECT_EQ(shapeKind(doc.first_child()), c.kind) << c.name;
+    }
+}
+
+TEST(SvgShapes, BoxesTakeTheirSizeAndCornersFromTheAttributes)
+{
+    // Viewport 200 x 100: percentages of x lengths are of 200, of y lengths of 100, of r of
+    // the diagonal over the square root of two.
+    const struct {
+        const char* element;
+        bool draws;
+        QRectF rect;
+        bool rounded;
+        double rx, ry;
+    } cases[] = {
+        {"<rect x='1' y='2' width='3' height='4'/>", true, {1, 2, 3, 4}, false, 0, 0},
+        {"<rect x='10%' width='50%' height='50%'/>", true, {20, 0, 100, 50}, false, 0, 0},
+        {"<rect width='3' height='0'/>", false, {}, false, 0, 0},
+        {"<rect width='-3' height='4'/>", false, {}, false, 0, 0},
+        // A corner radius left out or "auto" takes the other one; both are at most half the side.
+        {"<rect width='10' height='20' rx='2'/>", true, {0, 0, 10, 20}, true, 2, 2},
+        {"<rect width='10' height='20' ry='3' rx='auto'/>", true, {0, 0, 10, 20}, true, 3, 3},
+        {"<rect width='10' height='20' rx='8' ry='30'/>", true, {0, 0, 10, 20}, true, 5, 10},
+        {"<rect width='10' height='20' rx='0' ry='3'/>", true, {0, 0, 10, 20}, false, 0, 3},
+        {"<rect width='10' height='20' rx='auto' ry='auto'/>", true, {0, 0, 10, 20}, false, 0, 0},
+        {"<rect width='10' height='20' x='1' x='5'/>", true, {1, 0, 10, 20}, false, 0, 0},
+        {"<circle cx='5' cy='6' r='2'/>", true, {3, 4, 4, 4}, true, 0, 0},
+        {"<circle r='0'/>", false, {}, false, 0, 0},
+        {"<ellipse cx='5' cy='6' rx='2' ry='1'/>", true, {3, 5, 4, 2}, true, 0, 0},
+        {"<ellipse rx='2'/>", true, {-2, -2, 4, 4}, true, 0, 0},
+        {"<ellipse rx='auto' ry='3'/>", true, {-3, -3, 6, 6}, true, 0, 0},
+        {"<ellipse rx='10%' ry='10%'/>", true, {-20, -10, 40, 20}, true, 0, 0},
+        {"<ellipse/>", false, {}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.element)) << c.element;
+        const pugi::xml_node el = doc.first_child();
+        ShapeBox box;
+        ASSERT_EQ(shapeBox(el, shapeKind(el), QSizeF(200, 100), box), c.draws) << c.element;
+        if (!c.draws)
+            continue;
+        EXPECT_EQ(box.rect, c.rect) << c.element;
+        EXPECT_EQ(box.rounded, c.rounded) << c.element;
+        if (shapeKind(el) == ShapeKind::Rect) {
+            EXPECT_EQ(box.rx, c.rx) << c.element;
+            EXPECT_EQ(box.ry, c.ry) << c.element;
+        }
+    }
+}
+
+}  // namespace
