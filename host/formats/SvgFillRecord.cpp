@@ -37,6 +37,9 @@ QString encodeFillRecord(const FillData& f)
 bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bool& known)
 {
     FillData r;
+    // Read as whole numbers and checked before they are kept: the fill stores its codes in
+    // single bytes, and a damaged record must not wrap round into a valid code.
+    int visible = word::tri::True, type = 0;
     int gct = 0, gs = 0, gv = 0, pg = 0, pat = 0, tt = 0, pt = 0;
     float gd = 0;
     bool haveType = false;
@@ -50,7 +53,7 @@ bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bo
         const QString value = part.mid(eq + 1);
         bool ok = true;
         if (key == QLatin1String("v"))
-            r.visible = value.toInt(&ok);
+            visible = value.toInt(&ok);
         else if (key == QLatin1String("fc"))
             r.foreColor = value.toInt(&ok);
         else if (key == QLatin1String("bc"))
@@ -58,7 +61,7 @@ bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bo
         else if (key == QLatin1String("t"))
             r.transparency = value.toFloat(&ok);
         else if (key == QLatin1String("type")) {
-            r.type = value.toInt(&ok);
+            type = value.toInt(&ok);
             haveType = true;
         } else if (key == QLatin1String("gct"))
             gct = value.toInt(&ok);
@@ -83,10 +86,10 @@ bool decodeFillRecord(const QString& text, FillData& f, QString& textureName, bo
         if (!ok)
             return false;
     }
-    if (!haveType)
+    if (!haveType || (visible != word::tri::True && visible != word::tri::False))
         return false;
+    r.visible = int8_t(visible);
     try {
-        const int type = r.type;
         switch (type) {
         case word::fill::Solid: r.setSolid(); break;
         case word::fill::Patterned: r.setPatterned(pat); break;
