@@ -28,7 +28,7 @@ struct ShapeNode {
     Geometry geometry = Geometry::Rectangle;
     QRectF bounds;  // points, document coordinates
     std::shared_ptr<const QPainterPath> path;  // Path and Line geometry
-    std::shared_ptr<const QImage> picture;  // picture shapes
+    LazyPicture picture;  // picture shapes: decoded when first drawn
     QString text;  // text boxes
     std::shared_ptr<const ShapeLook> look;  // objects from files: how they are drawn beyond fill and line
     FillData fill;
