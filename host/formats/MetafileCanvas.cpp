@@ -578,7 +578,7 @@ void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Picture;
     s->geometry = Geometry::Rectangle;
-    s->setPicture(std::make_shared<const QImage>(image));
+    s->setPicture(LazyPicture(image));
     s->bounds = toPoints().mapRect(destination.normalized());
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;

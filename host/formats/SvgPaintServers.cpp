@@ -391,23 +391,44 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
                    descriptionNumber(contentToTile.dx()), descriptionNumber(contentToTile.dy()), inner);
     describePaint(*paint);
 
-    // The tile's picture, about as fine as the box shows it at 512 pixels.
+    // The tile's picture, about as fine as the box shows it at 512 pixels. What its content
+    // paints is worked out now, while the drawing's tree and style sheet are at hand; the
+    // pixels are painted when the tile is first drawn.
     const double perUnit = 512.0 * std::sqrt(std::fabs(toBox.determinant()));
     const QSize size(std::clamp(int(std::ceil(w * perUnit)), 4, 512), std::clamp(int(std::ceil(h * perUnit)), 4, 512));
-    paint->tileImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    paint->tileImage.fill(Qt::transparent);
-    QPainter p(&paint->tileImage);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size.width() / w, size.height() / h);
-    p.setTransform(contentToTile * p.transform());
+    auto steps = std::make_shared<std::vector<TileStep>>();
+    const TileState start{contentToTile * QTransform::fromScale(size.width() / w, size.height() / h), 1.0};
     ++m_tilesPainting;
-    paintContent(p, content, SvgStyle(), 0);
+    recordContent(*steps, start, QSizeF(size), content, SvgStyle(), 0);
     --m_tilesPainting;
+    paint->tileImage = LazyPicture([steps, size] {
+        QImage tile(size, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const TileStep& step : *steps)
+            step.paint(p);
+        return tile;
+    });
     return paint;
 }
 
-// The simple shapes, groups and images of a pattern's content in their colours.
-void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgStyle& parentStyle, int depth)
+void PaintServers::TileStep::paint(QPainter& p) const
+{
+    p.setTransform(at.transform);
+    p.setOpacity(at.opacity);
+    switch (kind) {
+    case Kind::FillColor: p.fillPath(path, color); break;
+    case Kind::Stroke: p.strokePath(path, QPen(color, width)); break;
+    case Kind::Picture: p.drawImage(box, image->picture()); break;
+    case Kind::Paint: render::paintFill(p, path, box, fill, render::TileScale::Drawing); break;
+    }
+}
+
+// The simple shapes, groups and images of a pattern's content in their colours, as steps
+// painted in order on a tile of the given size.
+void PaintServers::recordContent(std::vector<TileStep>& steps, const TileState& parentAt, const QSizeF& tileSize,
+                                 pugi::xml_node parent, const SvgStyle& parentStyle, int depth)
 {
     if (depth > kMaxContentDepth)
         return;
@@ -417,48 +438,64 @@ void PaintServers::paintContent(QPainter& p, pugi::xml_node parent, const SvgSty
         const SvgStyle st = computeStyle(parentStyle, c, m_sheet, m_scratch);
         if (!st.display)
             continue;
-        p.save();
+        TileState at = parentAt;
         if (const char* t = c.attribute("transform").value(); *t)
-            p.setTransform(parseTransform(QString::fromUtf8(t)) * p.transform());
-        p.setOpacity(p.opacity() * st.opacity);
+            at.transform = parseTransform(QString::fromUtf8(t)) * at.transform;
+        at.opacity = std::clamp(at.opacity * st.opacity, 0.0, 1.0);  // as QPainter keeps it
+        auto step = [&](TileStep::Kind kind) -> TileStep& {
+            TileStep& s = steps.emplace_back();
+            s.at = at;
+            s.kind = kind;
+            return s;
+        };
         const char* name = localName(c);
         if (!std::strcmp(name, "g")) {
-            paintContent(p, c, st, depth + 1);
+            recordContent(steps, at, tileSize, c, st, depth + 1);
         } else if (!std::strcmp(name, "image")) {
             if (std::shared_ptr<const FillImage> image = m_loadImage(href(c))) {
-                const QRectF at(lengthOr(c.attribute("x").value(), 0), lengthOr(c.attribute("y").value(), 0),
-                                lengthOr(c.attribute("width").value(), image->picture().width()),
-                                lengthOr(c.attribute("height").value(), image->picture().height()));
-                p.drawImage(at, image->picture());
+                TileStep& s = step(TileStep::Kind::Picture);
+                s.box = QRectF(lengthOr(c.attribute("x").value(), 0), lengthOr(c.attribute("y").value(), 0),
+                               lengthOr(c.attribute("width").value(), image->picture().width()),
+                               lengthOr(c.attribute("height").value(), image->picture().height()));
+                s.image = std::move(image);
             }
         } else if (const ShapeKind kind = shapeKind(c); kind != ShapeKind::NotAShape) {
-            QPainterPath path = shapeOutline(c, kind, QSizeF(p.device()->width(), p.device()->height()));
+            QPainterPath path = shapeOutline(c, kind, tileSize);
             path.setFillRule(st.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
             if (kind != ShapeKind::Line
                 && (st.fill.kind == SvgPaint::Kind::Color || st.fill.kind == SvgPaint::Kind::CurrentColor)) {
                 QColor col = st.resolve(st.fill);
                 col.setAlphaF(float(col.alphaF() * st.fillOpacity));
-                p.fillPath(path, col);
+                TileStep& s = step(TileStep::Kind::FillColor);
+                s.path = path;
+                s.color = col;
             } else if (kind != ShapeKind::Line && st.fill.kind == SvgPaint::Kind::Url) {
                 // A gradient or pattern inside a pattern (not too deep: a pattern may name itself).
                 FillData f;
                 const QRectF box = path.boundingRect();
-                if (m_tilesPainting < 4 && fill(st.fill.url, box, p.transform(), st.fillOpacity, f))
-                    render::paintFill(p, path, box, f, render::TileScale::Drawing);
-                else if (st.fill.hasFallback && st.fill.fallbackKind == SvgPaint::Kind::Color) {
+                if (m_tilesPainting < 4 && fill(st.fill.url, box, at.transform, st.fillOpacity, f)) {
+                    TileStep& s = step(TileStep::Kind::Paint);
+                    s.path = path;
+                    s.box = box;
+                    s.fill = std::move(f);
+                } else if (st.fill.hasFallback && st.fill.fallbackKind == SvgPaint::Kind::Color) {
                     QColor col = st.fill.fallbackColor;
                     col.setAlphaF(float(col.alphaF() * st.fillOpacity));
-                    p.fillPath(path, col);
+                    TileStep& s = step(TileStep::Kind::FillColor);
+                    s.path = path;
+                    s.color = col;
                 }
             }
             if ((st.stroke.kind == SvgPaint::Kind::Color || st.stroke.kind == SvgPaint::Kind::CurrentColor)
                 && st.strokeWidth > 0) {
                 QColor col = st.resolve(st.stroke);
                 col.setAlphaF(float(col.alphaF() * st.strokeOpacity));
-                p.strokePath(path, QPen(col, st.strokeWidth));
+                TileStep& s = step(TileStep::Kind::Stroke);
+                s.path = std::move(path);
+                s.color = col;
+                s.width = st.strokeWidth;
             }
         }
-        p.restore();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <QGradient>
 #include <QHash>
+#include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
 
@@ -62,7 +63,26 @@ private:
     std::shared_ptr<PaintFill> gradientPaint(const Gradient& g, const QRectF& bbox);
     // noTile: set when the tile has no extent (then the paint's fallback is used).
     std::shared_ptr<PaintFill> patternPaint(pugi::xml_node node, const QRectF& bbox, bool* noTile = nullptr);
-    void paintContent(QPainter& p, pugi::xml_node parent, const SvgStyle& style, int depth);
+    // One thing a pattern's content paints on its tile, with the painter's transform and
+    // opacity then.
+    struct TileState {
+        QTransform transform;
+        double opacity = 1.0;
+    };
+    struct TileStep {
+        enum class Kind { FillColor, Stroke, Picture, Paint };
+        TileState at;
+        Kind kind = Kind::FillColor;
+        QPainterPath path;
+        QColor color;  // FillColor, Stroke
+        double width = 0;  // Stroke
+        QRectF box;  // Picture: where it is drawn; Paint: the box the fill is laid out in
+        std::shared_ptr<const FillImage> image;  // Picture
+        FillData fill;  // Paint
+        void paint(QPainter& p) const;
+    };
+    void recordContent(std::vector<TileStep>& steps, const TileState& parentAt, const QSizeF& tileSize,
+                       pugi::xml_node parent, const SvgStyle& style, int depth);
     std::shared_ptr<const FillImage> texture(std::shared_ptr<const PaintFill> paint);
 
     const ById& m_ids;

@@ -2,6 +2,7 @@
 #include "host/formats/SvgTreeWalk.h"
 
 #include "host/formats/NearbyFile.h"
+#include "host/formats/PictureDecoding.h"
 #include "host/formats/RegularFile.h"
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
@@ -17,13 +18,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -245,9 +245,9 @@ private:
                 return nullptr;
             const QString meta = href.mid(5, comma - 5);
             const QByteArray payload = href.mid(comma + 1).toLatin1();
-            const QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                            : QByteArray::fromPercentEncoding(payload);
-            img->setPicture(QImage::fromData(data));
+            QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
+                                                                      : QByteArray::fromPercentEncoding(payload);
+            img->setPicture(decodePicture(std::move(data)));
             img->nameKnown = false;
         } else {
             // Only files on this computer; nothing is fetched from the network.
@@ -258,16 +258,12 @@ private:
                 file = QDir(m_baseDir).filePath(file);
             img->fileName = QDir::cleanPath(file);
             img->nameKnown = true;
-            const std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
+            std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
             if (!bytes)
                 return nullptr;
-            QBuffer buffer;
-            buffer.setData(*bytes);
-            QImageReader reader(&buffer, QFileInfo(img->fileName).suffix().toLatin1());
-            reader.setAllocationLimit(256);
-            img->setPicture(reader.read());
+            img->setPicture(decodePicture(std::move(*bytes), QFileInfo(img->fileName).suffix().toLatin1()));
         }
-        if (img->picture().isNull())
+        if (img->pictureSize().isEmpty())
             return nullptr;
         m_images.insert(href, img);
         return img;
@@ -1266,10 +1262,11 @@ private:
         const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
         double w = lengthOr(el.attribute("width").value(), 0, m_viewport.width());
         double h = lengthOr(el.attribute("height").value(), 0, m_viewport.height());
+        const QSize natural = img ? img->pictureSize() : QSize();
         if (img && w <= 0)
-            w = img->picture().width();
+            w = natural.width();
         if (img && h <= 0)
-            h = img->picture().height();
+            h = natural.height();
         if (w <= 0 || h <= 0)
             return;
         auto node = std::make_unique<ShapeNode>();
@@ -1278,12 +1275,12 @@ private:
         const QRectF viewport(x, y, w, h);
         QRectF placed = viewport;
         const std::shared_ptr<const QPainterPath> outerClip = m_clip;
-        if (img && !img->picture().isNull()) {
+        if (img && !natural.isEmpty()) {
             // The picture keeps its proportions as preserveAspectRatio says; what a slice
             // leaves outside the viewport is cut off.
-            const QRectF natural(0, 0, img->picture().width(), img->picture().height());
-            placed = aspectTransform(natural, w, h, QString::fromUtf8(el.attribute("preserveAspectRatio").value()))
-                         .mapRect(natural)
+            const QRectF pictureRect(QPointF(0, 0), natural);
+            placed = aspectTransform(pictureRect, w, h, QString::fromUtf8(el.attribute("preserveAspectRatio").value()))
+                         .mapRect(pictureRect)
                          .translated(x, y);
             if (!viewport.contains(placed.adjusted(1e-9, 1e-9, -1e-9, -1e-9))) {
                 QPainterPath rect;
@@ -1296,7 +1293,7 @@ private:
         }
         node->bounds = ctm.mapRect(placed);
         if (img)
-            node->setPicture(std::make_shared<const QImage>(img->picture()));
+            node->setPicture(img->lazyPicture());
         clipLook(node->look);
         m_clip = outerClip;
         node->fill.visible = word::tri::False;

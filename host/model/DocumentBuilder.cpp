@@ -198,7 +198,7 @@ ShapeBuilder DocumentBuilder::picture(const QString& name, const QImage& image, 
     auto s = std::make_unique<ShapeNode>();
     s->name = name;
     s->type = word::shape::Picture;
-    s->setPicture(std::make_shared<const QImage>(image));
+    s->setPicture(LazyPicture(image));
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
     return add(std::move(s), bounds);

@@ -1,7 +1,6 @@
 #include "host/model/FillData.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace host {
 namespace {
@@ -29,45 +28,27 @@ void clearKind(FillData& f)
 
 }  // namespace
 
-struct FillImage::Picture {
-    std::once_flag drawn;
-    std::function<QImage()> draw;  // cleared once it has drawn
-    QImage image;
-};
-
 FillImage::FillImage(QString fileName, bool nameKnown, QImage picture, std::shared_ptr<const PaintFill> paint)
     : fileName(std::move(fileName))
     , nameKnown(nameKnown)
     , paint(std::move(paint))
+    , m_picture(std::move(picture))
 {
-    setPicture(std::move(picture));
 }
 
 const QImage& FillImage::picture() const
 {
-    static const QImage none;
-    if (!m_picture)
-        return none;
-    Picture& p = *m_picture;
-    std::call_once(p.drawn, [&p] {
-        if (p.draw) {
-            p.image = p.draw();
-            p.draw = nullptr;
-        }
-    });
-    return p.image;
+    return m_picture.get();
 }
 
 void FillImage::setPicture(QImage picture)
 {
-    m_picture = std::make_shared<Picture>();
-    m_picture->image = std::move(picture);
+    m_picture = LazyPicture(std::move(picture));
 }
 
 void FillImage::setPictureDrawing(std::function<QImage()> draw)
 {
-    m_picture = std::make_shared<Picture>();
-    m_picture->draw = std::move(draw);
+    m_picture = LazyPicture(std::move(draw));
 }
 
 void checkGradient(int style, int variant)

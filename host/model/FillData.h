@@ -3,6 +3,7 @@
 // A FillData keeps only what applies to its kind; the setters below clear the rest, so two
 // fills that look the same compare equal.
 #include "common/word/Word.h"
+#include "host/model/LazyPicture.h"
 #include "host/model/PaintFill.h"
 
 #include <cstdint>
@@ -31,12 +32,15 @@ struct FillImage {
     // drawing and kept from then on; callers on several threads draw it once. A copy of the
     // FillImage shares its picture.
     const QImage& picture() const;
+    // The picture's size, without drawing it when that is known beforehand (empty: none).
+    QSize pictureSize() const { return m_picture.size(); }
+    const LazyPicture& lazyPicture() const { return m_picture; }
     void setPicture(QImage picture);
+    void setPicture(LazyPicture picture) { m_picture = std::move(picture); }
     void setPictureDrawing(std::function<QImage()> draw);
 
 private:
-    struct Picture;
-    std::shared_ptr<Picture> m_picture;
+    LazyPicture m_picture;
 };
 
 // The small codes are stored in single bytes and the members are ordered so that a fill

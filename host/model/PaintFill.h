@@ -1,6 +1,8 @@
 #pragma once
 // A fill that an SVG paint server gives, by its content, laid out in the object's box (the
 // box is the unit square). Readers make it; the renderer draws it; writers say it again.
+#include "host/model/LazyPicture.h"
+
 #include <QGradient>
 #include <QImage>
 #include <QRectF>
@@ -19,7 +21,7 @@ struct PaintFill {
     QPointF focus;  // radial: the focal point in the unit circle's space
     QRectF tile;  // pattern: the tile in pattern space
     QTransform toBox;  // pattern: pattern space onto the box
-    QImage tileImage;  // pattern: the tile's picture
+    LazyPicture tileImage;  // pattern: the tile's picture, painted when first drawn
     QString content;  // pattern: the tile's elements as SVG text
     QString description;  // the canonical text: an SVG paint server with id="%ID%"
     QString key;  // PaintKey(description)

@@ -6,13 +6,13 @@ namespace host {
 // choice (see the note on ShapeNode).
 static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 216, "ShapeNode grew");
 
-const std::shared_ptr<const QImage>& ShapeNode::picture() const
+const LazyPicture& ShapeNode::picture() const
 {
-    static const std::shared_ptr<const QImage> none;
+    static const LazyPicture none;
     return m_extras ? m_extras->picture : none;
 }
 
-void ShapeNode::setPicture(std::shared_ptr<const QImage> picture)
+void ShapeNode::setPicture(LazyPicture picture)
 {
     if (!m_extras && !picture)
         return;

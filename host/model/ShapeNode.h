@@ -1,6 +1,7 @@
 #pragma once
 // One drawing object of a document: a node of the document's tree (groups hold children).
 #include "host/model/FillData.h"
+#include "host/model/LazyPicture.h"
 #include "host/model/ShapeLook.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ enum class Geometry : uint8_t {
 
 // Kept in a block of its own, made on first use: most objects have neither.
 struct ShapeExtras {
-    std::shared_ptr<const QImage> picture;  // picture shapes
+    LazyPicture picture;  // picture shapes: decoded when first drawn
     QString text;  // text boxes
 };
 
@@ -47,9 +48,9 @@ struct ShapeNode {
     static constexpr uint32_t kNoFileIndex = UINT32_MAX;
     uint32_t fileIndex = kNoFileIndex;
 
-    // Picture shapes: the picture (null for other shapes).
-    const std::shared_ptr<const QImage>& picture() const;
-    void setPicture(std::shared_ptr<const QImage> picture);
+    // Picture shapes: the picture (none for other shapes).
+    const LazyPicture& picture() const;
+    void setPicture(LazyPicture picture);
     // Text boxes: the text (empty for other shapes).
     const QString& text() const;
     void setText(QString text);

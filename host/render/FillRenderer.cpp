@@ -201,12 +201,12 @@ QBrush paintBrush(const PaintFill& paint, const QTransform& box, const QTransfor
         return brush;
     }
     case PaintFill::Kind::Pattern: {
-        if (paint.tileImage.isNull())
+        const QImage& tileImage = paint.tileImage.get();
+        if (tileImage.isNull())
             return QBrush(Qt::NoBrush);
         const QTransform tileOnPage = paint.toBox * box * device;
         const QImage tile = tileOnDevice(
-            paint.tileImage,
-            QLineF(tileOnPage.map(QPointF(0, 0)), tileOnPage.map(QPointF(paint.tile.width(), 0))).length(),
+            tileImage, QLineF(tileOnPage.map(QPointF(0, 0)), tileOnPage.map(QPointF(paint.tile.width(), 0))).length(),
             QLineF(tileOnPage.map(QPointF(0, 0)), tileOnPage.map(QPointF(0, paint.tile.height()))).length());
         QBrush brush(tile);
         const QTransform pixels =

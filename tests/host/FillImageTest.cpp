@@ -1,10 +1,13 @@
 // A fill's picture given as a drawing is drawn once, when first asked for, whichever thread
-// or copy asks; a paint server's sample so drawn is the paint itself.
+// or copy asks; a paint server's sample so drawn is the paint itself; an encoded picture is
+// decoded when first drawn, its size known from its header before.
+#include "host/formats/PictureDecoding.h"
 #include "host/formats/SvgPaintDescription.h"
 #include "host/model/FillData.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <thread>
 #include <vector>
 
@@ -53,6 +56,43 @@ TEST(FillImageTest, PaintServerSampleShowsThePaint)
     EXPECT_LT(left.blue(), 60);
     EXPECT_GT(right.blue(), 200);
     EXPECT_LT(right.red(), 60);
+}
+
+TEST(FillImageTest, EncodedPictureSizedByItsHeaderDecodedWhenFirstDrawn)
+{
+    QImage original(5, 3, QImage::Format_ARGB32);
+    original.fill(QColor(10, 200, 30, 128));
+    original.setPixel(4, 2, qRgba(255, 0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(original.save(&buffer, "PNG"));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes, format;
+        QSize size;  // invalid: no picture at all
+        bool drawn;  // decoding gives the picture
+    };
+    const Case cases[] = {
+        {"png", png, {}, QSize(5, 3), true},
+        {"png named by its suffix", png, "png", QSize(5, 3), true},
+        {"png cut after its header", png.left(40), {}, QSize(), false},
+        {"no picture", QByteArray("not a picture at all"), {}, QSize(), false},
+        {"empty", QByteArray(), {}, QSize(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const host::LazyPicture picture = host::decodePicture(c.bytes, c.format);
+        EXPECT_EQ(bool(picture), c.size.isValid());
+        if (!picture)
+            continue;
+        EXPECT_EQ(picture.size(), c.size);
+        EXPECT_EQ(picture->isNull(), !c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(*picture, QImage::fromData(png));
+        }
+    }
 }
 
 }  // namespace
