@@ -145,9 +145,12 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Bytes the program holds from the allocator: blocks in the heap's arenas and the large
+// blocks it maps on their own (a whole file's bytes, big arrays), which uordblks leaves out.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 // Opens and saves the drawing at path against pugixml alone; objects counts the drawing's

@@ -62,12 +62,22 @@ void mapPath(QPainterPath& p, const QTransform& at)
 }
 
 // A read path as the drawing keeps it: in document points, holding no spare room (the
-// path it was read into grew as it was read, and may be read into again).
+// path it was read into grew as it was read, and may be read into again). A path made
+// empty or through reserve() keeps room for at least 16 elements for good, so the kept path
+// starts from a point, and its elements are copied once more at their exact count.
 QPainterPath keptPath(const QPainterPath& read, const QTransform& ctm, Qt::FillRule rule)
 {
-    QPainterPath kept;
-    kept.reserve(read.elementCount());
-    kept.addPath(read);
+    if (read.isEmpty()) {
+        QPainterPath none;
+        none.setFillRule(rule);
+        return none;
+    }
+    const QPainterPath::Element first = read.elementAt(0);
+    QPainterPath grown{QPointF(first.x, first.y)};
+    grown.addPath(read);
+    QPainterPath kept = grown;
+    kept.setElementPositionAt(0, first.x, first.y);  // the copy's own elements, exactly sized
+    grown = QPainterPath();
     kept.setFillRule(rule);
     mapPath(kept, ctm);
     return kept;

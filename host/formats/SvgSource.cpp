@@ -79,8 +79,10 @@ void SvgSource::load(SvgSource& out, const QString& path, const SvgLimits& limit
                      QStringLiteral("soubor je příliš velký (%1 MB, nejvýše %2 MB)")
                          .arg(file.size() / (1024 * 1024))
                          .arg(limits.maxFileBytes / (1024 * 1024)));
-    QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    // Read at the file's own size: the drawing keeps these bytes for as long as it is open,
+    // and readAll() would keep them in a buffer grown up to twice as large.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    if (file.read(bytes.data(), bytes.size()) != bytes.size())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze přečíst: %2").arg(path, file.errorString()));
     parse(out, std::move(bytes), name, limits);
 }
@@ -96,6 +98,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
     QString fault;
     out.m_bytes = out.m_form.decode(bytes, limits.maxFileBytes, fault);
+    out.m_bytes.squeeze();  // kept while the drawing is open: no spare room (unpacked files grew)
     if (!fault.isEmpty())
         throwBadFile(fileName, fault + QLatin1Char('.'));
     out.m_offsetsValid = out.m_form.transcoded() || isUtf8(out.m_bytes);
