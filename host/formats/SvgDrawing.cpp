@@ -58,34 +58,38 @@ bool inStyle(Origin o)
     return o == Origin::StyleAttribute || o == Origin::Sheet || o == Origin::SheetImportant;
 }
 
-// One element's changes, on its attributes and in its style attribute.
+// One element's changes, on its attributes and in its style attribute. An element usually
+// gets one or two attributes: they are found by name without making a key each time.
 class ElementChanges {
 public:
-    explicit ElementChanges(pugi::xml_node el) : m_el(el), m_style(QString::fromUtf8(el.attribute("style").value())) { }
+    explicit ElementChanges(pugi::xml_node el) : m_el(el)
+    {
+        if (const char* style = el.attribute("style").value(); *style)
+            m_style = QString::fromUtf8(style);
+    }
 
     // Writes property where the element's value came from (the style attribute beats
     // sheets; !important sheets need !important).
     void set(const char* property, const QString& value, Origin origin)
     {
-        const QString prop = QString::fromLatin1(property);
         if (inStyle(origin)) {
-            m_style = setDeclaration(m_style, prop,
+            m_style = setDeclaration(m_style, QString::fromLatin1(property),
                                      origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
             m_styleChanged = true;
         } else {
-            m_attrs[QByteArray(property)] = value;
+            slot(property) = value;
             // A declaration in the style attribute would hide the attribute.
-            if (m_style.contains(prop)) {
-                m_style = setDeclaration(m_style, prop, {});
+            if (m_style.contains(QLatin1StringView(property))) {
+                m_style = setDeclaration(m_style, QString::fromLatin1(property), {});
                 m_styleChanged = true;
             }
         }
     }
     void attribute(const char* name, std::optional<QString> value)
     {
-        if (!value && !m_el.attribute(name) && !m_attrs.count(name))
+        if (!value && !find(name) && !m_el.attribute(name))
             return;
-        m_attrs[QByteArray(name)] = std::move(value);
+        slot(name) = std::move(value);
     }
     // Puts back the file's own values instead of the changes made so far.
     void restore(const AttributeChanges& own)
@@ -103,6 +107,20 @@ public:
     pugi::xml_node element() const { return m_el; }
 
 private:
+    std::optional<QString>* find(const char* name)
+    {
+        for (auto& [key, value] : m_attrs)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+    std::optional<QString>& slot(const char* name)
+    {
+        if (std::optional<QString>* value = find(name))
+            return *value;
+        return m_attrs[QByteArray(name)];
+    }
+
     pugi::xml_node m_el;
     QString m_style;
     bool m_styleChanged = false;
