@@ -447,6 +447,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
 
         QHash<uint32_t, size_t> changeOf;
         QHash<uint32_t, bool> backToOwn;  // every object written there has the file's own paint again
+        changeOf.reserve(qsizetype(written.size()));
+        backToOwn.reserve(qsizetype(written.size()));
+        changes.reserve(written.size() + copies.size());
         bool records = false;
         for (Written& w : written) {
             if (w.inCopy)
@@ -532,6 +535,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     QByteArray out;
     bool textual = source.offsetsValid();
     std::vector<TextEdit> edits;
+    edits.reserve(changes.size() + 2);  // usually one edit per element, the root's and the new <defs>
     for (const ElementChanges& c : changes)
         textual = textual && startTagEdits(source.bytes(), source.startOf(c.element()), c.all(), edits);
     if (!rootChanges.empty())
@@ -556,9 +560,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         added = uint32_t(inBlock.size());
     }
 
-    if (textual)
-        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), edits);
-    else {
+    if (textual) {
+        // The text needs neither the tree nor the changes any more: they go before it is made.
+        changes = {};
+        elements = {};
+        source.releaseTree();
+        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), std::move(edits));
+    } else {
         // The tree with the same changes, written whole.
         for (const ElementChanges& c : changes)
             applyToDom(c.element(), c.all());
