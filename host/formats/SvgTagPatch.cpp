@@ -132,7 +132,10 @@ bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChang
 
 QByteArray applyEdits(const QByteArray& text, std::vector<TextEdit> edits)
 {
-    std::stable_sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; });
+    const auto before = [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; };
+    // Edits made element by element in document order come sorted already.
+    if (!std::is_sorted(edits.begin(), edits.end(), before))
+        std::stable_sort(edits.begin(), edits.end(), before);
     QByteArray out;
     qint64 size = text.size();
     for (const TextEdit& e : edits)
