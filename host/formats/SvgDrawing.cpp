@@ -97,6 +97,14 @@ public:
         m_attrs = own;
         m_styleChanged = false;
     }
+    // The names of the attributes all() holds, without copying them.
+    template <class F> void forEachName(F f) const
+    {
+        for (const auto& change : m_attrs)
+            f(change.first);
+        if (m_styleChanged && !m_attrs.count(kStyle))
+            f(kStyle);
+    }
     AttributeChanges all() const
     {
         AttributeChanges c = m_attrs;
@@ -518,11 +526,12 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         for (auto it = changeOf.constBegin(); it != changeOf.constEnd(); ++it) {
             ElementChanges& c = changes[*it];
             AttributeChanges& own = drawing.m_ownAttributes[it.key()];
-            for (const auto& [name, value] : c.all())
-                if (!own.count(name)) {
+            c.forEachName([&](const QByteArray& name) {
+                if (auto [slot, fresh] = own.try_emplace(name); fresh) {
                     const pugi::xml_attribute a = c.element().attribute(name.constData());
-                    own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                    slot->second = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
                 }
+            });
             if (backToOwn.value(it.key()))
                 c.restore(own);
         }

@@ -1,6 +1,7 @@
 #include "host/formats/SvgTagPatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host::svg {
 
@@ -56,11 +57,11 @@ bool scanTag(const QByteArray& text, qint64 start, std::vector<Attr>& attrs, qin
             return false;
         a.quote = t[p];
         a.valueStart = p + 1;
-        const qint64 q = text.indexOf(a.quote, a.valueStart);
-        if (q < 0)
+        const auto* q = static_cast<const char*>(std::memchr(t + a.valueStart, a.quote, size_t(n - a.valueStart)));
+        if (!q)
             return false;
-        a.valueEnd = q;
-        a.end = q + 1;
+        a.valueEnd = q - t;
+        a.end = a.valueEnd + 1;
         p = a.end;
         lastEnd = p;
         attrs.push_back(a);
