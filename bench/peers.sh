@@ -4,7 +4,8 @@
 # system) and peak memory (maximum resident set) of
 #   - Inkscape opening it and listing its objects (`inkscape --query-all`),
 #   - `tintomatique-cli fills` (open, group the fills, print the rows),
-#   - `tintomatique-cli recolour` of every fill (open, match, recolour, save),
+#   - `tintomatique-cli recolour` of every fill (open, match, recolour, save; the run fails
+#     when the saved drawing's fill values did not change),
 # and Inkscape's figures as ratios to ours (goal: at least 20 times the processor time and at
 # least 8 times the memory).
 #
@@ -64,9 +65,9 @@ awk -v n="$objects" -v colours="$colours" 'BEGIN {
   print "</svg>"
 }' >"$drawing"
 
-# Every row of the drawing gets a colour of its own (its key from `fills`).
+# Every row of the drawing gets a colour of its own (its key: the third column of `fills`).
 "$cli" fills "$drawing" >"$work/rows.txt"
-mapfile -t keys < <(cut -f1 "$work/rows.txt")
+mapfile -t keys < <(cut -f3 "$work/rows.txt")
 map=()
 for i in "${!keys[@]}"; do
   map+=(--map "${keys[$i]}=#$(printf '%06x' $(((i * 104729 + 17) % 16777216)))")
@@ -92,8 +93,18 @@ fi
 measure "$work/fills.t" "$cli" fills "$drawing"
 measure "$work/recolour.t" "$cli" recolour "$drawing" "${map[@]}" --all -o "$work/recoloured.svg"
 
+# The recolour row counts only when the saved file really changed: every object's fill
+# value, in document order, before and after.
+changed=$(paste -d' ' <(grep -o 'fill="[^"]*"' "$drawing") <(grep -o 'fill="[^"]*"' "$work/recoloured.svg") |
+  awk '$1 != $2 { n++ } END { print n + 0 }')
+if [ "$changed" -eq 0 ]; then
+  echo "recolour saved the drawing unchanged: its row measures nothing" >&2
+  exit 1
+fi
+
 echo "uptime: $(uptime)"
 echo "drawing: $objects objects, ${#keys[@]} fills, $(($(stat -c %s "$drawing") / 1024)) KiB"
+echo "recoloured: $changed of $(grep -c 'fill="' "$drawing") fill values changed"
 awk -v n="$objects" -v ink="$(cat "$work/inkscape.t")" -v fills="$(cat "$work/fills.t")" -v rec="$(cat "$work/recolour.t")" 'BEGIN {
   split(ink, i, " "); split(fills, f, " "); split(rec, r, " ")
   ic = i[1] + i[2]; fc = f[1] + f[2]; rc = r[1] + r[2]

@@ -11,7 +11,11 @@ namespace cli {
 
 host::HostApplication& Host()
 {
-    static std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
+    static std::shared_ptr<host::HostApplication> app = [] {
+        host::HostOptions options = host::WithDrawingParts();
+        options.RecordUndo = false;  // no command undoes
+        return host::HostApplication::create(std::move(options));
+    }();
     return *app;
 }
 

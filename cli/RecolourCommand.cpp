@@ -167,13 +167,20 @@ int RunRecolour(const Arguments& args)
                     marked.append(rows[i].fill.get());
             database->give(palette, marked);
         } else {
-            for (const MapEntry& m : map)
+            for (const MapEntry& m : map) {
+                bool matched = false;
                 for (FillRow& row : rows)
                     if (row.key == m.key) {
                         const FillParameters f = mappedFill(m.fill, row, rows);
                         row.fill->NewSet() = f;
                         row.fill->setDesVisible(f.Visible);  // marks the record changed
+                        matched = true;
                     }
+                // A key of no row (a typo, or a fill of another drawing) changes nothing: told,
+                // so that it does not pass for a recolouring; the other keys still apply.
+                if (!matched)
+                    err(QStringLiteral("%1: Řádek s klíčem %2 v kresbě není.").arg(path, m.key));
+            }
         }
         if (const QString report = CliMessageBoxes::instance().take(); !report.isEmpty())
             throw Error(ErrNo::DatabaseError, report);

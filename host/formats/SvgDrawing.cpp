@@ -58,40 +58,52 @@ bool inStyle(Origin o)
     return o == Origin::StyleAttribute || o == Origin::Sheet || o == Origin::SheetImportant;
 }
 
-// One element's changes, on its attributes and in its style attribute.
+// One element's changes, on its attributes and in its style attribute. An element usually
+// gets one or two attributes: they are found by name without making a key each time.
 class ElementChanges {
 public:
-    explicit ElementChanges(pugi::xml_node el) : m_el(el), m_style(QString::fromUtf8(el.attribute("style").value())) { }
+    explicit ElementChanges(pugi::xml_node el) : m_el(el)
+    {
+        if (const char* style = el.attribute("style").value(); *style)
+            m_style = QString::fromUtf8(style);
+    }
 
     // Writes property where the element's value came from (the style attribute beats
     // sheets; !important sheets need !important).
     void set(const char* property, const QString& value, Origin origin)
     {
-        const QString prop = QString::fromLatin1(property);
         if (inStyle(origin)) {
-            m_style = setDeclaration(m_style, prop,
+            m_style = setDeclaration(m_style, QString::fromLatin1(property),
                                      origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
             m_styleChanged = true;
         } else {
-            m_attrs[QByteArray(property)] = value;
+            slot(property) = value;
             // A declaration in the style attribute would hide the attribute.
-            if (m_style.contains(prop)) {
-                m_style = setDeclaration(m_style, prop, {});
+            if (m_style.contains(QLatin1StringView(property))) {
+                m_style = setDeclaration(m_style, QString::fromLatin1(property), {});
                 m_styleChanged = true;
             }
         }
     }
     void attribute(const char* name, std::optional<QString> value)
     {
-        if (!value && !m_el.attribute(name) && !m_attrs.count(name))
+        if (!value && !find(name) && !m_el.attribute(name))
             return;
-        m_attrs[QByteArray(name)] = std::move(value);
+        slot(name) = std::move(value);
     }
     // Puts back the file's own values instead of the changes made so far.
     void restore(const AttributeChanges& own)
     {
         m_attrs = own;
         m_styleChanged = false;
+    }
+    // The names of the attributes all() holds, without copying them.
+    template <class F> void forEachName(F f) const
+    {
+        for (const auto& change : m_attrs)
+            f(change.first);
+        if (m_styleChanged && !m_attrs.count(kStyle))
+            f(kStyle);
     }
     AttributeChanges all() const
     {
@@ -103,6 +115,20 @@ public:
     pugi::xml_node element() const { return m_el; }
 
 private:
+    std::optional<QString>* find(const char* name)
+    {
+        for (auto& [key, value] : m_attrs)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+    std::optional<QString>& slot(const char* name)
+    {
+        if (std::optional<QString>* value = find(name))
+            return *value;
+        return m_attrs[QByteArray(name)];
+    }
+
     pugi::xml_node m_el;
     QString m_style;
     bool m_styleChanged = false;
@@ -429,6 +455,9 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
 
         QHash<uint32_t, size_t> changeOf;
         QHash<uint32_t, bool> backToOwn;  // every object written there has the file's own paint again
+        changeOf.reserve(qsizetype(written.size()));
+        backToOwn.reserve(qsizetype(written.size()));
+        changes.reserve(written.size() + copies.size());
         bool records = false;
         for (Written& w : written) {
             if (w.inCopy)
@@ -497,11 +526,12 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         for (auto it = changeOf.constBegin(); it != changeOf.constEnd(); ++it) {
             ElementChanges& c = changes[*it];
             AttributeChanges& own = drawing.m_ownAttributes[it.key()];
-            for (const auto& [name, value] : c.all())
-                if (!own.count(name)) {
+            c.forEachName([&](const QByteArray& name) {
+                if (auto [slot, fresh] = own.try_emplace(name); fresh) {
                     const pugi::xml_attribute a = c.element().attribute(name.constData());
-                    own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                    slot->second = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
                 }
+            });
             if (backToOwn.value(it.key()))
                 c.restore(own);
         }
@@ -514,6 +544,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     QByteArray out;
     bool textual = source.offsetsValid();
     std::vector<TextEdit> edits;
+    edits.reserve(changes.size() + 2);  // usually one edit per element, the root's and the new <defs>
     for (const ElementChanges& c : changes)
         textual = textual && startTagEdits(source.bytes(), source.startOf(c.element()), c.all(), edits);
     if (!rootChanges.empty())
@@ -538,9 +569,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         added = uint32_t(inBlock.size());
     }
 
-    if (textual)
-        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), edits);
-    else {
+    if (textual) {
+        // The text needs neither the tree nor the changes any more: they go before it is made.
+        changes = {};
+        elements = {};
+        source.releaseTree();
+        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), std::move(edits));
+    } else {
         // The tree with the same changes, written whole.
         for (const ElementChanges& c : changes)
             applyToDom(c.element(), c.all());

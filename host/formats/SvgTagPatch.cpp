@@ -1,6 +1,7 @@
 #include "host/formats/SvgTagPatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host::svg {
 
@@ -56,11 +57,11 @@ bool scanTag(const QByteArray& text, qint64 start, std::vector<Attr>& attrs, qin
             return false;
         a.quote = t[p];
         a.valueStart = p + 1;
-        const qint64 q = text.indexOf(a.quote, a.valueStart);
-        if (q < 0)
+        const auto* q = static_cast<const char*>(std::memchr(t + a.valueStart, a.quote, size_t(n - a.valueStart)));
+        if (!q)
             return false;
-        a.valueEnd = q;
-        a.end = q + 1;
+        a.valueEnd = q - t;
+        a.end = a.valueEnd + 1;
         p = a.end;
         lastEnd = p;
         attrs.push_back(a);
@@ -132,7 +133,10 @@ bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChang
 
 QByteArray applyEdits(const QByteArray& text, std::vector<TextEdit> edits)
 {
-    std::stable_sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; });
+    const auto before = [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; };
+    // Edits made element by element in document order come sorted already.
+    if (!std::is_sorted(edits.begin(), edits.end(), before))
+        std::stable_sort(edits.begin(), edits.end(), before);
     QByteArray out;
     qint64 size = text.size();
     for (const TextEdit& e : edits)

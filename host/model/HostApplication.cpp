@@ -122,6 +122,7 @@ std::shared_ptr<DocumentModel> HostApplication::newDocument(bool visible, const 
 {
     const QString docName = name.isEmpty() ? QStringLiteral("Dokument%1").arg(m_documentNumber++) : name;
     auto doc = std::make_shared<DocumentModel>(docName, visible);
+    doc->undoStack().setEnabled(m_options.RecordUndo);
     m_documents.push_back(doc);
     if (visible)
         activate(doc);

@@ -28,6 +28,10 @@ struct HostOptions {
     // the SVG paint reader, which the layer above gives (host::WithDrawingParts). Without it
     // a paint key names no texture. Returns nullptr for a description it cannot draw.
     std::function<std::shared_ptr<const FillImage>(const QString& description)> PaintTexture;
+    // Whether new documents keep an undo history of their changes. A program that never
+    // undoes (the command line) turns it off: a recolouring then keeps no before and after
+    // of every object it changes.
+    bool RecordUndo = true;
 };
 
 // A chooser edits the fills of the selection for a built-in command or dialog

@@ -41,7 +41,7 @@ UndoStack::Step& UndoStack::openStep(const QString& name)
 
 void UndoStack::recordFill(ShapeNode& shape, const FillData& before, const FillData& after)
 {
-    if (m_applying)
+    if (m_applying || !m_enabled)
         return;
     Step& step = stepFor(QStringLiteral("Výplň"));
     step.changes.push_back(Change{&shape, Format::Fill, before, after, {}, {}});
@@ -49,7 +49,7 @@ void UndoStack::recordFill(ShapeNode& shape, const FillData& before, const FillD
 
 void UndoStack::recordLine(ShapeNode& shape, const LineData& before, const LineData& after)
 {
-    if (m_applying)
+    if (m_applying || !m_enabled)
         return;
     Step& step = stepFor(QStringLiteral("Čára"));
     step.changes.push_back(Change{&shape, Format::Line, {}, {}, before, after});

@@ -21,6 +21,9 @@ public:
     void beginRecord(const QString& name);
     void endRecord();
     bool recording() const { return m_depth > 0; }
+    // A stack that is not enabled records no change (records still nest, and stay empty).
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool enabled() const { return m_enabled; }
 
     void recordFill(ShapeNode& shape, const FillData& before, const FillData& after);
     void recordLine(ShapeNode& shape, const LineData& before, const LineData& after);
@@ -58,6 +61,7 @@ private:
     QString m_recordName;
     bool m_recordOpen = false;  // the record's step exists
     bool m_applying = false;
+    bool m_enabled = true;
 };
 
 }  // namespace host

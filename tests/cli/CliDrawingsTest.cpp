@@ -174,6 +174,22 @@ TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
     EXPECT_EQ(merged[0][1], QStringLiteral("4"));
 }
 
+TEST_F(Cli, AKeyOfNoRowIsToldAndTheOtherKeysStillApply)
+{
+    const QString path = WriteDrawing(dir, QStringLiteral("wmf"));
+    const QList<QStringList> before = fills(path);
+    ASSERT_EQ(before.size(), 3);
+    const QString target = out(QStringLiteral("typo.svg"));
+    const CliRun run =
+        cli({QStringLiteral("recolour"), path, QStringLiteral("--map"), before[0][0] + QStringLiteral("=#123456"),
+             QStringLiteral("--map"), QStringLiteral("f0000000000=#654321"), QStringLiteral("-o"), target});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(path + QStringLiteral(": Řádek s klíčem f0000000000 v kresbě není.")))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), path + QStringLiteral("\t1/3\t") + target);
+    EXPECT_EQ(fills(target)[0][2], QStringLiteral("plná #123456"));
+}
+
 TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
 {
     const QString from = out(QStringLiteral("from.svg")), to = out(QStringLiteral("to.svg"));

@@ -214,6 +214,25 @@ TEST(DocumentTest, CustomUndoRecordGroupsTheChangesOfADocumentThatIsNotActive)
     EXPECT_TRUE(front.model()->undoStack().canRedo());
 }
 
+TEST(DocumentTest, AHostWithoutUndoChangesItsDocumentsAndKeepsNoHistory)
+{
+    host::HostOptions options;
+    options.RecordUndo = false;
+    auto app = host::HostApplication::create(options);
+    host::DocumentBuilder b(app);
+    b.rects(3);
+    auto undo = app->UndoRecord();
+    undo->StartCustomRecord(QStringLiteral("Recolour"));
+    auto shapes = b.document()->Shapes();
+    shapes->Range({shapes->Item(1)->Name(), shapes->Item(3)->Name()})->Fill()->ForeColor()->setRGB(0x0000FF);
+    undo->EndCustomRecord();
+    shapes->Item(1)->Line()->setVisible(tri::False);
+    EXPECT_EQ(shapes->Item(3)->Fill()->ForeColor()->RGB(), 0x0000FF);
+    EXPECT_EQ(shapes->Item(1)->Line()->Visible(), tri::False);
+    EXPECT_EQ(b.model()->undoStack().count(), 0u);
+    EXPECT_FALSE(b.model()->undoStack().canUndo());
+}
+
 // Fill changes reach a subscriber once per name, together, when the event loop runs; the
 // closing at once; nothing once the subscription is dropped.
 TEST(DocumentTest, ChangeSubscriptionsGatherFillsAndTellTheClosing)
