@@ -81,7 +81,7 @@ size_t run(host::HostApplication& app, const QString& path, Work work)
     std::unique_ptr<desktop::DrawingFile> file = desktop::DrawingFile::open(path, app);
     size_t rows = 0;
     if (work == Work::Fills) {
-        const std::vector<cli::FillRow> collected = cli::CollectRows(*app.document(file->document()));
+        const std::vector<cli::FillRow> collected = cli::CollectRows(app, file->document());
         for (const cli::FillRow& row : collected)
             benchmark::DoNotOptimize(cli::FillText(row.fill->OriginalSet()));
         rows = collected.size();
