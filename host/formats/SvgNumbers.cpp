@@ -56,6 +56,32 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A decimal without an exponent of at most 15 digits ("12", "-0.5", "3."), as lengths and path
+// numbers mostly are, read in one pass: the digits and the power of ten are both exact
+// doubles, so one division rounds as a full conversion does. Returns the end of what it read,
+// or nullptr for anything else (no digits, or more than 15).
+[[gnu::always_inline]] inline const char* shortDecimal(const char* c, const char* end, double& value)
+{
+    const bool negative = c < end && *c == '-';
+    if (c < end && (*c == '-' || *c == '+'))
+        ++c;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; c < end && isDigit(*c); ++c, ++digits)
+        mantissa = mantissa * 10 + uint64_t(*c - '0');
+    const bool whole = digits > 0;
+    if (c + 1 < end && *c == '.' && isDigit(c[1]))
+        for (++c; c < end && isDigit(*c); ++c, ++digits, ++fraction)
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+    else if (c < end && *c == '.' && whole)
+        ++c;
+    if (digits == 0 || digits > 15)
+        return nullptr;
+    const double v = double(mantissa) / kPowersOfTen[fraction];
+    value = negative ? -v : v;
+    return c;
+}
+
 }  // namespace
 
 bool isAscii(std::string_view text)
@@ -179,26 +205,12 @@ template <class Char> bool BasicNumberScanner<Char>::number(double& value)
     skipSeparators();
     if constexpr (std::is_same_v<Char, char>) {
         // Path data and lengths are mostly short decimals without an exponent: read those in
-        // one pass (at most 15 digits convert exactly), the rest as below.
+        // one pass, the rest as below.
         const char* const begin = m_text.data() + m_pos;
         const char* const end = m_text.data() + m_text.size();
-        const char* c = begin;
-        const bool negative = c < end && *c == '-';
-        if (c < end && (*c == '-' || *c == '+'))
-            ++c;
-        uint64_t mantissa = 0;
-        int digits = 0, fraction = 0;
-        for (; c < end && isDigit(*c); ++c, ++digits)
-            mantissa = mantissa * 10 + uint64_t(*c - '0');
-        const bool whole = digits > 0;
-        if (c + 1 < end && *c == '.' && isDigit(c[1]))
-            for (++c; c < end && isDigit(*c); ++c, ++digits, ++fraction)
-                mantissa = mantissa * 10 + uint64_t(*c - '0');
-        else if (c < end && *c == '.' && whole)
-            ++c;
-        if (digits > 0 && digits <= 15 && !(c < end && (*c == 'e' || *c == 'E'))) {
-            const double v = double(mantissa) / kPowersOfTen[fraction];
-            value = negative ? -v : v;
+        double v = 0;
+        if (const char* c = shortDecimal(begin, end, v); c && !(c < end && (*c == 'e' || *c == 'E'))) {
+            value = v;
             m_pos += c - begin;
             return true;
         }
@@ -322,24 +334,10 @@ double lengthOr(const char* utf8, double fallback, double percentBase, double fo
 {
     if (!*utf8)
         return fallback;
-    // Plain numbers ("12", "-0.5") of at most 15 digits, as lengths mostly are, convert
-    // exactly as they are read (as parseDecimal converts them), with no scanner.
-    const bool negative = utf8[0] == '-';
-    const char* p = negative ? utf8 + 1 : utf8;
-    uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; isDigit(*p); ++p, ++digits)
-        mantissa = mantissa * 10 + uint64_t(*p - '0');
-    bool plain = digits > 0;
-    if (plain && *p == '.') {
-        for (++p; isDigit(*p); ++p, ++digits, ++fraction)
-            mantissa = mantissa * 10 + uint64_t(*p - '0');
-        plain = fraction > 0;
-    }
-    if (plain && !*p && digits <= 15) {
-        const double v = double(mantissa) / kPowersOfTen[fraction];
-        return negative ? -v : v;
-    }
+    // Plain numbers ("12", "-0.5"), as lengths mostly are, need no scanner.
+    const char* const end = utf8 + std::strlen(utf8);
+    if (double v = 0; shortDecimal(utf8, end, v) == end)
+        return v;
     return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);
 }
 

@@ -133,6 +133,12 @@ SvgPaint parsePaint(QStringView text)
 {
     const QStringView t = text.trimmed();
     SvgPaint p;
+    // Colours as #rrggbb or #rgb, as paints mostly are, straight away.
+    if (!t.isEmpty() && t[0] == u'#') {
+        p.color = parseColor(t);
+        p.kind = p.color.isValid() ? SvgPaint::Kind::Color : SvgPaint::Kind::Invalid;
+        return p;
+    }
     if (t == u"none") {
         p.kind = SvgPaint::Kind::None;
         return p;

@@ -50,28 +50,12 @@ enum class Prop {
     MarkerEnd
 };
 
-// By first letter and length: most attributes (x, y, id, width, height, transform ...) begin
-// with a letter no property begins with, most of the rest have a length no property has; the
-// others take at most five comparisons.
+// By length: most attributes (x, y, d, id, cx ...) have a length no property has; the rest
+// take at most five comparisons. Names longer than any property's are not measured to the end.
 Prop propOf(const char* name)
 {
-    switch (name[0]) {
-    case 'b':
-    case 'c':
-    case 'd':
-    case 'f':
-    case 'l':
-    case 'm':
-    case 'o':
-    case 'p':
-    case 's':
-    case 't':
-    case 'v':
-    case 'w': break;
-    default: return Prop::Other;
-    }
     constexpr size_t kLongest = 17;  // stroke-dashoffset, stroke-miterlimit
-    size_t length = 1;
+    size_t length = 0;
     while (name[length] && length <= kLongest)
         ++length;
     const std::string_view n(name, length);
@@ -222,27 +206,6 @@ void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
     }
 }
 
-// A paint as parsePaint reads it; the usual #rrggbb and #rgb without its general path.
-SvgPaint paintOf(QStringView v)
-{
-    const qsizetype n = v.size();
-    if ((n == 7 || n == 4) && v[0] == u'#') {
-        int d[6];
-        for (qsizetype i = 1; i < n; ++i) {
-            const char16_t c = v[i].unicode();
-            d[i - 1] = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'f'      ? c - 'a' + 10
-                : c >= 'A' && c <= 'F'      ? c - 'A' + 10
-                                            : -1;
-            if (d[i - 1] < 0)
-                return parsePaint(v);
-        }
-        return SvgPaint::ofColor(n == 7 ? QColor(d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5])
-                                        : QColor(d[0] * 17, d[1] * 17, d[2] * 17));
-    }
-    return parsePaint(v);
-}
-
 // A font-weight: a number, a keyword, or one relative to the parent's.
 std::optional<int> fontWeightOf(QStringView v, int parentWeight)
 {
@@ -339,7 +302,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     switch (prop) {
     case Prop::Other: break;
     case Prop::Fill: {
-        setPaint(s, prop, inherit ? parent.fill : paintOf(v), origin);
+        setPaint(s, prop, inherit ? parent.fill : parsePaint(v), origin);
         break;
     }
     case Prop::FillOpacity: {
@@ -352,7 +315,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::Stroke: {
-        setPaint(s, prop, inherit ? parent.stroke : paintOf(v), origin);
+        setPaint(s, prop, inherit ? parent.stroke : parsePaint(v), origin);
         break;
     }
     case Prop::StrokeOpacity: {

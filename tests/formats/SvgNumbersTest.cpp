@@ -126,6 +126,8 @@ TEST(SvgNumbers, LengthsReadTheSameFromBytesAndFromUtf16)
                                  " 3",
                                  "3 ",
                                  "-.5",
+                                 "+5",
+                                 ".",
                                  "1.2.3"};
     for (const char* text : cases) {
         const double bytes = lengthOr(text, -999, 200);
