@@ -27,7 +27,7 @@ QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
     QRectF box = shape.bounds;
     if (!shape.isGroup() && (shape.geometry == host::Geometry::Path || shape.geometry == host::Geometry::Line)
         && shape.path)
-        box = box.united(shape.path->controlPointRect());
+        box = box.united(shape.path.controlPointRect());
     const double m = widestLine(shape) / 2 + 1.0;
     return box.normalized().adjusted(-m, -m, m, m);
 }

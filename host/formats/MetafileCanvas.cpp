@@ -332,7 +332,7 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
     shape.type = word::shape::Freeform;
     shape.geometry = Geometry::Path;
     shape.bounds = cut.boundingRect();
-    shape.path = std::make_shared<const QPainterPath>(cut);
+    shape.path = KeptPath(cut);
     return true;
 }
 
@@ -350,7 +350,7 @@ void MetafileCanvas::emitPath(const QPainterPath& logical, PathUse use, int type
     s->type = type;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
     s->bounds = points.boundingRect();
-    s->path = std::make_shared<const QPainterPath>(std::move(points));
+    s->path = KeptPath(points);
     finish(std::move(s), use);
 }
 
@@ -802,7 +802,7 @@ void MetafileCanvas::drawPath(PathUse use)
     s->type = word::shape::Freeform;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
     s->bounds = points->boundingRect();
-    s->path = std::make_shared<const QPainterPath>(*points);
+    s->path = KeptPath(*points);
     finish(std::move(s), use);
 }
 

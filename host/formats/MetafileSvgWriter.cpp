@@ -118,7 +118,7 @@ void Writer::paint(pugi::xml_node el, const ShapeNode& s)
     set(el, "fill", w.paint);
     if (w.opacity < 1.0)
         set(el, "fill-opacity", num(w.opacity));
-    if (s.geometry == Geometry::Path && s.path && s.path->fillRule() == Qt::OddEvenFill)
+    if (s.geometry == Geometry::Path && s.path && s.path.fillRule() == Qt::OddEvenFill)
         set(el, "fill-rule", QStringLiteral("evenodd"));
     if (w.record) {
         set(el, kFillAttribute, encodeFillRecord(s.fill));
@@ -201,7 +201,7 @@ void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
     default:
         el = parent.append_child("path");
         set(el, "id", s.name);
-        set(el, "d", s.path ? pathData(*s.path) : QString());
+        set(el, "d", s.path ? pathData(s.path.toPath()) : QString());
         break;
     }
     paint(el, s);

@@ -61,28 +61,6 @@ void mapPath(QPainterPath& p, const QTransform& at)
         p = at.map(p);
 }
 
-// A read path as the drawing keeps it: in document points, holding no spare room (the
-// path it was read into grew as it was read, and may be read into again). A path made
-// empty or through reserve() keeps room for at least 16 elements for good, so the kept path
-// starts from a point, and its elements are copied once more at their exact count.
-QPainterPath keptPath(const QPainterPath& read, const QTransform& ctm, Qt::FillRule rule)
-{
-    if (read.isEmpty()) {
-        QPainterPath none;
-        none.setFillRule(rule);
-        return none;
-    }
-    const QPainterPath::Element first = read.elementAt(0);
-    QPainterPath grown{QPointF(first.x, first.y)};
-    grown.addPath(read);
-    QPainterPath kept = grown;
-    kept.setElementPositionAt(0, first.x, first.y);  // the copy's own elements, exactly sized
-    grown = QPainterPath();
-    kept.setFillRule(rule);
-    mapPath(kept, ctm);
-    return kept;
-}
-
 // UTF-8 text as a QString; ASCII text, as names mostly are, widened as it is copied.
 QString textOf(const char* utf8)
 {
@@ -970,15 +948,13 @@ private:
             // The box in user units lays out paint servers only (a path's is costly to find).
             if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
                 bbox = boxed ? local.boundingRect() : m_outline.boundingRect();
-            if (boxed) {
-                local.setFillRule(rule);
-                mapPath(local, ctm);
-            } else
-                local = keptPath(m_outline, ctm, rule);
-            auto path = std::make_shared<QPainterPath>(std::move(local));
-            node->bounds = path->boundingRect();
+            if (!boxed)
+                local = m_outline;  // shared until mapped: m_outline is read again for markers
+            local.setFillRule(rule);
+            mapPath(local, ctm);
+            node->bounds = local.boundingRect();
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
-            node->path = std::move(path);
+            node->path = KeptPath(local);
         }
         node->type = kind == ShapeKind::Line ? word::shape::Line
             : (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse)

@@ -171,7 +171,7 @@ ShapeBuilder DocumentBuilder::freeform(const QString& name, const QPainterPath& 
     s->name = name;
     s->type = word::shape::Freeform;
     s->geometry = Geometry::Path;
-    s->path = std::make_shared<const QPainterPath>(path);
+    s->path = KeptPath(path);
     const QRectF bounds = path.boundingRect();
     s->bounds = bounds;
     return add(std::move(s), bounds);
@@ -185,7 +185,7 @@ ShapeBuilder DocumentBuilder::line(const QString& name, QPointF from, QPointF to
     s->name = name;
     s->type = word::shape::Line;
     s->geometry = Geometry::Line;
-    s->path = std::make_shared<const QPainterPath>(path);
+    s->path = KeptPath(path);
     const QRectF box = QRectF(from, to).normalized();
     const QRectF bounds = box.isNull() ? QRectF(from, QSizeF(1, 1)) : box;
     s->bounds = bounds;

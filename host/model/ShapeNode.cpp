@@ -5,6 +5,7 @@ namespace host {
 // Every object of a drawing is a node: a member added to every node should be a deliberate
 // choice (see the note on ShapeNode).
 static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 216, "ShapeNode grew");
+static_assert(sizeof(KeptPath) == sizeof(void*));
 
 const LazyPicture& ShapeNode::picture() const
 {
@@ -45,7 +46,7 @@ QPainterPath ShapeNode::outline() const
     case Geometry::Path:
     case Geometry::Line:
         if (path)
-            p = *path;
+            p = path.toPath();
         break;
     case Geometry::Group: break;
     }

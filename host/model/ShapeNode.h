@@ -1,6 +1,7 @@
 #pragma once
 // One drawing object of a document: a node of the document's tree (groups hold children).
 #include "host/model/FillData.h"
+#include "host/model/KeptPath.h"
 #include "host/model/LazyPicture.h"
 #include "host/model/ShapeLook.h"
 
@@ -35,7 +36,7 @@ struct ShapeExtras {
 struct ShapeNode {
     QString name;  // unique within the document
     QRectF bounds;  // points, document coordinates
-    std::shared_ptr<const QPainterPath> path;  // Path and Line geometry
+    KeptPath path;  // Path and Line geometry
     std::shared_ptr<const ShapeLook> look;  // objects from files: how they are drawn beyond fill and line
     FillData fill;
     LineData line;

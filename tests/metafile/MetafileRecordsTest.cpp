@@ -69,14 +69,14 @@ TEST(MetafileRecordsTest, ArcToAndPolyDrawContinueFromThePosition)
     ASSERT_EQ(g.children.size(), 2u);
     const host::ShapeNode& arc = *g.children[0];
     EXPECT_EQ(arc.geometry, host::Geometry::Line);
-    EXPECT_EQ(arc.path->elementAt(0), QPointF(0, 75));  // from the position
-    EXPECT_NEAR(arc.path->currentPosition().x(), 75, 0.01);  // to the end point's ray on the ellipse
-    EXPECT_NEAR(arc.path->currentPosition().y(), 0, 0.01);
+    EXPECT_EQ(arc.path.elementAt(0), QPointF(0, 75));  // from the position
+    EXPECT_NEAR(arc.path.toPath().currentPosition().x(), 75, 0.01);  // to the end point's ray on the ellipse
+    EXPECT_NEAR(arc.path.toPath().currentPosition().y(), 0, 0.01);
     EXPECT_NEAR(arc.bounds.right(), 150, 0.01);  // through the ellipse's right end
     const host::ShapeNode& figure = *g.children[1];
-    EXPECT_EQ(figure.path->elementAt(0), QPointF(0, 150));
-    EXPECT_EQ(figure.path->elementCount(), 7);  // move, line, curve (3), line, the closing line
-    EXPECT_EQ(figure.path->elementAt(6), QPointF(0, 150));
+    EXPECT_EQ(figure.path.elementAt(0), QPointF(0, 150));
+    EXPECT_EQ(figure.path.elementCount(), 7);  // move, line, curve (3), line, the closing line
+    EXPECT_EQ(figure.path.elementAt(6), QPointF(0, 150));
 }
 
 TEST(MetafileRecordsTest, GradientFillsAndRegions)
@@ -121,7 +121,7 @@ TEST(MetafileRecordsTest, GradientFillsAndRegions)
     EXPECT_EQ(region.fill.foreColor, rgb(0, 0, 0));
     EXPECT_EQ(region.line.visible, tri::False);
     EXPECT_EQ(region.bounds, QRectF(90, 90, 37.5, 37.5));
-    EXPECT_FALSE(region.path->contains(QPointF(120, 100)));  // between the two squares
+    EXPECT_FALSE(region.path.toPath().contains(QPointF(120, 100)));  // between the two squares
     // The brush of the region record does not stay selected.
     auto after = readEmf(
         [](EmfWriter& w) {

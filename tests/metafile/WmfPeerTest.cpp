@@ -138,9 +138,9 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
         } else {
             ASSERT_TRUE(s.path);
             std::vector<QPointF> mine;
-            mine.reserve(size_t(s.path->elementCount()));
-            for (int k = 0; k < s.path->elementCount(); ++k)
-                mine.push_back(toPeer(s.path->elementAt(k)));
+            mine.reserve(size_t(s.path.elementCount()));
+            for (int k = 0; k < s.path.elementCount(); ++k)
+                mine.push_back(toPeer(s.path.elementAt(k)));
             // Our closed outlines repeat the first point at the end.
             if (mine.size() == t.points.size() + 1 && near(mine.front(), mine.back()))
                 mine.pop_back();

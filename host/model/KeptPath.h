@@ -1,0 +1,45 @@
+#pragma once
+// The outline a drawing object keeps: its path's elements in one heap block of exactly
+// their size (a point and a one-byte kind each), shared by the copies. A QPainterPath would
+// hold the same elements in three blocks of 24 bytes an element, with room to grow and a
+// cache of bounds; a drawing keeps one path per object, and these are most of its memory.
+//
+// toPath() gives the elements back as a QPainterPath, element for element. A path whose
+// elements QPainterPath's own building calls would not give back (a zero-length line, two
+// moves in a row: made by transforming or joining paths) is kept whole instead.
+#include <cstdint>
+#include <QPainterPath>
+#include <QRectF>
+
+namespace host {
+
+class KeptPath {
+public:
+    KeptPath() = default;
+    explicit KeptPath(const QPainterPath& path);
+    // The path with each point mapped through `to` (the elements of to.map(path)).
+    KeptPath(const QPainterPath& path, const QTransform& to);
+    KeptPath(const KeptPath& other);
+    KeptPath(KeptPath&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    KeptPath& operator=(KeptPath other) noexcept
+    {
+        std::swap(m_block, other.m_block);
+        return *this;
+    }
+    ~KeptPath();
+
+    explicit operator bool() const { return m_block != nullptr; }
+    QPainterPath toPath() const;
+    int elementCount() const;
+    QPainterPath::Element elementAt(int i) const;
+    Qt::FillRule fillRule() const;
+    QRectF controlPointRect() const;
+    // The heap bytes the path holds.
+    size_t heapBytes() const;
+
+private:
+    struct Block;
+    Block* m_block = nullptr;
+};
+
+}  // namespace host
