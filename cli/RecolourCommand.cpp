@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <set>
@@ -76,7 +77,8 @@ std::set<int> parseRows(const Arguments& args)
 
 // The new fill a map gives to a row: another row's current fill by key, a colour, none or a
 // JSON description (members left out keep the row's current values).
-FillParameters mappedFill(const QString& fill, const FillRow& row, const std::vector<FillRow>& rows)
+FillParameters mappedFill(const QString& fill, const FillRow& row, const std::vector<FillRow>& rows,
+                          const QHash<QString, size_t>& rowOfKey)
 {
     const FillParameters& current = row.fill->OriginalSet();
     if (fill == QLatin1String("none")) {
@@ -98,9 +100,8 @@ FillParameters mappedFill(const QString& fill, const FillRow& row, const std::ve
             RememberPaint(json.value(QStringLiteral("Paint")).toString());
         return FillFromJson(json, current);
     }
-    for (const FillRow& other : rows)
-        if (other.key == fill)
-            return other.fill->OriginalSet();
+    if (const auto other = rowOfKey.constFind(fill); other != rowOfKey.constEnd())
+        return rows[*other].fill->OriginalSet();
     throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Výplň %1 v kresbě není.").arg(fill));
 }
 
@@ -167,19 +168,23 @@ int RunRecolour(const Arguments& args)
                     marked.append(rows[i].fill.get());
             database->give(palette, marked);
         } else {
+            // Every row has a key of its own.
+            QHash<QString, size_t> rowOfKey;
+            rowOfKey.reserve(qsizetype(rows.size()));
+            for (size_t i = 0; i < rows.size(); ++i)
+                rowOfKey.insert(rows[i].key, i);
             for (const MapEntry& m : map) {
-                bool matched = false;
-                for (FillRow& row : rows)
-                    if (row.key == m.key) {
-                        const FillParameters f = mappedFill(m.fill, row, rows);
-                        row.fill->NewSet() = f;
-                        row.fill->setDesVisible(f.Visible);  // marks the record changed
-                        matched = true;
-                    }
+                const auto found = rowOfKey.constFind(m.key);
                 // A key of no row (a typo, or a fill of another drawing) changes nothing: told,
                 // so that it does not pass for a recolouring; the other keys still apply.
-                if (!matched)
+                if (found == rowOfKey.constEnd()) {
                     err(QStringLiteral("%1: Řádek s klíčem %2 v kresbě není.").arg(path, m.key));
+                    continue;
+                }
+                FillRow& row = rows[*found];
+                const FillParameters f = mappedFill(m.fill, row, rows, rowOfKey);
+                row.fill->NewSet() = f;
+                row.fill->setDesVisible(f.Visible);  // marks the record changed
             }
         }
         if (const QString report = CliMessageBoxes::instance().take(); !report.isEmpty())

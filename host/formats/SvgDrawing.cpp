@@ -169,58 +169,6 @@ void collect(const ShapeNode& s, std::vector<const ShapeNode*>& out)
 
 }  // namespace
 
-namespace svg {
-
-namespace {
-
-size_t mix(size_t h, size_t v)
-{
-    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
-size_t bitsOf(double v)
-{
-    return std::hash<double>{}(v);
-}
-
-}  // namespace
-
-size_t FillHash::operator()(const FillData& f) const
-{
-    size_t h = size_t(f.type);
-    for (const size_t v :
-         {size_t(f.visible), size_t(uint32_t(f.foreColor)), size_t(uint32_t(f.backColor)),
-          std::hash<float>{}(f.transparency), size_t(f.gradientColorType), size_t(f.gradientStyle),
-          size_t(f.gradientVariant), std::hash<float>{}(f.gradientDegree), size_t(f.presetGradient),
-          size_t(f.textureType), size_t(f.presetTexture), size_t(f.pattern), std::hash<const void*>{}(f.image.get())})
-        h = mix(h, v);
-    return h;
-}
-
-size_t LineHash::operator()(const LineData& l) const
-{
-    return mix(mix(mix(size_t(l.visible), size_t(uint32_t(l.foreColor))), std::hash<float>{}(l.weight)),
-               size_t(l.dashStyle));
-}
-
-bool ExactTransform::operator==(const ExactTransform& o) const
-{
-    return t.m11() == o.t.m11() && t.m12() == o.t.m12() && t.m13() == o.t.m13() && t.m21() == o.t.m21()
-        && t.m22() == o.t.m22() && t.m23() == o.t.m23() && t.m31() == o.t.m31() && t.m32() == o.t.m32()
-        && t.m33() == o.t.m33();
-}
-
-size_t TransformHash::operator()(const ExactTransform& e) const
-{
-    const QTransform& t = e.t;
-    size_t h = 0;
-    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
-        h = mix(h, bitsOf(v));
-    return h;
-}
-
-}  // namespace svg
-
 SvgDrawing::SvgDrawing() = default;
 SvgDrawing::~SvgDrawing() = default;
 

@@ -10,6 +10,7 @@
 #include "host/formats/SvgShapeSources.h"
 #include "host/formats/SvgSource.h"
 #include "host/formats/SvgStyle.h"
+#include "host/formats/SvgValueTable.h"
 #include "host/model/FillData.h"
 
 #include <map>
@@ -49,85 +50,6 @@ struct ShapeSource {
     Origin strokeWidthOrigin = Origin::Inherited;
     Origin fileFillOrigin = Origin::Inherited;  // as in the file, before any save
     Origin fileFillOpacityOrigin = Origin::Inherited;
-};
-
-// Distinct values, each stored once and named by its place.
-template <class T, class Hash> class ValueTable {
-public:
-    uint32_t add(const T& value)
-    {
-        // Drawings repeat a few values over and over: the recently used ones first, the
-        // latest first of all.
-        for (size_t k = 1; k <= kRecent; ++k)
-            if (const Recent& r = m_recent[(m_next + kRecent - k) % kRecent]; r.used && m_values[r.place] == value)
-                return r.place;
-        const size_t h = Hash{}(value);
-        if (m_slots.empty() || 2 * (m_values.size() + 1) > m_slots.size())
-            grow();
-        const size_t mask = m_slots.size() - 1;
-        size_t i = slotOf(h);
-        for (; m_slots[i].used; i = (i + 1) & mask)
-            if (m_slots[i].hash == h && m_values[m_slots[i].place] == value)
-                return remember(h, m_slots[i].place);
-        m_values.push_back(value);
-        const auto place = uint32_t(m_values.size() - 1);
-        m_slots[i] = {h, place, true};
-        return remember(h, place);
-    }
-    const T& operator[](uint32_t place) const { return m_values[place]; }
-
-private:
-    struct Recent {
-        size_t hash = 0;
-        uint32_t place = 0;
-        bool used = false;
-    };
-    static constexpr size_t kRecent = 8;
-
-    size_t slotOf(size_t h) const
-    {
-        uint64_t x = (uint64_t(h) ^ (uint64_t(h) >> 29)) * 0xBF58476D1CE4E5B9ull;
-        return size_t(x ^ (x >> 32)) & (m_slots.size() - 1);
-    }
-    // An open-addressing table of places by hash, at most half full.
-    void grow()
-    {
-        std::vector<Recent> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 64 : old.size() * 2, Recent());
-        const size_t mask = m_slots.size() - 1;
-        for (const Recent& r : old)
-            if (r.used) {
-                size_t i = slotOf(r.hash);
-                while (m_slots[i].used)
-                    i = (i + 1) & mask;
-                m_slots[i] = r;
-            }
-    }
-    uint32_t remember(size_t h, uint32_t place)
-    {
-        m_recent[m_next] = {h, place, true};
-        m_next = (m_next + 1) % kRecent;
-        return place;
-    }
-    std::vector<T> m_values;
-    std::vector<Recent> m_slots;
-    Recent m_recent[kRecent];
-    size_t m_next = 0;
-};
-
-struct FillHash {
-    size_t operator()(const FillData& f) const;
-};
-struct LineHash {
-    size_t operator()(const LineData& l) const;
-};
-// Exactly the same matrix (QTransform's own comparison allows for rounding).
-struct ExactTransform {
-    QTransform t;
-    bool operator==(const ExactTransform& o) const;
-};
-struct TransformHash {
-    size_t operator()(const ExactTransform& t) const;
 };
 
 }  // namespace svg

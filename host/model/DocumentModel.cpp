@@ -1,5 +1,6 @@
 #include "host/model/DocumentModel.h"
 
+#include <QMetaMethod>
 #include <QSet>
 
 #include <algorithm>
@@ -207,7 +208,8 @@ void DocumentModel::setFill(ShapeNode& shape, const FillData& fill, Record recor
     if (record == Record::Undo)
         m_undo.recordFill(shape, shape.fill, fill);
     shape.fill = fill;
-    emit fillChanged(&shape);
+    if (m_fillWatched.load(std::memory_order_relaxed))
+        emit fillChanged(&shape);
 }
 
 void DocumentModel::setLine(ShapeNode& shape, const LineData& line, Record record)
@@ -215,7 +217,16 @@ void DocumentModel::setLine(ShapeNode& shape, const LineData& line, Record recor
     if (record == Record::Undo)
         m_undo.recordLine(shape, shape.line, line);
     shape.line = line;
-    emit lineChanged(&shape);
+    if (m_lineWatched.load(std::memory_order_relaxed))
+        emit lineChanged(&shape);
+}
+
+void DocumentModel::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&DocumentModel::fillChanged))
+        m_fillWatched = true;
+    else if (signal == QMetaMethod::fromSignal(&DocumentModel::lineChanged))
+        m_lineWatched = true;
 }
 
 void DocumentModel::select(const std::vector<ShapeNode*>& shapes, bool replace)

@@ -1,11 +1,14 @@
 #pragma once
 // A drawing document: its drawing objects in z-order, their unique names (hashed), the
 // document's own selection and undo history. Every change of a fill or a line passes
-// setFill/setLine, which notify (signals) and record the change for undo.
+// setFill/setLine, which notify (signals) and record the change for undo. A document nobody
+// has connected to fillChanged (or lineChanged) yet skips sending it: the command line's
+// documents change every object without a view to tell.
 #include "host/model/NameIndex.h"
 #include "host/model/ShapeNode.h"
 #include "host/model/UndoStack.h"
 
+#include <atomic>
 #include <memory>
 #include <QHash>
 #include <QObject>
@@ -74,6 +77,9 @@ signals:
     // A view should scroll so that the selection can be seen.
     void revealRequested();
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void index(ShapeNode& shape);
     void indexOne(ShapeNode& shape);
@@ -90,6 +96,10 @@ private:
     std::vector<ShapeNode*> m_selection;
     uint64_t m_nextNumber = 1;
     UndoStack m_undo{*this};
+    // Set once something connects to the signal, never cleared (a connection may be made
+    // from another thread, hence atomic).
+    std::atomic<bool> m_fillWatched = false;
+    std::atomic<bool> m_lineWatched = false;
 };
 
 }  // namespace host

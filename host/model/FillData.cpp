@@ -1,6 +1,7 @@
 #include "host/model/FillData.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace host {
 namespace {
@@ -193,6 +194,32 @@ bool FillData::operator==(const FillData& o) const
         && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
         && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient && textureType == o.textureType
         && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
+}
+
+bool FillData::identical(const FillData& o) const
+{
+    return image == o.image && foreColor == o.foreColor && backColor == o.backColor
+        && std::bit_cast<uint32_t>(transparency) == std::bit_cast<uint32_t>(o.transparency)
+        && std::bit_cast<uint32_t>(gradientDegree) == std::bit_cast<uint32_t>(o.gradientDegree) && visible == o.visible
+        && type == o.type && gradientColorType == o.gradientColorType && gradientStyle == o.gradientStyle
+        && gradientVariant == o.gradientVariant && presetGradient == o.presetGradient && textureType == o.textureType
+        && presetTexture == o.presetTexture && pattern == o.pattern;
+}
+
+size_t FillData::identityHash() const
+{
+    const auto mix = [](uint64_t h, uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 31);
+    };
+    const uint64_t codes = uint64_t(uint8_t(visible)) | uint64_t(uint8_t(type)) << 8
+        | uint64_t(uint8_t(gradientColorType)) << 16 | uint64_t(uint8_t(gradientStyle)) << 24
+        | uint64_t(uint8_t(gradientVariant)) << 32 | uint64_t(uint8_t(presetGradient)) << 40
+        | uint64_t(uint8_t(textureType)) << 48 | uint64_t(uint8_t(presetTexture)) << 56;
+    uint64_t h = mix(uint64_t(uint32_t(foreColor)) << 32 | uint32_t(backColor),
+                     uint64_t(std::bit_cast<uint32_t>(transparency)) << 32 | std::bit_cast<uint32_t>(gradientDegree));
+    h = mix(mix(h, codes), uint64_t(uint8_t(pattern)));
+    return size_t(mix(h, uint64_t(reinterpret_cast<uintptr_t>(image.get()))));
 }
 
 DashPattern::DashPattern(std::initializer_list<float> lengths)

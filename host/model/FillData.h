@@ -88,6 +88,11 @@ struct FillData {
     bool isUserTexture() const { return type == word::fill::Textured && textureType == word::fill::UserDefinedTexture; }
 
     bool operator==(const FillData& other) const;
+    // Every member bit for bit and the very same image: the two fills stay alike under any
+    // change (== also takes 0 for -0 and two images of one file for each other).
+    bool identical(const FillData& other) const;
+    // A hash for identical(): identical fills hash alike.
+    size_t identityHash() const;
 };
 
 // Checks of the published ranges; each throws Error(ErrNo::InvalidProcedureCall) when out of range.

@@ -282,6 +282,33 @@ TEST(DocumentTest, ChangeSubscriptionsGatherFillsAndTellTheClosing)
     EXPECT_EQ(heard.size(), 3u);
 }
 
+// A document sends its change signals to whoever connects, however it connects, from then
+// on: the changes made while nobody listened are not sent.
+TEST(DocumentTest, ChangeSignalsReachListenersConnectedLater)
+{
+    host::DocumentModel doc(QStringLiteral("d"), true);
+    host::ShapeNode* a = doc.insert(std::make_unique<host::ShapeNode>());
+    host::FillData red;
+    red.foreColor = 0x0000FF;
+    host::LineData thick;
+    thick.weight = 3;
+    doc.setFill(*a, red);
+    doc.setLine(*a, thick);
+
+    std::vector<std::pair<char, host::ShapeNode*>> heard;
+    QObject::connect(&doc, &host::DocumentModel::fillChanged, [&](host::ShapeNode* s) { heard.emplace_back('f', s); });
+    doc.setFill(*a, host::FillData{});
+    doc.setLine(*a, host::LineData{});  // nobody listens to lines yet
+    QObject::connect(&doc, SIGNAL(lineChanged(host::ShapeNode*)), &doc, SIGNAL(revealRequested()));
+    QObject::connect(&doc, &host::DocumentModel::revealRequested, [&] { heard.emplace_back('l', nullptr); });
+    doc.setLine(*a, thick);
+    doc.setFill(*a, red, host::DocumentModel::Record::No);
+    const std::vector<std::pair<char, host::ShapeNode*>> expected{{'f', a}, {'l', nullptr}, {'f', a}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(a->fill.foreColor, 0x0000FF);
+    EXPECT_EQ(a->line.weight, 3.0f);
+}
+
 TEST(DocumentTest, BulkInsertNamesAsInsertDoesAndNotifiesOnce)
 {
     host::DocumentModel one(QStringLiteral("one"), true), bulk(QStringLiteral("bulk"), true);
