@@ -25,7 +25,7 @@ using namespace svg;
 
 namespace {
 
-const QByteArray kStyle = "style";
+constexpr const char* kStyle = "style";
 
 // Sets (or with an empty value removes) one declaration in a style attribute's text,
 // leaving the other declarations as they are written.
@@ -58,14 +58,40 @@ bool inStyle(Origin o)
     return o == Origin::StyleAttribute || o == Origin::Sheet || o == Origin::SheetImportant;
 }
 
-// One element's changes, on its attributes and in its style attribute. An element usually
-// gets one or two attributes: they are found by name without making a key each time.
+// Start tags of the file's text, read one at a time: the tag last read is kept, as an
+// element's changes ask for its attributes again and again.
+class TextTags {
+public:
+    explicit TextTags(const QByteArray& text) : m_text(text) { }
+    const StartTag& at(qint64 start)
+    {
+        if (m_tag.start() != start || start < 0)
+            m_fault = !m_tag.scan(m_text, start) || m_fault;
+        return m_tag;
+    }
+    const QByteArray& text() const { return m_text; }
+    // True when some place held no start tag.
+    bool fault() const { return m_fault; }
+
+private:
+    const QByteArray& m_text;
+    StartTag m_tag;
+    bool m_fault = false;
+};
+
+// One element's changes, on its attributes and in its style attribute. The element's own
+// attributes are read from its node in a tree, or from its start tag in the file's text.
 class ElementChanges {
 public:
-    explicit ElementChanges(pugi::xml_node el) : m_el(el)
+    explicit ElementChanges(pugi::xml_node el, uint32_t place = 0) : m_el(el), m_place(place)
     {
         if (const char* style = el.attribute("style").value(); *style)
             m_style = QString::fromUtf8(style);
+    }
+    ElementChanges(TextTags& tags, qint64 start, uint32_t place) : m_tags(&tags), m_start(start), m_place(place)
+    {
+        if (std::optional<QString> style = tags.at(start).value(kStyle); style)
+            m_style = std::move(*style);
     }
 
     // Writes property where the element's value came from (the style attribute beats
@@ -77,7 +103,7 @@ public:
                                      origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
             m_styleChanged = true;
         } else {
-            slot(property) = value;
+            m_attrs[property] = value;
             // A declaration in the style attribute would hide the attribute.
             if (m_style.contains(QLatin1StringView(property))) {
                 m_style = setDeclaration(m_style, QString::fromLatin1(property), {});
@@ -87,9 +113,9 @@ public:
     }
     void attribute(const char* name, std::optional<QString> value)
     {
-        if (!value && !find(name) && !m_el.attribute(name))
+        if (!value && !m_attrs.contains(name) && !has(name))
             return;
-        slot(name) = std::move(value);
+        m_attrs[name] = std::move(value);
     }
     // Puts back the file's own values instead of the changes made so far.
     void restore(const AttributeChanges& own)
@@ -102,8 +128,8 @@ public:
     {
         for (const auto& change : m_attrs)
             f(change.first);
-        if (m_styleChanged && !m_attrs.count(kStyle))
-            f(kStyle);
+        if (m_styleChanged && !m_attrs.contains(kStyle))
+            f(QByteArrayView(kStyle));
     }
     AttributeChanges all() const
     {
@@ -112,24 +138,29 @@ public:
             c[kStyle] = m_style;
         return c;
     }
+    // The element's own value of an attribute (nullopt: absent).
+    std::optional<QString> original(QByteArrayView name) const
+    {
+        if (m_tags)
+            return m_tags->at(m_start).value(name);
+        const pugi::xml_attribute a = m_el.attribute(name.toByteArray().constData());
+        return a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+    }
+    // Where the element opens in the text of source, or -1.
+    qint64 start(const SvgSource& source) const { return m_tags ? m_start : source.startOf(m_el); }
     pugi::xml_node element() const { return m_el; }
+    uint32_t place() const { return m_place; }
 
 private:
-    std::optional<QString>* find(const char* name)
+    bool has(const char* name) const
     {
-        for (auto& [key, value] : m_attrs)
-            if (key == name)
-                return &value;
-        return nullptr;
-    }
-    std::optional<QString>& slot(const char* name)
-    {
-        if (std::optional<QString>* value = find(name))
-            return *value;
-        return m_attrs[QByteArray(name)];
+        return m_tags ? m_tags->at(m_start).find(name) != nullptr : bool(m_el.attribute(name));
     }
 
     pugi::xml_node m_el;
+    TextTags* m_tags = nullptr;
+    qint64 m_start = -1;
+    uint32_t m_place = 0;
     QString m_style;
     bool m_styleChanged = false;
     AttributeChanges m_attrs;
@@ -137,7 +168,8 @@ private:
 
 void applyToDom(pugi::xml_node el, const AttributeChanges& changes)
 {
-    for (const auto& [name, value] : changes) {
+    for (const auto& [view, value] : changes) {
+        const QByteArray name = view.toByteArray();
         if (!value) {
             el.remove_attribute(name.constData());
             continue;
@@ -304,7 +336,60 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
     }
 }
 
-void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
+// Reserves the ids of the text's elements that could collide with the servers we add
+// ("tinto-fill-..."): each place the text holds that name is looked up in the start tag
+// before it.
+void reserveOwnIds(TextTags& tags, const std::vector<uint32_t>& starts, PaintServerSet& servers)
+{
+    static const QByteArray kOwn = "tinto-fill-";
+    const QByteArray& text = tags.text();
+    for (qsizetype at = text.indexOf(kOwn); at >= 0; at = text.indexOf(kOwn, at + kOwn.size())) {
+        const auto next = std::upper_bound(starts.begin(), starts.end(), uint32_t(at));
+        if (next == starts.begin())
+            continue;
+        const StartTag& tag = tags.at(*(next - 1));
+        if (const TagAttribute* id = tag.find("id"); id && id->valueStart == at)
+            servers.reserve(tag.value("id").value_or(QString()));
+    }
+}
+
+// Where the elements of text made by sorted edits open: the old ones moved on by the edits
+// before them, and the elements of the block added right after the root's start tag
+// (places 1 on), as the block's own reading found them.
+std::vector<uint32_t> movedStarts(const std::vector<uint32_t>& old, const std::vector<TextEdit>& edits,
+                                  const QByteArray& text, const pugi::xml_document& block)
+{
+    std::vector<uint32_t> added;
+    if (block.first_child()) {
+        StartTag root;
+        if (!root.scan(text, old[0]))
+            return {};
+        for (pugi::xml_node n = block.first_child(); n; n = NextInTree(n, block.first_child()))
+            if (n.type() == pugi::node_element)
+                added.push_back(uint32_t(root.end() + n.offset_debug() - 1));
+    }
+    std::vector<uint32_t> out;
+    out.reserve(old.size() + added.size());
+    size_t e = 0;
+    qint64 shift = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+        for (; e < edits.size() && edits[e].to <= old[i]; ++e)
+            shift += edits[e].text.size() - (edits[e].to - edits[e].from);
+        out.push_back(uint32_t(old[i] + shift));
+        if (i == 0)
+            out.insert(out.end(), added.begin(), added.end());
+    }
+    return out;
+}
+
+// Saves the drawing; with fromText, the changed elements are found in the file's text by
+// where they open, without a tree. False (nothing done) when the text held no start tag at
+// one of those places.
+struct SvgSaver {
+    static bool save(SvgDrawing& drawing, const QString& requestedPath, bool fromText);
+};
+
+bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool fromText)
 {
     const QString path = requestedPath.isEmpty() ? drawing.m_path : QFileInfo(requestedPath).absoluteFilePath();
     if (!drawing.m_document || drawing.m_document->closed())
@@ -327,8 +412,14 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
             written.push_back({src, s, fillChanged, lineChanged});
     }
 
-    // The tree is read again only when something is written into it, or when the file is
-    // written from the tree (text whose byte offsets cannot be trusted).
+    // The tree is read again only when the file is written from it (text whose byte offsets
+    // cannot be trusted), or to give instances of shared content copies of their own.
+    // Otherwise each changed element is found in the text where reading saw it open.
+    const std::vector<uint32_t>& starts = source.elementStarts();
+    fromText = fromText && !written.empty() && !starts.empty()
+        && std::none_of(written.begin(), written.end(),
+                        [](const Written& w) { return w.source->instance && w.source->element != w.source->instance; });
+    TextTags tags(source.bytes());
     std::vector<pugi::xml_node> elements;
     std::vector<ElementChanges> changes;
     std::vector<InstanceCopy> copies;
@@ -341,18 +432,33 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     QHash<const ShapeSource*, AttributeChanges> copyOwn;
     AttributeChanges rootChanges;
     QString defs;
+    // The edits of the text, when its offsets can be trusted.
+    bool textual = source.offsetsValid();
+    std::vector<TextEdit> edits;
+    // Start tag edits where the tag opens at, when it does.
+    const auto editTag = [&](qint64 at, const AttributeChanges& c) {
+        const StartTag& tag = tags.at(at);
+        if (tag.start() != at)
+            return false;
+        startTagEdits(tag, c, edits);
+        return true;
+    };
     pugi::xml_node root;
-    if (!written.empty() || !source.offsetsValid()) {
+    if (!fromText && (!written.empty() || !source.offsetsValid())) {
         source.reloadTree();
         root = source.root();
     }
     if (!written.empty()) {
-        elementsOf(root, elements);
         PaintServerSet servers;
         // Only our own ids can collide with the servers we add.
-        for (pugi::xml_node el : elements)
-            if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
-                servers.reserve(QString::fromUtf8(id));
+        if (fromText)
+            reserveOwnIds(tags, starts, servers);
+        else {
+            elementsOf(root, elements);
+            for (pugi::xml_node el : elements)
+                if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
+                    servers.reserve(QString::fromUtf8(id));
+        }
         // Instances of one content that would differ on an element they share: those that
         // change (or all, when the content's own objects change) get a copy of the content.
         QHash<uint32_t, size_t> copyOf;  // by the <use>'s place
@@ -412,17 +518,24 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 continue;
             const ShapeSource& src = *w.source;
             const ShapeNode* s = w.shape;
-            const pugi::xml_node element = src.element < elements.size() ? elements[src.element] : pugi::xml_node();
             auto slot = changeOf.constFind(src.element);
             if (slot == changeOf.constEnd()) {
                 slot = changeOf.insert(src.element, changes.size());
-                changes.emplace_back(element);
+                if (fromText)
+                    changes.emplace_back(tags, src.element < starts.size() ? qint64(starts[src.element]) : -1,
+                                         src.element);
+                else
+                    changes.emplace_back(src.element < elements.size() ? elements[src.element] : pugi::xml_node(),
+                                         src.element);
             }
             ElementChanges& c = changes[*slot];
             const bool own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
             backToOwn[src.element] = backToOwn.value(src.element, true) && own;
             writeShape(drawing, w, c, servers, baseDir, records);
         }
+        // In the text: the root's tag too, before anything of the drawing changes.
+        if (fromText && (tags.at(starts[0]).start() != qint64(starts[0]) || tags.fault()))
+            return false;
         // The copies, with their objects' changes; each <use> shows its copy.
         for (InstanceCopy& copy : copies) {
             pugi::xml_document doc;
@@ -438,8 +551,8 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
                 // The file's own values for the copy are those of the element it copies.
                 AttributeChanges own = drawing.m_ownAttributes.value(w->source->element);
                 for (const auto& [name, value] : all)
-                    if (!own.count(name)) {
-                        const pugi::xml_attribute a = original.attribute(name.constData());
+                    if (!own.contains(name)) {
+                        const pugi::xml_attribute a = original.attribute(name.toByteArray().constData());
                         own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
                     }
                 copyOwn.insert(w->source, own);
@@ -455,7 +568,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
             auto slot = changeOf.constFind(copy.use);
             if (slot == changeOf.constEnd()) {
                 slot = changeOf.insert(copy.use, changes.size());
-                changes.emplace_back(elements[copy.use]);
+                changes.emplace_back(elements[copy.use], copy.use);
             }
             changes[*slot].attribute(hrefName(elements[copy.use]), QLatin1Char('#') + copy.id);
             backToOwn[copy.use] = false;
@@ -470,42 +583,41 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         }
 
         // The file's own values of what is changed now, kept at the first change of each
-        // attribute; an element whose objects are all back to the file's paint gets them again.
-        for (auto it = changeOf.constBegin(); it != changeOf.constEnd(); ++it) {
-            ElementChanges& c = changes[*it];
-            AttributeChanges& own = drawing.m_ownAttributes[it.key()];
-            c.forEachName([&](const QByteArray& name) {
-                if (auto [slot, fresh] = own.try_emplace(name); fresh) {
-                    const pugi::xml_attribute a = c.element().attribute(name.constData());
-                    slot->second = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
-                }
+        // attribute; an element whose objects are all back to the file's paint gets them
+        // again. Then the element's edits, while its tag is at hand.
+        edits.reserve(changes.size() + 2);  // usually one edit per element, the root's and the new <defs>
+        for (ElementChanges& c : changes) {
+            AttributeChanges& own = drawing.m_ownAttributes[c.place()];
+            c.forEachName([&](QByteArrayView name) {
+                bool fresh = false;
+                if (std::optional<QString>& slot = own.slot(name, &fresh); fresh)
+                    slot = c.original(name);
             });
-            if (backToOwn.value(it.key()))
+            if (backToOwn.value(c.place()))
                 c.restore(own);
+            textual = textual && editTag(c.start(source), c.all());
         }
-        if (records && QByteArray(root.attribute("xmlns:tinto").value()) != kNamespaceUri)
+        const std::optional<QString> tintoUri = fromText
+            ? tags.at(starts[0]).value("xmlns:tinto")
+            : std::optional<QString>(QString::fromUtf8(root.attribute("xmlns:tinto").value()));
+        if (records && tintoUri.value_or(QString()) != QLatin1StringView(kNamespaceUri))
             rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
         defs = servers.take();
     }
 
     // The new text: the old one with only these edits, when its offsets can be trusted.
     QByteArray out;
-    bool textual = source.offsetsValid();
-    std::vector<TextEdit> edits;
-    edits.reserve(changes.size() + 2);  // usually one edit per element, the root's and the new <defs>
-    for (const ElementChanges& c : changes)
-        textual = textual && startTagEdits(source.bytes(), source.startOf(c.element()), c.all(), edits);
+    const qint64 rootStart = fromText ? qint64(starts[0]) : source.startOf(root);
     if (!rootChanges.empty())
-        textual = textual && startTagEdits(source.bytes(), source.startOf(root), rootChanges, edits);
+        textual = textual && editTag(rootStart, rootChanges);
     const QByteArray block = defs.isEmpty() ? QByteArray() : "<defs>" + defs.toUtf8() + "</defs>";
     if (textual && !defs.isEmpty()) {
-        qint64 end = 0;
-        bool empty = false;
-        textual = startTagEnd(source.bytes(), source.startOf(root), end, empty);
-        if (empty)
-            edits.push_back({end - 2, end, ">" + block + "</" + QByteArray(root.name()) + ">"});
-        else
-            edits.push_back({end, end, block});
+        const StartTag& tag = tags.at(rootStart);
+        textual = tag.start() == rootStart;
+        if (textual && tag.selfClosing())
+            edits.push_back({tag.close(), tag.end(), ">" + block + "</" + tag.name().toByteArray() + ">"});
+        else if (textual)
+            edits.push_back({tag.end(), tag.end(), block});
     }
 
     // Elements added before the drawing's own (the new <defs>) move their places on.
@@ -517,12 +629,19 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         added = uint32_t(inBlock.size());
     }
 
+    std::vector<uint32_t> newStarts;
     if (textual) {
         // The text needs neither the tree nor the changes any more: they go before it is made.
         changes = {};
         elements = {};
         source.releaseTree();
-        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), std::move(edits));
+        // Edits made element by element in document order come sorted already.
+        const auto before = [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; };
+        if (!std::is_sorted(edits.begin(), edits.end(), before))
+            std::stable_sort(edits.begin(), edits.end(), before);
+        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), edits);
+        if (!starts.empty())
+            newStarts = movedStarts(starts, edits, out, fragment);
     } else {
         // The tree with the same changes, written whole.
         for (const ElementChanges& c : changes)
@@ -542,7 +661,7 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
     replaceFile(path, bytes);
 
     // The saved text is the new original.
-    source.saved(std::move(out), bytes);
+    source.saved(std::move(out), bytes, std::move(newStarts));
     if (added) {
         for (auto& entry : drawing.m_shapes)
             if (entry.source.element > 0)
@@ -587,6 +706,13 @@ void saveSvg(SvgDrawing& drawing, const QString& requestedPath)
         src.line = drawing.addLine(w.shape->line);
     }
     drawing.m_path = path;
+    return true;
+}
+
+void saveSvg(SvgDrawing& drawing, const QString& path)
+{
+    if (!SvgSaver::save(drawing, path, true))
+        SvgSaver::save(drawing, path, false);
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "host/formats/SvgShapeSources.h"
 #include "host/formats/SvgSource.h"
 #include "host/formats/SvgStyle.h"
+#include "host/formats/SvgTagPatch.h"
 #include "host/formats/SvgValueTable.h"
 #include "host/model/FillData.h"
 
@@ -76,6 +77,7 @@ public:
 private:
     friend std::shared_ptr<SvgDrawing> openSvg(const QString&, HostApplication&, const svg::SvgLimits&);
     friend void saveSvg(SvgDrawing&, const QString&);
+    friend struct SvgSaver;
     svg::SvgSource m_source;
     svg::ShapeSources<svg::ShapeSource> m_shapes;
     svg::ValueTable<FillData, svg::FillHash> m_fills;
@@ -83,7 +85,7 @@ private:
     svg::ValueTable<svg::ExactTransform, svg::TransformHash> m_transforms;
     // The file's own values of the attributes saves have changed, by element place (no
     // value: the attribute was absent), so that fills back to the file's own save as such.
-    QHash<uint32_t, std::map<QByteArray, std::optional<QString>>> m_ownAttributes;
+    QHash<uint32_t, svg::AttributeChanges> m_ownAttributes;
     std::shared_ptr<DocumentModel> m_document;
     QString m_path;
 };

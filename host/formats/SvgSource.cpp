@@ -93,6 +93,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     out.m_styleElements.clear();
     out.m_anyUse = false;
     out.m_elementCount = 0;
+    out.m_starts.clear();
     out.m_fileName = fileName;
     if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
@@ -119,11 +120,18 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     if (std::strcmp(colon ? colon + 1 : rootName, "svg") != 0)
         throwBadFile(fileName, QStringLiteral("nejde o kresbu SVG (kořenový prvek je %1).").arg(tagText(root)));
 
-    // Nesting depth, without recursion; on the way, the <style> and <use> elements.
+    // Nesting depth, without recursion; on the way, the <style> and <use> elements and where
+    // each element opens.
+    bool starts = out.m_offsetsValid && !out.m_entities && out.m_bytes.size() < qsizetype(UINT32_MAX);
     int depth = 0;
     for (pugi::xml_node n = root; n;) {
         if (n.type() == pugi::node_element) {
             ++out.m_elementCount;
+            if (starts) {
+                const qint64 at = out.startOf(n);
+                starts = at >= 0 && (out.m_starts.empty() || at > qint64(out.m_starts.back()));
+                out.m_starts.push_back(uint32_t(at));
+            }
             const char* local = localName(n);
             if (local[0] == 'u' && !std::strcmp(local, "use"))
                 out.m_anyUse = true;
@@ -147,6 +155,10 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
             break;
         n = n.next_sibling();
     }
+    if (starts)
+        out.m_starts.shrink_to_fit();
+    else
+        out.m_starts = {};
 }
 
 pugi::xml_parse_result SvgSource::parseTree()
@@ -212,17 +224,18 @@ void SvgSource::reloadTree()
     expandEntities();
 }
 
-void SvgSource::replaceBytes(QByteArray bytes)
+void SvgSource::replaceBytes(QByteArray bytes, std::vector<uint32_t> starts)
 {
     releaseTree();
     m_bytes = std::move(bytes);
     m_offsetsValid = m_form.transcoded() || isUtf8(m_bytes);
+    m_starts = m_offsetsValid && !m_entities ? std::move(starts) : std::vector<uint32_t>();
 }
 
-void SvgSource::saved(QByteArray text, const QByteArray& file)
+void SvgSource::saved(QByteArray text, const QByteArray& file, std::vector<uint32_t> starts)
 {
     m_form.saved(text, file);
-    replaceBytes(std::move(text));
+    replaceBytes(std::move(text), std::move(starts));
 }
 
 void SvgSource::lineColumn(qint64 offset, long& line, long& column) const

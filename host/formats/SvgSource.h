@@ -33,12 +33,13 @@ public:
     void releaseTree();
     // Reads the tree of bytes() again (they were checked when they were loaded).
     void reloadTree();
-    // Takes text written from this drawing as the new file (the tree is released).
-    void replaceBytes(QByteArray bytes);
+    // Takes text written from this drawing as the new file (the tree is released). starts:
+    // where its elements open, in document order (empty: not known).
+    void replaceBytes(QByteArray bytes, std::vector<uint32_t> starts = {});
     // The bytes of a file holding text, in the file's own encoding and compression.
     QByteArray fileBytes(const QByteArray& text) const { return m_form.encode(text); }
-    // After text was written as file.
-    void saved(QByteArray text, const QByteArray& file);
+    // After text was written as file; starts as for replaceBytes().
+    void saved(QByteArray text, const QByteArray& file, std::vector<uint32_t> starts = {});
     const FileForm& form() const { return m_form; }
 
     // The text (UTF-8 unless offsetsValid() is false).
@@ -55,6 +56,10 @@ public:
     long lineOf(pugi::xml_node node) const;
     // Byte offset of the '<' that opens an element, or -1.
     qint64 startOf(pugi::xml_node node) const;
+    // Where each element of the text opens, by its place in document order (the root is 0),
+    // kept from reading so that saving finds elements without a tree. Empty when not known:
+    // text that is not UTF-8, or declares entities (their elements are not in the text).
+    const std::vector<uint32_t>& elementStarts() const { return m_starts; }
 
     // What the check of a loaded tree found on its way, so that the reader needs no walk of
     // its own for them: the <style> elements in document order, whether any <use> is there,
@@ -78,6 +83,7 @@ private:
     std::vector<pugi::xml_node> m_styleElements;
     bool m_anyUse = false;
     size_t m_elementCount = 0;
+    std::vector<uint32_t> m_starts;
 };
 
 }  // namespace host::svg

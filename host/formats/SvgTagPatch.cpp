@@ -1,7 +1,9 @@
 #include "host/formats/SvgTagPatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace host::svg {
 
@@ -12,63 +14,134 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-struct Attr {
-    QByteArrayView name;  // in the scanned text
-    qint64 spaceStart, valueStart, valueEnd, end;
-    char quote;
-};
+// Bytes that end a name, by kind: 1 ends a tag name (white space, '>', '/', '=', the end of
+// the text), 2 ends an attribute name (the same but '/').
+constexpr std::array<unsigned char, 256> kNameEnd = [] {
+    std::array<unsigned char, 256> t{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '=', '>', '\0'})
+        t[c] = 3;
+    t['/'] = 1;
+    return t;
+}();
 
-bool scanTag(const QByteArray& text, qint64 start, std::vector<Attr>& attrs, qint64& lastEnd, qint64& close,
-             bool& empty)
+bool nameEnds(char c)
 {
-    const char* t = text.constData();
-    const qint64 n = text.size();
-    if (start < 0 || start >= n || t[start] != '<')
+    return kNameEnd[static_cast<unsigned char>(c)] & 1;
+}
+
+bool attributeNameEnds(char c)
+{
+    return kNameEnd[static_cast<unsigned char>(c)] & 2;
+}
+
+bool nameLess(QByteArrayView a, QByteArrayView b)
+{
+    const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    return c < 0 || (c == 0 && a.size() < b.size());
+}
+
+}  // namespace
+
+std::optional<QString>* AttributeChanges::find(QByteArrayView name)
+{
+    for (Item& item : m_items)
+        if (item.first == name)
+            return &item.second;
+    return nullptr;
+}
+
+std::optional<QString>& AttributeChanges::slot(QByteArrayView name, bool* fresh)
+{
+    const auto at = std::lower_bound(m_items.begin(), m_items.end(), name,
+                                     [](const Item& item, QByteArrayView n) { return nameLess(item.first, n); });
+    const bool made = at == m_items.end() || at->first != name;
+    if (fresh)
+        *fresh = made;
+    return (made ? m_items.insert(at, Item{name, std::nullopt}) : at)->second;
+}
+
+bool StartTag::scan(const QByteArray& text, qint64 start)
+{
+    m_text = &text;
+    m_start = -1;
+    m_attrs.clear();
+    if (start < 0 || start >= text.size() || text[start] != '<')
         return false;
-    qint64 p = start + 1;
-    while (p < n && !isSpace(t[p]) && t[p] != '>' && t[p] != '/')
+    // The text ends in a zero byte, which no tag holds: every loop stops there.
+    const char* t = text.constData();
+    const char* p = t + start + 1;
+    while (!nameEnds(*p))
         ++p;
-    lastEnd = p;
+    m_name = QByteArrayView(t + start + 1, p);
+    m_lastEnd = p - t;
     while (true) {
-        const qint64 space = p;
-        while (p < n && isSpace(t[p]))
+        const char* space = p;
+        while (isSpace(*p))
             ++p;
-        if (p >= n)
-            return false;
-        if (t[p] == '>' || (t[p] == '/' && p + 1 < n && t[p + 1] == '>')) {
-            empty = t[p] == '/';
-            close = p;
+        if (*p == '>' || (*p == '/' && p[1] == '>')) {
+            m_empty = *p == '/';
+            m_close = p - t;
+            m_start = start;
             return true;
         }
-        const qint64 nameStart = p;
-        while (p < n && !isSpace(t[p]) && t[p] != '=' && t[p] != '>')
+        const char* name = p;
+        while (!attributeNameEnds(*p))
             ++p;
-        Attr a;
-        a.name = QByteArrayView(t + nameStart, p - nameStart);
-        a.spaceStart = space;
-        while (p < n && isSpace(t[p]))
+        if (p == name)
+            return false;
+        TagAttribute a;
+        a.name = QByteArrayView(name, p);
+        a.spaceStart = space - t;
+        while (isSpace(*p))
             ++p;
-        if (p >= n || t[p] != '=')
+        if (*p != '=')
             return false;
         ++p;
-        while (p < n && isSpace(t[p]))
+        while (isSpace(*p))
             ++p;
-        if (p >= n || (t[p] != '"' && t[p] != '\''))
+        if (*p != '"' && *p != '\'')
             return false;
-        a.quote = t[p];
-        a.valueStart = p + 1;
-        const auto* q = static_cast<const char*>(std::memchr(t + a.valueStart, a.quote, size_t(n - a.valueStart)));
+        a.quote = *p;
+        a.valueStart = ++p - t;
+        const auto* q = static_cast<const char*>(std::memchr(p, a.quote, size_t(text.size() - a.valueStart)));
         if (!q)
             return false;
         a.valueEnd = q - t;
         a.end = a.valueEnd + 1;
-        p = a.end;
-        lastEnd = p;
-        attrs.push_back(a);
+        p = q + 1;
+        m_lastEnd = a.end;
+        m_attrs.push_back(a);
     }
 }
 
-}  // namespace
+const TagAttribute* StartTag::find(QByteArrayView name) const
+{
+    for (const TagAttribute& a : m_attrs)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+std::optional<QString> StartTag::value(QByteArrayView name) const
+{
+    const TagAttribute* a = find(name);
+    if (!a)
+        return std::nullopt;
+    const QByteArrayView raw(m_text->constData() + a->valueStart, a->valueEnd - a->valueStart);
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '\t' || c == '\n' || c == '\r'; }))
+        return QString::fromUtf8(raw);
+    // References and line breaks: read by the XML reader itself, so that the value is the
+    // one a tree of the file holds, to the last odd reference.
+    QByteArray tag = "<a v=";
+    tag += a->quote;
+    tag += raw;
+    tag += a->quote;
+    tag += "/>";
+    pugi::xml_document doc;
+    doc.load_buffer(tag.constData(), size_t(tag.size()), pugi::parse_full | pugi::parse_ws_pcdata_single,
+                    pugi::encoding_utf8);
+    return QString::fromUtf8(doc.first_child().attribute("v").value());
+}
 
 QByteArray escapeAttribute(const QString& value, char quote)
 {
@@ -93,50 +166,29 @@ QByteArray escapeAttribute(const QString& value, char quote)
     return out;
 }
 
-bool startTagEnd(const QByteArray& text, qint64 tagStart, qint64& end, bool& selfClosing)
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, std::vector<TextEdit>& out)
 {
-    std::vector<Attr> attrs;
-    attrs.reserve(16);
-    qint64 lastEnd = 0, close = 0;
-    if (!scanTag(text, tagStart, attrs, lastEnd, close, selfClosing))
-        return false;
-    end = close + (selfClosing ? 2 : 1);
-    return true;
-}
-
-bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChanges& changes, std::vector<TextEdit>& out)
-{
-    std::vector<Attr> attrs;
-    attrs.reserve(16);
-    qint64 lastEnd = 0, close = 0;
-    bool empty = false;
-    if (!scanTag(text, tagStart, attrs, lastEnd, close, empty))
-        return false;
     QByteArray added;
-    for (const auto& change : changes) {
-        const auto& name = change.first;
-        const auto& value = change.second;
-        const auto it = std::find_if(attrs.begin(), attrs.end(), [&](const Attr& a) { return a.name == name; });
-        if (it != attrs.end()) {
+    for (const auto& [name, value] : changes) {
+        if (const TagAttribute* a = tag.find(name)) {
             if (value)
-                out.push_back({it->valueStart, it->valueEnd, escapeAttribute(*value, it->quote)});
+                out.push_back({a->valueStart, a->valueEnd, escapeAttribute(*value, a->quote)});
             else
-                out.push_back({it->spaceStart, it->end, {}});
+                out.push_back({a->spaceStart, a->end, {}});
         } else if (value) {
-            added += ' ' + name + "=\"" + escapeAttribute(*value) + '"';
+            added += ' ';
+            added += name;
+            added += "=\"";
+            added += escapeAttribute(*value);
+            added += '"';
         }
     }
     if (!added.isEmpty())
-        out.push_back({lastEnd, lastEnd, added});
-    return true;
+        out.push_back({tag.lastEnd(), tag.lastEnd(), added});
 }
 
-QByteArray applyEdits(const QByteArray& text, std::vector<TextEdit> edits)
+QByteArray applyEdits(const QByteArray& text, const std::vector<TextEdit>& edits)
 {
-    const auto before = [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; };
-    // Edits made element by element in document order come sorted already.
-    if (!std::is_sorted(edits.begin(), edits.end(), before))
-        std::stable_sort(edits.begin(), edits.end(), before);
     QByteArray out;
     qint64 size = text.size();
     for (const TextEdit& e : edits)

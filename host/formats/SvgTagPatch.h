@@ -1,10 +1,11 @@
 #pragma once
 // Changes of attributes written into the file's own text: only the changed attribute values
 // are replaced, so quoting, spacing, entities and everything around stay byte for byte.
-#include <map>
 #include <optional>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace host::svg {
@@ -15,17 +16,67 @@ struct TextEdit {
     QByteArray text;
 };
 
-// Attribute changes of one element: a value, or nullopt to remove the attribute.
-using AttributeChanges = std::map<QByteArray, std::optional<QString>>;
+// Attribute changes of one element, in name order: a value, or nullopt to remove the
+// attribute. Names are viewed, not copied: they are the writer's string literals.
+class AttributeChanges {
+public:
+    using Item = std::pair<QByteArrayView, std::optional<QString>>;
 
-// The edits that apply changes to the start tag opening at tagStart ('<'). False when the
-// text there is no start tag.
-bool startTagEdits(const QByteArray& text, qint64 tagStart, const AttributeChanges& changes,
-                   std::vector<TextEdit>& out);
-// Where the start tag opening at tagStart ends (just after '>'), and whether it is empty ("/>").
-bool startTagEnd(const QByteArray& text, qint64 tagStart, qint64& end, bool& selfClosing);
-// The text with the edits applied (edits must not overlap).
-QByteArray applyEdits(const QByteArray& text, std::vector<TextEdit> edits);
+    std::optional<QString>* find(QByteArrayView name);
+    const std::optional<QString>* find(QByteArrayView name) const
+    {
+        return const_cast<AttributeChanges*>(this)->find(name);
+    }
+    bool contains(QByteArrayView name) const { return find(name) != nullptr; }
+    // The slot of a name, made (empty) in its place when missing; fresh tells which.
+    std::optional<QString>& slot(QByteArrayView name, bool* fresh = nullptr);
+    std::optional<QString>& operator[](QByteArrayView name) { return slot(name); }
+    bool empty() const { return m_items.empty(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<Item> m_items;
+};
+
+// One attribute of a start tag, as byte ranges of the text.
+struct TagAttribute {
+    QByteArrayView name;
+    qint64 spaceStart, valueStart, valueEnd, end;
+    char quote;
+};
+
+// A start tag of the text, scanned for its attributes. One object can scan tag after tag
+// and keeps its room.
+class StartTag {
+public:
+    // False when the text at start is no start tag.
+    bool scan(const QByteArray& text, qint64 start);
+    qint64 start() const { return m_start; }
+    QByteArrayView name() const { return m_name; }
+    const TagAttribute* find(QByteArrayView name) const;
+    // The value as the XML reader gives it (references replaced, line breaks and tabs as
+    // spaces), or nullopt when the tag has no such attribute.
+    std::optional<QString> value(QByteArrayView name) const;
+    const std::vector<TagAttribute>& attributes() const { return m_attrs; }
+    qint64 lastEnd() const { return m_lastEnd; }  // after the name or the last attribute
+    qint64 close() const { return m_close; }  // the '>' or the "/>"
+    bool selfClosing() const { return m_empty; }
+    qint64 end() const { return m_close + (m_empty ? 2 : 1); }
+
+private:
+    const QByteArray* m_text = nullptr;
+    qint64 m_start = -1;
+    QByteArrayView m_name;
+    std::vector<TagAttribute> m_attrs;
+    qint64 m_lastEnd = 0, m_close = 0;
+    bool m_empty = false;
+};
+
+// The edits that apply changes to a scanned start tag.
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, std::vector<TextEdit>& out);
+// The text with the edits applied (edits in the order of their places, not overlapping).
+QByteArray applyEdits(const QByteArray& text, const std::vector<TextEdit>& edits);
 // An attribute value escaped for the quote character.
 QByteArray escapeAttribute(const QString& value, char quote = '"');
 

@@ -248,3 +248,28 @@ TEST(SvgSaveTest, SavesWriteOnlyWhatTheNewPaintNeedsAndUndoneFillsSaveAsTheFiles
     EXPECT_TRUE(readAll(path).contains("<rect id=\"attr\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>"));
     EXPECT_FALSE(readAll(path).contains("tinto:fill="));
 }
+
+TEST(SvgSaveTest, NewPaintServersTakeIdsNoElementHoldsAndTagsInCommentsAreNoElements)
+{
+    // tinto-fill-1 is an element's id; tinto-fill-2 and a <rect> only appear in a comment and
+    // in character data. The pattern's server is tinto-fill-2, on the right element.
+    QTemporaryDir dir;
+    const QByteArray original =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">\n"
+        "  <!-- <rect id=\"old\" fill=\"red\"/> id=\"tinto-fill-2\" -->\n"
+        "  <desc><![CDATA[<rect fill=\"red\"/> id=\"tinto-fill-3\"]]></desc>\n"
+        "  <linearGradient id=\"tinto-fill-1\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
+        "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n</svg>\n";
+    const QString path = writeFile(dir, QStringLiteral("ids.svg"), original);
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    host::FillData pattern = shapeNamed(*d, "a").fill;
+    pattern.setPatterned(5);
+    d->document()->setFill(shapeNamed(*d, "a"), pattern);
+    host::saveSvg(*d);
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.contains("<pattern id=\"tinto-fill-2\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("height=\"20\" fill=\"url(#tinto-fill-2)\" tinto:fill=")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<!-- <rect id=\"old\" fill=\"red\"/> id=\"tinto-fill-2\" -->"));
+    EXPECT_EQ(host::openSvg(path, *app)->document()->shapes().size(), d->document()->shapes().size());
+}
