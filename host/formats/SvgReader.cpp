@@ -61,25 +61,25 @@ void mapPath(QPainterPath& p, const QTransform& at)
         p = at.map(p);
 }
 
-// A read path as the drawing keeps it: in document points, holding no spare room (the
-// path it was read into grew as it was read, and may be read into again). A path made
-// empty or through reserve() keeps room for at least 16 elements for good, so the kept path
-// starts from a point, and its elements are copied once more at their exact count.
+// A read path as the drawing keeps it: in document points, holding no spare room. read
+// must have been made from a point (never through reserve() or from an empty path, which
+// keep room for at least 16 elements for good) and only cleared since: a copy of it that
+// moves its points then gets elements of its own at their exact count, and mapping the points
+// makes that copy.
 QPainterPath keptPath(const QPainterPath& read, const QTransform& ctm, Qt::FillRule rule)
 {
+    QPainterPath kept;
     if (read.isEmpty()) {
-        QPainterPath none;
-        none.setFillRule(rule);
-        return none;
+        kept.setFillRule(rule);
+        return kept;
     }
-    const QPainterPath::Element first = read.elementAt(0);
-    QPainterPath grown{QPointF(first.x, first.y)};
-    grown.addPath(read);
-    QPainterPath kept = grown;
-    kept.setElementPositionAt(0, first.x, first.y);  // the copy's own elements, exactly sized
-    grown = QPainterPath();
+    if (ctm.type() == QTransform::TxNone) {
+        kept = read;
+        const QPainterPath::Element first = kept.elementAt(0);
+        kept.setElementPositionAt(0, first.x, first.y);
+    } else
+        kept = ctm.map(read);
     kept.setFillRule(rule);
-    mapPath(kept, ctm);
     return kept;
 }
 
@@ -1432,7 +1432,9 @@ private:
     pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
-    QPainterPath m_outline;  // the outline of the path element being read, in its user units
+    // The outline of the path element being read, in its user units. Made from a point, so
+    // that keptPath() copies it at its exact size.
+    QPainterPath m_outline{QPointF()};
     // Drawings beside this one that <tref> elements name, read once; null: unreadable.
     QHash<QString, std::shared_ptr<pugi::xml_document>> m_linkedDrawings;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
