@@ -946,11 +946,11 @@ private:
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
         if (boxed) {
-            if (!shapeBox(el, kind, m_viewport, box))
+            if (!shapeBox(seen.shape, kind, m_viewport, box))
                 return;
         } else {
             m_outline.clear();
-            addOutline(el, kind, m_viewport, m_outline);
+            addOutline(seen.shape, kind, m_viewport, m_outline);
             if (m_outline.isEmpty())
                 return;
         }
