@@ -56,24 +56,37 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The end of NUL-terminated text, for reading it without finding its length first.
+struct TextEnd { };
+[[gnu::always_inline]] inline bool before(const char* c, const char* end)
+{
+    return c < end;
+}
+[[gnu::always_inline]] inline bool before(const char* c, TextEnd)
+{
+    return *c != 0;
+}
+
 // A decimal without an exponent of at most 15 digits ("12", "-0.5", "3."), as lengths and path
 // numbers mostly are, read in one pass: the digits and the power of ten are both exact
 // doubles, so one division rounds as a full conversion does. Returns the end of what it read,
-// or nullptr for anything else (no digits, or more than 15).
-[[gnu::always_inline]] inline const char* shortDecimal(const char* c, const char* end, double& value)
+// or nullptr for anything else (no digits, or more than 15). end is a pointer, or TextEnd for
+// text that ends at a NUL.
+template <class End> [[gnu::always_inline]] inline const char* shortDecimal(const char* c, End end, double& value)
 {
-    const bool negative = c < end && *c == '-';
-    if (c < end && (*c == '-' || *c == '+'))
+    const bool negative = before(c, end) && *c == '-';
+    if (before(c, end) && (*c == '-' || *c == '+'))
         ++c;
     uint64_t mantissa = 0;
     int digits = 0, fraction = 0;
-    for (; c < end && isDigit(*c); ++c, ++digits)
+    for (; before(c, end) && isDigit(*c); ++c, ++digits)
         mantissa = mantissa * 10 + uint64_t(*c - '0');
     const bool whole = digits > 0;
-    if (c + 1 < end && *c == '.' && isDigit(c[1]))
-        for (++c; c < end && isDigit(*c); ++c, ++digits, ++fraction)
+    // (c is tested before c + 1: text ending at a NUL has nothing after it)
+    if (before(c, end) && *c == '.' && before(c + 1, end) && isDigit(c[1]))
+        for (++c; before(c, end) && isDigit(*c); ++c, ++digits, ++fraction)
             mantissa = mantissa * 10 + uint64_t(*c - '0');
-    else if (c < end && *c == '.' && whole)
+    else if (before(c, end) && *c == '.' && whole)
         ++c;
     if (digits == 0 || digits > 15)
         return nullptr;
@@ -202,19 +215,27 @@ template <class Char> Char BasicNumberScanner<Char>::peek()
 
 template <class Char> bool BasicNumberScanner<Char>::number(double& value)
 {
-    skipSeparators();
     if constexpr (std::is_same_v<Char, char>) {
         // Path data and lengths are mostly short decimals without an exponent: read those in
-        // one pass, the rest as below.
-        const char* const begin = m_text.data() + m_pos;
-        const char* const end = m_text.data() + m_text.size();
+        // one pass, the rest as below. The separators first, as skipSeparators() takes them
+        // (spaces, and one comma among them), kept in a register rather than in m_pos.
+        const char* const text = m_text.data();
+        const char* const end = text + m_text.size();
+        const char* begin = text + m_pos;
+        while (begin < end && isSpaceChar(*begin))
+            ++begin;
+        if (begin < end && *begin == ',')
+            for (++begin; begin < end && isSpaceChar(*begin);)
+                ++begin;
+        m_pos = begin - text;
         double v = 0;
         if (const char* c = shortDecimal(begin, end, v); c && !(c < end && (*c == 'e' || *c == 'E'))) {
             value = v;
-            m_pos += c - begin;
+            m_pos = c - text;
             return true;
         }
-    }
+    } else
+        skipSeparators();
     qsizetype p = m_pos;
     const qsizetype n = qsizetype(m_text.size());
     auto at = [&](qsizetype i) { return i < n ? codeOf(m_text[i]) : char16_t(0); };
@@ -335,9 +356,9 @@ double lengthOr(const char* utf8, double fallback, double percentBase, double fo
     if (!*utf8)
         return fallback;
     // Plain numbers ("12", "-0.5"), as lengths mostly are, need no scanner.
-    const char* const end = utf8 + std::strlen(utf8);
-    if (double v = 0; shortDecimal(utf8, end, v) == end)
-        return v;
+    if (double v = 0; const char* end = shortDecimal(utf8, TextEnd(), v))
+        if (!*end)
+            return v;
     return lengthOr(Utf16Text(utf8).view(), fallback, percentBase, fontSize);
 }
 

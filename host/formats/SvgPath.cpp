@@ -161,8 +161,8 @@ template <class Char> void pathData(typename BasicNumberScanner<Char>::View d, Q
     QPointF cur, start, lastControl;
     char lastCmd = 0;  // upper case
     bool started = false;
-    while (!s.atEnd()) {
-        const Char c = s.peek();
+    // (peek() gives a null character at the end; atEnd() tells it from one in the text)
+    for (Char c; !isNull(c = s.peek()) || !s.atEnd();) {
         if (isLetter(c)) {
             cmd = c;
             s.skip();

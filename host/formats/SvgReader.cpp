@@ -924,11 +924,11 @@ private:
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
         if (boxed) {
-            if (!shapeBox(el, kind, m_viewport, box))
+            if (!shapeBox(seen.shape, kind, m_viewport, box))
                 return;
         } else {
             m_outline.clear();
-            addOutline(el, kind, m_viewport, m_outline);
+            addOutline(seen.shape, kind, m_viewport, m_outline);
             if (m_outline.isEmpty())
                 return;
         }
@@ -948,9 +948,12 @@ private:
             // The box in user units lays out paint servers only (a path's is costly to find).
             if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
                 bbox = boxed ? local.boundingRect() : m_outline.boundingRect();
-            if (!boxed)
+            if (boxed)
+                local.setFillRule(rule);
+            else {
+                m_outline.setFillRule(rule);  // before sharing it: setting it on a copy copies
                 local = m_outline;  // shared until mapped: m_outline is read again for markers
-            local.setFillRule(rule);
+            }
             mapPath(local, ctm);
             node->bounds = local.boundingRect();
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
@@ -1408,7 +1411,9 @@ private:
     pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     std::shared_ptr<const ShapeLook> m_lastLook;
-    QPainterPath m_outline;  // the outline of the path element being read, in its user units
+    // The outline of the path element being read, in its user units: read into again for each
+    // path, kept by the shape as a compact copy.
+    QPainterPath m_outline{QPointF()};
     // Drawings beside this one that <tref> elements name, read once; null: unreadable.
     QHash<QString, std::shared_ptr<pugi::xml_document>> m_linkedDrawings;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups

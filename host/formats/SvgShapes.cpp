@@ -37,63 +37,41 @@ ShapeKind shapeKind(const char* n)
 
 namespace {
 
-// The attributes a box is made of, found in one pass (the first of each name counts); null
-// when the element has none of that name.
-struct BoxAttributes {
-    enum { X, Y, Width, Height, Rx, Ry, Cx, Cy, R, Count };
-    const char* values[Count] = {};
+// A length attribute; 0 when it is left out or not a length.
+double length(const ShapeAttributes& at, ShapeAttributes::Name name, double base)
+{
+    return at.values[name] ? lengthOr(at.values[name], 0.0, base) : 0.0;
+}
 
-    explicit BoxAttributes(pugi::xml_node el)
-    {
-        for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-            const int which = indexOf(a.name());
-            if (which >= 0 && !values[which])
-                values[which] = a.value();
-        }
-    }
-    static int indexOf(const char* n)
-    {
-        switch (n[0]) {
-        case 'x': return n[1] ? -1 : X;
-        case 'y': return n[1] ? -1 : Y;
-        case 'w': return std::strcmp(n, "width") ? -1 : Width;
-        case 'h': return std::strcmp(n, "height") ? -1 : Height;
-        case 'r':
-            if (!n[1])
-                return R;
-            if (n[2])
-                return -1;
-            return n[1] == 'x' ? Rx : n[1] == 'y' ? Ry : -1;
-        case 'c':
-            if (!n[1] || n[2])
-                return -1;
-            return n[1] == 'x' ? Cx : n[1] == 'y' ? Cy : -1;
-        default: return -1;
-        }
-    }
-    // A radius given as a length: neither left out nor "auto".
-    bool givenRadius(int which) const { return values[which] && std::strcmp(values[which], "auto"); }
-    double length(int which, double base) const { return values[which] ? lengthOr(values[which], 0.0, base) : 0.0; }
-};
+// A radius given as a length: neither left out nor "auto".
+bool givenRadius(const ShapeAttributes& at, ShapeAttributes::Name name)
+{
+    return at.values[name] && std::strcmp(at.values[name], "auto");
+}
 
 }  // namespace
 
 bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
 {
-    const BoxAttributes at(el);
+    return shapeBox(ShapeAttributes(el), kind, vp, box);
+}
+
+bool shapeBox(const ShapeAttributes& at, ShapeKind kind, QSizeF vp, ShapeBox& box)
+{
+    using A = ShapeAttributes;
     box = ShapeBox();
     if (kind == ShapeKind::Rect) {
-        const QRectF r(at.length(BoxAttributes::X, vp.width()), at.length(BoxAttributes::Y, vp.height()),
-                       at.length(BoxAttributes::Width, vp.width()), at.length(BoxAttributes::Height, vp.height()));
+        const QRectF r(length(at, A::X, vp.width()), length(at, A::Y, vp.height()), length(at, A::Width, vp.width()),
+                       length(at, A::Height, vp.height()));
         if (!(r.width() > 0 && r.height() > 0))
             return false;
-        const bool givenX = at.givenRadius(BoxAttributes::Rx), givenY = at.givenRadius(BoxAttributes::Ry);
+        const bool givenX = givenRadius(at, A::Rx), givenY = givenRadius(at, A::Ry);
         if (!givenX && !givenY) {
             box.rect = r;
             return true;
         }
-        double rx = givenX ? at.length(BoxAttributes::Rx, vp.width()) : 0.0;
-        double ry = givenY ? at.length(BoxAttributes::Ry, vp.height()) : 0.0;
+        double rx = givenX ? length(at, A::Rx, vp.width()) : 0.0;
+        double ry = givenY ? length(at, A::Ry, vp.height()) : 0.0;
         if (givenX && !givenY)
             ry = rx;
         else if (givenY && !givenX)
@@ -106,16 +84,16 @@ bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
         box.ry = ry;
         return true;
     }
-    const double cx = at.length(BoxAttributes::Cx, vp.width()), cy = at.length(BoxAttributes::Cy, vp.height());
+    const double cx = length(at, A::Cx, vp.width()), cy = length(at, A::Cy, vp.height());
     double rx, ry;
     if (kind == ShapeKind::Circle) {
         const double diag = std::sqrt((vp.width() * vp.width() + vp.height() * vp.height()) / 2.0);
-        rx = ry = at.length(BoxAttributes::R, diag);
+        rx = ry = length(at, A::R, diag);
     } else {
         // A radius left out (or "auto") takes the other one's value.
-        const bool autoX = !at.givenRadius(BoxAttributes::Rx), autoY = !at.givenRadius(BoxAttributes::Ry);
-        rx = at.length(BoxAttributes::Rx, vp.width());
-        ry = at.length(BoxAttributes::Ry, vp.height());
+        const bool autoX = !givenRadius(at, A::Rx), autoY = !givenRadius(at, A::Ry);
+        rx = length(at, A::Rx, vp.width());
+        ry = length(at, A::Ry, vp.height());
         if (autoX && !autoY)
             rx = ry;
         else if (autoY && !autoX)
@@ -142,17 +120,20 @@ QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box)
 
 void addOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QPainterPath& path)
 {
-    auto len = [&](const char* name, double base) { return lengthOr(el.attribute(name).value(), 0.0, base); };
+    addOutline(ShapeAttributes(el), kind, vp, path);
+}
+
+void addOutline(const ShapeAttributes& at, ShapeKind kind, QSizeF vp, QPainterPath& path)
+{
+    using A = ShapeAttributes;
     switch (kind) {
     case ShapeKind::Line:
-        path.moveTo(len("x1", vp.width()), len("y1", vp.height()));
-        path.lineTo(len("x2", vp.width()), len("y2", vp.height()));
+        path.moveTo(length(at, A::X1, vp.width()), length(at, A::Y1, vp.height()));
+        path.lineTo(length(at, A::X2, vp.width()), length(at, A::Y2, vp.height()));
         return;
     case ShapeKind::Polyline:
-    case ShapeKind::Polygon:
-        parsePoints(std::string_view(el.attribute("points").value()), kind == ShapeKind::Polygon, path);
-        return;
-    case ShapeKind::Path: parsePathData(std::string_view(el.attribute("d").value()), path); return;
+    case ShapeKind::Polygon: parsePoints(std::string_view(at[A::Points]), kind == ShapeKind::Polygon, path); return;
+    case ShapeKind::Path: parsePathData(std::string_view(at[A::D]), path); return;
     default: return;
     }
 }

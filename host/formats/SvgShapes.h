@@ -1,5 +1,7 @@
 #pragma once
 // The outlines of SVG's basic shapes and paths, in the element's user units.
+#include "host/formats/SvgShapeAttributes.h"
+
 #include <pugixml.hpp>
 #include <QPainterPath>
 #include <QRectF>
@@ -19,11 +21,14 @@ struct ShapeBox {
     double rx = 0, ry = 0;
 };
 bool shapeBox(pugi::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
+// The same from the element's attributes noted already.
+bool shapeBox(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, ShapeBox& box);
 // The outline of a box from shapeBox().
 QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
 // Adds the outline of a line, polyline, polygon or path to path, which is empty: new, or
 // cleared (a path reused from element to element keeps the room it grew).
 void addOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QPainterPath& path);
+void addOutline(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, QPainterPath& path);
 // The outline; empty when the shape draws nothing (zero size, no data). viewport is the
 // size percentages refer to. For Rect without rounded corners, rect holds the rectangle
 // and rounded is false; for circles and ellipses rect holds the box.

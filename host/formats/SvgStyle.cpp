@@ -511,6 +511,7 @@ template <size_t N> bool same(const char* name, const char (&word)[N])
 // Notes an attribute that is no property in seen.
 void note(ElementAttributes& seen, const char* name, const char* value, bool& styleSeen)
 {
+    seen.shape.note(name, value);
     switch (name[0]) {
     case 'i':
         if (name[1] == 'd' && !name[2] && !*seen.id)

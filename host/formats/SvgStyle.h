@@ -2,6 +2,7 @@
 // The computed style of an element: presentation attributes, then <style> rules, then the
 // style attribute (then !important rules and declarations), inheritance from the parent.
 #include "host/formats/SvgPaint.h"
+#include "host/formats/SvgShapeAttributes.h"
 #include "host/formats/SvgStyleSheet.h"
 
 #include <pugixml.hpp>
@@ -71,6 +72,7 @@ struct ElementAttributes {
     bool marker = false;  // marker, marker-start, marker-mid or marker-end
     // requiredFeatures, requiredExtensions or systemLanguage: only then can conditionsHold fail.
     bool conditions = false;
+    ShapeAttributes shape;  // what an outline is made of, when the element is a shape
 };
 
 // The style of element given its parent's; scratch is reused between calls. seen, when

@@ -1,9 +1,10 @@
 // Which elements are shapes, and the boxes of rectangles, circles and ellipses as their
-// attributes give them.
+// attributes give them, and the outlines of lines, point lists and paths.
 #include "host/formats/SvgShapes.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <vector>
 
 using namespace host::svg;
 
@@ -72,6 +73,33 @@ TEST(SvgShapes, BoxesTakeTheirSizeAndCornersFromTheAttributes)
             EXPECT_EQ(box.rx, c.rx) << c.element;
             EXPECT_EQ(box.ry, c.ry) << c.element;
         }
+    }
+}
+
+TEST(SvgShapes, OutlinesTakeTheirPointsFromTheAttributes)
+{
+    // The points of each outline in order, x then y; a percentage of x is of 200, of y of 100.
+    const struct {
+        const char* element;
+        std::vector<double> points;
+    } cases[] = {
+        {"<line x1='1' y1='2' x2='3' y2='4'/>", {1, 2, 3, 4}},
+        {"<line x2='10%' y2='10%' x1='5' x1='7'/>", {5, 0, 20, 10}},
+        {"<polyline points='1,2 3,4 5,6'/>", {1, 2, 3, 4, 5, 6}},
+        {"<polygon points='1 2 3 4 5 6'/>", {1, 2, 3, 4, 5, 6, 1, 2}},
+        {"<path d='M1 2L3 4' x='9' points='7 7 8 8'/>", {1, 2, 3, 4}},
+        {"<path/>", {}},
+    };
+    for (const auto& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(c.element)) << c.element;
+        const pugi::xml_node el = doc.first_child();
+        QPainterPath outline;
+        addOutline(el, shapeKind(el), QSizeF(200, 100), outline);
+        std::vector<double> points;
+        for (int i = 0; i < outline.elementCount() && !outline.isEmpty(); ++i)
+            points.insert(points.end(), {outline.elementAt(i).x, outline.elementAt(i).y});
+        EXPECT_EQ(points, c.points) << c.element;
     }
 }
 
