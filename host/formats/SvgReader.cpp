@@ -134,6 +134,27 @@ bool isForeign(pugi::xml_node n)
     return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
 }
 
+// Whether a file's bytes name our fill record anywhere. The search goes from one ':' to the
+// next (memchr passes many bytes at a step; most drawings have few colons) and compares the
+// name around it.
+bool namesFillRecord(QByteArrayView bytes)
+{
+    const std::string_view name(kFillAttribute);
+    const size_t colon = name.find(':');
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin + colon; p < end;) {
+        p = static_cast<const char*>(std::memchr(p, ':', size_t(end - p)));
+        if (!p)
+            return false;
+        const char* start = p - colon;
+        if (size_t(end - start) >= name.size() && std::memcmp(start, name.data(), name.size()) == 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 int32_t rgbOf(QColor c)
 {
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
@@ -367,7 +388,7 @@ private:
         return box;
     }
 
-    static bool mayHaveMask(const ElementAttributes& seen) { return seen.mask || std::strstr(seen.style, "mask"); }
+    static bool mayHaveMask(const ElementAttributes& seen) { return seen.mask; }
 
     // The object an element with a mask made is drawn through it (an object inside drawn
     // through a mask of its own keeps that one). The mask's content is read as a marker's is:
@@ -445,10 +466,7 @@ private:
         return shapes;
     }
 
-    static bool mayHaveFilter(const ElementAttributes& seen)
-    {
-        return seen.filter || std::strstr(seen.style, "filter");
-    }
+    static bool mayHaveFilter(const ElementAttributes& seen) { return seen.filter; }
 
     // A group without content still shows what its filter makes in a region of user units (a
     // flood, a tile, an image): it is kept, empty, over that region and drawn through it.
@@ -1425,7 +1443,7 @@ private:
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
     // Whether any element may carry our fill record: only files we wrote have its name.
-    const bool m_recordsInFile = !m_source.offsetsValid() || m_source.bytes().contains(QByteArrayView(kFillAttribute));
+    const bool m_recordsInFile = !m_source.offsetsValid() || namesFillRecord(m_source.bytes());
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;  // what percentages of the element being read refer to
     const QStringList m_languages = userLanguages();

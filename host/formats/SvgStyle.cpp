@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <strings.h>
@@ -47,7 +48,10 @@ enum class Prop {
     Marker,
     MarkerStart,
     MarkerMid,
-    MarkerEnd
+    MarkerEnd,
+    // Read outside the cascade (by the filter and mask readers); noted only.
+    Filter,
+    Mask
 };
 
 // By length: most attributes (x, y, d, id, cx ...) have a length no property has; the rest
@@ -61,9 +65,10 @@ Prop propOf(const char* name)
     const std::string_view n(name, length);
     auto is = [&](std::string_view candidate) { return n == candidate; };
     switch (n.size()) {
-    case 4: return is("fill") ? Prop::Fill : is("font") ? Prop::Font : Prop::Other;
+    case 4: return is("fill") ? Prop::Fill : is("font") ? Prop::Font : is("mask") ? Prop::Mask : Prop::Other;
     case 5: return is("color") ? Prop::Color : Prop::Other;
-    case 6: return is("stroke") ? Prop::Stroke : is("marker") ? Prop::Marker : Prop::Other;
+    case 6:
+        return is("stroke") ? Prop::Stroke : is("marker") ? Prop::Marker : is("filter") ? Prop::Filter : Prop::Other;
     case 7: return is("opacity") ? Prop::Opacity : is("display") ? Prop::Display : Prop::Other;
     case 9:
         return is("fill-rule") ? Prop::FillRule
@@ -300,7 +305,9 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
 {
     const bool inherit = v == u"inherit";
     switch (prop) {
-    case Prop::Other: break;
+    case Prop::Other:
+    case Prop::Filter:
+    case Prop::Mask: break;
     case Prop::Fill: {
         setPaint(s, prop, inherit ? parent.fill : parsePaint(v), origin);
         break;
@@ -483,7 +490,30 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
 }
 
-// A declaration of a sheet: its paint is read once for all the elements it applies to.
+// Reads a stroke width or an opacity of a declaration once, as apply reads it, when the value
+// reads the same whatever the element's font size.
+void readNumber(const Declaration& d, Prop prop)
+{
+    using N = Declaration::Number;
+    constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
+    d.numberRead = N::PerElement;
+    if (d.value == QLatin1String("inherit"))
+        return;
+    if (prop == Prop::StrokeWidth) {
+        double small = 0, large = 0;
+        const bool ok = parseLength(d.value, small, 100.0, 1.0);
+        if (ok != parseLength(d.value, large, 100.0, 2.0) || (ok && small != large))
+            return;  // relative to the font
+        d.number = small;
+        d.numberRead = ok && small >= 0 ? N::Valid : N::Invalid;
+    } else {
+        d.number = parseOpacity(d.value, kUnread);
+        d.numberRead = std::isnan(d.number) ? N::Invalid : N::Valid;
+    }
+}
+
+// A declaration of a sheet: its paint, stroke width or opacity is read once for all the
+// elements it applies to.
 void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d, Origin origin)
 {
     const Prop prop = propOf(d);
@@ -492,6 +522,35 @@ void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d,
             d.paint = parsePaint(d.value);
         if (d.paint) {  // (an inherited one is never kept)
             setPaint(s, prop, *d.paint, origin);
+            return;
+        }
+    }
+    if (prop == Prop::StrokeWidth || prop == Prop::FillOpacity || prop == Prop::StrokeOpacity || prop == Prop::Opacity
+        || prop == Prop::StopOpacity) {
+        using N = Declaration::Number;
+        if (d.numberRead == N::Unread)
+            readNumber(d, prop);
+        if (d.numberRead != N::PerElement) {
+            const bool valid = d.numberRead == N::Valid;
+            switch (prop) {
+            case Prop::StrokeWidth:
+                if (valid)
+                    s.strokeWidth = d.number;
+                s.strokeWidthOrigin = origin;
+                break;
+            case Prop::FillOpacity:
+                if (valid)
+                    s.fillOpacity = d.number;
+                s.fillOpacityOrigin = origin;
+                break;
+            case Prop::StrokeOpacity:
+                if (valid)
+                    s.strokeOpacity = d.number;
+                s.strokeOpacityOrigin = origin;
+                break;
+            case Prop::Opacity: s.opacity = valid ? d.number : 1.0; break;
+            default: s.stopOpacity = valid ? d.number : 1.0; break;
+            }
             return;
         }
     }
@@ -530,11 +589,8 @@ void note(ElementAttributes& seen, const char* name, const char* value, bool& st
     case 'r':
         seen.conditions = seen.conditions || same(name, "requiredFeatures") || same(name, "requiredExtensions");
         break;
-    case 'f': seen.filter = seen.filter || same(name, "filter"); break;
     case 'm':
-        if (!std::strncmp(name, "mask", 4))
-            seen.mask = seen.mask || !name[4];
-        else if (!std::strncmp(name, "marker", 6))
+        if (!std::strncmp(name, "marker", 6))
             seen.marker =
                 seen.marker || !name[6] || same(name + 6, "-start") || same(name + 6, "-mid") || same(name + 6, "-end");
         break;
@@ -570,7 +626,9 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         const char* value = a.value();
-        if (const Prop p = propOf(name); p != Prop::Other) {
+        if (const Prop p = propOf(name); p == Prop::Filter || p == Prop::Mask) {
+            (p == Prop::Filter ? at.filter : at.mask) = true;
+        } else if (p != Prop::Other) {
             // Trimmed as bytes; a value with other than ASCII at an end may have other spaces.
             const char* begin = value;
             const char* end = value + std::strlen(value);
@@ -597,12 +655,18 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     bool bang = false;
     const bool plain = plainStyle(style, bang);
     auto applyOwn = [&](Prop p, const char* value, size_t length) {
-        apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
+        if (p == Prop::Filter || p == Prop::Mask)
+            (p == Prop::Filter ? at.filter : at.mask) = true;
+        else
+            apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
     };
     std::vector<Declaration> own;
     if (plain)
         forEachDeclaration(style, false, applyOwn);
     else {
+        // The filter and mask readers split the text their own way: any mention may be theirs.
+        at.filter = at.filter || std::strstr(style, "filter");
+        at.mask = at.mask || std::strstr(style, "mask");
         own = parseDeclarations(QString::fromUtf8(style));
         for (const Declaration& d : own)
             if (!d.important)

@@ -66,6 +66,7 @@ struct ElementAttributes {
     const char* id = "";
     const char* transform = "";
     const char* style = "";
+    // A filter or mask attribute, or a declaration of that name in the style attribute.
     bool filter = false;
     bool mask = false;
     bool marker = false;  // marker, marker-start, marker-mid or marker-end

@@ -26,6 +26,11 @@ struct Declaration {
     mutable int8_t propertyId = -1;
     // A fill or stroke value as read on first use (a rule applies to many elements).
     mutable std::optional<SvgPaint> paint;
+    // A stroke width or an opacity as read on first use, when it reads the same for every
+    // element (no unit relative to the font, not inherit).
+    enum class Number : int8_t { Unread, PerElement, Invalid, Valid };
+    mutable Number numberRead = Number::Unread;
+    mutable double number = 0.0;
 };
 
 std::vector<Declaration> parseDeclarations(QStringView text);
