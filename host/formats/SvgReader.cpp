@@ -560,7 +560,8 @@ private:
         const char* name = localName(el);
         if (isSkipped(name))
             return Descended::No;
-        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch, &seen);
+        std::optional<SvgStyle> own;  // unless the element shares its parent's style
+        const SvgStyle& style = computeStyle(parentStyle, el, m_sheet, m_scratch, seen, own);
         if (seen.conditions && !conditionsHold(el, m_languages))
             return Descended::No;
         if (!style.display)

@@ -4,6 +4,7 @@
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgStyleSheet.h"
 
+#include <optional>
 #include <pugixml.hpp>
 #include <QString>
 #include <vector>
@@ -78,5 +79,13 @@ struct ElementAttributes {
 // given, receives the element's attributes above.
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
                       std::vector<const Declaration*>& scratch, ElementAttributes* seen = nullptr);
+
+// The same without a copy for an element that changes nothing of its parent's style (it has
+// no properties of its own, no rule applies to it, and the parent's properties that are not
+// inherited have their initial values): parent itself; otherwise storage, made to hold the
+// element's style.
+const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
+                             std::vector<const Declaration*>& scratch, ElementAttributes& seen,
+                             std::optional<SvgStyle>& storage);
 
 }  // namespace host::svg
