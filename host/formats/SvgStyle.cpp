@@ -141,10 +141,8 @@ Prop propOf(const char* name)
     for (const int8_t i : kByLength[length]) {
         if (i < 0)
             break;
-        // Names of one length and first letter mostly differ in their second or last.
-        const PropertyName& p = kProperties[size_t(i)];
-        if (p.name[1] == n[1] && p.name.back() == n.back() && p.name == n)
-            return p.prop;
+        if (kProperties[size_t(i)].name == n)
+            return kProperties[size_t(i)].prop;
     }
     return Prop::Other;
 }
