@@ -112,6 +112,27 @@ bool isForeign(pugi::xml_node n)
     return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
 }
 
+// Whether a file's bytes name our fill record anywhere. The search goes from one ':' to the
+// next (memchr passes many bytes at a step; most drawings have few colons) and compares the
+// name around it.
+bool namesFillRecord(QByteArrayView bytes)
+{
+    const std::string_view name(kFillAttribute);
+    const size_t colon = name.find(':');
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin + colon; p < end;) {
+        p = static_cast<const char*>(std::memchr(p, ':', size_t(end - p)));
+        if (!p)
+            return false;
+        const char* start = p - colon;
+        if (size_t(end - start) >= name.size() && std::memcmp(start, name.data(), name.size()) == 0)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 int32_t rgbOf(QColor c)
 {
     return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
@@ -345,7 +366,7 @@ private:
         return box;
     }
 
-    static bool mayHaveMask(const ElementAttributes& seen) { return seen.mask || std::strstr(seen.style, "mask"); }
+    static bool mayHaveMask(const ElementAttributes& seen) { return seen.mask; }
 
     // The object an element with a mask made is drawn through it (an object inside drawn
     // through a mask of its own keeps that one). The mask's content is read as a marker's is:
@@ -423,10 +444,7 @@ private:
         return shapes;
     }
 
-    static bool mayHaveFilter(const ElementAttributes& seen)
-    {
-        return seen.filter || std::strstr(seen.style, "filter");
-    }
+    static bool mayHaveFilter(const ElementAttributes& seen) { return seen.filter; }
 
     // A group without content still shows what its filter makes in a region of user units (a
     // flood, a tile, an image): it is kept, empty, over that region and drawn through it.
@@ -520,7 +538,8 @@ private:
         const char* name = localName(el);
         if (isSkipped(name))
             return Descended::No;
-        const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch, &seen);
+        std::optional<SvgStyle> own;  // unless the element shares its parent's style
+        const SvgStyle& style = computeStyle(parentStyle, el, m_sheet, m_scratch, seen, own);
         if (seen.conditions && !conditionsHold(el, m_languages))
             return Descended::No;
         if (!style.display)
@@ -1404,7 +1423,7 @@ private:
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
     // Whether any element may carry our fill record: only files we wrote have its name.
-    const bool m_recordsInFile = !m_source.offsetsValid() || m_source.bytes().contains(QByteArrayView(kFillAttribute));
+    const bool m_recordsInFile = !m_source.offsetsValid() || namesFillRecord(m_source.bytes());
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;  // what percentages of the element being read refer to
     const QStringList m_languages = userLanguages();

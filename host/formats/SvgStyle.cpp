@@ -2,11 +2,13 @@
 
 #include "host/formats/SvgNumbers.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <QVarLengthArray>
 #include <string_view>
-#include <strings.h>
 
 namespace host::svg {
 
@@ -47,64 +49,102 @@ enum class Prop {
     Marker,
     MarkerStart,
     MarkerMid,
-    MarkerEnd
+    MarkerEnd,
+    // Read outside the cascade (by the filter and mask readers); noted only.
+    Filter,
+    Mask
 };
 
-// By length: most attributes (x, y, d, id, cx ...) have a length no property has; the rest
-// take at most five comparisons. Names longer than any property's are not measured to the end.
+// The names of the properties, each once.
+struct PropertyName {
+    std::string_view name;
+    Prop prop;
+};
+constexpr PropertyName kProperties[] = {
+    {"fill", Prop::Fill},
+    {"fill-opacity", Prop::FillOpacity},
+    {"fill-rule", Prop::FillRule},
+    {"stroke", Prop::Stroke},
+    {"stroke-opacity", Prop::StrokeOpacity},
+    {"stroke-width", Prop::StrokeWidth},
+    {"stroke-dasharray", Prop::StrokeDasharray},
+    {"stroke-dashoffset", Prop::StrokeDashoffset},
+    {"stroke-linejoin", Prop::StrokeLinejoin},
+    {"stroke-linecap", Prop::StrokeLinecap},
+    {"stroke-miterlimit", Prop::StrokeMiterlimit},
+    {"clip-path", Prop::ClipPath},
+    {"color", Prop::Color},
+    {"opacity", Prop::Opacity},
+    {"display", Prop::Display},
+    {"visibility", Prop::Visibility},
+    {"stop-color", Prop::StopColor},
+    {"stop-opacity", Prop::StopOpacity},
+    {"font-size", Prop::FontSize},
+    {"font-family", Prop::FontFamily},
+    {"font-weight", Prop::FontWeight},
+    {"font-style", Prop::FontStyle},
+    {"font", Prop::Font},
+    {"text-anchor", Prop::TextAnchor},
+    {"direction", Prop::Direction},
+    {"baseline-shift", Prop::BaselineShift},
+    {"letter-spacing", Prop::LetterSpacing},
+    {"word-spacing", Prop::WordSpacing},
+    {"paint-order", Prop::PaintOrder},
+    {"marker", Prop::Marker},
+    {"marker-start", Prop::MarkerStart},
+    {"marker-mid", Prop::MarkerMid},
+    {"marker-end", Prop::MarkerEnd},
+    {"filter", Prop::Filter},
+    {"mask", Prop::Mask},
+};
+static_assert(int(Prop::Mask) < OwnDeclarations::kPropertyNumbers);
+constexpr size_t kLongest = 17;  // stroke-dashoffset, stroke-miterlimit
+constexpr size_t kMostOfOneLength = 5;
+
+// Bit c1 - 'a' of entry c0 - 'a' is set when a property's name starts with the letters c0 c1.
+constexpr std::array<uint32_t, 26> kFirstLetters = [] {
+    std::array<uint32_t, 26> t{};
+    for (const PropertyName& p : kProperties)
+        t[size_t(p.name[0] - 'a')] |= 1u << (p.name[1] - 'a');
+    return t;
+}();
+
+// The properties of each name length, as indices into kProperties (-1 after the last).
+constexpr auto kByLength = [] {
+    std::array<std::array<int8_t, kMostOfOneLength>, kLongest + 1> t{};
+    for (auto& row : t)
+        row.fill(-1);
+    for (size_t i = 0; i < std::size(kProperties); ++i) {
+        auto& row = t[kProperties[i].name.size()];
+        size_t k = 0;
+        while (row[k] >= 0)
+            ++k;
+        row[k] = int8_t(i);
+    }
+    return t;
+}();
+
+// The property a name is. Most attribute names (x, y, d, id, width, transform ...) start with
+// letters no property's name does; the rest are compared with the names of their length.
+// Names longer than any property's are not measured to the end.
 Prop propOf(const char* name)
 {
-    constexpr size_t kLongest = 17;  // stroke-dashoffset, stroke-miterlimit
-    size_t length = 0;
+    const unsigned first = unsigned(uchar(name[0])) - 'a', second = unsigned(uchar(name[1])) - 'a';
+    if (first >= 26 || second >= 26 || !(kFirstLetters[first] >> second & 1))
+        return Prop::Other;
+    size_t length = 2;
     while (name[length] && length <= kLongest)
         ++length;
+    if (length > kLongest)
+        return Prop::Other;
     const std::string_view n(name, length);
-    auto is = [&](std::string_view candidate) { return n == candidate; };
-    switch (n.size()) {
-    case 4: return is("fill") ? Prop::Fill : is("font") ? Prop::Font : Prop::Other;
-    case 5: return is("color") ? Prop::Color : Prop::Other;
-    case 6: return is("stroke") ? Prop::Stroke : is("marker") ? Prop::Marker : Prop::Other;
-    case 7: return is("opacity") ? Prop::Opacity : is("display") ? Prop::Display : Prop::Other;
-    case 9:
-        return is("fill-rule") ? Prop::FillRule
-            : is("font-size")  ? Prop::FontSize
-            : is("clip-path")  ? Prop::ClipPath
-            : is("direction")  ? Prop::Direction
-                               : Prop::Other;
-    case 10:
-        return is("font-style") ? Prop::FontStyle
-            : is("stop-color")  ? Prop::StopColor
-            : is("visibility")  ? Prop::Visibility
-            : is("marker-mid")  ? Prop::MarkerMid
-            : is("marker-end")  ? Prop::MarkerEnd
-                                : Prop::Other;
-    case 11:
-        return is("font-family") ? Prop::FontFamily
-            : is("font-weight")  ? Prop::FontWeight
-            : is("text-anchor")  ? Prop::TextAnchor
-            : is("paint-order")  ? Prop::PaintOrder
-                                 : Prop::Other;
-    case 12:
-        return is("fill-opacity") ? Prop::FillOpacity
-            : is("stroke-width")  ? Prop::StrokeWidth
-            : is("stop-opacity")  ? Prop::StopOpacity
-            : is("marker-start")  ? Prop::MarkerStart
-            : is("word-spacing")  ? Prop::WordSpacing
-                                  : Prop::Other;
-    case 14:
-        return is("stroke-opacity") ? Prop::StrokeOpacity
-            : is("stroke-linecap")  ? Prop::StrokeLinecap
-            : is("baseline-shift")  ? Prop::BaselineShift
-            : is("letter-spacing")  ? Prop::LetterSpacing
-                                    : Prop::Other;
-    case 15: return is("stroke-linejoin") ? Prop::StrokeLinejoin : Prop::Other;
-    case 16: return is("stroke-dasharray") ? Prop::StrokeDasharray : Prop::Other;
-    case 17:
-        return is("stroke-dashoffset") ? Prop::StrokeDashoffset
-            : is("stroke-miterlimit")  ? Prop::StrokeMiterlimit
-                                       : Prop::Other;
-    default: return Prop::Other;
+    for (const int8_t i : kByLength[length]) {
+        if (i < 0)
+            break;
+        if (kProperties[size_t(i)].name == n)
+            return kProperties[size_t(i)].prop;
     }
+    return Prop::Other;
 }
 
 Prop propOf(const Declaration& d)
@@ -112,84 +152,6 @@ Prop propOf(const Declaration& d)
     if (d.propertyId < 0)
         d.propertyId = int8_t(propOf(d.property.toLatin1().constData()));
     return Prop(d.propertyId);
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Text without the spaces around it, as [begin, end).
-void trim(const char*& begin, const char*& end)
-{
-    while (begin < end && isSpace(*begin))
-        ++begin;
-    while (end > begin && isSpace(end[-1]))
-        --end;
-}
-
-// Whether a style attribute can be read in place: ASCII without comments (the rest, rare,
-// goes through parseDeclarations). bang tells whether it has a '!' (may have !important).
-bool plainStyle(const char* text, bool& bang)
-{
-    bang = false;
-    for (const char* p = text; *p; ++p) {
-        if (uchar(*p) >= 0x80 || (p[0] == '/' && p[1] == '*'))
-            return false;
-        bang = bang || *p == '!';
-    }
-    return true;
-}
-
-// Calls f(prop, value, length) for each declaration of a plain style attribute of a known
-// property whose importance is important.
-template <class F> void forEachDeclaration(const char* text, bool important, F&& f)
-{
-    for (const char* p = text; *p;) {
-        const char* part = p;
-        while (*p && *p != ';')
-            ++p;
-        const char* partEnd = p;
-        if (*p)
-            ++p;
-        const char* colon = part;
-        while (colon < partEnd && *colon != ':')
-            ++colon;
-        if (colon == partEnd || colon == part)
-            continue;
-        const char* name = part;
-        const char* nameEnd = colon;
-        trim(name, nameEnd);
-        char lower[24];
-        const size_t n = size_t(nameEnd - name);
-        if (n == 0 || n >= sizeof lower)
-            continue;
-        for (size_t i = 0; i < n; ++i)
-            lower[i] = char(name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i]);
-        lower[n] = 0;
-        const Prop prop = propOf(lower);
-        if (prop == Prop::Other)
-            continue;
-        const char* value = colon + 1;
-        const char* valueEnd = partEnd;
-        trim(value, valueEnd);
-        bool isImportant = false;
-        const char* bang = valueEnd;
-        while (bang > value && bang[-1] != '!')
-            --bang;
-        if (bang > value) {
-            const char* word = bang;
-            const char* wordEnd = valueEnd;
-            trim(word, wordEnd);
-            if (wordEnd - word == 9 && strncasecmp(word, "important", 9) == 0) {
-                isImportant = true;
-                valueEnd = bang - 1;
-                trim(value, valueEnd);
-            }
-        }
-        if (isImportant == important)
-            f(prop, value, size_t(valueEnd - value));
-    }
 }
 
 // A fill or stroke; an invalid paint keeps what the element had.
@@ -300,7 +262,9 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
 {
     const bool inherit = v == u"inherit";
     switch (prop) {
-    case Prop::Other: break;
+    case Prop::Other:
+    case Prop::Filter:
+    case Prop::Mask: break;
     case Prop::Fill: {
         setPaint(s, prop, inherit ? parent.fill : parsePaint(v), origin);
         break;
@@ -483,7 +447,30 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
 }
 
-// A declaration of a sheet: its paint is read once for all the elements it applies to.
+// Reads a stroke width or an opacity of a declaration once, as apply reads it, when the value
+// reads the same whatever the element's font size.
+void readNumber(const Declaration& d, Prop prop)
+{
+    using N = Declaration::Number;
+    constexpr double kUnread = std::numeric_limits<double>::quiet_NaN();
+    d.numberRead = N::PerElement;
+    if (d.value == QLatin1String("inherit"))
+        return;
+    if (prop == Prop::StrokeWidth) {
+        double small = 0, large = 0;
+        const bool ok = parseLength(d.value, small, 100.0, 1.0);
+        if (ok != parseLength(d.value, large, 100.0, 2.0) || (ok && small != large))
+            return;  // relative to the font
+        d.number = small;
+        d.numberRead = ok && small >= 0 ? N::Valid : N::Invalid;
+    } else {
+        d.number = parseOpacity(d.value, kUnread);
+        d.numberRead = std::isnan(d.number) ? N::Invalid : N::Valid;
+    }
+}
+
+// A declaration of a sheet: its paint, stroke width or opacity is read once for all the
+// elements it applies to.
 void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d, Origin origin)
 {
     const Prop prop = propOf(d);
@@ -492,6 +479,35 @@ void applyDeclaration(SvgStyle& s, const SvgStyle& parent, const Declaration& d,
             d.paint = parsePaint(d.value);
         if (d.paint) {  // (an inherited one is never kept)
             setPaint(s, prop, *d.paint, origin);
+            return;
+        }
+    }
+    if (prop == Prop::StrokeWidth || prop == Prop::FillOpacity || prop == Prop::StrokeOpacity || prop == Prop::Opacity
+        || prop == Prop::StopOpacity) {
+        using N = Declaration::Number;
+        if (d.numberRead == N::Unread)
+            readNumber(d, prop);
+        if (d.numberRead != N::PerElement) {
+            const bool valid = d.numberRead == N::Valid;
+            switch (prop) {
+            case Prop::StrokeWidth:
+                if (valid)
+                    s.strokeWidth = d.number;
+                s.strokeWidthOrigin = origin;
+                break;
+            case Prop::FillOpacity:
+                if (valid)
+                    s.fillOpacity = d.number;
+                s.fillOpacityOrigin = origin;
+                break;
+            case Prop::StrokeOpacity:
+                if (valid)
+                    s.strokeOpacity = d.number;
+                s.strokeOpacityOrigin = origin;
+                break;
+            case Prop::Opacity: s.opacity = valid ? d.number : 1.0; break;
+            default: s.stopOpacity = valid ? d.number : 1.0; break;
+            }
             return;
         }
     }
@@ -531,11 +547,8 @@ void note(ElementAttributes& seen, const char* name, const char* value, bool& st
     case 'r':
         seen.conditions = seen.conditions || same(name, "requiredFeatures") || same(name, "requiredExtensions");
         break;
-    case 'f': seen.filter = seen.filter || same(name, "filter"); break;
     case 'm':
-        if (!std::strncmp(name, "mask", 4))
-            seen.mask = seen.mask || !name[4];
-        else if (!std::strncmp(name, "marker", 6))
+        if (!std::strncmp(name, "marker", 6))
             seen.marker =
                 seen.marker || !name[6] || same(name + 6, "-start") || same(name + 6, "-mid") || same(name + 6, "-end");
         break;
@@ -545,24 +558,27 @@ void note(ElementAttributes& seen, const char* name, const char* value, bool& st
 
 const QColor kBlack = QColor(Qt::black);
 
+// Whether a style is what an element that changes nothing would compute from it: its
+// properties that are not inherited have their initial values.
+bool startsClean(const SvgStyle& s)
+{
+    return s.opacity == 1.0 && s.baselineShift.isNull() && s.clipPath.isNull() && s.display && s.stopColor == kBlack
+        && s.stopOpacity == 1.0 && s.fillOrigin == Origin::Inherited && s.fillOpacityOrigin == Origin::Inherited
+        && s.strokeOrigin == Origin::Inherited && s.strokeOpacityOrigin == Origin::Inherited
+        && s.strokeWidthOrigin == Origin::Inherited;
+}
+
 }  // namespace
 
-SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
-                      std::vector<const Declaration*>& scratch, ElementAttributes* seen)
+const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
+                             std::vector<const Declaration*>& scratch, ElementAttributes& at,
+                             std::optional<SvgStyle>& storage)
 {
-    SvgStyle s = parent;
-    s.opacity = 1.0;
-    s.baselineShift.clear();
-    s.clipPath.clear();
-    s.display = true;
-    s.stopColor = kBlack;
-    s.stopOpacity = 1.0;
-    s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin =
-        Origin::Inherited;
-
-    ElementAttributes local;
-    ElementAttributes& at = seen ? *seen : local;
     at = ElementAttributes();
+    OwnDeclarations& own = sheet.ownDeclarations();
+    own.prune();
+    // The presentation attributes, in their order; most elements have a few.
+    QVarLengthArray<const Declaration*, 8> attributes;
     const char* style = "";
     // The first id and class attributes, which the sheet's rules are found by.
     const char* id = nullptr;
@@ -571,14 +587,10 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
     for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         const char* value = a.value();
-        if (const Prop p = propOf(name); p != Prop::Other) {
-            // Trimmed as bytes; a value with other than ASCII at an end may have other spaces.
-            const char* begin = value;
-            const char* end = value + std::strlen(value);
-            trim(begin, end);
-            const Utf16Text text(begin, size_t(end - begin));
-            const bool asciiEnds = begin == end || (uchar(*begin) < 0x80 && uchar(end[-1]) < 0x80);
-            apply(s, parent, p, asciiEnds ? text.view() : text.view().trimmed(), Origin::Attribute);
+        if (const Prop p = propOf(name); p == Prop::Filter || p == Prop::Mask) {
+            (p == Prop::Filter ? at.filter : at.mask) = true;
+        } else if (p != Prop::Other) {
+            attributes.push_back(&own.attribute(int8_t(p), name, value));
         } else {
             if (!*style && name[0] == 's' && same(name, "style"))
                 style = value;
@@ -590,34 +602,51 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleShee
             note(at, name, value, styleSeen);
         }
     }
-
     sheet.match(el, id ? id : "", classes ? classes : "", scratch);
+    const OwnDeclarations::Style* styled = *style ? &own.style(style) : nullptr;
+    if (styled) {
+        at.filter = at.filter || styled->mentionsFilter;
+        at.mask = at.mask || styled->mentionsMask;
+    }
+    if (attributes.empty() && scratch.empty() && (!styled || styled->declarations.empty()) && startsClean(parent))
+        return parent;
+
+    SvgStyle& s = storage.emplace(parent);
+    s.opacity = 1.0;
+    s.baselineShift.clear();
+    s.clipPath.clear();
+    s.display = true;
+    s.stopColor = kBlack;
+    s.stopOpacity = 1.0;
+    s.fillOrigin = s.fillOpacityOrigin = s.strokeOrigin = s.strokeOpacityOrigin = s.strokeWidthOrigin =
+        Origin::Inherited;
+    for (const Declaration* d : attributes)
+        applyDeclaration(s, parent, *d, Origin::Attribute);
     for (const Declaration* d : scratch)
         if (!d->important)
             applyDeclaration(s, parent, *d, Origin::Sheet);
-    bool bang = false;
-    const bool plain = plainStyle(style, bang);
-    auto applyOwn = [&](Prop p, const char* value, size_t length) {
-        apply(s, parent, p, Utf16Text(value, length).view(), Origin::StyleAttribute);
-    };
-    std::vector<Declaration> own;
-    if (plain)
-        forEachDeclaration(style, false, applyOwn);
-    else {
-        own = parseDeclarations(QString::fromUtf8(style));
-        for (const Declaration& d : own)
+    if (styled)
+        for (const Declaration& d : styled->declarations)
             if (!d.important)
-                apply(s, parent, propOf(d), d.value, Origin::StyleAttribute);
-    }
+                applyDeclaration(s, parent, d, Origin::StyleAttribute);
     for (const Declaration* d : scratch)
         if (d->important)
             applyDeclaration(s, parent, *d, Origin::SheetImportant);
-    if (plain && bang)
-        forEachDeclaration(style, true, applyOwn);
-    else if (!plain)
-        for (const Declaration& d : own)
+    if (styled)
+        for (const Declaration& d : styled->declarations)
             if (d.important)
-                apply(s, parent, propOf(d), d.value, Origin::StyleAttribute);
+                applyDeclaration(s, parent, d, Origin::StyleAttribute);
+    return s;
+}
+
+SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
+                      std::vector<const Declaration*>& scratch, ElementAttributes* seen)
+{
+    ElementAttributes local;
+    std::optional<SvgStyle> storage;
+    const SvgStyle& s = computeStyle(parent, el, sheet, scratch, seen ? *seen : local, storage);
+    if (storage)
+        return std::move(*storage);
     return s;
 }
 

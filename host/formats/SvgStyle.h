@@ -5,6 +5,7 @@
 #include "host/formats/SvgShapeAttributes.h"
 #include "host/formats/SvgStyleSheet.h"
 
+#include <optional>
 #include <pugixml.hpp>
 #include <QString>
 #include <vector>
@@ -67,6 +68,7 @@ struct ElementAttributes {
     const char* id = "";
     const char* transform = "";
     const char* style = "";
+    // A filter or mask attribute, or a declaration of that name in the style attribute.
     bool filter = false;
     bool mask = false;
     bool marker = false;  // marker, marker-start, marker-mid or marker-end
@@ -79,5 +81,13 @@ struct ElementAttributes {
 // given, receives the element's attributes above.
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
                       std::vector<const Declaration*>& scratch, ElementAttributes* seen = nullptr);
+
+// The same without a copy for an element that changes nothing of its parent's style (it has
+// no properties of its own, no rule applies to it, and the parent's properties that are not
+// inherited have their initial values): parent itself; otherwise storage, made to hold the
+// element's style.
+const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
+                             std::vector<const Declaration*>& scratch, ElementAttributes& seen,
+                             std::optional<SvgStyle>& storage);
 
 }  // namespace host::svg

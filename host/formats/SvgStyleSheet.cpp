@@ -79,6 +79,43 @@ std::vector<Declaration> parseDeclarations(QStringView text)
     return out;
 }
 
+const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
+{
+    const std::string_view key(text);
+    if (const auto it = m_styles.find(key); it != m_styles.end())
+        return it->second;
+    Style read;
+    read.declarations = parseDeclarations(QString::fromUtf8(text));
+    read.mentionsFilter = std::strstr(text, "filter");
+    read.mentionsMask = std::strstr(text, "mask");
+    return m_styles.emplace(key, std::move(read)).first->second;
+}
+
+void OwnDeclarations::prune()
+{
+    if (m_styles.size() > kMaxTexts)
+        m_styles.clear();
+    if (m_attributeCount > kMaxTexts) {
+        for (ByText<Declaration>& values : m_attributes)
+            values.clear();
+        m_attributeCount = 0;
+    }
+}
+
+const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* name, const char* value)
+{
+    ByText<Declaration>& values = m_attributes[size_t(propertyId)];
+    const std::string_view key(value);
+    if (const auto it = values.find(key); it != values.end())
+        return it->second;
+    Declaration d;
+    d.property = QString::fromLatin1(name);
+    d.value = QString::fromUtf8(value).trimmed();
+    d.propertyId = propertyId;
+    ++m_attributeCount;
+    return values.emplace(key, std::move(d)).first->second;
+}
+
 bool StyleSheet::parseAttribute(QStringView text, AttributeTest& test)
 {
     // text: what is between '[' and ']'.
@@ -633,10 +670,14 @@ void StyleSheet::match(pugi::xml_node el, const char* id, const char* cls, std::
     addAll(m_universal);
     if (candidates.empty())
         return;
-    if (candidates.size() > 1) {
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (candidates.size() == 1) {  // most elements: the rule of their one class or id
+        if (const Rule& r = m_rules[size_t(candidates[0])]; r.keyOnly || matches(r, el))
+            for (const Declaration& d : r.declarations)
+                out.push_back(&d);
+        return;
     }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<const Rule*>& hits = m_hits;
     hits.clear();
     for (int i : candidates)

@@ -5,6 +5,7 @@
 // the reader gives; and declaration lists of style attributes.
 #include "host/formats/SvgPaint.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace host::svg {
@@ -26,9 +28,46 @@ struct Declaration {
     mutable int8_t propertyId = -1;
     // A fill or stroke value as read on first use (a rule applies to many elements).
     mutable std::optional<SvgPaint> paint;
+    // A stroke width or an opacity as read on first use, when it reads the same for every
+    // element (no unit relative to the font, not inherit).
+    enum class Number : int8_t { Unread, PerElement, Invalid, Valid };
+    mutable Number numberRead = Number::Unread;
+    mutable double number = 0.0;
 };
 
 std::vector<Declaration> parseDeclarations(QStringView text);
+
+// What elements declare in their own text (style attributes, presentation attributes), read
+// once per distinct text: drawings repeat them, and a declaration keeps the paint and number
+// read from it. Past a bound the texts kept are forgotten (by prune) and read again.
+class OwnDeclarations {
+public:
+    static constexpr int kPropertyNumbers = 64;  // more than the cascade has
+    struct Style {
+        std::vector<Declaration> declarations;
+        // The text names a filter or a mask somewhere (their readers split it their own way).
+        bool mentionsFilter = false;
+        bool mentionsMask = false;
+    };
+    // A style attribute's declarations; the reference holds until prune.
+    const Style& style(const char* text);
+    // A presentation attribute of the property the cascade numbers propertyId, as a
+    // declaration; the reference holds until prune.
+    const Declaration& attribute(int8_t propertyId, const char* name, const char* value);
+    // Forgets the texts kept when there are more than the bound.
+    void prune();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    template <class T> using ByText = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+    static constexpr size_t kMaxTexts = 4096;
+    ByText<Style> m_styles;
+    std::array<ByText<Declaration>, kPropertyNumbers> m_attributes;  // by property number, then value
+    size_t m_attributeCount = 0;
+};
 
 // The local name of an element ("svg:rect" → "rect").
 const char* localName(pugi::xml_node node);
@@ -42,6 +81,8 @@ public:
     // skipped, and pseudo-classes of a pointer or focus never match a drawing at rest.
     void add(QStringView css, const Importer& import = {});
     bool empty() const { return m_rules.empty(); }
+    // The declarations of the elements styled with this sheet, kept beside it.
+    OwnDeclarations& ownDeclarations() const { return m_own; }
     // The declarations of every rule matching the element, weakest first (specificity,
     // then order in the sheets). id and classes are the values of the element's first id and
     // class attributes ("" when absent), which the caller has read on its own pass.
@@ -104,6 +145,7 @@ private:
     // Reused by match().
     mutable std::vector<int> m_candidates;
     mutable std::vector<const Rule*> m_hits;
+    mutable OwnDeclarations m_own;
 };
 
 }  // namespace host::svg
