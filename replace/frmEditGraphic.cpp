@@ -140,6 +140,9 @@ void frmEditGraphic::buildControls()
     picMain->setGeometry(twRect(120, 240, 4455, 2895));
     picElementGroup = named(new QWidget(picMain), "picElementGroup");
     picElementGroup->setGeometry(twRect(0, 0, 4455, 630));
+    // The rows keep their places when the list grows under them as a scan adds rows: only the
+    // part newly uncovered is painted, not the rows already on screen.
+    picElementGroup->setAttribute(Qt::WA_StaticContents);
     vs = named(new QScrollBar(Qt::Vertical, frameMain), "vs");
     vs->setGeometry(twRect(4680, 240, 375, 2295));
     picMain->installEventFilter(this);  // the mouse wheel over the rows scrolls them

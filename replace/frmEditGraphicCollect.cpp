@@ -175,18 +175,11 @@ void frmEditGraphic::Collect()
     steps.run([&] { Required(sample).Line()->setVisible(word::tri::False); });
     steps.run([&] { sampleFill = Required(sample).Fill(); });
     // The working list: the selected shapes, groups opened up.
-    QList<std::shared_ptr<word::Shape>> work;
+    std::shared_ptr<word::ShapeRange> range;
+    long count = 0;
     steps.run([&] {
-        work.clear();
-        std::shared_ptr<word::ShapeRange> range = m_wordApp->Selection()->ShapeRange();
-        const long count = range->Count();
-        for (long i = 1; i <= count; ++i) {
-            std::shared_ptr<word::Shape> shape = range->Item(i);
-            if (shape->Type() == word::shape::Group)
-                ShapeToCollection(*shape->GroupItems(), work);
-            else
-                work.append(std::move(shape));
-        }
+        range = m_wordApp->Selection()->ShapeRange();
+        count = range->Count();
     });
     if (stopped())
         return;
@@ -201,17 +194,45 @@ void frmEditGraphic::Collect()
 
     // Grouping by IsSameFill. Every fill is read once; the groups are those of the
     // greedy scan (groups in the order of their first shape, members in list order).
-    const qsizetype total = work.size();
-    std::vector<FillProfile> profiles(size_t(total), RefusedFillProfile());
-    for (qsizetype i = 0; i < total; ++i) {
+    // Each selected shape is listed just before its fill is read, while the host still has
+    // the shape at hand (a second pass over 100 000 shapes costs a fetch from memory each).
+    // A shape that cannot be listed ends the list there, the shapes listed so far kept; a
+    // retry lists that shape again.
+    QList<std::shared_ptr<word::Shape>> work;
+    std::vector<FillProfile> profiles;
+    work.reserve(qsizetype(count));
+    profiles.reserve(size_t(count));
+    long next = 1;  // the next selected shape to list
+    for (qsizetype i = 0;; ++i) {
+        while (i == work.size() && next <= count) {
+            const qsizetype listed = work.size();
+            bool done = false;
+            steps.run([&] {
+                work.resize(listed);
+                std::shared_ptr<word::Shape> shape = Required(range).Item(next);
+                if (shape->Type() == word::shape::Group)
+                    ShapeToCollection(*shape->GroupItems(), work);
+                else
+                    work.append(std::move(shape));
+                done = true;
+            });
+            next = done ? next + 1 : count + 1;
+        }
+        if (stopped())
+            return;
+        if (i == work.size())
+            break;
         std::shared_ptr<word::FillFormat> fill;
         // A shape whose fill cannot be had at all (the failure ignored) is like no other.
         if (steps.run([&] { fill = work[i]->Fill(); }) && fill)
-            profiles[size_t(i)] = ReadFillProfile(*fill);
+            profiles.push_back(ReadFillProfile(*fill));
+        else
+            profiles.push_back(RefusedFillProfile());
         pace();
         if (stopped())
             return;
     }
+    const qsizetype total = work.size();
     const std::vector<std::vector<size_t>> groups = GroupByFill(profiles);
 
     // Each shape is in one group: the working list hands its references over.
