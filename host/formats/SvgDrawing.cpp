@@ -150,6 +150,7 @@ public:
     qint64 start(const SvgSource& source) const { return m_tags ? m_start : source.startOf(m_el); }
     pugi::xml_node element() const { return m_el; }
     uint32_t place() const { return m_place; }
+    bool finished = false;  // its own values are kept and its edits made
 
 private:
     bool has(const char* name) const
@@ -337,27 +338,36 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
 }
 
 // Reserves the ids of the text's elements that could collide with the servers we add
-// ("tinto-fill-..."): each place the text holds that name is looked up in the start tag
-// before it.
+// ("tinto-fill-..."): each place the text holds that name, and each character reference
+// (an id may spell the name with them), is looked up in the start tag before it.
 void reserveOwnIds(TextTags& tags, const std::vector<uint32_t>& starts, PaintServerSet& servers)
 {
     static const QByteArray kOwn = "tinto-fill-";
     const QByteArray& text = tags.text();
-    for (qsizetype at = text.indexOf(kOwn); at >= 0; at = text.indexOf(kOwn, at + kOwn.size())) {
+    // at: where the name opens the id value, or (inValue) any place inside it.
+    const auto reserveAt = [&](qsizetype at, bool inValue) {
         const auto next = std::upper_bound(starts.begin(), starts.end(), uint32_t(at));
         if (next == starts.begin())
-            continue;
+            return;
         const StartTag& tag = tags.at(*(next - 1));
-        if (const TagAttribute* id = tag.find("id"); id && id->valueStart == at)
-            servers.reserve(tag.value("id").value_or(QString()));
-    }
+        const TagAttribute* id = tag.find("id");
+        if (!id || (inValue ? at < id->valueStart || at >= id->valueEnd : id->valueStart != at))
+            return;
+        const QString value = tag.value("id").value_or(QString());
+        if (value.startsWith(QLatin1StringView(kOwn)))
+            servers.reserve(value);
+    };
+    for (qsizetype at = text.indexOf(kOwn); at >= 0; at = text.indexOf(kOwn, at + kOwn.size()))
+        reserveAt(at, false);
+    for (qsizetype at = text.indexOf('&'); at >= 0; at = text.indexOf('&', at + 1))
+        reserveAt(at, true);
 }
 
 // Where the elements of text made by sorted edits open: the old ones moved on by the edits
 // before them, and the elements of the block added right after the root's start tag
 // (places 1 on), as the block's own reading found them.
-std::vector<uint32_t> movedStarts(const std::vector<uint32_t>& old, const std::vector<TextEdit>& edits,
-                                  const QByteArray& text, const pugi::xml_document& block)
+std::vector<uint32_t> movedStarts(const std::vector<uint32_t>& old, const TextEdits& textEdits, const QByteArray& text,
+                                  const pugi::xml_document& block)
 {
     std::vector<uint32_t> added;
     if (block.first_child()) {
@@ -368,13 +378,14 @@ std::vector<uint32_t> movedStarts(const std::vector<uint32_t>& old, const std::v
             if (n.type() == pugi::node_element)
                 added.push_back(uint32_t(root.end() + n.offset_debug() - 1));
     }
+    const std::vector<TextEdits::Edit>& edits = textEdits.edits();
     std::vector<uint32_t> out;
     out.reserve(old.size() + added.size());
     size_t e = 0;
     qint64 shift = 0;
     for (size_t i = 0; i < old.size(); ++i) {
         for (; e < edits.size() && edits[e].to <= old[i]; ++e)
-            shift += edits[e].text.size() - (edits[e].to - edits[e].from);
+            shift += edits[e].growth();
         out.push_back(uint32_t(old[i] + shift));
         if (i == 0)
             out.insert(out.end(), added.begin(), added.end());
@@ -395,6 +406,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     if (!drawing.m_document || drawing.m_document->closed())
         throw Error(ErrNo::ObjectDisconnected, QStringLiteral("Kresba %1 je zavřená a nelze ji uložit.").arg(path));
     SvgSource& source = drawing.m_source;
+    drawing.m_ownAttributes.commit();  // what a save that stopped short had kept
     const QString baseDir = QFileInfo(path).absolutePath();
 
     // What changed, element by element (instances of one <use> write to one element).
@@ -434,7 +446,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     QString defs;
     // The edits of the text, when its offsets can be trusted.
     bool textual = source.offsetsValid();
-    std::vector<TextEdit> edits;
+    TextEdits edits;
     // Start tag edits where the tag opens at, when it does.
     const auto editTag = [&](qint64 at, const AttributeChanges& c) {
         const StartTag& tag = tags.at(at);
@@ -513,7 +525,31 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         backToOwn.reserve(qsizetype(written.size()));
         changes.reserve(written.size() + copies.size());
         bool records = false;
-        for (Written& w : written) {
+        // The file's own values of what is changed now, kept at the first change of each
+        // attribute; an element whose objects are all back to the file's paint gets them
+        // again. Then the element's edits, while its tag is at hand.
+        // Usually one edit per element of a few bytes, the root's and the new <defs>.
+        edits.reserve(changes.capacity() + 2, qint64(changes.capacity()) * 16);
+        const auto finish = [&](ElementChanges& c) {
+            AttributeChanges& own = drawing.m_ownAttributes.slot(c.place());
+            c.forEachName([&](QByteArrayView name) {
+                bool fresh = false;
+                if (std::optional<QString>& slot = own.slot(name, &fresh); fresh)
+                    slot = c.original(name);
+            });
+            if (backToOwn.value(c.place()))
+                c.restore(own);
+            textual = textual && editTag(c.start(source), c.all());
+            c.finished = true;
+        };
+        // Objects written element by element in document order (as a drawing read from its
+        // text usually has them) finish each element at its last object, so that its start
+        // tag is read once.
+        const bool inOrder = fromText
+            && std::is_sorted(written.begin(), written.end(),
+                              [](const Written& a, const Written& b) { return a.source->element < b.source->element; });
+        for (size_t i = 0; i < written.size(); ++i) {
+            Written& w = written[i];
             if (w.inCopy)
                 continue;
             const ShapeSource& src = *w.source;
@@ -532,6 +568,9 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             const bool own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
             backToOwn[src.element] = backToOwn.value(src.element, true) && own;
             writeShape(drawing, w, c, servers, baseDir, records);
+            // A tag that could not be read ends the save from the text: nothing is kept of it.
+            if (inOrder && !tags.fault() && (i + 1 == written.size() || written[i + 1].source->element != src.element))
+                finish(c);
         }
         // In the text: the root's tag too, before anything of the drawing changes.
         if (fromText && (tags.at(starts[0]).start() != qint64(starts[0]) || tags.fault()))
@@ -549,7 +588,8 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 writeShape(drawing, *w, c, servers, baseDir, records);
                 const AttributeChanges all = c.all();
                 // The file's own values for the copy are those of the element it copies.
-                AttributeChanges own = drawing.m_ownAttributes.value(w->source->element);
+                const AttributeChanges* known = drawing.m_ownAttributes.find(w->source->element);
+                AttributeChanges own = known ? *known : AttributeChanges();
                 for (const auto& [name, value] : all)
                     if (!own.contains(name)) {
                         const pugi::xml_attribute a = original.attribute(name.toByteArray().constData());
@@ -582,21 +622,9 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                     intoCopies.push_back({&src, *k, path});
         }
 
-        // The file's own values of what is changed now, kept at the first change of each
-        // attribute; an element whose objects are all back to the file's paint gets them
-        // again. Then the element's edits, while its tag is at hand.
-        edits.reserve(changes.size() + 2);  // usually one edit per element, the root's and the new <defs>
-        for (ElementChanges& c : changes) {
-            AttributeChanges& own = drawing.m_ownAttributes[c.place()];
-            c.forEachName([&](QByteArrayView name) {
-                bool fresh = false;
-                if (std::optional<QString>& slot = own.slot(name, &fresh); fresh)
-                    slot = c.original(name);
-            });
-            if (backToOwn.value(c.place()))
-                c.restore(own);
-            textual = textual && editTag(c.start(source), c.all());
-        }
+        for (ElementChanges& c : changes)
+            if (!c.finished)
+                finish(c);
         const std::optional<QString> tintoUri = fromText
             ? tags.at(starts[0]).value("xmlns:tinto")
             : std::optional<QString>(QString::fromUtf8(root.attribute("xmlns:tinto").value()));
@@ -615,9 +643,9 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         const StartTag& tag = tags.at(rootStart);
         textual = tag.start() == rootStart;
         if (textual && tag.selfClosing())
-            edits.push_back({tag.close(), tag.end(), ">" + block + "</" + tag.name().toByteArray() + ">"});
+            edits.add(tag.close(), tag.end(), ">" + block + "</" + tag.name().toByteArray() + ">");
         else if (textual)
-            edits.push_back({tag.end(), tag.end(), block});
+            edits.add(tag.end(), tag.end(), block);
     }
 
     // Elements added before the drawing's own (the new <defs>) move their places on.
@@ -636,10 +664,8 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         elements = {};
         source.releaseTree();
         // Edits made element by element in document order come sorted already.
-        const auto before = [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; };
-        if (!std::is_sorted(edits.begin(), edits.end(), before))
-            std::stable_sort(edits.begin(), edits.end(), before);
-        out = edits.empty() ? source.bytes() : applyEdits(source.bytes(), edits);
+        edits.sort();
+        out = edits.empty() ? source.bytes() : edits.applyTo(source.bytes());
         if (!starts.empty())
             newStarts = movedStarts(starts, edits, out, fragment);
     } else {
@@ -666,10 +692,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         for (auto& entry : drawing.m_shapes)
             if (entry.source.element > 0)
                 entry.source.element += added;
-        QHash<uint32_t, AttributeChanges> moved;
-        for (auto it = drawing.m_ownAttributes.constBegin(); it != drawing.m_ownAttributes.constEnd(); ++it)
-            moved.insert(it.key() > 0 ? it.key() + added : 0, *it);
-        drawing.m_ownAttributes = std::move(moved);
+        drawing.m_ownAttributes.shift(added);
     }
     if (!intoCopies.empty()) {
         std::vector<pugi::xml_node> inBlock;
@@ -687,7 +710,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 continue;
             const uint32_t place = placeOf.value(node.internal_object());
             if (auto own = copyOwn.constFind(into.source); own != copyOwn.constEnd())
-                drawing.m_ownAttributes.insert(place, *own);
+                drawing.m_ownAttributes.slot(place) = *own;
             into.source->element = place;
         }
     }
@@ -705,6 +728,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         src.fill = drawing.addFill(w.shape->fill);
         src.line = drawing.addLine(w.shape->line);
     }
+    drawing.m_ownAttributes.commit();
     drawing.m_path = path;
     return true;
 }

@@ -85,7 +85,7 @@ private:
     svg::ValueTable<svg::ExactTransform, svg::TransformHash> m_transforms;
     // The file's own values of the attributes saves have changed, by element place (no
     // value: the attribute was absent), so that fills back to the file's own save as such.
-    QHash<uint32_t, svg::AttributeChanges> m_ownAttributes;
+    svg::ChangesByPlace m_ownAttributes;
     std::shared_ptr<DocumentModel> m_document;
     QString m_path;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 
 namespace host::svg {
@@ -58,6 +59,49 @@ std::optional<QString>& AttributeChanges::slot(QByteArrayView name, bool* fresh)
     if (fresh)
         *fresh = made;
     return (made ? m_items.insert(at, Item{name, std::nullopt}) : at)->second;
+}
+
+const AttributeChanges* ChangesByPlace::find(uint32_t place) const
+{
+    const auto at = std::lower_bound(m_items.begin(), m_items.end(), place,
+                                     [](const Item& item, uint32_t p) { return item.first < p; });
+    return at != m_items.end() && at->first == place ? &at->second : nullptr;
+}
+
+AttributeChanges& ChangesByPlace::slot(uint32_t place)
+{
+    if (const AttributeChanges* known = find(place))
+        return const_cast<AttributeChanges&>(*known);
+    return m_new.emplace_back(place, AttributeChanges()).second;
+}
+
+void ChangesByPlace::commit()
+{
+    if (m_new.empty())
+        return;
+    const auto before = [](const Item& a, const Item& b) { return a.first < b.first; };
+    std::stable_sort(m_new.begin(), m_new.end(), before);
+    // Of one place asked for twice, the last.
+    std::vector<Item> fresh;
+    fresh.reserve(m_new.size());
+    for (size_t i = 0; i < m_new.size(); ++i)
+        if (i + 1 == m_new.size() || m_new[i + 1].first != m_new[i].first)
+            fresh.push_back(std::move(m_new[i]));
+    m_new = {};
+    std::vector<Item> merged;
+    merged.reserve(m_items.size() + fresh.size());
+    std::merge(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()),
+               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()), std::back_inserter(merged),
+               before);
+    m_items = std::move(merged);
+}
+
+void ChangesByPlace::shift(uint32_t by)
+{
+    commit();
+    for (Item& item : m_items)
+        if (item.first > 0)
+            item.first += by;
 }
 
 bool StartTag::scan(const QByteArray& text, qint64 start)
@@ -143,16 +187,9 @@ std::optional<QString> StartTag::value(QByteArrayView name) const
     return QString::fromUtf8(doc.first_child().attribute("v").value());
 }
 
-QByteArray escapeAttribute(const QString& value, char quote)
+void appendEscaped(QByteArray& out, QStringView value, char quote)
 {
-    const QByteArray utf8 = value.toUtf8();
-    // Most values (colours, numbers, references) have nothing to escape.
-    if (std::none_of(utf8.begin(), utf8.end(),
-                     [](char c) { return c == '&' || c == '<' || c == '"' || c == '\'' || c == '\n' || c == '\t'; }))
-        return utf8;
-    QByteArray out;
-    out.reserve(utf8.size() + 8);
-    for (char c : utf8) {
+    const auto put = [&](char c) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -162,42 +199,70 @@ QByteArray escapeAttribute(const QString& value, char quote)
         case '\t': out += "&#9;"; break;
         default: out += c;
         }
-    }
-    return out;
+    };
+    // Most values (colours, numbers, references) are ASCII: written as they are read;
+    // the rest is converted once (the bytes of other characters need no escapes).
+    qsizetype i = 0;
+    for (; i < value.size() && value[i].unicode() < 0x80; ++i)
+        put(char(value[i].unicode()));
+    if (i < value.size())
+        for (const char c : value.sliced(i).toUtf8())
+            put(c);
 }
 
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, std::vector<TextEdit>& out)
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out)
 {
-    QByteArray added;
+    QByteArray& buffer = out.buffer();
+    bool adds = false;
     for (const auto& [name, value] : changes) {
-        if (const TagAttribute* a = tag.find(name)) {
-            if (value)
-                out.push_back({a->valueStart, a->valueEnd, escapeAttribute(*value, a->quote)});
-            else
-                out.push_back({a->spaceStart, a->end, {}});
-        } else if (value) {
-            added += ' ';
-            added += name;
-            added += "=\"";
-            added += escapeAttribute(*value);
-            added += '"';
-        }
+        if (const TagAttribute* a = tag.find(name); !a)
+            adds = adds || value;
+        else if (value) {
+            const qint64 mark = out.mark();
+            appendEscaped(buffer, *value, a->quote);
+            out.addSince(mark, a->valueStart, a->valueEnd);
+        } else
+            out.add(a->spaceStart, a->end, {});
     }
-    if (!added.isEmpty())
-        out.push_back({tag.lastEnd(), tag.lastEnd(), added});
+    if (!adds)
+        return;
+    // The attributes the tag lacks, one after its last.
+    const qint64 mark = out.mark();
+    for (const auto& [name, value] : changes)
+        if (value && !tag.find(name)) {
+            buffer += ' ';
+            buffer += name;
+            buffer += "=\"";
+            appendEscaped(buffer, *value);
+            buffer += '"';
+        }
+    out.addSince(mark, tag.lastEnd(), tag.lastEnd());
 }
 
-QByteArray applyEdits(const QByteArray& text, const std::vector<TextEdit>& edits)
+void TextEdits::reserve(size_t edits, qint64 bytes)
+{
+    m_edits.reserve(edits);
+    m_text.reserve(bytes);
+}
+
+void TextEdits::sort()
+{
+    const auto before = [](const Edit& a, const Edit& b) { return a.from < b.from; };
+    if (!std::is_sorted(m_edits.begin(), m_edits.end(), before))
+        std::stable_sort(m_edits.begin(), m_edits.end(), before);
+}
+
+QByteArray TextEdits::applyTo(const QByteArray& text) const
 {
     QByteArray out;
     qint64 size = text.size();
-    for (const TextEdit& e : edits)
-        size += e.text.size() - (e.to - e.from);
+    for (const Edit& e : m_edits)
+        size += e.growth();
     out.reserve(size);
     qint64 pos = 0;
-    for (const TextEdit& e : edits) {
+    for (const Edit& e : m_edits) {
         out.append(text.constData() + pos, e.from - pos);
-        out.append(e.text);
+        out.append(m_text.constData() + e.at, e.size);
         pos = e.to;
     }
     out.append(text.constData() + pos, text.size() - pos);

@@ -10,10 +10,39 @@
 
 namespace host::svg {
 
-struct TextEdit {
-    qint64 from = 0;  // byte range of the original text replaced
-    qint64 to = 0;
-    QByteArray text;
+// Replacements of byte ranges of a text. Their new texts share one buffer.
+class TextEdits {
+public:
+    struct Edit {
+        qint64 from = 0;  // byte range of the original text replaced
+        qint64 to = 0;
+        qint64 at = 0;  // the new text in the buffer
+        qint64 size = 0;
+        qint64 growth() const { return size - (to - from); }
+    };
+
+    void reserve(size_t edits, qint64 bytes);
+    void add(qint64 from, qint64 to, QByteArrayView text)
+    {
+        const qint64 at = m_text.size();
+        m_text += text;
+        m_edits.push_back({from, to, at, m_text.size() - at});
+    }
+    // New text written to buffer() since mark (its size then) replaces from..to.
+    qint64 mark() const { return m_text.size(); }
+    QByteArray& buffer() { return m_text; }
+    void addSince(qint64 mark, qint64 from, qint64 to) { m_edits.push_back({from, to, mark, m_text.size() - mark}); }
+
+    bool empty() const { return m_edits.empty(); }
+    const std::vector<Edit>& edits() const { return m_edits; }
+    // In the order of their places (edits made in that order stay as they are).
+    void sort();
+    // The text with the edits applied (sorted, not overlapping).
+    QByteArray applyTo(const QByteArray& text) const;
+
+private:
+    std::vector<Edit> m_edits;
+    QByteArray m_text;
 };
 
 // Attribute changes of one element, in name order: a value, or nullopt to remove the
@@ -37,6 +66,25 @@ public:
 
 private:
     std::vector<Item> m_items;
+};
+
+// Attribute changes by element place, kept flat and sorted. Places new to it are gathered
+// apart and merged by commit(), so that adding many stays cheap.
+class ChangesByPlace {
+public:
+    // The changes of place (nullptr: none), as of the last commit().
+    const AttributeChanges* find(uint32_t place) const;
+    // The changes of place, made empty when missing; the reference holds until the next
+    // slot() or commit(). A new place is asked for once between commits (or the last wins).
+    AttributeChanges& slot(uint32_t place);
+    void commit();
+    // Every place but the root's (0) moves on by.
+    void shift(uint32_t by);
+
+private:
+    using Item = std::pair<uint32_t, AttributeChanges>;
+    std::vector<Item> m_items;
+    std::vector<Item> m_new;
 };
 
 // One attribute of a start tag, as byte ranges of the text.
@@ -74,10 +122,8 @@ private:
 };
 
 // The edits that apply changes to a scanned start tag.
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, std::vector<TextEdit>& out);
-// The text with the edits applied (edits in the order of their places, not overlapping).
-QByteArray applyEdits(const QByteArray& text, const std::vector<TextEdit>& edits);
-// An attribute value escaped for the quote character.
-QByteArray escapeAttribute(const QString& value, char quote = '"');
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out);
+// Appends an attribute value escaped for the quote character, in UTF-8.
+void appendEscaped(QByteArray& out, QStringView value, char quote = '"');
 
 }  // namespace host::svg

@@ -273,3 +273,27 @@ TEST(SvgSaveTest, NewPaintServersTakeIdsNoElementHoldsAndTagsInCommentsAreNoElem
     EXPECT_TRUE(saved.contains("<!-- <rect id=\"old\" fill=\"red\"/> id=\"tinto-fill-2\" -->"));
     EXPECT_EQ(host::openSvg(path, *app)->document()->shapes().size(), d->document()->shapes().size());
 }
+
+TEST(SvgSaveTest, IdsSpelledWithCharacterReferencesAreTakenToo)
+{
+    // Read, the first two ids are tinto-fill-1 and tinto-fill-2; the others are no ids of
+    // ours, and the references in character data belong to no id.
+    QTemporaryDir dir;
+    const QByteArray original =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">\n"
+        "  <desc>tinto-fill-3 &amp; &#116;into-fill-4</desc>\n"
+        "  <linearGradient id=\"&#116;into-fill-1\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
+        "  <linearGradient id='tinto&#x2D;fill-2'><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
+        "  <linearGradient id=\"a&amp;tinto-fill-5\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
+        "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n</svg>\n";
+    const QString path = writeFile(dir, QStringLiteral("refs.svg"), original);
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    host::FillData pattern = shapeNamed(*d, "a").fill;
+    pattern.setPatterned(5);
+    d->document()->setFill(shapeNamed(*d, "a"), pattern);
+    host::saveSvg(*d);
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.contains("<pattern id=\"tinto-fill-3\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("fill=\"url(#tinto-fill-3)\"")) << saved.constData();
+}
