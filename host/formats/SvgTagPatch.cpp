@@ -80,7 +80,9 @@ void ChangesByPlace::commit()
     if (m_new.empty())
         return;
     const auto before = [](const Item& a, const Item& b) { return a.first < b.first; };
-    std::stable_sort(m_new.begin(), m_new.end(), before);
+    // A save adds places in document order, usually.
+    if (!std::is_sorted(m_new.begin(), m_new.end(), before))
+        std::stable_sort(m_new.begin(), m_new.end(), before);
     // Of one place asked for twice, the last.
     std::vector<Item> fresh;
     fresh.reserve(m_new.size());
@@ -88,6 +90,10 @@ void ChangesByPlace::commit()
         if (i + 1 == m_new.size() || m_new[i + 1].first != m_new[i].first)
             fresh.push_back(std::move(m_new[i]));
     m_new = {};
+    if (m_items.empty()) {
+        m_items = std::move(fresh);
+        return;
+    }
     std::vector<Item> merged;
     merged.reserve(m_items.size() + fresh.size());
     std::merge(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()),
@@ -202,6 +208,15 @@ void appendEscaped(QByteArray& out, QStringView value, char quote)
     };
     // Most values (colours, numbers, references) are ASCII: written as they are read;
     // the rest is converted once (the bytes of other characters need no escapes).
+    const auto plain = [](char16_t u) {
+        return u < 0x80 && u != '&' && u != '<' && u != '"' && u != '\'' && u != '\n' && u != '\t';
+    };
+    if (std::all_of(value.begin(), value.end(), [&](QChar c) { return plain(c.unicode()); })) {
+        const qsizetype at = out.size();
+        out.resize(at + value.size());
+        std::transform(value.begin(), value.end(), out.data() + at, [](QChar c) { return char(c.unicode()); });
+        return;
+    }
     qsizetype i = 0;
     for (; i < value.size() && value[i].unicode() < 0x80; ++i)
         put(char(value[i].unicode()));

@@ -45,3 +45,38 @@ TEST(SvgTagPatchTest, TextThatIsNoStartTagIsRefused)
         EXPECT_EQ(tag.start(), -1);
     }
 }
+
+TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
+{
+    // Values that need escapes for either quote, non-ASCII text after and before them;
+    // one attribute replaced, one removed, two added (all edits share one buffer).
+    const QString values[] = {QStringLiteral("#00ff00"),          QString(),
+                              QStringLiteral("a & b < c"),        QStringLiteral("\"double\" 'single'"),
+                              QStringLiteral("line\nbreak\ttab"), QStringLiteral("\u017elu\u0165 & \"k\u016f\u0148\""),
+                              QStringLiteral("url(#x) & \u00e9")};
+    for (const char quote : {'"', '\''})
+        for (const QString& value : values) {
+            SCOPED_TRACE(value.toStdString());
+            const QByteArray text = QByteArray("<svg><rect y='1' x=") + quote + "0" + quote + "/></svg>";
+            StartTag tag;
+            ASSERT_TRUE(tag.scan(text, 5));
+            host::svg::AttributeChanges changes;
+            changes["x"] = value;
+            changes["y"] = std::nullopt;
+            changes["stroke"] = value;
+            changes["fill"] = QStringLiteral("red");
+            host::svg::TextEdits edits;
+            host::svg::startTagEdits(tag, changes, edits);
+            edits.sort();
+            const QByteArray out = edits.applyTo(text);
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_buffer(out.constData(), size_t(out.size()),
+                                        pugi::parse_full | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
+                << out.constData();
+            const pugi::xml_node rect = doc.child("svg").child("rect");
+            EXPECT_EQ(QString::fromUtf8(rect.attribute("x").value()), value) << out.constData();
+            EXPECT_EQ(QString::fromUtf8(rect.attribute("stroke").value()), value) << out.constData();
+            EXPECT_STREQ(rect.attribute("fill").value(), "red");
+            EXPECT_FALSE(rect.attribute("y"));
+        }
+}
