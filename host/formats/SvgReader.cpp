@@ -1046,16 +1046,16 @@ private:
     // The markers an element's path shows on its vertices, drawn after its line.
     void markersOf(const SvgStyle& style, const QPainterPath& path, const QTransform& ctm, ShapeNode& node)
     {
-        if (style.markerStart.isEmpty() && style.markerMid.isEmpty() && style.markerEnd.isEmpty())
+        if (style.markerStart().isEmpty() && style.markerMid().isEmpty() && style.markerEnd().isEmpty())
             return;
         const std::vector<MarkerVertex> vertices = markerVertices(path);
         if (vertices.empty())
             return;
         std::vector<Staged> drawn;
         for (size_t i = 0; i < vertices.size(); ++i) {
-            const QString& id = i == 0     ? style.markerStart
-                : i + 1 == vertices.size() ? style.markerEnd
-                                           : style.markerMid;
+            const QString& id = i == 0     ? style.markerStart()
+                : i + 1 == vertices.size() ? style.markerEnd()
+                                           : style.markerMid();
             const pugi::xml_node marker = id.isEmpty() ? pugi::xml_node() : m_ids.find(id);
             if (!marker || std::strcmp(localName(marker), "marker"))
                 continue;

@@ -250,7 +250,7 @@ void applyFont(SvgStyle& s, const SvgStyle& parent, QStringView v)
             if (!size || family.isEmpty())
                 return;
             font.fontSize = *size;
-            font.fontFamily = family.toString();
+            font.changeTextAndMarkers().fontFamily = family.toString();
             s = font;
             return;
         }
@@ -375,7 +375,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::FontFamily: {
-        s.fontFamily = inherit ? parent.fontFamily : v.toString();
+        s.changeTextAndMarkers().fontFamily = inherit ? parent.fontFamily() : v.toString();
         break;
     }
     case Prop::FontWeight: {
@@ -389,7 +389,8 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     case Prop::Font: {
         if (inherit) {
             s.fontSize = parent.fontSize;
-            s.fontFamily = parent.fontFamily;
+            if (s.fontFamily() != parent.fontFamily())
+                s.changeTextAndMarkers().fontFamily = parent.fontFamily();
             s.fontWeight = parent.fontWeight;
             s.italic = parent.italic;
         } else
@@ -397,7 +398,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::TextAnchor: {
-        s.textAnchor = inherit ? parent.textAnchor : v.toString();
+        s.changeTextAndMarkers().textAnchor = inherit ? parent.textAnchor() : v.toString();
         break;
     }
     case Prop::Direction: {
@@ -405,7 +406,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         break;
     }
     case Prop::BaselineShift: {
-        s.baselineShift = inherit ? parent.baselineShift : v.toString();
+        s.changeTextAndMarkers().baselineShift = inherit ? parent.baselineShift() : v.toString();
         break;
     }
     case Prop::LetterSpacing:
@@ -436,12 +437,13 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
         const QString id = v == u"none" ? QString() : parseUrlRef(v);
         if (!inherit && v != u"none" && !v.startsWith(u"url("))
             break;  // not a reference: ignored
+        SvgTextMarkers& m = s.changeTextAndMarkers();
         if (all || prop == Prop::MarkerStart)
-            s.markerStart = inherit ? parent.markerStart : id;
+            m.markerStart = inherit ? parent.markerStart() : id;
         if (all || prop == Prop::MarkerMid)
-            s.markerMid = inherit ? parent.markerMid : id;
+            m.markerMid = inherit ? parent.markerMid() : id;
         if (all || prop == Prop::MarkerEnd)
-            s.markerEnd = inherit ? parent.markerEnd : id;
+            m.markerEnd = inherit ? parent.markerEnd() : id;
         break;
     }
     }
@@ -562,13 +564,24 @@ const QColor kBlack = QColor(Qt::black);
 // properties that are not inherited have their initial values.
 bool startsClean(const SvgStyle& s)
 {
-    return s.opacity == 1.0 && s.baselineShift.isNull() && s.clipPath.isNull() && s.display && s.stopColor == kBlack
+    return s.opacity == 1.0 && s.baselineShift().isNull() && s.clipPath.isNull() && s.display && s.stopColor == kBlack
         && s.stopOpacity == 1.0 && s.fillOrigin == Origin::Inherited && s.fillOpacityOrigin == Origin::Inherited
         && s.strokeOrigin == Origin::Inherited && s.strokeOpacityOrigin == Origin::Inherited
         && s.strokeWidthOrigin == Origin::Inherited;
 }
 
 }  // namespace
+
+SvgTextMarkers& SvgStyle::changeTextAndMarkers()
+{
+    // A block only this style holds was made here, not const, and is changed in place.
+    if (textMarkers && textMarkers.use_count() == 1)
+        return const_cast<SvgTextMarkers&>(*textMarkers);
+    auto own = std::make_shared<SvgTextMarkers>(textAndMarkers());
+    SvgTextMarkers& changed = *own;
+    textMarkers = std::move(own);
+    return changed;
+}
 
 const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
                              std::vector<const Declaration*>& scratch, ElementAttributes& at,
@@ -613,7 +626,8 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
 
     SvgStyle& s = storage.emplace(parent);
     s.opacity = 1.0;
-    s.baselineShift.clear();
+    if (!s.baselineShift().isNull())
+        s.changeTextAndMarkers().baselineShift.clear();
     s.clipPath.clear();
     s.display = true;
     s.stopColor = kBlack;
@@ -642,9 +656,9 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
 SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
                       std::vector<const Declaration*>& scratch, ElementAttributes* seen)
 {
-    ElementAttributes local;
+    std::optional<ElementAttributes> local;  // made only when the caller keeps none
     std::optional<SvgStyle> storage;
-    const SvgStyle& s = computeStyle(parent, el, sheet, scratch, seen ? *seen : local, storage);
+    const SvgStyle& s = computeStyle(parent, el, sheet, scratch, seen ? *seen : local.emplace(), storage);
     if (storage)
         return std::move(*storage);
     return s;

@@ -5,12 +5,23 @@
 #include "host/formats/SvgShapeAttributes.h"
 #include "host/formats/SvgStyleSheet.h"
 
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <QString>
 #include <vector>
 
 namespace host::svg {
+
+// The text and marker properties, which most elements never set: one block shared by the
+// styles that have the same values, made on the first change.
+struct SvgTextMarkers {
+    QString fontFamily = QStringLiteral("Times New Roman");  // as other renderers start
+    QString textAnchor;
+    // The ids of the markers on a path's first, middle and last vertices; none: empty.
+    QString markerStart, markerMid, markerEnd;
+    QString baselineShift;  // as written; text reads it against its font size (not inherited)
+};
 
 // Where an element's own value of a property came from; writing back changes it there.
 enum class Origin : uint8_t { Inherited, Attribute, Sheet, SheetImportant, StyleAttribute };
@@ -29,19 +40,14 @@ struct SvgStyle {
     double miterLimit = 4.0;
     QColor color = Qt::black;
     double fontSize = 12.0;  // medium, as other renderers take it
-    QString fontFamily = QStringLiteral("Times New Roman");  // as other renderers start
     int fontWeight = 400;  // 1 to 1000
     bool italic = false;
     double letterSpacing = 0.0;  // user units
     double wordSpacing = 0.0;
-    QString textAnchor;
     bool rightToLeft = false;  // direction: rtl
     bool visible = true;
-    // The ids of the markers on a path's first, middle and last vertices; none: empty.
-    QString markerStart, markerMid, markerEnd;
     bool strokeFirst = false;  // paint-order: the stroke is painted before the fill
     // Not inherited.
-    QString baselineShift;  // as written; text reads it against its font size
     double opacity = 1.0;
     QString clipPath;  // the id of the <clipPath> that clips the element, or empty
     bool display = true;
@@ -53,6 +59,23 @@ struct SvgStyle {
     Origin strokeOrigin = Origin::Inherited;
     Origin strokeOpacityOrigin = Origin::Inherited;
     Origin strokeWidthOrigin = Origin::Inherited;
+
+    // Null while every text and marker property has its initial value.
+    std::shared_ptr<const SvgTextMarkers> textMarkers;
+
+    const SvgTextMarkers& textAndMarkers() const
+    {
+        static const SvgTextMarkers initial;
+        return textMarkers ? *textMarkers : initial;
+    }
+    const QString& fontFamily() const { return textAndMarkers().fontFamily; }
+    const QString& textAnchor() const { return textAndMarkers().textAnchor; }
+    const QString& markerStart() const { return textAndMarkers().markerStart; }
+    const QString& markerMid() const { return textAndMarkers().markerMid; }
+    const QString& markerEnd() const { return textAndMarkers().markerEnd; }
+    const QString& baselineShift() const { return textAndMarkers().baselineShift; }
+    // The block to change, this style's own (a copy of the shared one).
+    SvgTextMarkers& changeTextAndMarkers();
 
     // The colour a paint stands for, with the paint's own alpha (currentColor resolved).
     QColor resolve(const SvgPaint& paint) const

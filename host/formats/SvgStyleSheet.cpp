@@ -81,39 +81,53 @@ std::vector<Declaration> parseDeclarations(QStringView text)
 
 const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
 {
+    if (m_lastStyle && !std::strcmp(m_lastStyle->first.c_str(), text))
+        return m_lastStyle->second;
     const std::string_view key(text);
-    if (const auto it = m_styles.find(key); it != m_styles.end())
+    if (const auto it = m_styles.find(key); it != m_styles.end()) {
+        m_lastStyle = &*it;
         return it->second;
+    }
     Style read;
     read.declarations = parseDeclarations(QString::fromUtf8(text));
     read.mentionsFilter = std::strstr(text, "filter");
     read.mentionsMask = std::strstr(text, "mask");
-    return m_styles.emplace(key, std::move(read)).first->second;
+    m_lastStyle = &*m_styles.emplace(key, std::move(read)).first;
+    return m_lastStyle->second;
 }
 
 void OwnDeclarations::prune()
 {
-    if (m_styles.size() > kMaxTexts)
+    if (m_styles.size() > kMaxTexts) {
         m_styles.clear();
+        m_lastStyle = nullptr;
+    }
     if (m_attributeCount > kMaxTexts) {
         for (ByText<Declaration>& values : m_attributes)
             values.clear();
+        m_lastAttribute.fill(nullptr);
         m_attributeCount = 0;
     }
 }
 
 const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* name, const char* value)
 {
+    const auto*& last = m_lastAttribute[size_t(propertyId)];
+    if (last && !std::strcmp(last->first.c_str(), value))
+        return last->second;
     ByText<Declaration>& values = m_attributes[size_t(propertyId)];
     const std::string_view key(value);
-    if (const auto it = values.find(key); it != values.end())
+    if (const auto it = values.find(key); it != values.end()) {
+        last = &*it;
         return it->second;
+    }
     Declaration d;
     d.property = QString::fromLatin1(name);
     d.value = QString::fromUtf8(value).trimmed();
     d.propertyId = propertyId;
     ++m_attributeCount;
-    return values.emplace(key, std::move(d)).first->second;
+    last = &*values.emplace(key, std::move(d)).first;
+    return last->second;
 }
 
 bool StyleSheet::parseAttribute(QStringView text, AttributeTest& test)

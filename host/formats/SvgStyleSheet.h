@@ -67,6 +67,10 @@ private:
     ByText<Style> m_styles;
     std::array<ByText<Declaration>, kPropertyNumbers> m_attributes;  // by property number, then value
     size_t m_attributeCount = 0;
+    // The entries found last, for each property and for style texts: neighbouring elements
+    // mostly repeat a value, which one comparison finds again without hashing it.
+    std::array<const ByText<Declaration>::value_type*, kPropertyNumbers> m_lastAttribute{};
+    const ByText<Style>::value_type* m_lastStyle = nullptr;
 };
 
 // The local name of an element ("svg:rect" → "rect").

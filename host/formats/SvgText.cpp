@@ -86,7 +86,7 @@ std::vector<double> lengthList(const char* text, double percentBase, double font
 QFont fontOf(const SvgStyle& style)
 {
     QFont font;
-    if (const QString family = matchFontFamily(style.fontFamily); !family.isEmpty())
+    if (const QString family = matchFontFamily(style.fontFamily()); !family.isEmpty())
         font.setFamily(family);
     font.setPixelSize(int(kFontPixels));
     font.setWeight(QFont::Weight(std::clamp(style.fontWeight, 1, 1000)));
@@ -112,7 +112,7 @@ public:
                 preserve = !std::strcmp(s.value(), "preserve");
                 break;
             }
-        collect(text, style, baselineShiftOf(style.baselineShift, style.fontSize), preservesSpace(text, preserve), 0);
+        collect(text, style, baselineShiftOf(style.baselineShift(), style.fontSize), preservesSpace(text, preserve), 0);
         // Trailing white space is dropped as leading white space was.
         while (!m_chars.empty() && m_chars.back().collapsible && m_chars.back().text == QLatin1String(" "))
             m_chars.pop_back();
@@ -186,7 +186,7 @@ private:
                 continue;
             const SvgStyle inner = computeStyle(style, n, m_sources.sheet, m_scratch);
             if (inner.display)
-                collect(n, inner, shift + baselineShiftOf(inner.baselineShift, inner.fontSize),
+                collect(n, inner, shift + baselineShiftOf(inner.baselineShift(), inner.fontSize),
                         preservesSpace(n, preserve), depth + 1);
         }
     }
@@ -306,7 +306,7 @@ private:
         chunks.push_back({m_out.runs.size(), nullptr});
         // Each chunk aligned by its anchor: its advance starts, is centred or ends at its x.
         for (size_t k = 0; k + 1 < chunks.size(); ++k) {
-            const QString& anchor = chunks[k].style->textAnchor;
+            const QString& anchor = chunks[k].style->textAnchor();
             const double share = anchor == QLatin1String("middle") ? 0.5 : anchor == QLatin1String("end") ? 1.0 : 0.0;
             if (share == 0.0)
                 continue;
