@@ -21,6 +21,20 @@ QList<QByteArray> changedLines(const QByteArray& a, const QByteArray& b)
     return out;
 }
 
+// Saves original, written to dir under name, after giving object "a" a pattern: the saved
+// bytes; d keeps the drawing opened.
+QByteArray savedWithPatternOnA(QTemporaryDir& dir, const char* name, const QByteArray& original,
+                               host::HostApplication& app, std::shared_ptr<host::SvgDrawing>& d)
+{
+    const QString path = writeFile(dir, QString::fromLatin1(name), original);
+    d = host::openSvg(path, app);
+    host::FillData pattern = shapeNamed(*d, "a").fill;
+    pattern.setPatterned(5);
+    d->document()->setFill(shapeNamed(*d, "a"), pattern);
+    host::saveSvg(*d);
+    return readAll(path);
+}
+
 }  // namespace
 
 TEST(SvgSaveTest, UnchangedRoundTripIsByteForByte)
@@ -260,18 +274,14 @@ TEST(SvgSaveTest, NewPaintServersTakeIdsNoElementHoldsAndTagsInCommentsAreNoElem
         "  <desc><![CDATA[<rect fill=\"red\"/> id=\"tinto-fill-3\"]]></desc>\n"
         "  <linearGradient id=\"tinto-fill-1\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
         "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n</svg>\n";
-    const QString path = writeFile(dir, QStringLiteral("ids.svg"), original);
     auto app = host::HostApplication::create();
-    auto d = host::openSvg(path, *app);
-    host::FillData pattern = shapeNamed(*d, "a").fill;
-    pattern.setPatterned(5);
-    d->document()->setFill(shapeNamed(*d, "a"), pattern);
-    host::saveSvg(*d);
-    const QByteArray saved = readAll(path);
+    std::shared_ptr<host::SvgDrawing> d;
+    const QByteArray saved = savedWithPatternOnA(dir, "ids.svg", original, *app, d);
     EXPECT_TRUE(saved.contains("<pattern id=\"tinto-fill-2\"")) << saved.constData();
     EXPECT_TRUE(saved.contains("height=\"20\" fill=\"url(#tinto-fill-2)\" tinto:fill=")) << saved.constData();
     EXPECT_TRUE(saved.contains("<!-- <rect id=\"old\" fill=\"red\"/> id=\"tinto-fill-2\" -->"));
-    EXPECT_EQ(host::openSvg(path, *app)->document()->shapes().size(), d->document()->shapes().size());
+    EXPECT_EQ(host::openSvg(dir.filePath(QStringLiteral("ids.svg")), *app)->document()->shapes().size(),
+              d->document()->shapes().size());
 }
 
 TEST(SvgSaveTest, IdsSpelledWithCharacterReferencesAreTakenToo)
@@ -286,14 +296,9 @@ TEST(SvgSaveTest, IdsSpelledWithCharacterReferencesAreTakenToo)
         "  <linearGradient id='tinto&#x2D;fill-2'><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
         "  <linearGradient id=\"a&amp;tinto-fill-5\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>\n"
         "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n</svg>\n";
-    const QString path = writeFile(dir, QStringLiteral("refs.svg"), original);
     auto app = host::HostApplication::create();
-    auto d = host::openSvg(path, *app);
-    host::FillData pattern = shapeNamed(*d, "a").fill;
-    pattern.setPatterned(5);
-    d->document()->setFill(shapeNamed(*d, "a"), pattern);
-    host::saveSvg(*d);
-    const QByteArray saved = readAll(path);
+    std::shared_ptr<host::SvgDrawing> d;
+    const QByteArray saved = savedWithPatternOnA(dir, "refs.svg", original, *app, d);
     EXPECT_TRUE(saved.contains("<pattern id=\"tinto-fill-3\"")) << saved.constData();
     EXPECT_TRUE(saved.contains("fill=\"url(#tinto-fill-3)\"")) << saved.constData();
 }
