@@ -259,6 +259,8 @@ QVector<qreal> penPattern(const DashPattern& dashes, double weight, double pixel
 constexpr double kThinLinePixels = 2.0;
 // Filters work on pictures of at most this many pixels.
 constexpr qint64 kMaxFilterPixels = 4096ll * 4096;
+// How far, in device pixels, a thin line's area may stray from its curves.
+constexpr double kThinCurveThreshold = 0.02;
 // Outlines of more elements than this are filled as they are: taking their overlaps apart
 // grows with the square of their crossings.
 constexpr int kMaxOutlineElementsToMerge = 20000;
@@ -367,7 +369,11 @@ bool strokedOnDevice(const QPen& pen, const QPainterPath& outline, const QTransf
 // overlap inside a pixel it adds their coverage up; a thin line's overlaps (joins, a path
 // crossing or retracing itself) are merged into one area, so that each pixel is covered by
 // its true share, as other renderers draw it. Made in device pixels, where curves are
-// flattened finely enough for their size.
+// followed finely enough for their size: a wide line is stroked from its outline flattened
+// there, as the stroker's own offsets of curves stray by more than a pixel's edge. A thin one
+// gets its curves as curves: flattened first, each of the many short segments gets a join,
+// the inner side of the area becomes a chain of small loops, and merging the overlaps then
+// fails (it can fill the whole shape).
 QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTransform& deviceFromUser)
 {
     const bool thin = thinOnDevice(pen, deviceFromUser);
@@ -378,8 +384,12 @@ QPainterPath lineAreaOnDevice(QPen pen, const QPainterPath& outline, const QTran
             if (std::optional<QPainterPath> area = rectangleLineArea(pen, deviceFromUser.mapRect(*rect)))
                 return *area;
     const QPainterPath onDevice = deviceFromUser.map(outline);
-    QPainterPath area = QPainterPathStroker(pen).createStroke(flattened(onDevice));
-    return thin && area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
+    if (!thin)
+        return QPainterPathStroker(pen).createStroke(flattened(onDevice));
+    QPainterPathStroker stroker(pen);
+    stroker.setCurveThreshold(kThinCurveThreshold);
+    QPainterPath area = stroker.createStroke(onDevice);
+    return area.elementCount() <= kMaxOutlineElementsToMerge ? area.simplified() : area;
 }
 
 }  // namespace

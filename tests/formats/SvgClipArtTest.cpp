@@ -22,6 +22,7 @@ TEST(SvgClipArtTest, RealDrawingsLookAsInRsvgAndSaveUnchanged)
         {"hammer_peterm1.svg", 0.82},  // group opacity
         {"otto_needs_you_01.svg", 0.69},  // text
         {"gender_jakob_chaosinfait_.svg", 0.95},  // clip paths made of <use>
+        {"sandal_straps.svg", 0.95},  // a thin line round curves: its overlaps merged, not filled solid
     };
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     QTemporaryDir dir;
