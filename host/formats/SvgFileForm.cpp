@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <utility>
 #include <zlib.h>
 
 namespace host::svg {
@@ -129,18 +130,19 @@ QByteArray encodeAs(const QByteArray& encoding, const QString& text)
 
 }  // namespace
 
-QByteArray FileForm::decode(const QByteArray& file, qint64 maxTextBytes, QString& fault)
+QByteArray FileForm::decode(QByteArray file, qint64 maxTextBytes, QString& fault)
 {
     m_gzip = isGzip(file);
     m_encoding.clear();
     m_fileBytes.clear();
     m_textHash.clear();
-    QByteArray bytes = file;
-    if (m_gzip) {
-        bytes.clear();
+    QByteArray bytes;
+    if (!m_gzip)
+        bytes = std::move(file);
+    else {
         if (!gunzip(file, maxTextBytes, bytes, fault))
             return {};
-        m_fileBytes = file;
+        m_fileBytes = std::move(file);
         m_textHash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     }
     const QByteArray encoding = encodingOf(bytes);

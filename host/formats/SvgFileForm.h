@@ -12,9 +12,10 @@ namespace host::svg {
 class FileForm {
 public:
     // The UTF-8 text of a file's bytes. Text in an encoding that does not give its bytes back
-    // exactly is left as it is (transcoded() is false then). Returns an empty text and sets
-    // fault when the file cannot be unpacked.
-    QByteArray decode(const QByteArray& file, qint64 maxTextBytes, QString& fault);
+    // exactly is left as it is (transcoded() is false then), sharing the file's bytes: moved
+    // in, they are not copied. Returns an empty text and sets fault when the file cannot be
+    // unpacked.
+    QByteArray decode(QByteArray file, qint64 maxTextBytes, QString& fault);
     // The bytes of a file holding text (the file's own bytes when text is still what
     // decode() gave).
     QByteArray encode(const QByteArray& text) const;

@@ -98,8 +98,12 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
     QString fault;
-    out.m_bytes = out.m_form.decode(bytes, limits.maxFileBytes, fault);
-    out.m_bytes.squeeze();  // kept while the drawing is open: no spare room (unpacked files grew)
+    // The text is kept while the drawing is open: no spare room (unpacked files grew). Bytes
+    // read at their size are moved through as they are: squeezing a second holder of them
+    // would copy them.
+    out.m_bytes = out.m_form.decode(std::move(bytes), limits.maxFileBytes, fault);
+    if (out.m_bytes.capacity() > out.m_bytes.size())
+        out.m_bytes.squeeze();
     if (!fault.isEmpty())
         throwBadFile(fileName, fault + QLatin1Char('.'));
     out.m_offsetsValid = out.m_form.transcoded() || isUtf8(out.m_bytes);
