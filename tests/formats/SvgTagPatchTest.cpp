@@ -61,10 +61,10 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
             StartTag tag;
             ASSERT_TRUE(tag.scan(text, 5));
             host::svg::AttributeChanges changes;
-            changes["x"] = value;
-            changes["y"] = std::nullopt;
-            changes["stroke"] = value;
-            changes["fill"] = QStringLiteral("red");
+            changes.set("x", value.toUtf8());
+            changes.set("y", std::nullopt);
+            changes.set("stroke", value.toUtf8());
+            changes.set("fill", "red");
             host::svg::TextEdits edits;
             host::svg::startTagEdits(tag, changes, edits);
             edits.sort();
