@@ -450,6 +450,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     for (const auto& s : drawing.m_document->shapes())
         collect(*s, leaves);
     std::vector<Written> written;
+    written.reserve(leaves.size());
     for (const ShapeNode* s : leaves) {
         ShapeSource* src = drawing.m_shapes.find(s);
         if (!src)
@@ -459,6 +460,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         if (fillChanged || lineChanged)
             written.push_back({src, s, fillChanged, lineChanged});
     }
+    leaves = {};
 
     // The tree is read again only when the file is written from it (text whose byte offsets
     // cannot be trusted), or to give instances of shared content copies of their own.

@@ -10,29 +10,38 @@ namespace host::svg {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Bytes that end a name, by kind: 1 ends a tag name (white space, '>', '/', '=', the end of
-// the text), 2 ends an attribute name (the same but '/').
-constexpr std::array<unsigned char, 256> kNameEnd = [] {
+// Bytes by kind: 1 ends a tag name (white space, '>', '/', '=', the end of the text), 2 ends
+// an attribute name (the same but '/'), 4 is white space.
+constexpr std::array<unsigned char, 256> kByteKind = [] {
     std::array<unsigned char, 256> t{};
-    for (const unsigned char c : {' ', '\t', '\n', '\r', '=', '>', '\0'})
+    for (const unsigned char c : {'=', '>', '\0'})
         t[c] = 3;
+    for (const unsigned char c : {' ', '\t', '\n', '\r'})
+        t[c] = 7;
     t['/'] = 1;
     return t;
 }();
 
 bool nameEnds(char c)
 {
-    return kNameEnd[static_cast<unsigned char>(c)] & 1;
+    return kByteKind[static_cast<unsigned char>(c)] & 1;
 }
 
 bool attributeNameEnds(char c)
 {
-    return kNameEnd[static_cast<unsigned char>(c)] & 2;
+    return kByteKind[static_cast<unsigned char>(c)] & 2;
+}
+
+bool isSpace(char c)
+{
+    return kByteKind[static_cast<unsigned char>(c)] & 4;
+}
+
+// One of 64 bits for a (non-empty) name, from its size and its first and last bytes.
+uint64_t nameBit(QByteArrayView name)
+{
+    const auto byte = [](char c) { return unsigned(static_cast<unsigned char>(c)); };
+    return uint64_t(1) << ((byte(name.front()) + 3 * byte(name.back()) + 5 * unsigned(name.size())) & 63);
 }
 
 bool nameLess(QByteArrayView a, QByteArrayView b)
@@ -151,6 +160,7 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
     m_text = &text;
     m_start = -1;
     m_attrs.clear();
+    m_names = 0;
     if (start < 0 || start >= text.size() || text[start] != '<')
         return false;
     // The text ends in a zero byte, which no tag holds: every loop stops there.
@@ -175,8 +185,9 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
             ++p;
         if (p == name)
             return false;
-        TagAttribute a;
+        TagAttribute& a = m_attrs.emplace_back();  // (a tag that fails is no tag at all)
         a.name = QByteArrayView(name, p);
+        m_names |= nameBit(a.name);
         a.spaceStart = space - t;
         while (isSpace(*p))
             ++p;
@@ -189,25 +200,20 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
             return false;
         a.quote = *p;
         a.valueStart = ++p - t;
-        // Most values are short: looked through byte by byte before memchr is asked.
-        const char* const textEnd = t + text.size();
-        const char* q = p;
-        for (const char* near = std::min(p + 16, textEnd); q < near && *q != a.quote;)
-            ++q;
-        if (q == textEnd || *q != a.quote)
-            q = q == textEnd ? nullptr : static_cast<const char*>(std::memchr(q, a.quote, size_t(textEnd - q)));
+        const auto* q = static_cast<const char*>(std::memchr(p, a.quote, size_t(text.size() - a.valueStart)));
         if (!q)
             return false;
         a.valueEnd = q - t;
         a.end = a.valueEnd + 1;
         p = q + 1;
         m_lastEnd = a.end;
-        m_attrs.push_back(a);
     }
 }
 
 const TagAttribute* StartTag::find(QByteArrayView name) const
 {
+    if (name.isEmpty() || !(m_names & nameBit(name)))
+        return nullptr;
     for (const TagAttribute& a : m_attrs)
         if (sameName(a.name, name))
             return &a;
@@ -247,7 +253,13 @@ void appendEscaped(std::string& out, QByteArrayView value, char quote)
 {
     // Most values (colours, numbers, references) need no escape: copied whole. The bytes of
     // characters beyond ASCII need none either.
-    const auto plain = [](char c) { return c != '&' && c != '<' && c != '"' && c != '\'' && c != '\n' && c != '\t'; };
+    static constexpr std::array<bool, 256> kEscaped = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'&', '<', '"', '\'', '\n', '\t'})
+            t[c] = true;
+        return t;
+    }();
+    const auto plain = [](char c) { return !kEscaped[static_cast<unsigned char>(c)]; };
     if (std::all_of(value.begin(), value.end(), plain)) {
         out.append(value.data(), size_t(value.size()));
         return;

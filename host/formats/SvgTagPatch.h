@@ -16,12 +16,13 @@ namespace host::svg {
 // Replacements of byte ranges of a text. Their new texts share one buffer.
 class TextEdits {
 public:
+    // Texts are below 4 GiB (element places in them are 32 bits too).
     struct Edit {
-        qint64 from = 0;  // byte range of the original text replaced
-        qint64 to = 0;
+        uint32_t from = 0;  // byte range of the original text replaced
+        uint32_t to = 0;
         uint32_t at = 0;  // the new text in the buffer
         uint32_t size = 0;
-        qint64 growth() const { return qint64(size) - (to - from); }
+        qint64 growth() const { return qint64(size) - (qint64(to) - qint64(from)); }
     };
 
     void reserve(size_t edits, qint64 bytes);
@@ -36,7 +37,7 @@ public:
     std::string& buffer() { return m_text; }
     void addSince(qint64 mark, qint64 from, qint64 to)
     {
-        m_edits.push_back({from, to, uint32_t(mark), uint32_t(qint64(m_text.size()) - mark)});
+        m_edits.push_back({uint32_t(from), uint32_t(to), uint32_t(mark), uint32_t(qint64(m_text.size()) - mark)});
     }
 
     bool empty() const { return m_edits.empty(); }
@@ -165,6 +166,7 @@ private:
     qint64 m_start = -1;
     QByteArrayView m_name;
     std::vector<TagAttribute> m_attrs;
+    uint64_t m_names = 0;  // a bit for each name's nameBit(): most names looked for are absent
     qint64 m_lastEnd = 0, m_close = 0;
     bool m_empty = false;
 };
