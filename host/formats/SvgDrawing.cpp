@@ -12,6 +12,7 @@
 #include "host/model/HostApplication.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <QFileInfo>
@@ -81,78 +82,98 @@ private:
 
 // One element's changes, on its attributes and in its style attribute. The element's own
 // attributes are read from its node in a tree, or from its start tag in the file's text.
+// One object can take element after element (open()) and keeps its room.
 class ElementChanges {
 public:
-    explicit ElementChanges(pugi::xml_node el, uint32_t place = 0) : m_el(el), m_place(place)
+    ElementChanges() = default;
+    explicit ElementChanges(pugi::xml_node el, uint32_t place = 0) { open(el, place); }
+    ElementChanges(TextTags& tags, qint64 start, uint32_t place) { open(tags, start, place); }
+    void open(pugi::xml_node el, uint32_t place)
     {
+        reset(place);
+        m_el = el;
         if (const char* style = el.attribute("style").value(); *style)
             m_style = QString::fromUtf8(style);
     }
-    ElementChanges(TextTags& tags, qint64 start, uint32_t place) : m_tags(&tags), m_start(start), m_place(place)
+    void open(TextTags& tags, qint64 start, uint32_t place)
     {
+        reset(place);
+        m_tags = &tags;
+        m_start = start;
         if (std::optional<QString> style = tags.at(start).value(kStyle); style)
             m_style = std::move(*style);
     }
 
     // Writes property where the element's value came from (the style attribute beats
     // sheets; !important sheets need !important).
-    void set(const char* property, const QString& value, Origin origin)
+    void set(const char* property, QByteArrayView value, Origin origin)
     {
         if (inStyle(origin)) {
-            m_style = setDeclaration(m_style, QString::fromLatin1(property),
-                                     origin == Origin::SheetImportant ? value + QStringLiteral(" !important") : value);
+            QString text = QString::fromUtf8(value);
+            if (origin == Origin::SheetImportant)
+                text += QStringLiteral(" !important");
+            m_style = setDeclaration(m_style, QString::fromLatin1(property), text);
             m_styleChanged = true;
         } else {
-            m_attrs[property] = value;
+            m_attrs.set(property, value);
             // A declaration in the style attribute would hide the attribute.
-            if (m_style.contains(QLatin1StringView(property))) {
+            if (!m_style.isEmpty() && m_style.contains(QLatin1StringView(property))) {
                 m_style = setDeclaration(m_style, QString::fromLatin1(property), {});
                 m_styleChanged = true;
             }
         }
     }
-    void attribute(const char* name, std::optional<QString> value)
+    void attribute(const char* name, std::optional<QByteArrayView> value)
     {
         if (!value && !m_attrs.contains(name) && !has(name))
             return;
-        m_attrs[name] = std::move(value);
+        m_attrs.set(name, value);
     }
     // Puts back the file's own values instead of the changes made so far.
     void restore(const AttributeChanges& own)
     {
-        m_attrs = own;
+        m_attrs.clear();
+        for (const AttributeChanges::Item& item : own)
+            m_attrs.set(item.name, own.value(item));
         m_styleChanged = false;
     }
-    // The names of the attributes all() holds, without copying them.
-    template <class F> void forEachName(F f) const
+    // Every change, the style attribute's among them.
+    const AttributeChanges& all()
     {
-        for (const auto& change : m_attrs)
-            f(change.first);
-        if (m_styleChanged && !m_attrs.contains(kStyle))
-            f(QByteArrayView(kStyle));
-    }
-    AttributeChanges all() const
-    {
-        AttributeChanges c = m_attrs;
         if (m_styleChanged)
-            c[kStyle] = m_style;
-        return c;
+            m_attrs.set(kStyle, m_style.toUtf8());
+        m_styleChanged = false;
+        return m_attrs;
     }
-    // The element's own value of an attribute (nullopt: absent).
-    std::optional<QString> original(QByteArrayView name) const
+    // The element's own value of an attribute (nullopt: absent), in UTF-8; room holds it
+    // when it is not the text's own.
+    std::optional<QByteArrayView> original(QByteArrayView name, QByteArray& room) const
     {
         if (m_tags)
-            return m_tags->at(m_start).value(name);
+            return m_tags->at(m_start).utf8Value(name, room);
         const pugi::xml_attribute a = m_el.attribute(name.toByteArray().constData());
-        return a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+        return a ? std::optional<QByteArrayView>(QByteArrayView(a.value())) : std::nullopt;
     }
     // Where the element opens in the text of source, or -1.
     qint64 start(const SvgSource& source) const { return m_tags ? m_start : source.startOf(m_el); }
     pugi::xml_node element() const { return m_el; }
     uint32_t place() const { return m_place; }
     bool finished = false;  // its own values are kept and its edits made
+    bool backToOwn = true;  // every object written there has the file's own paint again
 
 private:
+    void reset(uint32_t place)
+    {
+        m_el = {};
+        m_tags = nullptr;
+        m_start = -1;
+        m_place = place;
+        m_style.clear();
+        m_styleChanged = false;
+        m_attrs.clear();
+        finished = false;
+        backToOwn = true;
+    }
     bool has(const char* name) const
     {
         return m_tags ? m_tags->at(m_start).find(name) != nullptr : bool(m_el.attribute(name));
@@ -169,8 +190,9 @@ private:
 
 void applyToDom(pugi::xml_node el, const AttributeChanges& changes)
 {
-    for (const auto& [view, value] : changes) {
-        const QByteArray name = view.toByteArray();
+    for (const AttributeChanges::Item& item : changes) {
+        const QByteArray name = item.name.toByteArray();
+        const std::optional<QByteArrayView> value = changes.value(item);
         if (!value) {
             el.remove_attribute(name.constData());
             continue;
@@ -178,7 +200,7 @@ void applyToDom(pugi::xml_node el, const AttributeChanges& changes)
         pugi::xml_attribute a = el.attribute(name.constData());
         if (!a)
             a = el.append_attribute(name.constData());
-        a.set_value(value->toUtf8().constData());
+        a.set_value(value->data(), size_t(value->size()));
     }
 }
 
@@ -248,6 +270,7 @@ struct Written {
     bool line;
     bool opacity = false;  // fill-opacity written
     bool inCopy = false;  // written into its instance's own copy of the content
+    bool own = false;  // its fill and line are the file's own again
 };
 
 // An instance of a <use> whose content gets a copy of its own: its objects differ from other
@@ -303,17 +326,31 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
     const ShapeNode* s = w.shape;
     const QTransform& toPoints = drawing.toPoints(src);
     if (w.fill) {
-        const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
-        c.set("fill", p.paint, src.fillOrigin);
+        // A plain colour is written without a paint server or record (most fills are).
+        std::array<char, 7> colour;
+        double opacity = 1.0;
+        bool record = false;
+        QByteArray text;
+        QByteArrayView paint;
+        if (solidPaint(s->fill, src.opacity, colour, opacity))
+            paint = QByteArrayView(colour.data(), qsizetype(colour.size()));
+        else {
+            const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
+            text = p.paint.toUtf8();
+            paint = text;
+            opacity = p.opacity;
+            record = p.record;
+        }
+        c.set("fill", paint, src.fillOrigin);
         const bool hasOpacity = src.fillOpacityOrigin != Origin::Inherited;
-        if (p.opacity < 1.0 || hasOpacity) {
-            c.set("fill-opacity", numberText(p.opacity),
+        if (opacity < 1.0 || hasOpacity) {
+            c.set("fill-opacity", numberText(opacity).toUtf8(),
                   inStyle(src.fillOrigin) ? src.fillOrigin : src.fillOpacityOrigin);
             w.opacity = true;
         }
-        if (p.record) {
-            c.attribute(kFillAttribute, encodeFillRecord(s->fill));
-            c.attribute(kPaintAttribute, p.paint);
+        if (record) {
+            c.attribute(kFillAttribute, encodeFillRecord(s->fill).toUtf8());
+            c.attribute(kPaintAttribute, paint);
             records = true;
         } else {
             c.attribute(kFillAttribute, std::nullopt);
@@ -325,13 +362,12 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
         const LineData& before = drawing.line(src);
         const double scale = std::sqrt(std::fabs(toPoints.determinant()));
         if (l.visible == word::tri::False)
-            c.set("stroke", QStringLiteral("none"), src.strokeOrigin);
+            c.set("stroke", "none", src.strokeOrigin);
         else {
-            c.set("stroke",
-                  colorText(QColor(l.foreColor & 0xFF, (l.foreColor >> 8) & 0xFF, (l.foreColor >> 16) & 0xFF)),
-                  src.strokeOrigin);
+            const std::array<char, 7> colour = colorBytes(l.foreColor);
+            c.set("stroke", QByteArrayView(colour.data(), qsizetype(colour.size())), src.strokeOrigin);
             if (!(l.weight == before.weight) || before.visible == word::tri::False)
-                c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight),
+                c.set("stroke-width", numberText(scale > 0 ? l.weight / scale : l.weight).toUtf8(),
                       inStyle(src.strokeOrigin) ? src.strokeOrigin : src.strokeWidthOrigin);
         }
     }
@@ -414,6 +450,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     for (const auto& s : drawing.m_document->shapes())
         collect(*s, leaves);
     std::vector<Written> written;
+    written.reserve(leaves.size());
     for (const ShapeNode* s : leaves) {
         ShapeSource* src = drawing.m_shapes.find(s);
         if (!src)
@@ -423,6 +460,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         if (fillChanged || lineChanged)
             written.push_back({src, s, fillChanged, lineChanged});
     }
+    leaves = {};
 
     // The tree is read again only when the file is written from it (text whose byte offsets
     // cannot be trusted), or to give instances of shared content copies of their own.
@@ -519,54 +557,59 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 }
         }
 
-        QHash<uint32_t, size_t> changeOf;
-        QHash<uint32_t, bool> backToOwn;  // every object written there has the file's own paint again
-        changeOf.reserve(qsizetype(written.size()));
-        backToOwn.reserve(qsizetype(written.size()));
-        changes.reserve(written.size() + copies.size());
         bool records = false;
+        // Usually one edit per element of a few bytes, the root's and the new <defs>.
+        edits.reserve(written.size() + 2, qint64(written.size()) * 8);
         // The file's own values of what is changed now, kept at the first change of each
         // attribute; an element whose objects are all back to the file's paint gets them
         // again. Then the element's edits, while its tag is at hand.
-        // Usually one edit per element of a few bytes, the root's and the new <defs>.
-        edits.reserve(changes.capacity() + 2, qint64(changes.capacity()) * 16);
+        AttributeChanges own;
+        QByteArray room;
         const auto finish = [&](ElementChanges& c) {
-            AttributeChanges& own = drawing.m_ownAttributes.slot(c.place());
-            c.forEachName([&](QByteArrayView name) {
-                bool fresh = false;
-                if (std::optional<QString>& slot = own.slot(name, &fresh); fresh)
-                    slot = c.original(name);
-            });
-            if (backToOwn.value(c.place()))
+            const AttributeChanges& all = c.all();
+            drawing.m_ownAttributes.find(c.place(), own);
+            const size_t known = own.size();
+            for (const AttributeChanges::Item& item : all)
+                if (!own.contains(item.name))
+                    own.set(item.name, c.original(item.name, room));
+            if (own.size() != known)
+                drawing.m_ownAttributes.put(c.place(), own);
+            if (c.backToOwn)
                 c.restore(own);
             textual = textual && editTag(c.start(source), c.all());
             c.finished = true;
         };
         // Objects written element by element in document order (as a drawing read from its
         // text usually has them) finish each element at its last object, so that its start
-        // tag is read once.
+        // tag is read once, and one element's changes at a time are held.
         const bool inOrder = fromText
             && std::is_sorted(written.begin(), written.end(),
                               [](const Written& a, const Written& b) { return a.source->element < b.source->element; });
+        QHash<uint32_t, size_t> changeOf;  // the element's changes, when not in order
+        ElementChanges current;  // in order
+        if (!inOrder) {
+            changeOf.reserve(qsizetype(written.size()));
+            changes.reserve(written.size() + copies.size());
+        }
         for (size_t i = 0; i < written.size(); ++i) {
             Written& w = written[i];
             if (w.inCopy)
                 continue;
             const ShapeSource& src = *w.source;
             const ShapeNode* s = w.shape;
-            auto slot = changeOf.constFind(src.element);
-            if (slot == changeOf.constEnd()) {
-                slot = changeOf.insert(src.element, changes.size());
-                if (fromText)
-                    changes.emplace_back(tags, src.element < starts.size() ? qint64(starts[src.element]) : -1,
-                                         src.element);
-                else
-                    changes.emplace_back(src.element < elements.size() ? elements[src.element] : pugi::xml_node(),
-                                         src.element);
-            }
-            ElementChanges& c = changes[*slot];
-            const bool own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
-            backToOwn[src.element] = backToOwn.value(src.element, true) && own;
+            const bool first =
+                inOrder ? i == 0 || written[i - 1].source->element != src.element : !changeOf.contains(src.element);
+            if (first && !inOrder)
+                changeOf.insert(src.element, changes.size());
+            ElementChanges& c = inOrder ? current
+                : first                 ? changes.emplace_back()
+                                        : changes[changeOf.value(src.element)];
+            if (first && fromText)
+                c.open(tags, src.element < starts.size() ? qint64(starts[src.element]) : -1, src.element);
+            else if (first)
+                c.open(src.element < elements.size() ? elements[src.element] : pugi::xml_node(), src.element);
+            w.own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
+            c.backToOwn = c.backToOwn && w.own;
             writeShape(drawing, w, c, servers, baseDir, records);
             // A tag that could not be read ends the save from the text: nothing is kept of it.
             if (inOrder && !tags.fault() && (i + 1 == written.size() || written[i + 1].source->element != src.element))
@@ -581,19 +624,20 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             pugi::xml_node top = doc.append_copy(copy.target);
             std::vector<int> path;
             for (Written* w : copy.shapes) {
+                w->own = w->shape->fill == drawing.m_fills[w->source->fileFill]
+                    && w->shape->line == drawing.m_lines[w->source->fileLine];
                 const pugi::xml_node original = elements[w->source->element];
                 pathFrom(copy.target, original, path);
                 const pugi::xml_node node = nodeAt(top, path);
                 ElementChanges c(node);
                 writeShape(drawing, *w, c, servers, baseDir, records);
-                const AttributeChanges all = c.all();
+                const AttributeChanges& all = c.all();
                 // The file's own values for the copy are those of the element it copies.
-                const AttributeChanges* known = drawing.m_ownAttributes.find(w->source->element);
-                AttributeChanges own = known ? *known : AttributeChanges();
-                for (const auto& [name, value] : all)
-                    if (!own.contains(name)) {
-                        const pugi::xml_attribute a = original.attribute(name.toByteArray().constData());
-                        own[name] = a ? std::optional<QString>(QString::fromUtf8(a.value())) : std::nullopt;
+                drawing.m_ownAttributes.find(w->source->element, own);
+                for (const AttributeChanges::Item& item : all)
+                    if (!own.contains(item.name)) {
+                        const pugi::xml_attribute a = original.attribute(item.name.toByteArray().constData());
+                        own.set(item.name, a ? std::optional<QByteArrayView>(QByteArrayView(a.value())) : std::nullopt);
                     }
                 copyOwn.insert(w->source, own);
                 applyToDom(node, all);
@@ -610,8 +654,8 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 slot = changeOf.insert(copy.use, changes.size());
                 changes.emplace_back(elements[copy.use], copy.use);
             }
-            changes[*slot].attribute(hrefName(elements[copy.use]), QLatin1Char('#') + copy.id);
-            backToOwn[copy.use] = false;
+            changes[*slot].attribute(hrefName(elements[copy.use]), (QLatin1Char('#') + copy.id).toUtf8());
+            changes[*slot].backToOwn = false;
         }
         // Every object an instance with a copy shows is written in the copy from now on.
         if (!copies.empty()) {
@@ -629,7 +673,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             ? tags.at(starts[0]).value("xmlns:tinto")
             : std::optional<QString>(QString::fromUtf8(root.attribute("xmlns:tinto").value()));
         if (records && tintoUri.value_or(QString()) != QLatin1StringView(kNamespaceUri))
-            rootChanges["xmlns:tinto"] = QString::fromLatin1(kNamespaceUri);
+            rootChanges.set("xmlns:tinto", kNamespaceUri);
         defs = servers.take();
     }
 
@@ -670,7 +714,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             newStarts = movedStarts(starts, edits, out, fragment);
     } else {
         // The tree with the same changes, written whole.
-        for (const ElementChanges& c : changes)
+        for (ElementChanges& c : changes)
             applyToDom(c.element(), c.all());
         applyToDom(root, rootChanges);
         if (added)
@@ -710,13 +754,13 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 continue;
             const uint32_t place = placeOf.value(node.internal_object());
             if (auto own = copyOwn.constFind(into.source); own != copyOwn.constEnd())
-                drawing.m_ownAttributes.slot(place) = *own;
+                drawing.m_ownAttributes.put(place, *own);
             into.source->element = place;
         }
     }
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
-        if (w.shape->fill == drawing.m_fills[src.fileFill] && w.shape->line == drawing.m_lines[src.fileLine]) {
+        if (w.own) {
             src.fillOrigin = src.fileFillOrigin;
             src.fillOpacityOrigin = src.fileFillOpacityOrigin;
         } else {

@@ -125,7 +125,33 @@ QString textureServer(const QImage& tile, const QString& href, const QRectF& bou
                        imageTile(tile, href));
 }
 
+double fillOpacity(const FillData& f, double inherited)
+{
+    return std::clamp((1.0 - double(f.transparency)) / std::max(inherited, 1e-9), 0.0, 1.0);
+}
+
 }  // namespace
+
+std::array<char, 7> colorBytes(int32_t rgb)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::array<char, 7> out{'#'};
+    for (int i = 0; i < 3; ++i) {
+        const int v = (rgb >> (8 * i)) & 0xFF;
+        out[size_t(1 + 2 * i)] = kDigits[v >> 4];
+        out[size_t(2 + 2 * i)] = kDigits[v & 0xF];
+    }
+    return out;
+}
+
+bool solidPaint(const FillData& f, double inherited, std::array<char, 7>& colour, double& opacity)
+{
+    if (f.visible == word::tri::False || f.type != word::fill::Solid)
+        return false;
+    colour = colorBytes(f.foreColor);
+    opacity = fillOpacity(f, inherited);
+    return true;
+}
 
 QString numberText(double v)
 {
@@ -165,7 +191,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
         w.record = true;  // keeps the colours and kind a hidden fill still has
         return w;
     }
-    w.opacity = std::clamp((1.0 - double(f.transparency)) / std::max(inherited, 1e-9), 0.0, 1.0);
+    w.opacity = fillOpacity(f, inherited);
     QString server;
     switch (f.type) {
     case word::fill::Solid: w.paint = colorText(rgbColor(f.foreColor)); return w;

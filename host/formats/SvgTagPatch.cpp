@@ -10,29 +10,38 @@ namespace host::svg {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Bytes that end a name, by kind: 1 ends a tag name (white space, '>', '/', '=', the end of
-// the text), 2 ends an attribute name (the same but '/').
-constexpr std::array<unsigned char, 256> kNameEnd = [] {
+// Bytes by kind: 1 ends a tag name (white space, '>', '/', '=', the end of the text), 2 ends
+// an attribute name (the same but '/'), 4 is white space.
+constexpr std::array<unsigned char, 256> kByteKind = [] {
     std::array<unsigned char, 256> t{};
-    for (const unsigned char c : {' ', '\t', '\n', '\r', '=', '>', '\0'})
+    for (const unsigned char c : {'=', '>', '\0'})
         t[c] = 3;
+    for (const unsigned char c : {' ', '\t', '\n', '\r'})
+        t[c] = 7;
     t['/'] = 1;
     return t;
 }();
 
 bool nameEnds(char c)
 {
-    return kNameEnd[static_cast<unsigned char>(c)] & 1;
+    return kByteKind[static_cast<unsigned char>(c)] & 1;
 }
 
 bool attributeNameEnds(char c)
 {
-    return kNameEnd[static_cast<unsigned char>(c)] & 2;
+    return kByteKind[static_cast<unsigned char>(c)] & 2;
+}
+
+bool isSpace(char c)
+{
+    return kByteKind[static_cast<unsigned char>(c)] & 4;
+}
+
+// One of 64 bits for a (non-empty) name, from its size and its first and last bytes.
+uint64_t nameBit(QByteArrayView name)
+{
+    const auto byte = [](char c) { return unsigned(static_cast<unsigned char>(c)); };
+    return uint64_t(1) << ((byte(name.front()) + 3 * byte(name.back()) + 5 * unsigned(name.size())) & 63);
 }
 
 bool nameLess(QByteArrayView a, QByteArrayView b)
@@ -43,71 +52,107 @@ bool nameLess(QByteArrayView a, QByteArrayView b)
 
 }  // namespace
 
-std::optional<QString>* AttributeChanges::find(QByteArrayView name)
+const AttributeChanges::Item* AttributeChanges::find(QByteArrayView name) const
 {
-    for (Item& item : m_items)
-        if (item.first == name)
-            return &item.second;
+    for (const Item& item : m_items)
+        if (sameName(item.name, name))
+            return &item;
     return nullptr;
 }
 
-std::optional<QString>& AttributeChanges::slot(QByteArrayView name, bool* fresh)
+void AttributeChanges::set(QByteArrayView name, std::optional<QByteArrayView> value)
 {
     const auto at = std::lower_bound(m_items.begin(), m_items.end(), name,
-                                     [](const Item& item, QByteArrayView n) { return nameLess(item.first, n); });
-    const bool made = at == m_items.end() || at->first != name;
-    if (fresh)
-        *fresh = made;
-    return (made ? m_items.insert(at, Item{name, std::nullopt}) : at)->second;
+                                     [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
+    Item& item = at != m_items.end() && sameName(at->name, name) ? *at : *m_items.insert(at, Item{name});
+    if (!value) {
+        item.size = -1;
+        return;
+    }
+    // A value of this very buffer is copied before the buffer may move.
+    const QByteArrayView v = *value;
+    const bool own = v.data() >= m_values.data() && v.data() < m_values.data() + m_values.size();
+    const std::string copy = own ? std::string(v.data(), size_t(v.size())) : std::string();
+    item.at = qint32(m_values.size());
+    item.size = qint32(v.size());
+    if (own)
+        m_values += copy;
+    else
+        m_values.append(v.data(), size_t(v.size()));
 }
 
-const AttributeChanges* ChangesByPlace::find(uint32_t place) const
+uint8_t ChangesByPlace::nameIndex(QByteArrayView name)
 {
-    const auto at = std::lower_bound(m_items.begin(), m_items.end(), place,
-                                     [](const Item& item, uint32_t p) { return item.first < p; });
-    return at != m_items.end() && at->first == place ? &at->second : nullptr;
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (sameName(m_names[i], name))
+            return uint8_t(i);
+    m_names.push_back(name);
+    return uint8_t(m_names.size() - 1);
 }
 
-AttributeChanges& ChangesByPlace::slot(uint32_t place)
+bool ChangesByPlace::find(uint32_t place, AttributeChanges& out) const
 {
-    if (const AttributeChanges* known = find(place))
-        return const_cast<AttributeChanges&>(*known);
-    return m_new.emplace_back(place, AttributeChanges()).second;
+    out.clear();
+    const auto at =
+        std::lower_bound(m_items.begin(), m_items.end(), place, [](const Entry& e, uint32_t p) { return e.place < p; });
+    if (at == m_items.end() || at->place != place)
+        return false;
+    const char* p = m_records.data() + at->at;
+    const int count = uint8_t(*p++);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t name = uint8_t(*p++);
+        qint32 size = 0;
+        std::memcpy(&size, p, sizeof size);
+        p += sizeof size;
+        out.set(m_names[name], size < 0 ? std::nullopt : std::optional<QByteArrayView>(QByteArrayView(p, size)));
+        p += std::max(size, 0);
+    }
+    return true;
+}
+
+void ChangesByPlace::put(uint32_t place, const AttributeChanges& changes)
+{
+    m_new.push_back({place, uint32_t(m_records.size())});
+    m_records += char(uint8_t(changes.size()));
+    for (const AttributeChanges::Item& item : changes) {
+        m_records += char(nameIndex(item.name));
+        m_records.append(reinterpret_cast<const char*>(&item.size), sizeof item.size);
+        if (const std::optional<QByteArrayView> value = changes.value(item))
+            m_records.append(value->data(), size_t(value->size()));
+    }
 }
 
 void ChangesByPlace::commit()
 {
     if (m_new.empty())
         return;
-    const auto before = [](const Item& a, const Item& b) { return a.first < b.first; };
+    const auto before = [](const Entry& a, const Entry& b) { return a.place < b.place; };
     // A save adds places in document order, usually.
     if (!std::is_sorted(m_new.begin(), m_new.end(), before))
         std::stable_sort(m_new.begin(), m_new.end(), before);
-    // Of one place asked for twice, the last.
-    std::vector<Item> fresh;
-    fresh.reserve(m_new.size());
-    for (size_t i = 0; i < m_new.size(); ++i)
-        if (i + 1 == m_new.size() || m_new[i + 1].first != m_new[i].first)
-            fresh.push_back(std::move(m_new[i]));
-    m_new = {};
-    if (m_items.empty()) {
-        m_items = std::move(fresh);
-        return;
+    // Of one place put twice, the last; of a place known already, the new one.
+    std::vector<Entry> merged;
+    merged.reserve(m_items.size() + m_new.size());
+    size_t k = 0;
+    for (size_t i = 0; i < m_new.size(); ++i) {
+        if (i + 1 < m_new.size() && m_new[i + 1].place == m_new[i].place)
+            continue;
+        for (; k < m_items.size() && m_items[k].place <= m_new[i].place; ++k)
+            if (m_items[k].place != m_new[i].place)
+                merged.push_back(m_items[k]);
+        merged.push_back(m_new[i]);
     }
-    std::vector<Item> merged;
-    merged.reserve(m_items.size() + fresh.size());
-    std::merge(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()),
-               std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()), std::back_inserter(merged),
-               before);
+    merged.insert(merged.end(), m_items.begin() + qsizetype(k), m_items.end());
     m_items = std::move(merged);
+    m_new = {};
 }
 
 void ChangesByPlace::shift(uint32_t by)
 {
     commit();
-    for (Item& item : m_items)
-        if (item.first > 0)
-            item.first += by;
+    for (Entry& e : m_items)
+        if (e.place > 0)
+            e.place += by;
 }
 
 bool StartTag::scan(const QByteArray& text, qint64 start)
@@ -115,6 +160,7 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
     m_text = &text;
     m_start = -1;
     m_attrs.clear();
+    m_names = 0;
     if (start < 0 || start >= text.size() || text[start] != '<')
         return false;
     // The text ends in a zero byte, which no tag holds: every loop stops there.
@@ -139,8 +185,9 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
             ++p;
         if (p == name)
             return false;
-        TagAttribute a;
+        TagAttribute& a = m_attrs.emplace_back();  // (a tag that fails is no tag at all)
         a.name = QByteArrayView(name, p);
+        m_names |= nameBit(a.name);
         a.spaceStart = space - t;
         while (isSpace(*p))
             ++p;
@@ -160,26 +207,34 @@ bool StartTag::scan(const QByteArray& text, qint64 start)
         a.end = a.valueEnd + 1;
         p = q + 1;
         m_lastEnd = a.end;
-        m_attrs.push_back(a);
     }
 }
 
 const TagAttribute* StartTag::find(QByteArrayView name) const
 {
+    if (name.isEmpty() || !(m_names & nameBit(name)))
+        return nullptr;
     for (const TagAttribute& a : m_attrs)
-        if (a.name == name)
+        if (sameName(a.name, name))
             return &a;
     return nullptr;
 }
 
 std::optional<QString> StartTag::value(QByteArrayView name) const
 {
+    QByteArray room;
+    const std::optional<QByteArrayView> v = utf8Value(name, room);
+    return v ? std::optional<QString>(QString::fromUtf8(*v)) : std::nullopt;
+}
+
+std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArray& room) const
+{
     const TagAttribute* a = find(name);
     if (!a)
         return std::nullopt;
-    const QByteArrayView raw(m_text->constData() + a->valueStart, a->valueEnd - a->valueStart);
+    const QByteArrayView raw = this->raw(*a);
     if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '\t' || c == '\n' || c == '\r'; }))
-        return QString::fromUtf8(raw);
+        return raw;
     // References and line breaks: read by the XML reader itself, so that the value is the
     // one a tree of the file holds, to the last odd reference.
     QByteArray tag = "<a v=";
@@ -190,12 +245,26 @@ std::optional<QString> StartTag::value(QByteArrayView name) const
     pugi::xml_document doc;
     doc.load_buffer(tag.constData(), size_t(tag.size()), pugi::parse_full | pugi::parse_ws_pcdata_single,
                     pugi::encoding_utf8);
-    return QString::fromUtf8(doc.first_child().attribute("v").value());
+    room = doc.first_child().attribute("v").value();
+    return QByteArrayView(room);
 }
 
-void appendEscaped(QByteArray& out, QStringView value, char quote)
+void appendEscaped(std::string& out, QByteArrayView value, char quote)
 {
-    const auto put = [&](char c) {
+    // Most values (colours, numbers, references) need no escape: copied whole. The bytes of
+    // characters beyond ASCII need none either.
+    static constexpr std::array<bool, 256> kEscaped = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'&', '<', '"', '\'', '\n', '\t'})
+            t[c] = true;
+        return t;
+    }();
+    const auto plain = [](char c) { return !kEscaped[static_cast<unsigned char>(c)]; };
+    if (std::all_of(value.begin(), value.end(), plain)) {
+        out.append(value.data(), size_t(value.size()));
+        return;
+    }
+    for (const char c : value)
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -205,37 +274,25 @@ void appendEscaped(QByteArray& out, QStringView value, char quote)
         case '\t': out += "&#9;"; break;
         default: out += c;
         }
-    };
-    // Most values (colours, numbers, references) are ASCII: written as they are read;
-    // the rest is converted once (the bytes of other characters need no escapes).
-    const auto plain = [](char16_t u) {
-        return u < 0x80 && u != '&' && u != '<' && u != '"' && u != '\'' && u != '\n' && u != '\t';
-    };
-    if (std::all_of(value.begin(), value.end(), [&](QChar c) { return plain(c.unicode()); })) {
-        const qsizetype at = out.size();
-        out.resize(at + value.size());
-        std::transform(value.begin(), value.end(), out.data() + at, [](QChar c) { return char(c.unicode()); });
-        return;
-    }
-    qsizetype i = 0;
-    for (; i < value.size() && value[i].unicode() < 0x80; ++i)
-        put(char(value[i].unicode()));
-    if (i < value.size())
-        for (const char c : value.sliced(i).toUtf8())
-            put(c);
 }
 
 void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out)
 {
-    QByteArray& buffer = out.buffer();
+    std::string& buffer = out.buffer();
     bool adds = false;
-    for (const auto& [name, value] : changes) {
-        if (const TagAttribute* a = tag.find(name); !a)
+    for (const AttributeChanges::Item& item : changes) {
+        const std::optional<QByteArrayView> value = changes.value(item);
+        if (const TagAttribute* a = tag.find(item.name); !a)
             adds = adds || value;
         else if (value) {
+            // A value written as the tag has it already needs no edit.
             const qint64 mark = out.mark();
             appendEscaped(buffer, *value, a->quote);
-            out.addSince(mark, a->valueStart, a->valueEnd);
+            const QByteArrayView written(buffer.data() + mark, qsizetype(buffer.size()) - mark);
+            if (sameName(written, tag.raw(*a)))
+                buffer.resize(size_t(mark));
+            else
+                out.addSince(mark, a->valueStart, a->valueEnd);
         } else
             out.add(a->spaceStart, a->end, {});
     }
@@ -243,12 +300,12 @@ void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdi
         return;
     // The attributes the tag lacks, one after its last.
     const qint64 mark = out.mark();
-    for (const auto& [name, value] : changes)
-        if (value && !tag.find(name)) {
+    for (const AttributeChanges::Item& item : changes)
+        if (item.size >= 0 && !tag.find(item.name)) {
             buffer += ' ';
-            buffer += name;
+            buffer.append(item.name.data(), size_t(item.name.size()));
             buffer += "=\"";
-            appendEscaped(buffer, *value);
+            appendEscaped(buffer, *changes.value(item));
             buffer += '"';
         }
     out.addSince(mark, tag.lastEnd(), tag.lastEnd());
@@ -257,7 +314,7 @@ void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdi
 void TextEdits::reserve(size_t edits, qint64 bytes)
 {
     m_edits.reserve(edits);
-    m_text.reserve(bytes);
+    m_text.reserve(size_t(bytes));
 }
 
 void TextEdits::sort()
@@ -269,18 +326,23 @@ void TextEdits::sort()
 
 QByteArray TextEdits::applyTo(const QByteArray& text) const
 {
-    QByteArray out;
+    // Written once into a text of its final size.
     qint64 size = text.size();
     for (const Edit& e : m_edits)
         size += e.growth();
-    out.reserve(size);
+    QByteArray out(size, Qt::Uninitialized);
+    char* to = out.data();
+    const auto put = [&to](const char* from, qint64 n) {
+        std::memcpy(to, from, size_t(n));
+        to += n;
+    };
     qint64 pos = 0;
     for (const Edit& e : m_edits) {
-        out.append(text.constData() + pos, e.from - pos);
-        out.append(m_text.constData() + e.at, e.size);
+        put(text.constData() + pos, e.from - pos);
+        put(m_text.data() + e.at, e.size);
         pos = e.to;
     }
-    out.append(text.constData() + pos, text.size() - pos);
+    put(text.constData() + pos, text.size() - pos);
     return out;
 }
 

@@ -302,3 +302,43 @@ TEST(SvgSaveTest, IdsSpelledWithCharacterReferencesAreTakenToo)
     EXPECT_TRUE(saved.contains("<pattern id=\"tinto-fill-3\"")) << saved.constData();
     EXPECT_TRUE(saved.contains("fill=\"url(#tinto-fill-3)\"")) << saved.constData();
 }
+
+TEST(SvgSaveTest, PaintChangedOverSeveralSavesComesBackToTheFilesOwnBytes)
+{
+    // Each save changes another attribute of the same elements (the file's own values of an
+    // element are added to at each save), in or out of the style attribute, and with a
+    // value spelled with a character reference; undone, the file's own bytes come back.
+    QTemporaryDir dir;
+    const QByteArray original =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\">\n"
+        "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\" stroke=\"blue\"/>\n"
+        "  <rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" style=\"fill:red;stroke:blue\"/>\n"
+        "  <rect id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\" fill='red' stroke=\"&#x62;lue\"/>\n</svg>\n";
+    const QString path = writeFile(dir, QStringLiteral("steps.svg"), original);
+    auto app = host::HostApplication::create();
+    auto d = host::openSvg(path, *app);
+    auto& model = *d->document();
+    const char* names[] = {"a", "b", "c"};
+    for (const char* name : names) {
+        host::FillData f = shapeNamed(*d, name).fill;
+        f.foreColor = rgb(0, 128, 0);
+        model.setFill(shapeNamed(*d, name), f);
+    }
+    host::saveSvg(*d);
+    for (const char* name : names) {
+        host::LineData l = shapeNamed(*d, name).line;
+        l.foreColor = rgb(255, 255, 0);
+        model.setLine(shapeNamed(*d, name), l);
+    }
+    host::saveSvg(*d);
+    const QByteArray changed = readAll(path);
+    EXPECT_EQ(changed.count("#008000"), 3) << changed.toStdString();
+    EXPECT_EQ(changed.count("#ffff00"), 3) << changed.toStdString();
+    for (int step = 0; step < 6; ++step)
+        model.undoStack().undo();
+    host::saveSvg(*d);
+    // The reference is read as the tree reads it and written back plainly.
+    QByteArray expected = original;
+    expected.replace("&#x62;lue", "blue");
+    EXPECT_EQ(readAll(path), expected);
+}

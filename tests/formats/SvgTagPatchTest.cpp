@@ -61,10 +61,10 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
             StartTag tag;
             ASSERT_TRUE(tag.scan(text, 5));
             host::svg::AttributeChanges changes;
-            changes["x"] = value;
-            changes["y"] = std::nullopt;
-            changes["stroke"] = value;
-            changes["fill"] = QStringLiteral("red");
+            changes.set("x", value.toUtf8());
+            changes.set("y", std::nullopt);
+            changes.set("stroke", value.toUtf8());
+            changes.set("fill", "red");
             host::svg::TextEdits edits;
             host::svg::startTagEdits(tag, changes, edits);
             edits.sort();
@@ -79,4 +79,48 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
             EXPECT_STREQ(rect.attribute("fill").value(), "red");
             EXPECT_FALSE(rect.attribute("y"));
         }
+}
+
+TEST(SvgTagPatchTest, ChangesByPlaceKeepTheLastChangesOfEachPlace)
+{
+    using host::svg::AttributeChanges;
+    const auto changes = [](std::optional<QByteArrayView> fill, std::optional<QByteArrayView> stroke = {}) {
+        AttributeChanges c;
+        c.set("fill", fill);
+        if (stroke)
+            c.set("stroke", stroke);
+        return c;
+    };
+    host::svg::ChangesByPlace byPlace;
+    // Places out of order, one put twice; nothing shows before the commit.
+    byPlace.put(7, changes("red"));
+    byPlace.put(3, changes(std::nullopt));
+    byPlace.put(7, changes("blue", "#000"));
+    AttributeChanges found;
+    EXPECT_FALSE(byPlace.find(7, found));
+    byPlace.commit();
+    // Then a known place replaced and new places before, between and after the known ones.
+    byPlace.put(3, changes("green", "none"));
+    byPlace.put(0, changes("white"));
+    byPlace.put(5, changes(""));
+    byPlace.put(9, changes("black"));
+    byPlace.commit();
+    byPlace.shift(10);  // the root's place stays
+
+    struct Case {
+        uint32_t place;
+        std::optional<QByteArrayView> fill, stroke;  // a missing stroke: not in the changes
+    };
+    const Case cases[] = {
+        {0, "white", {}}, {13, "green", "none"}, {15, "", {}}, {17, "blue", "#000"}, {19, "black", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        ASSERT_TRUE(byPlace.find(c.place, found));
+        EXPECT_EQ(found.value("fill"), c.fill);
+        EXPECT_EQ(found.contains("stroke"), c.stroke.has_value());
+        EXPECT_EQ(found.value("stroke"), c.stroke);
+    }
+    for (const uint32_t absent : {3u, 5u, 7u, 9u, 14u, 20u})
+        EXPECT_FALSE(byPlace.find(absent, found)) << absent;
+    EXPECT_TRUE(found.empty());
 }
