@@ -7,6 +7,8 @@
 
 namespace host::svg {
 
+using namespace decimal;
+
 Utf16Text::Utf16Text(const char* text) : Utf16Text(text, std::strlen(text))
 {
 }
@@ -46,53 +48,6 @@ char16_t codeOf(QChar c)
 char16_t codeOf(char c)
 {
     return char16_t(uchar(c));
-}
-
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The end of NUL-terminated text, for reading it without finding its length first.
-struct TextEnd { };
-[[gnu::always_inline]] inline bool before(const char* c, const char* end)
-{
-    return c < end;
-}
-[[gnu::always_inline]] inline bool before(const char* c, TextEnd)
-{
-    return *c != 0;
-}
-
-// A decimal without an exponent of at most 15 digits ("12", "-0.5", "3."), as lengths and path
-// numbers mostly are, read in one pass: the digits and the power of ten are both exact
-// doubles, so one division rounds as a full conversion does. Returns the end of what it read,
-// or nullptr for anything else (no digits, or more than 15). end is a pointer, or TextEnd for
-// text that ends at a NUL.
-template <class End> [[gnu::always_inline]] inline const char* shortDecimal(const char* c, End end, double& value)
-{
-    const bool negative = before(c, end) && *c == '-';
-    if (before(c, end) && (*c == '-' || *c == '+'))
-        ++c;
-    uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; before(c, end) && isDigit(*c); ++c, ++digits)
-        mantissa = mantissa * 10 + uint64_t(*c - '0');
-    const bool whole = digits > 0;
-    // (c is tested before c + 1: text ending at a NUL has nothing after it)
-    if (before(c, end) && *c == '.' && before(c + 1, end) && isDigit(c[1]))
-        for (++c; before(c, end) && isDigit(*c); ++c, ++digits, ++fraction)
-            mantissa = mantissa * 10 + uint64_t(*c - '0');
-    else if (before(c, end) && *c == '.' && whole)
-        ++c;
-    if (digits == 0 || digits > 15)
-        return nullptr;
-    const double v = double(mantissa) / kPowersOfTen[fraction];
-    value = negative ? -v : v;
-    return c;
 }
 
 }  // namespace
@@ -213,28 +168,10 @@ template <class Char> Char BasicNumberScanner<Char>::peek()
     return m_pos < qsizetype(m_text.size()) ? m_text[m_pos] : Char();
 }
 
-template <class Char> bool BasicNumberScanner<Char>::number(double& value)
+template <class Char> bool BasicNumberScanner<Char>::anyNumber(double& value)
 {
-    if constexpr (std::is_same_v<Char, char>) {
-        // Path data and lengths are mostly short decimals without an exponent: read those in
-        // one pass, the rest as below. The separators first, as skipSeparators() takes them
-        // (spaces, and one comma among them), kept in a register rather than in m_pos.
-        const char* const text = m_text.data();
-        const char* const end = text + m_text.size();
-        const char* begin = text + m_pos;
-        while (begin < end && isSpaceChar(*begin))
-            ++begin;
-        if (begin < end && *begin == ',')
-            for (++begin; begin < end && isSpaceChar(*begin);)
-                ++begin;
-        m_pos = begin - text;
-        double v = 0;
-        if (const char* c = shortDecimal(begin, end, v); c && !(c < end && (*c == 'e' || *c == 'E'))) {
-            value = v;
-            m_pos = c - text;
-            return true;
-        }
-    } else
+    // (shortNumber() has skipped the separators of ASCII text)
+    if constexpr (!std::is_same_v<Char, char>)
         skipSeparators();
     qsizetype p = m_pos;
     const qsizetype n = qsizetype(m_text.size());

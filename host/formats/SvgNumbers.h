@@ -1,5 +1,7 @@
 #pragma once
 // Numbers, number lists and lengths as SVG attributes write them.
+#include "host/formats/SvgShortDecimal.h"
+
 #include <QString>
 #include <QStringView>
 #include <string_view>
@@ -30,7 +32,13 @@ public:
     using View = std::conditional_t<std::is_same_v<Char, QChar>, QStringView, std::string_view>;
     explicit BasicNumberScanner(View text) : m_text(text) { }
     bool atEnd();  // skips separators first
-    bool number(double& value);  // false (position unchanged) when no number is next
+    [[gnu::always_inline]] bool number(double& value)  // false (position unchanged) when no number is next
+    {
+        if constexpr (std::is_same_v<Char, char>)
+            return shortNumber(value) || anyNumber(value);
+        else
+            return anyNumber(value);
+    }
     bool flag(bool& value);  // a single 0 or 1, as arc flags are written
     Char peek();  // the next non-separator character, or 0
     void skip() { ++m_pos; }
@@ -38,9 +46,39 @@ public:
 
 private:
     void skipSeparators();
+    // Path data and lengths are mostly short decimals: those are read inline (ASCII only).
+    // Either way the separators before the number are skipped.
+    bool shortNumber(double& value) requires std::is_same_v<Char, char>;
+    // Any number, separators skipped already for ASCII.
+    bool anyNumber(double& value);
     View m_text;
     qsizetype m_pos = 0;
 };
+template <class Char>
+[[gnu::always_inline]] inline bool
+BasicNumberScanner<Char>::shortNumber(double& value) requires std::is_same_v<Char, char>
+{
+    // The separators as skipSeparators() takes them (spaces, and one comma among them), kept in
+    // a register rather than in m_pos.
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char* const text = m_text.data();
+    const char* const end = text + m_text.size();
+    const char* begin = text + m_pos;
+    while (begin < end && space(*begin))
+        ++begin;
+    if (begin < end && *begin == ',')
+        for (++begin; begin < end && space(*begin);)
+            ++begin;
+    m_pos = begin - text;
+    double v = 0;
+    const char* c = decimal::shortDecimal(begin, end, v);
+    if (!c || (c < end && (*c == 'e' || *c == 'E')))
+        return false;
+    value = v;
+    m_pos = c - text;
+    return true;
+}
+
 using NumberScanner = BasicNumberScanner<QChar>;
 using AsciiNumberScanner = BasicNumberScanner<char>;
 extern template class BasicNumberScanner<QChar>;

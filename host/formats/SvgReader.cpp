@@ -51,16 +51,6 @@ QTransform unitSquareOnto(const QRectF& box)
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
 }
 
-// Maps the points of a path as QTransform::map(path) does, moving them in place when the
-// transform only translates (map() would copy the path first).
-void mapPath(QPainterPath& p, const QTransform& at)
-{
-    if (at.type() == QTransform::TxTranslate)
-        p.translate(at.dx(), at.dy());
-    else
-        p = at.map(p);
-}
-
 // UTF-8 text as a QString; ASCII text, as names mostly are, widened as it is copied.
 QString textOf(const char* utf8)
 {
@@ -962,21 +952,16 @@ private:
             if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
                 bbox = boxOutline(kind, box).boundingRect();
         } else {
-            const Qt::FillRule rule = style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill;
-            QPainterPath local = boxed ? boxOutline(kind, box) : QPainterPath();
+            QPainterPath boxPath = boxed ? boxOutline(kind, box) : QPainterPath();
+            QPainterPath& local = boxed ? boxPath : m_outline;  // m_outline is read again for markers
             // The box in user units lays out paint servers only (a path's is costly to find).
             if (style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url)
-                bbox = boxed ? local.boundingRect() : m_outline.boundingRect();
-            if (boxed)
-                local.setFillRule(rule);
-            else {
-                m_outline.setFillRule(rule);  // before sharing it: setting it on a copy copies
-                local = m_outline;  // shared until mapped: m_outline is read again for markers
-            }
-            mapPath(local, ctm);
-            node->bounds = local.boundingRect();
+                bbox = local.boundingRect();
+            local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+            // Kept with its points mapped to the page, and its bounds found there.
+            node->path = KeptPath(local, ctm);
+            node->bounds = node->path.boundingRect();
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
-            node->path = KeptPath(local);
         }
         node->type = kind == ShapeKind::Line ? word::shape::Line
             : (kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse)

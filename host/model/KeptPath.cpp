@@ -119,15 +119,21 @@ KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform&
     double* xy = b->points();
     uint8_t* kinds = b->kinds();
     Rebuildable check;
+    const double m11 = to.m11(), m12 = to.m12(), m21 = to.m21(), m22 = to.m22(), dx = to.dx(), dy = to.dy();
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         double x = e.x, y = e.y;
+        // As QTransform::map() and QPainterPath::translate() work them out, in the same order.
         if (type == QTransform::TxTranslate) {
-            // As QPainterPath::translate() moves them.
-            x += to.dx();
-            y += to.dy();
-        } else if (type != QTransform::TxNone)
-            to.map(e.x, e.y, &x, &y);
+            x += dx;
+            y += dy;
+        } else if (type == QTransform::TxScale) {
+            x = m11 * e.x + dx;
+            y = m22 * e.y + dy;
+        } else if (type != QTransform::TxNone) {
+            x = m11 * e.x + m21 * e.y + dx;
+            y = m12 * e.x + m22 * e.y + dy;
+        }
         if (!check.accept(x, y, e.type)) {
             release(b);
             return holding(to.map(path));
@@ -224,6 +230,137 @@ QRectF KeptPath::controlPointRect() const
         y1 = std::max(y1, xy[2 * i + 1]);
     }
     return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+namespace {
+
+// The box of a cubic curve from (x1, y1) to (x4, y4): its ends, and the points where it turns
+// back along x or y. The same operations in the same order as QPainterPath takes to find its
+// bounds, so that the figures are the same to the last bit.
+struct CurveBox {
+    double minX, minY, maxX, maxY;
+};
+
+// The curve's point at t, by repeated interpolation.
+inline double curveAt(double a1, double a2, double a3, double a4, double t)
+{
+    const double mt = 1. - t;
+    double a = a1 * mt + a2 * t;
+    double b = a2 * mt + a3 * t;
+    const double c = a3 * mt + a4 * t;
+    a = a * mt + b * t;
+    b = b * mt + c * t;
+    return a * mt + b * t;
+}
+
+inline bool fuzzyNull(double d)
+{
+    return std::fabs(d) <= 0.000000000001;
+}
+
+CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
+{
+    const double x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3], x3 = p[4], y3 = p[5], x4 = p[6], y4 = p[7];
+    CurveBox box;
+    if (x1 < x4) {
+        box.minX = x1;
+        box.maxX = x4;
+    } else {
+        box.minX = x4;
+        box.maxX = x1;
+    }
+    if (y1 < y4) {
+        box.minY = y1;
+        box.maxY = y4;
+    } else {
+        box.minY = y4;
+        box.maxY = y1;
+    }
+    // A turning point at t takes in the whole point there, both coordinates.
+    auto take = [&](double t) {
+        if (!(t >= 0 && t <= 1))
+            return;
+        const double x = curveAt(x1, x2, x3, x4, t), y = curveAt(y1, y2, y3, y4, t);
+        if (x < box.minX)
+            box.minX = x;
+        else if (x > box.maxX)
+            box.maxX = x;
+        if (y < box.minY)
+            box.minY = y;
+        else if (y > box.maxY)
+            box.maxY = y;
+    };
+    // Where the derivative a t^2 + b t + c is zero, along x and then along y. (A root that
+    // touches zero counts along x and not along y: that is how the bounds have always been found.)
+    auto turns = [&](double v1, double v2, double v3, double v4, bool touching) {
+        const double a = 3 * (-v1 + 3 * v2 - 3 * v3 + v4);
+        const double b = 6 * (v1 - 2 * v2 + v3);
+        const double c = 3 * (-v1 + v2);
+        if (fuzzyNull(a)) {
+            if (!fuzzyNull(b))
+                take(-c / b);
+            return;
+        }
+        const double d = b * b - 4 * a * c;
+        if (touching ? d >= 0 : d > 0) {
+            const double root = std::sqrt(d);
+            const double rcp = 1 / (2 * a);
+            take((-b + root) * rcp);
+            take((-b - root) * rcp);
+        }
+    };
+    turns(x1, x2, x3, x4, true);
+    turns(y1, y2, y3, y4, false);
+    return box;
+}
+
+}  // namespace
+
+QRectF KeptPath::boundingRect() const
+{
+    if (!m_block)
+        return QRectF();
+    if (m_block->whole)
+        return m_block->path().boundingRect();
+    const uint32_t n = m_block->count;
+    if (n <= 1)
+        return QRectF();  // as for an empty QPainterPath: a lone move has no extent
+    const double* xy = m_block->points();
+    const uint8_t* kinds = m_block->kinds();
+    double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (uint32_t i = 1; i < n; ++i) {
+        const double x = xy[2 * i], y = xy[2 * i + 1];
+        switch (QPainterPath::ElementType(kinds[i])) {
+        case QPainterPath::MoveToElement:
+        case QPainterPath::LineToElement:
+            if (x > maxX)
+                maxX = x;
+            else if (x < minX)
+                minX = x;
+            if (y > maxY)
+                maxY = y;
+            else if (y < minY)
+                minY = y;
+            break;
+        case QPainterPath::CurveToElement: {
+            const CurveBox c = curveBox(xy + 2 * (i - 1));
+            // As a QRectF holds it: the right and bottom edges are recomputed from the width.
+            const double right = c.minX + (c.maxX - c.minX), bottom = c.minY + (c.maxY - c.minY);
+            if (c.minX < minX)
+                minX = c.minX;
+            if (right > maxX)
+                maxX = right;
+            if (c.minY < minY)
+                minY = c.minY;
+            if (bottom > maxY)
+                maxY = bottom;
+            i += 2;
+            break;
+        }
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 size_t KeptPath::heapBytes() const

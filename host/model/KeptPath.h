@@ -34,6 +34,9 @@ public:
     QPainterPath::Element elementAt(int i) const;
     Qt::FillRule fillRule() const;
     QRectF controlPointRect() const;
+    // The exact bounds of the outline, curves and all, bit for bit as toPath().boundingRect()
+    // gives them, without making the path.
+    QRectF boundingRect() const;
     // The heap bytes the path holds.
     size_t heapBytes() const;
 

@@ -77,14 +77,14 @@ TEST(SvgNumbers, DecimalsAreTheNearestDouble)
 
 TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
 {
-    const char* const cases[] = {"1 2.5 -3",
-                                 "-0 +0.5 .25 1. 2",
-                                 "1.5.5-7e2 3E-1 4e 5",
-                                 "0.1,0.2,,0.3",
+    const char* const cases[] = {"1 2.5 -3", "-0 +0.5 .25 1. 2", "1.5.5-7e2 3E-1 4e 5", "0.1,0.2,,0.3",
                                  "123456789012345 1234567890123456 0.0000000000000001",
-                                 "00000000000000012.5 -.5e-3 1.e2 9007199254740993",
-                                 "1e400 7",
-                                 "1x"};
+                                 "00000000000000012.5 -.5e-3 1.e2 9007199254740993", "1e400 7", "1x",
+                                 // Long enough to be read eight bytes at a time, with runs of
+                                 // digits either side of the eight a word holds.
+                                 "1234567.1234567 12345678.5 0.12345678 1234567.12345678 -.1234567 +.5 3. 0 0 0 0 0",
+                                 "00000000.5 0000000.0000001 12345670 1.e2 7e1 9,8 1.5.5 -7-8 0 0 0 0 0 0 0 0 0 0 5L",
+                                 "99999999999999.5 9999999.9999999 0.00000000 -0000000 1.0000000 0 0 0 0 0 0 0 0 0"};
     for (const char* text : cases) {
         AsciiNumberScanner bytes{std::string_view(text)};
         const QString utf16 = QString::fromLatin1(text);

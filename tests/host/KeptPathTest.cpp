@@ -1,5 +1,6 @@
 #include "host/model/KeptPath.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QTransform>
 
@@ -41,6 +42,13 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
     QPainterPath lineOnly(QPointF(0, 0));
     lineOnly.lineTo(1, 1);
     QPainterPath moveOnly(QPointF(4, 4));
+    QPainterPath waves(QPointF(0, 0));  // curves turning back along y, and along x
+    waves.cubicTo(10, -10, 20, 10, 30, 0);
+    waves.cubicTo(45, 5, 45, 15, 30, 20);
+    waves.quadTo(15, 40, 0, 20);
+    QPainterPath arcs;
+    arcs.arcTo(QRectF(-5, -5, 10, 7), 20, 250);
+    arcs.lineTo(1e6, 1e-6);
     QTransform projective;
     projective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
     const struct {
@@ -60,7 +68,11 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
         {"a lone move", moveOnly, QTransform()},
         {"no elements", QPainterPath(), QTransform()},
         {"projective", curved(), projective},
+        {"waves", waves, QTransform(0.352778, 0, 0, -0.352778, 12.5, 800.25)},
+        {"waves turned", waves, QTransform().translate(10, 20).rotate(30)},
+        {"arcs", arcs, QTransform(1, 0.2, -0.3, 1.1, 5, 6)},
     };
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const auto& c : cases) {
         const host::KeptPath kept(c.path, c.to);
         const QPainterPath want = c.to.map(c.path);
@@ -70,6 +82,11 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
             EXPECT_EQ(QPointF(kept.elementAt(i)), QPointF(want.elementAt(i))) << c.what << " element " << i;
         EXPECT_EQ(kept.fillRule(), want.fillRule()) << c.what;
         EXPECT_EQ(kept.controlPointRect(), want.controlPointRect()) << c.what;
+        // The exact bounds, to the last bit (QRectF's == allows a little).
+        const QRectF got = kept.boundingRect(), bounds = want.boundingRect();
+        EXPECT_TRUE(sameBits(got.x(), bounds.x()) && sameBits(got.y(), bounds.y())
+                    && sameBits(got.width(), bounds.width()) && sameBits(got.height(), bounds.height()))
+            << c.what;
     }
 }
 

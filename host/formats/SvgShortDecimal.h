@@ -1,0 +1,114 @@
+#pragma once
+// Short decimals ("12", "-0.5", "3."), as path data and lengths mostly hold them, read in one
+// pass and inline where numbers are read one after another.
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace host::svg::decimal {
+
+inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The end of NUL-terminated text, for reading it without finding its length first.
+struct TextEnd { };
+[[gnu::always_inline]] inline bool before(const char* c, const char* end)
+{
+    return c < end;
+}
+[[gnu::always_inline]] inline bool before(const char* c, TextEnd)
+{
+    return *c != 0;
+}
+
+// The digits at the start of eight bytes of text: how many there are (0 to 8), and their
+// value when fewer than eight. Each byte is tested at once in a 64-bit word, and the digits'
+// value is made in three multiplications rather than one step a digit. A byte that is not
+// ASCII can only disturb the bytes after it, which are past the first non-digit.
+[[gnu::always_inline]] inline int digitRun(const char* text, uint64_t& value)
+{
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+    // A byte is a digit when it is 0x3N and adding 6 keeps it 0x3N: zero bytes here.
+    const uint64_t nonDigits = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
+    const int count = nonDigits ? __builtin_ctzll(nonDigits) / 8 : 8;
+    if (count == 0 || count == 8) {
+        value = 0;
+        return count;
+    }
+    // The digits' values moved up a byte for each digit short of eight: the bytes after them
+    // fall off the top and zeros come before them, eight digits of the same value.
+    // (little-endian: the first byte is the lowest; a borrow only runs into later bytes)
+    uint64_t v = (word - kThrees) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);  // pairs of digits
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+         + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+        >> 32;
+    value = uint32_t(v);
+    return count;
+}
+
+inline constexpr uint64_t kWholePowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// A decimal without an exponent of at most 15 digits ("12", "-0.5", "3."), as lengths and path
+// numbers mostly are, read in one pass: the digits and the power of ten are both exact
+// doubles, so one division rounds as a full conversion does. Returns the end of what it read,
+// or nullptr for anything else (no digits, or more than 15). end is a pointer, or TextEnd for
+// text that ends at a NUL.
+template <class End> [[gnu::always_inline]] inline const char* shortDecimal(const char* c, End end, double& value)
+{
+    const bool negative = before(c, end) && *c == '-';
+    if (before(c, end) && (*c == '-' || *c == '+'))
+        ++c;
+    if constexpr (std::is_pointer_v<End>) {
+        // With room to read: the whole part and the fraction eight bytes at a time, when each
+        // has fewer than eight digits (as written numbers mostly have).
+        if (end - c >= 17) {
+            uint64_t whole = 0, part = 0;
+            const int wholeDigits = digitRun(c, whole);
+            if (wholeDigits < 8) {
+                const char* q = c + wholeDigits;
+                int fraction = 0;
+                if (*q == '.' && isDigit(q[1])) {
+                    fraction = digitRun(q + 1, part);
+                    q += 1 + fraction;
+                } else if (*q == '.' && wholeDigits > 0)
+                    ++q;
+                if (fraction < 8) {
+                    if (wholeDigits + fraction == 0)
+                        return nullptr;
+                    // At most 14 digits: the integer converts exactly.
+                    const double v =
+                        double(int64_t(whole * kWholePowersOfTen[fraction] + part)) / kPowersOfTen[fraction];
+                    value = negative ? -v : v;
+                    return q;
+                }
+            }
+        }
+    }
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; before(c, end) && isDigit(*c); ++c, ++digits)
+        mantissa = mantissa * 10 + uint64_t(*c - '0');
+    const bool whole = digits > 0;
+    // (c is tested before c + 1: text ending at a NUL has nothing after it)
+    if (before(c, end) && *c == '.' && before(c + 1, end) && isDigit(c[1]))
+        for (++c; before(c, end) && isDigit(*c); ++c, ++digits, ++fraction)
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+    else if (before(c, end) && *c == '.' && whole)
+        ++c;
+    if (digits == 0 || digits > 15)
+        return nullptr;
+    // (at most 15 digits: the integer is below 2^53)
+    const double v = double(int64_t(mantissa)) / kPowersOfTen[fraction];
+    value = negative ? -v : v;
+    return c;
+}
+
+}  // namespace host::svg::decimal
