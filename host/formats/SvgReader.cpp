@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainterPathStroker>
@@ -77,32 +79,31 @@ QString textOf(const char* utf8)
     return text;
 }
 
-// Elements that draw nothing themselves and are not walked into.
+// Elements that draw nothing themselves and are not walked into. Only the names that start
+// with the element's first letter are compared: a drawn element (g, rect, path, circle ...)
+// meets one or two of them at most.
 bool isSkipped(const char* name)
 {
-    // Drawn elements (g, rect, path, circle, ...) mostly start with a letter none of these has.
+    auto among = [name](std::initializer_list<const char*> names) {
+        for (const char* s : names)
+            if (!std::strcmp(s + 1, name + 1))
+                return true;
+        return false;
+    };
     switch (name[0]) {
-    case 'd':
-    case 's':
-    case 'c':
-    case 'm':
-    case 'p':
-    case 'l':
-    case 'r':
-    case 'f':
-    case 't':
-    case 'v':
-    case 'a': break;
+    case 'a': return among({"animate"});
+    case 'c': return among({"clipPath", "cursor"});
+    case 'd': return among({"defs", "desc"});
+    case 'f': return among({"filter", "font", "font-face", "foreignObject"});
+    case 'l': return among({"linearGradient"});
+    case 'm': return among({"mask", "marker", "metadata"});
+    case 'p': return among({"pattern"});
+    case 'r': return among({"radialGradient"});
+    case 's': return among({"symbol", "style", "script", "set"});
+    case 't': return among({"title"});
+    case 'v': return among({"view"});
     default: return false;
     }
-    static const char* const skipped[] = {
-        "defs",           "symbol", "clipPath",  "mask",     "marker", "pattern", "linearGradient",
-        "radialGradient", "filter", "style",     "metadata", "title",  "desc",    "script",
-        "foreignObject",  "font",   "font-face", "cursor",   "view",   "animate", "set"};
-    for (const char* s : skipped)
-        if (s[0] == name[0] && !std::strcmp(s, name))
-            return true;
-    return false;
 }
 
 // Elements of our namespace or of another vocabulary (editor metadata) are never drawn.
@@ -902,9 +903,23 @@ private:
 
     // Makes a group of what fill() adds when it holds more than one object; one object
     // stays alone, none leaves nothing.
+    // The members are gathered in a list kept for each depth of groups (it grows once, not
+    // for every group), and a group takes them in a list of their exact number.
     template <class F> void groupOf(const char* id, std::vector<Staged>& group, F&& fill)
     {
-        std::vector<Staged> members;
+        struct Depth {
+            size_t& depth;
+            std::vector<Staged>& members;
+            ~Depth()
+            {
+                members.clear();
+                --depth;
+            }
+        };
+        if (m_memberLists.size() == m_groupDepth)
+            m_memberLists.emplace_back();  // a deque: the deeper lists in use stay where they are
+        const Depth d{++m_groupDepth, m_memberLists[m_groupDepth - 1]};
+        std::vector<Staged>& members = d.members;
         fill(members);
         if (members.size() == 1) {
             group.push_back(std::move(members.front()));
@@ -915,14 +930,14 @@ private:
         auto g = std::make_unique<ShapeNode>();
         g->type = word::shape::Group;
         g->geometry = Geometry::Group;
-        g->name = QString::fromUtf8(id);
+        g->name = textOf(id);
         g->fill.visible = word::tri::False;
         g->line.visible = word::tri::False;
         QRectF box;
         for (const Staged& m : members)
             box = box.isNull() ? m->bounds : box.united(m->bounds);
         g->bounds = box;
-        g->children = std::move(members);
+        g->children.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
         group.push_back(std::move(g));
     }
 
@@ -1419,6 +1434,9 @@ private:
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
     std::vector<PendingSource> m_pending;
+    // The members of the groups being read, one list for each depth (see groupOf).
+    std::deque<std::vector<Staged>> m_memberLists;
+    size_t m_groupDepth = 0;
     bool m_anyInstance = false;
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read

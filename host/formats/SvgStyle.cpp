@@ -587,7 +587,6 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
                              std::vector<const Declaration*>& scratch, ElementAttributes& at,
                              std::optional<SvgStyle>& storage)
 {
-    at = ElementAttributes();
     OwnDeclarations& own = sheet.ownDeclarations();
     own.prune();
     // The presentation attributes, in their order; most elements have a few.
