@@ -15,6 +15,7 @@
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
 #include "host/model/DocumentModel.h"
+#include "host/model/UnitedBox.h"
 
 #include <cmath>
 #include <cstring>
@@ -935,7 +936,7 @@ private:
         g->line.visible = word::tri::False;
         QRectF box;
         for (const Staged& m : members)
-            box = box.isNull() ? m->bounds : box.united(m->bounds);
+            box = unitedBox(box, m->bounds);
         g->bounds = box;
         g->children.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
         group.push_back(std::move(g));
