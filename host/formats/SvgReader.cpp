@@ -1190,19 +1190,24 @@ private:
     std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, const QTransform& ctm, double scale,
                                                 double alpha, bool dashed)
     {
-        ShapeLook look;
-        look.inLayers = m_layers;
         // A page that stretches the user space more one way than the other stretches the line.
         const bool similar =
             (std::fabs(ctm.m11() - ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() + ctm.m21()) <= 1e-9 * scale)
             || (std::fabs(ctm.m11() + ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() - ctm.m21()) <= 1e-9 * scale);
-        if (!similar)
-            look.strokeSpace = ctm;
+        const std::optional<QTransform> strokeSpace = similar ? std::nullopt : std::optional<QTransform>(ctm);
         // The layers the object is drawn in apply their opacity themselves.
-        look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
-        look.dashOffset = dashed ? style.dashOffset * scale : 0.0;
-        if (!m_lastLook || !(*m_lastLook == look))
-            m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
+        const double strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
+        const double dashOffset = dashed ? style.dashOffset * scale : 0.0;
+        // The last look made here has nothing else set: these alone tell whether it is the same.
+        if (m_lastLook && m_lastLook->inLayers == m_layers && m_lastLook->strokeSpace == strokeSpace
+            && m_lastLook->strokeAlpha == strokeAlpha && m_lastLook->dashOffset == dashOffset)
+            return m_lastLook;
+        ShapeLook look;
+        look.inLayers = m_layers;
+        look.strokeSpace = strokeSpace;
+        look.strokeAlpha = strokeAlpha;
+        look.dashOffset = dashOffset;
+        m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
         return m_lastLook;
     }
 
