@@ -174,12 +174,12 @@ struct PendingSource {
 
 class Builder {
 public:
-    Builder(SvgDrawing& drawing, const QString& baseDir)
+    Builder(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
         : m_drawing(drawing)
         , m_source(drawing.source())
         , m_model(*drawing.document())
         , m_baseDir(baseDir)
-        , m_ids(drawing.source().root())
+        , m_ids(std::move(ids))
         , m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
     {
     }
@@ -1469,17 +1469,17 @@ private:
 
 }  // namespace
 
-void SvgReader::build(SvgDrawing& drawing, const QString& baseDir)
+void SvgReader::build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
 {
-    Builder(drawing, baseDir).run();
+    Builder(drawing, baseDir, std::move(ids)).run();
 }
 
-void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
+IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
+    IdIndex ids(source.root());
     // Only <use> makes more objects than elements; without any there is nothing to check.
     if (!source.anyUse())
-        return;
-    const IdIndex ids(source.root());
+        return ids;
     // Only the elements a <use> shows are reached more than once, and every cycle passes
     // through one of them: they alone are remembered.
     std::unordered_set<const void*> targets;
@@ -1547,6 +1547,7 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
         return total;
     };
     count(source.root(), 0, 0);
+    return ids;
 }
 
 }  // namespace host::svg
