@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -78,6 +79,19 @@ QString textOf(const char* utf8)
         out[i] = char16_t(uchar(utf8[i]));
     }
     return text;
+}
+
+// The transform an attribute's text gives. Its text is ASCII as a rule and is widened on the
+// stack; other text is read as UTF-8.
+QTransform transformOf(const char* text)
+{
+    QVarLengthArray<char16_t, 256> wide;
+    for (const char* p = text; *p; ++p) {
+        if (uchar(*p) >= 0x80)
+            return parseTransform(QString::fromUtf8(text));
+        wide.append(char16_t(uchar(*p)));
+    }
+    return parseTransform(QStringView(wide.constData(), wide.size()));
 }
 
 // Elements that draw nothing themselves and are not walked into. Only the names that start
@@ -382,7 +396,7 @@ private:
         if (!maskEl || std::strcmp(localName(maskEl), "mask"))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const QRectF box = userBox(node, ctm.inverted());
@@ -476,7 +490,7 @@ private:
         if (chain.isEmpty() || (node.look && node.look->filter) || m_filtersRead.contains(key))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
@@ -549,7 +563,7 @@ private:
         // Paint given inside content a <use> shows beats what the <use> gives.
         const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
         if (const char* t = seen.transform; *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
         const std::shared_ptr<const QPainterPath> outerClip = m_clip;
@@ -796,7 +810,7 @@ private:
     void clipToBox(pugi::xml_node clipEl, pugi::xml_node el, QTransform ctm, ShapeNode& node)
     {
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const QRectF box = userBox(node, ctm.inverted());
@@ -827,7 +841,7 @@ private:
             at = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * ctm;
         }
         if (const char* t = clipEl.attribute("transform").value(); *t)
-            at = parseTransform(QString::fromUtf8(t)) * at;
+            at = transformOf(t) * at;
         QPainterPath area;
         bool unknown = false;
         for (pugi::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
@@ -858,7 +872,7 @@ private:
             return;
         QTransform own = at;
         if (const char* t = c.attribute("transform").value(); *t)
-            own = parseTransform(QString::fromUtf8(t)) * at;
+            own = transformOf(t) * at;
         if (!std::strcmp(localName(c), "use")) {
             const QString ref = hrefOf(c);
             const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : pugi::xml_node();
