@@ -1,8 +1,10 @@
 // Declarations of a style attribute or a rule: properties in lower case, values trimmed, an
 // !important taken off the value, and parts without a property passed over.
+#include "host/formats/SvgStyle.h"
 #include "host/formats/SvgStyleSheet.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 using host::svg::parseDeclarations;
 
@@ -28,5 +30,42 @@ TEST(SvgDeclarations, ReadsPropertiesValuesAndImportance)
         for (const host::svg::Declaration& d : parseDeclarations(QStringView(c.text)))
             got.push_back((d.important ? QStringLiteral("!") : QString()) + d.property + QLatin1Char('=') + d.value);
         EXPECT_EQ(got, c.expected) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+// A miter limit reads as QStringView::toDouble() reads it, plain decimals or not; one below 1
+// or unreadable leaves the initial 4.
+TEST(SvgDeclarations, MiterLimitReadsAsToDouble)
+{
+    const char* const values[] = {"4",
+                                  "10.5",
+                                  "1",
+                                  "0.5",
+                                  "0",
+                                  "04",
+                                  "4.",
+                                  ".5",
+                                  "1e1",
+                                  " 7 ",
+                                  "+3",
+                                  "-3",
+                                  "2.5.1",
+                                  "12345678901234567890123",
+                                  "1.0000000000000002",
+                                  "inf",
+                                  "",
+                                  "x4",
+                                  "4x",
+                                  "9.999999999999999999"};
+    for (const char* value : values) {
+        const QByteArray xml = QByteArray("<rect stroke-miterlimit='") + value + "'/>";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+        host::svg::StyleSheet sheet;
+        std::vector<const host::svg::Declaration*> scratch;
+        const host::svg::SvgStyle s = host::svg::computeStyle(host::svg::SvgStyle(), doc.first_child(), sheet, scratch);
+        bool ok = false;
+        const double read = QString::fromLatin1(value).toDouble(&ok);
+        EXPECT_EQ(s.miterLimit, ok && read >= 1.0 ? read : 4.0) << value;
     }
 }
