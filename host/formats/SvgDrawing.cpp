@@ -246,12 +246,12 @@ std::shared_ptr<SvgDrawing> openSvg(const QString& path, HostApplication& app, c
 {
     auto drawing = std::make_shared<SvgDrawing>();
     SvgSource::load(drawing->m_source, path, limits);
-    SvgReader::checkReferences(drawing->m_source, limits);
+    IdIndex ids = SvgReader::checkReferences(drawing->m_source, limits);
     const QFileInfo info(path);
     drawing->m_path = info.absoluteFilePath();
     drawing->m_document = app.newDocument(true, info.fileName());
     try {
-        SvgReader::build(*drawing, info.absolutePath());
+        SvgReader::build(*drawing, info.absolutePath(), std::move(ids));
         // Saving reads the tree again; an open drawing keeps only the file's bytes.
         drawing->m_source.releaseTree();
     } catch (...) {

@@ -1,22 +1,33 @@
 #pragma once
 // Elements by id, indexed on the first look-up (drawings without references never pay for
 // it). Keys point into the tree's own strings.
+#include <cstdint>
 #include <pugixml.hpp>
-#include <QString>
+#include <QStringView>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace host::svg {
 
 class IdIndex {
 public:
     explicit IdIndex(pugi::xml_node root) : m_root(root) { }
-    pugi::xml_node find(const QString& id) const;
+    pugi::xml_node find(QStringView id) const;
 
 private:
+    // An open-addressing table, at most half full; the first element of an id wins, as in
+    // browsers.
+    struct Slot {
+        size_t hash = 0;
+        std::string_view id;
+        pugi::xml_node element;  // null: empty
+    };
+    void build() const;
+    size_t slotOf(std::string_view id, size_t hash) const;  // its slot, or the empty one ending the probe
+
     pugi::xml_node m_root;
     mutable bool m_built = false;
-    mutable std::unordered_map<std::string_view, pugi::xml_node> m_ids;
+    mutable std::vector<Slot> m_slots;
 };
 
 }  // namespace host::svg

@@ -15,15 +15,19 @@
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
 #include "host/model/DocumentModel.h"
+#include "host/model/UnitedBox.h"
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <initializer_list>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,32 +71,44 @@ QString textOf(const char* utf8)
     return text;
 }
 
-// Elements that draw nothing themselves and are not walked into.
+// The transform an attribute's text gives. Its text is ASCII as a rule and is widened on the
+// stack; other text is read as UTF-8.
+QTransform transformOf(const char* text)
+{
+    QVarLengthArray<char16_t, 256> wide;
+    for (const char* p = text; *p; ++p) {
+        if (uchar(*p) >= 0x80)
+            return parseTransform(QString::fromUtf8(text));
+        wide.append(char16_t(uchar(*p)));
+    }
+    return parseTransform(QStringView(wide.constData(), wide.size()));
+}
+
+// Elements that draw nothing themselves and are not walked into. Only the names that start
+// with the element's first letter are compared: a drawn element (g, rect, path, circle ...)
+// meets one or two of them at most.
 bool isSkipped(const char* name)
 {
-    // Drawn elements (g, rect, path, circle, ...) mostly start with a letter none of these has.
+    auto among = [name](std::initializer_list<const char*> names) {
+        for (const char* s : names)
+            if (!std::strcmp(s + 1, name + 1))
+                return true;
+        return false;
+    };
     switch (name[0]) {
-    case 'd':
-    case 's':
-    case 'c':
-    case 'm':
-    case 'p':
-    case 'l':
-    case 'r':
-    case 'f':
-    case 't':
-    case 'v':
-    case 'a': break;
+    case 'a': return among({"animate"});
+    case 'c': return among({"clipPath", "cursor"});
+    case 'd': return among({"defs", "desc"});
+    case 'f': return among({"filter", "font", "font-face", "foreignObject"});
+    case 'l': return among({"linearGradient"});
+    case 'm': return among({"mask", "marker", "metadata"});
+    case 'p': return among({"pattern"});
+    case 'r': return among({"radialGradient"});
+    case 's': return among({"symbol", "style", "script", "set"});
+    case 't': return among({"title"});
+    case 'v': return among({"view"});
     default: return false;
     }
-    static const char* const skipped[] = {
-        "defs",           "symbol", "clipPath",  "mask",     "marker", "pattern", "linearGradient",
-        "radialGradient", "filter", "style",     "metadata", "title",  "desc",    "script",
-        "foreignObject",  "font",   "font-face", "cursor",   "view",   "animate", "set"};
-    for (const char* s : skipped)
-        if (s[0] == name[0] && !std::strcmp(s, name))
-            return true;
-    return false;
 }
 
 // Elements of our namespace or of another vocabulary (editor metadata) are never drawn.
@@ -162,12 +178,12 @@ struct PendingSource {
 
 class Builder {
 public:
-    Builder(SvgDrawing& drawing, const QString& baseDir)
+    Builder(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
         : m_drawing(drawing)
         , m_source(drawing.source())
         , m_model(*drawing.document())
         , m_baseDir(baseDir)
-        , m_ids(drawing.source().root())
+        , m_ids(std::move(ids))
         , m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
     {
     }
@@ -370,7 +386,7 @@ private:
         if (!maskEl || std::strcmp(localName(maskEl), "mask"))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const QRectF box = userBox(node, ctm.inverted());
@@ -464,7 +480,7 @@ private:
         if (chain.isEmpty() || (node.look && node.look->filter) || m_filtersRead.contains(key))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const SvgStyle style = computeStyle(parentStyle, el, m_sheet, m_scratch);
@@ -537,7 +553,7 @@ private:
         // Paint given inside content a <use> shows beats what the <use> gives.
         const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
         if (const char* t = seen.transform; *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
         const std::shared_ptr<const QPainterPath> outerClip = m_clip;
@@ -784,7 +800,7 @@ private:
     void clipToBox(pugi::xml_node clipEl, pugi::xml_node el, QTransform ctm, ShapeNode& node)
     {
         if (const char* t = el.attribute("transform").value(); *t)
-            ctm = parseTransform(QString::fromUtf8(t)) * ctm;
+            ctm = transformOf(t) * ctm;
         if (!ctm.isInvertible())
             return;
         const QRectF box = userBox(node, ctm.inverted());
@@ -815,7 +831,7 @@ private:
             at = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * ctm;
         }
         if (const char* t = clipEl.attribute("transform").value(); *t)
-            at = parseTransform(QString::fromUtf8(t)) * at;
+            at = transformOf(t) * at;
         QPainterPath area;
         bool unknown = false;
         for (pugi::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
@@ -846,7 +862,7 @@ private:
             return;
         QTransform own = at;
         if (const char* t = c.attribute("transform").value(); *t)
-            own = parseTransform(QString::fromUtf8(t)) * at;
+            own = transformOf(t) * at;
         if (!std::strcmp(localName(c), "use")) {
             const QString ref = hrefOf(c);
             const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : pugi::xml_node();
@@ -892,9 +908,23 @@ private:
 
     // Makes a group of what fill() adds when it holds more than one object; one object
     // stays alone, none leaves nothing.
+    // The members are gathered in a list kept for each depth of groups (it grows once, not
+    // for every group), and a group takes them in a list of their exact number.
     template <class F> void groupOf(const char* id, std::vector<Staged>& group, F&& fill)
     {
-        std::vector<Staged> members;
+        struct Depth {
+            size_t& depth;
+            std::vector<Staged>& members;
+            ~Depth()
+            {
+                members.clear();
+                --depth;
+            }
+        };
+        if (m_memberLists.size() == m_groupDepth)
+            m_memberLists.emplace_back();  // a deque: the deeper lists in use stay where they are
+        const Depth d{++m_groupDepth, m_memberLists[m_groupDepth - 1]};
+        std::vector<Staged>& members = d.members;
         fill(members);
         if (members.size() == 1) {
             group.push_back(std::move(members.front()));
@@ -905,14 +935,14 @@ private:
         auto g = std::make_unique<ShapeNode>();
         g->type = word::shape::Group;
         g->geometry = Geometry::Group;
-        g->name = QString::fromUtf8(id);
+        g->name = textOf(id);
         g->fill.visible = word::tri::False;
         g->line.visible = word::tri::False;
         QRectF box;
         for (const Staged& m : members)
-            box = box.isNull() ? m->bounds : box.united(m->bounds);
+            box = unitedBox(box, m->bounds);
         g->bounds = box;
-        g->children = std::move(members);
+        g->children.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
         group.push_back(std::move(g));
     }
 
@@ -1159,19 +1189,24 @@ private:
     std::shared_ptr<const ShapeLook> strokeLook(const SvgStyle& style, const QTransform& ctm, double scale,
                                                 double alpha, bool dashed)
     {
-        ShapeLook look;
-        look.inLayers = m_layers;
         // A page that stretches the user space more one way than the other stretches the line.
         const bool similar =
             (std::fabs(ctm.m11() - ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() + ctm.m21()) <= 1e-9 * scale)
             || (std::fabs(ctm.m11() + ctm.m22()) <= 1e-9 * scale && std::fabs(ctm.m12() - ctm.m21()) <= 1e-9 * scale);
-        if (!similar)
-            look.strokeSpace = ctm;
+        const std::optional<QTransform> strokeSpace = similar ? std::nullopt : std::optional<QTransform>(ctm);
         // The layers the object is drawn in apply their opacity themselves.
-        look.strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
-        look.dashOffset = dashed ? style.dashOffset * scale : 0.0;
-        if (!m_lastLook || !(*m_lastLook == look))
-            m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
+        const double strokeAlpha = std::clamp(alpha / m_layers, 0.0, 1.0);
+        const double dashOffset = dashed ? style.dashOffset * scale : 0.0;
+        // The last look made here has nothing else set: these alone tell whether it is the same.
+        if (m_lastLook && m_lastLook->inLayers == m_layers && m_lastLook->strokeSpace == strokeSpace
+            && m_lastLook->strokeAlpha == strokeAlpha && m_lastLook->dashOffset == dashOffset)
+            return m_lastLook;
+        ShapeLook look;
+        look.inLayers = m_layers;
+        look.strokeSpace = strokeSpace;
+        look.strokeAlpha = strokeAlpha;
+        look.dashOffset = dashOffset;
+        m_lastLook = std::make_shared<const ShapeLook>(std::move(look));
         return m_lastLook;
     }
 
@@ -1404,6 +1439,9 @@ private:
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
     std::vector<PendingSource> m_pending;
+    // The members of the groups being read, one list for each depth (see groupOf).
+    std::deque<std::vector<Staged>> m_memberLists;
+    size_t m_groupDepth = 0;
     bool m_anyInstance = false;
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
@@ -1430,17 +1468,17 @@ private:
 
 }  // namespace
 
-void SvgReader::build(SvgDrawing& drawing, const QString& baseDir)
+void SvgReader::build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
 {
-    Builder(drawing, baseDir).run();
+    Builder(drawing, baseDir, std::move(ids)).run();
 }
 
-void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
+IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
+    IdIndex ids(source.root());
     // Only <use> makes more objects than elements; without any there is nothing to check.
     if (!source.anyUse())
-        return;
-    const IdIndex ids(source.root());
+        return ids;
     // Only the elements a <use> shows are reached more than once, and every cycle passes
     // through one of them: they alone are remembered.
     std::unordered_set<const void*> targets;
@@ -1508,6 +1546,7 @@ void SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
         return total;
     };
     count(source.root(), 0, 0);
+    return ids;
 }
 
 }  // namespace host::svg

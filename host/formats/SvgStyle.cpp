@@ -3,6 +3,7 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -168,6 +169,30 @@ void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
     }
 }
 
+// A number as QStringView::toDouble() reads it. Plain decimals (4, 10.5), as files write
+// them, are read at once, correctly rounded as toDouble() rounds them; the rest by toDouble().
+double plainNumber(QStringView v, bool& ok)
+{
+    char digits[24];
+    const qsizetype n = v.size();
+    bool plain = n > 0 && n < qsizetype(sizeof digits) && (v[0] != u'0' || n == 1 || v[1] == u'.');
+    qsizetype dot = -1;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = v[i].unicode();
+        if (c == u'.' && dot < 0 && i > 0 && i + 1 < n)
+            dot = i;
+        else if (c < u'0' || c > u'9')
+            plain = false;
+        digits[i] = char(c);
+    }
+    double value = 0;
+    if (plain && std::from_chars(digits, digits + n, value).ec == std::errc()) {
+        ok = true;
+        return value;
+    }
+    return v.toDouble(&ok);
+}
+
 // A font-weight: a number, a keyword, or one relative to the parent's.
 std::optional<int> fontWeightOf(QStringView v, int parentWeight)
 {
@@ -331,7 +356,7 @@ void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin
     }
     case Prop::StrokeMiterlimit: {
         bool ok = false;
-        const double limit = inherit ? parent.miterLimit : v.toDouble(&ok);
+        const double limit = inherit ? parent.miterLimit : plainNumber(v, ok);
         if (inherit || (ok && limit >= 1.0))
             s.miterLimit = limit;
         break;
@@ -587,7 +612,6 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
                              std::vector<const Declaration*>& scratch, ElementAttributes& at,
                              std::optional<SvgStyle>& storage)
 {
-    at = ElementAttributes();
     OwnDeclarations& own = sheet.ownDeclarations();
     own.prune();
     // The presentation attributes, in their order; most elements have a few.

@@ -108,7 +108,8 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const Styl
 // The same without a copy for an element that changes nothing of its parent's style (it has
 // no properties of its own, no rule applies to it, and the parent's properties that are not
 // inherited have their initial values): parent itself; otherwise storage, made to hold the
-// element's style.
+// element's style. seen is filled in as it comes, made by ElementAttributes() (it is not
+// cleared first).
 const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
                              std::vector<const Declaration*>& scratch, ElementAttributes& seen,
                              std::optional<SvgStyle>& storage);

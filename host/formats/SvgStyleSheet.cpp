@@ -56,16 +56,57 @@ const char* localName(pugi::xml_node node)
     return colon ? colon + 1 : name;
 }
 
+namespace {
+
+// Where c is in text from `from` on, or text.size().
+qsizetype positionOf(QStringView text, qsizetype from, char16_t c)
+{
+    while (from < text.size() && text[from].unicode() != c)
+        ++from;
+    return from;
+}
+
+bool hasComment(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].unicode() == u'/' && text[i + 1].unicode() == u'*')
+            return true;
+    return false;
+}
+
+// A property name in lower case: most are written so already and are only copied.
+QString lowerName(QStringView name)
+{
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z'))
+            return name.toString().toLower();
+    return name.toString();
+}
+
+}  // namespace
+
 std::vector<Declaration> parseDeclarations(QStringView text)
 {
     std::vector<Declaration> out;
-    const QString clean = text.contains(u"/*") ? withoutComments(text) : text.toString();
-    for (QStringView part : QStringView(clean).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = part.indexOf(QLatin1Char(':'));
-        if (colon <= 0)
+    QString clean;
+    if (hasComment(text)) {
+        clean = withoutComments(text);
+        text = clean;
+    }
+    size_t parts = 1;
+    for (const QChar c : text)
+        parts += c.unicode() == u';';
+    out.reserve(parts);
+    // The parts between semicolons, empty ones passed over.
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = positionOf(text, start, u';');
+        const QStringView part = text.mid(start, end - start);
+        start = end + 1;
+        const qsizetype colon = positionOf(part, 0, u':');
+        if (colon == 0 || colon == part.size())
             continue;
         Declaration d;
-        d.property = part.left(colon).trimmed().toString().toLower();
+        d.property = lowerName(part.left(colon).trimmed());
         QStringView value = part.mid(colon + 1).trimmed();
         const qsizetype bang = value.lastIndexOf(QLatin1Char('!'));
         if (bang >= 0 && value.mid(bang + 1).trimmed().compare(u"important", Qt::CaseInsensitive) == 0) {

@@ -1,4 +1,5 @@
 #include "host/model/DocumentModel.h"
+#include "host/model/UnitedBox.h"
 
 #include <QMetaMethod>
 #include <QSet>
@@ -127,7 +128,7 @@ void DocumentModel::insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes)
             for (auto& child : node.children) {
                 child->parent = &node;
                 (*this)(*child);
-                node.bounds = node.bounds.isNull() ? child->bounds : node.bounds.united(child->bounds);
+                node.bounds = unitedBox(node.bounds, child->bounds);
             }
         }
     } walk{*this, order};

@@ -1,0 +1,71 @@
+// Declarations of a style attribute or a rule: properties in lower case, values trimmed, an
+// !important taken off the value, and parts without a property passed over.
+#include "host/formats/SvgStyle.h"
+#include "host/formats/SvgStyleSheet.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+using host::svg::parseDeclarations;
+
+TEST(SvgDeclarations, ReadsPropertiesValuesAndImportance)
+{
+    const struct {
+        const char16_t* text;
+        // property=value, "!" before the property when important
+        std::vector<QString> expected;
+    } cases[] = {
+        {u"fill:#ff0000;stroke:none", {QStringLiteral("fill=#ff0000"), QStringLiteral("stroke=none")}},
+        {u" Fill : Red ; STROKE-width:2px !important ;",
+         {QStringLiteral("fill=Red"), QStringLiteral("!stroke-width=2px")}},
+        {u";;  ;novalue;:nameless;opacity:", {QStringLiteral("opacity=")}},
+        {u"fill:/* a comment; with a semicolon */blue;/**/stroke:url(#a) ! IMPORTANT",
+         {QStringLiteral("fill=blue"), QStringLiteral("!stroke=url(#a)")}},
+        {u"font-family:'Ä b';Ü:x", {QStringLiteral("font-family='Ä b'"), QStringLiteral("ü=x")}},
+        {u"a:b!important-ish", {QStringLiteral("a=b!important-ish")}},
+        {u"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QString> got;
+        for (const host::svg::Declaration& d : parseDeclarations(QStringView(c.text)))
+            got.push_back((d.important ? QStringLiteral("!") : QString()) + d.property + QLatin1Char('=') + d.value);
+        EXPECT_EQ(got, c.expected) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+// A miter limit reads as QStringView::toDouble() reads it, plain decimals or not; one below 1
+// or unreadable leaves the initial 4.
+TEST(SvgDeclarations, MiterLimitReadsAsToDouble)
+{
+    const char* const values[] = {"4",
+                                  "10.5",
+                                  "1",
+                                  "0.5",
+                                  "0",
+                                  "04",
+                                  "4.",
+                                  ".5",
+                                  "1e1",
+                                  " 7 ",
+                                  "+3",
+                                  "-3",
+                                  "2.5.1",
+                                  "12345678901234567890123",
+                                  "1.0000000000000002",
+                                  "inf",
+                                  "",
+                                  "x4",
+                                  "4x",
+                                  "9.999999999999999999"};
+    for (const char* value : values) {
+        const QByteArray xml = QByteArray("<rect stroke-miterlimit='") + value + "'/>";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+        host::svg::StyleSheet sheet;
+        std::vector<const host::svg::Declaration*> scratch;
+        const host::svg::SvgStyle s = host::svg::computeStyle(host::svg::SvgStyle(), doc.first_child(), sheet, scratch);
+        bool ok = false;
+        const double read = QString::fromLatin1(value).toDouble(&ok);
+        EXPECT_EQ(s.miterLimit, ok && read >= 1.0 ? read : 4.0) << value;
+    }
+}
