@@ -34,7 +34,11 @@ bool IsPaintKey(const QString& textureName)
 
 void RememberPaint(const QString& description)
 {
-    const QString key = PaintKey(description);
+    RememberPaint(description, PaintKey(description));
+}
+
+void RememberPaint(const QString& description, const QString& key)
+{
     Library& l = library();
     const QMutexLocker guard(&l.lock);
     if (!l.byKey.contains(key))

@@ -13,5 +13,7 @@ QString PaintKey(const QString& description);
 bool IsPaintKey(const QString& textureName);
 // Keeps the description under its key (nothing when the key is known already).
 void RememberPaint(const QString& description);
+// The same, for a key already made of the description (hashing a long one is not free).
+void RememberPaint(const QString& description, const QString& key);
 // The description of a key; empty when the library does not know it.
 QString PaintDescription(const QString& key);

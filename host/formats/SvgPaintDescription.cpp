@@ -106,7 +106,7 @@ void describePaint(PaintFill& paint)
 
 std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint)
 {
-    RememberPaint(paint->description);
+    RememberPaint(paint->description, paint->key);
     auto image = std::make_shared<FillImage>();
     image->fileName = paint->key;
     image->nameKnown = true;
@@ -132,9 +132,9 @@ std::shared_ptr<const FillImage> imageTexture(const QImage& tile)
                                     .arg(tile.width())
                                     .arg(tile.height())
                                     .arg(QString::fromLatin1(png.toBase64()));
-    RememberPaint(description);
     auto image = std::make_shared<FillImage>();
     image->fileName = PaintKey(description);
+    RememberPaint(description, image->fileName);
     image->nameKnown = true;
     image->setPicture(tile);
     return image;
