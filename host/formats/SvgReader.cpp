@@ -168,12 +168,11 @@ private:
 // dissolved first, so the document only sees the final tree, all at once.
 using Staged = std::unique_ptr<ShapeNode>;
 
-// A source whose element is not yet numbered.
-struct PendingSource {
-    ShapeNode* shape;
-    pugi::xml_node element;
-    ShapeSource source;
-    pugi::xml_node use;  // the outermost <use> showing it, if any
+// An object shown through a <use>, whose elements are numbered after the walk.
+struct InstanceSource {
+    size_t entry;  // its place in the drawing's table of sources
+    pugi::xml_node element;  // where its paint is written
+    pugi::xml_node use;  // the outermost <use> showing it
 };
 
 class Builder {
@@ -211,22 +210,20 @@ public:
         std::vector<const Declaration*> scratch;
         const SvgStyle style = computeStyle(SvgStyle(), root, m_sheet, scratch);
         std::vector<Staged> top;
-        m_pending.reserve(m_source.elementCount());  // one object per element at most, but through <use>
+        // The table of sources is filled as the walk makes objects: one object per element at
+        // most, but through <use>.
+        m_drawing.shapes().reserve(m_source.elementCount());
         m_place = 1;  // the root is 0
         for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element)
                 walk(c, style, toPoints, top, style.opacity, nullptr);
-        if (m_anyInstance)
+        if (!m_instances.empty())
             numberElements();
-        // Everything is read from the tree: it goes before the names and the table of sources
-        // are made, so that the most memory an open takes holds the tree or those, not both.
+        m_instances = {};
+        // Everything is read from the tree: it goes before the names are made, so that the
+        // most memory an open takes holds the tree or them, not both.
         m_source.releaseTree();
         m_model.insertAll(std::move(top));
-        auto& shapes = m_drawing.shapes();
-        shapes.reserve(m_pending.size());
-        for (const PendingSource& p : m_pending)
-            shapes.add(*p.shape, p.source);
-        m_pending.clear();
     }
 
 private:
@@ -284,8 +281,8 @@ private:
         return img;
     }
 
-    // The place of each source's element among all elements in document order, when a <use>
-    // showed some of them (the walk numbers the others as it goes).
+    // The places of the elements of the objects a <use> showed among all elements in
+    // document order (the walk numbers the others as it goes).
     void numberElements()
     {
         // An open-addressing table from element to place, at most half full.
@@ -294,7 +291,7 @@ private:
             uint32_t place = 0;
         };
         size_t capacity = 16;
-        while (capacity < 2 * m_pending.size())
+        while (capacity < 4 * m_instances.size())
             capacity *= 2;
         std::vector<Slot> places(capacity);
         const size_t mask = capacity - 1;
@@ -304,10 +301,9 @@ private:
                 i = (i + 1) & mask;
             return places[i];
         };
-        for (const PendingSource& p : m_pending) {
+        for (const InstanceSource& p : m_instances) {
             slotOf(p.element.internal_object()).element = p.element.internal_object();
-            if (p.use)
-                slotOf(p.use.internal_object()).element = p.use.internal_object();
+            slotOf(p.use.internal_object()).element = p.use.internal_object();
         }
         uint32_t place = 0;
         const pugi::xml_node root = m_source.root();
@@ -318,10 +314,11 @@ private:
                 ++place;
             }
         }
-        for (PendingSource& p : m_pending) {
-            p.source.element = slotOf(p.element.internal_object()).place;
-            if (p.use)
-                p.source.instance = slotOf(p.use.internal_object()).place;
+        ShapeSources<ShapeSource>& shapes = m_drawing.shapes();
+        for (const InstanceSource& p : m_instances) {
+            ShapeSource& source = shapes.at(p.entry);
+            source.element = slotOf(p.element.internal_object()).place;
+            source.instance = slotOf(p.use.internal_object()).place;
         }
     }
 
@@ -1049,8 +1046,9 @@ private:
         src.fill = src.fileFill = m_drawing.addFill(node->fill);
         src.line = src.fileLine = m_drawing.addLine(node->line);
         if (!m_inMarker) {
-            m_pending.push_back({node.get(), written, src, useElement ? *useElement : pugi::xml_node()});
-            m_anyInstance = m_anyInstance || useElement;
+            if (useElement)
+                m_instances.push_back({m_drawing.shapes().size(), written, *useElement});
+            m_drawing.shapes().add(*node, src);
             if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
                 || kind == ShapeKind::Polygon)
                 markersOf(style, QPainterPath(m_outline), ctm, *node);  // a copy: markers read paths too
@@ -1438,11 +1436,10 @@ private:
     PaintServers m_servers;
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
-    std::vector<PendingSource> m_pending;
+    std::vector<InstanceSource> m_instances;
     // The members of the groups being read, one list for each depth (see groupOf).
     std::deque<std::vector<Staged>> m_memberLists;
     size_t m_groupDepth = 0;
-    bool m_anyInstance = false;
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
     // Whether any element may carry our fill record: only files we wrote have its name.

@@ -34,6 +34,9 @@ public:
     }
     const Source* find(const ShapeNode* shape) const { return const_cast<ShapeSources*>(this)->find(shape); }
 
+    // The source recorded at a place of the table.
+    Source& at(size_t entry) { return m_entries[entry].source; }
+
     auto begin() { return m_entries.begin(); }
     auto end() { return m_entries.end(); }
     auto begin() const { return m_entries.begin(); }
