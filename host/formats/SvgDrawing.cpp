@@ -100,8 +100,9 @@ public:
         reset(place);
         m_tags = &tags;
         m_start = start;
-        if (std::optional<QString> style = tags.at(start).value(kStyle); style)
-            m_style = std::move(*style);
+        // Most elements have no style attribute.
+        if (const StartTag& tag = tags.at(start); tag.find(kStyle))
+            m_style = tag.value(kStyle).value_or(QString());
     }
 
     // Writes property where the element's value came from (the style attribute beats
@@ -608,7 +609,10 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 c.open(tags, src.element < starts.size() ? qint64(starts[src.element]) : -1, src.element);
             else if (first)
                 c.open(src.element < elements.size() ? elements[src.element] : pugi::xml_node(), src.element);
-            w.own = s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
+            // Compared with the file's own paint, unless that is the paint it was compared with.
+            w.own = src.fill == src.fileFill && src.line == src.fileLine
+                ? !w.fill && !w.line
+                : s->fill == drawing.m_fills[src.fileFill] && s->line == drawing.m_lines[src.fileLine];
             c.backToOwn = c.backToOwn && w.own;
             writeShape(drawing, w, c, servers, baseDir, records);
             // A tag that could not be read ends the save from the text: nothing is kept of it.

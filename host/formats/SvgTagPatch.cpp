@@ -83,6 +83,10 @@ void AttributeChanges::set(QByteArrayView name, std::optional<QByteArrayView> va
 
 uint8_t ChangesByPlace::nameIndex(QByteArrayView name)
 {
+    // The names are the writer's literals: most are the very same bytes.
+    for (size_t i = 0; i < m_names.size(); ++i)
+        if (m_names[i].data() == name.data() && m_names[i].size() == name.size())
+            return uint8_t(i);
     for (size_t i = 0; i < m_names.size(); ++i)
         if (sameName(m_names[i], name))
             return uint8_t(i);
@@ -233,7 +237,13 @@ std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArra
     if (!a)
         return std::nullopt;
     const QByteArrayView raw = this->raw(*a);
-    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '\t' || c == '\n' || c == '\r'; }))
+    static constexpr std::array<bool, 256> kReplaced = [] {
+        std::array<bool, 256> t{};
+        for (const unsigned char c : {'&', '\t', '\n', '\r'})
+            t[c] = true;
+        return t;
+    }();
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return kReplaced[static_cast<unsigned char>(c)]; }))
         return raw;
     // References and line breaks: read by the XML reader itself, so that the value is the
     // one a tree of the file holds, to the last odd reference.
