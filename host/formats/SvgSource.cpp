@@ -127,12 +127,16 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     // Nesting depth, without recursion; on the way, the <style> and <use> elements and where
     // each element opens.
     bool starts = out.m_offsetsValid && !out.m_entities && out.m_bytes.size() < qsizetype(UINT32_MAX);
+    const char* const text = out.m_bytes.constData();
     int depth = 0;
     for (pugi::xml_node n = root; n;) {
         if (n.type() == pugi::node_element) {
             ++out.m_elementCount;
             if (starts) {
-                const qint64 at = out.startOf(n);
+                // The name follows the '<' that opens the tag (startOf() for the rest).
+                const ptrdiff_t name = n.offset_debug();
+                const qint64 at =
+                    name > 0 && name <= out.m_bytes.size() && text[name - 1] == '<' ? name - 1 : out.startOf(n);
                 starts = at >= 0 && (out.m_starts.empty() || at > qint64(out.m_starts.back()));
                 out.m_starts.push_back(uint32_t(at));
             }
@@ -142,8 +146,8 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
             else if (local[0] == 's' && !std::strcmp(local, "style"))
                 out.m_styleElements.push_back(n);
         }
-        if (n.first_child()) {
-            n = n.first_child();
+        if (const pugi::xml_node child = n.first_child()) {
+            n = child;
             if (++depth > limits.maxDepth)
                 throwBadFile(fileName,
                              QStringLiteral("prvky jsou vnořeny příliš hluboko (více než %1 úrovní)%2.")
@@ -151,13 +155,14 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
                                  .arg(placeText(out.lineOf(n), 0)));
             continue;
         }
-        while (n && !n.next_sibling() && n != root) {
+        // On to the next sibling of the node or of its nearest ancestor below the root.
+        pugi::xml_node next = n == root ? pugi::xml_node() : n.next_sibling();
+        while (!next && n != root) {
             n = n.parent();
             --depth;
+            next = n == root ? pugi::xml_node() : n.next_sibling();
         }
-        if (!n || n == root)
-            break;
-        n = n.next_sibling();
+        n = next;
     }
     if (starts)
         out.m_starts.shrink_to_fit();
