@@ -62,21 +62,22 @@ const AttributeChanges::Item* AttributeChanges::find(QByteArrayView name) const
 
 void AttributeChanges::set(QByteArrayView name, std::optional<QByteArrayView> value)
 {
-    const auto at = std::lower_bound(m_items.begin(), m_items.end(), name,
-                                     [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
+    // Most changes come one name at a time, or in name order.
+    const auto at = m_items.empty() || nameLess(m_items.back().name, name)
+        ? m_items.end()
+        : std::lower_bound(m_items.begin(), m_items.end(), name,
+                           [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
     Item& item = at != m_items.end() && sameName(at->name, name) ? *at : *m_items.insert(at, Item{name});
     if (!value) {
         item.size = -1;
         return;
     }
-    // A value of this very buffer is copied before the buffer may move.
     const QByteArrayView v = *value;
-    const bool own = v.data() >= m_values.data() && v.data() < m_values.data() + m_values.size();
-    const std::string copy = own ? std::string(v.data(), size_t(v.size())) : std::string();
     item.at = qint32(m_values.size());
     item.size = qint32(v.size());
-    if (own)
-        m_values += copy;
+    // A value of this very buffer is copied before the buffer may move.
+    if (v.data() >= m_values.data() && v.data() < m_values.data() + m_values.size())
+        m_values += std::string(v.data(), size_t(v.size()));
     else
         m_values.append(v.data(), size_t(v.size()));
 }
