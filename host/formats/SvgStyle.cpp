@@ -1,5 +1,6 @@
 #include "host/formats/SvgStyle.h"
 
+#include "host/formats/SvgAttributeWalk.h"
 #include "host/formats/SvgNumbers.h"
 
 #include <array>
@@ -621,9 +622,7 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     const char* id = nullptr;
     const char* classes = nullptr;
     bool styleSeen = false;
-    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        const char* value = a.value();
+    forEachAttribute(el, [&](const char* name, const char* value) {
         if (const Prop p = propOf(name); p == Prop::Filter || p == Prop::Mask) {
             (p == Prop::Filter ? at.filter : at.mask) = true;
         } else if (p != Prop::Other) {
@@ -638,7 +637,7 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
                 classes = value;
             note(at, name, value, styleSeen);
         }
-    }
+    });
     sheet.match(el, id ? id : "", classes ? classes : "", scratch);
     const OwnDeclarations::Style* styled = *style ? &own.style(style) : nullptr;
     if (styled) {
