@@ -19,9 +19,10 @@ struct ShapeAttributes {
     {
         forEachAttribute(element, [this](const char* name, const char* value) { note(name, value); });
     }
-    void note(const char* name, const char* value)
+    void note(const char* name, const char* value) { noteAt(indexOf(name), value); }
+    // The same for a name whose index is known already (-1: none of ours).
+    void noteAt(int which, const char* value)
     {
-        const int which = indexOf(name);
         if (which >= 0 && !values[which])
             values[which] = value;
     }

@@ -552,15 +552,10 @@ template <size_t N> bool same(const char* name, const char (&word)[N])
     return true;
 }
 
-// Notes an attribute that is no property in seen.
+// Notes an attribute that is no property, no id and none of a shape's own in seen.
 void note(ElementAttributes& seen, const char* name, const char* value, bool& styleSeen)
 {
-    seen.shape.note(name, value);
     switch (name[0]) {
-    case 'i':
-        if (name[1] == 'd' && !name[2] && !*seen.id)
-            seen.id = value;
-        break;
     case 't':
         if (!*seen.transform && same(name, "transform"))
             seen.transform = value;
@@ -623,6 +618,19 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     const char* classes = nullptr;
     bool styleSeen = false;
     forEachAttribute(el, [&](const char* name, const char* value) {
+        // The names most attributes have: a shape's own (x, width, d ...) and id, none of
+        // them a property.
+        if (const int which = ShapeAttributes::indexOf(name); which >= 0) {
+            at.shape.noteAt(which, value);
+            return;
+        }
+        if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
+            if (!id)
+                id = value;
+            if (!*at.id)
+                at.id = value;
+            return;
+        }
         if (const Prop p = propOf(name); p == Prop::Filter || p == Prop::Mask) {
             (p == Prop::Filter ? at.filter : at.mask) = true;
         } else if (p != Prop::Other) {
@@ -630,10 +638,7 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
         } else {
             if (!*style && name[0] == 's' && same(name, "style"))
                 style = value;
-            if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
-                if (!id)
-                    id = value;
-            } else if (!classes && name[0] == 'c' && same(name, "class"))
+            else if (!classes && name[0] == 'c' && same(name, "class"))
                 classes = value;
             note(at, name, value, styleSeen);
         }
