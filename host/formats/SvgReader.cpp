@@ -205,9 +205,11 @@ bool namesFillRecord(QByteArrayView bytes)
     return false;
 }
 
+// A colour as red | green << 8 | blue << 16 (its channels read in one call).
 int32_t rgbOf(QColor c)
 {
-    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+    const QRgb v = c.rgb();
+    return int32_t(qRed(v) | (qGreen(v) << 8) | (qBlue(v) << 16));
 }
 
 // Whether an element gives fill or stroke paint of its own (not inherited).
