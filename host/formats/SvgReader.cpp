@@ -17,10 +17,10 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/UnitedBox.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <initializer_list>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainterPathStroker>
@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QVarLengthArray>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -84,31 +85,96 @@ QTransform transformOf(const char* text)
     return parseTransform(QStringView(wide.constData(), wide.size()));
 }
 
-// Elements that draw nothing themselves and are not walked into. Only the names that start
-// with the element's first letter are compared: a drawn element (g, rect, path, circle ...)
-// meets one or two of them at most.
-bool isSkipped(const char* name)
+// What the walk makes of an element, told by its local name.
+enum class Role {
+    Other,  // read for its style, makes nothing
+    Skipped,  // draws nothing itself and is not walked into
+    Container,  // g, a
+    Svg,
+    Switch,
+    Use,
+    Image,
+    Text,
+    Shape
+};
+
+struct ElementName {
+    std::string_view name;
+    Role role;
+    ShapeKind kind = ShapeKind::NotAShape;
+};
+// Grouped by first letter: an element's name is compared with those of its letter only.
+constexpr ElementName kElementNames[] = {
+    {"a", Role::Container},
+    {"animate", Role::Skipped},
+    {"circle", Role::Shape, ShapeKind::Circle},
+    {"clipPath", Role::Skipped},
+    {"cursor", Role::Skipped},
+    {"defs", Role::Skipped},
+    {"desc", Role::Skipped},
+    {"ellipse", Role::Shape, ShapeKind::Ellipse},
+    {"filter", Role::Skipped},
+    {"font", Role::Skipped},
+    {"font-face", Role::Skipped},
+    {"foreignObject", Role::Skipped},
+    {"g", Role::Container},
+    {"image", Role::Image},
+    {"line", Role::Shape, ShapeKind::Line},
+    {"linearGradient", Role::Skipped},
+    {"mask", Role::Skipped},
+    {"marker", Role::Skipped},
+    {"metadata", Role::Skipped},
+    {"path", Role::Shape, ShapeKind::Path},
+    {"pattern", Role::Skipped},
+    {"polygon", Role::Shape, ShapeKind::Polygon},
+    {"polyline", Role::Shape, ShapeKind::Polyline},
+    {"radialGradient", Role::Skipped},
+    {"rect", Role::Shape, ShapeKind::Rect},
+    {"svg", Role::Svg},
+    {"switch", Role::Switch},
+    {"symbol", Role::Skipped},
+    {"style", Role::Skipped},
+    {"script", Role::Skipped},
+    {"set", Role::Skipped},
+    {"text", Role::Text},
+    {"title", Role::Skipped},
+    {"use", Role::Use},
+    {"view", Role::Skipped},
+};
+
+// Where the names of each first letter start in kElementNames; letter + 1 is where they end.
+constexpr auto kNamesFrom = [] {
+    std::array<uint8_t, 27> from{};
+    for (const ElementName& e : kElementNames)
+        ++from[size_t(e.name[0] - 'a') + 1];
+    for (size_t i = 1; i < from.size(); ++i)
+        from[i] = uint8_t(from[i] + from[i - 1]);
+    return from;
+}();
+static_assert([] {
+    for (size_t i = 1; i < std::size(kElementNames); ++i)
+        if (kElementNames[i].name[0] < kElementNames[i - 1].name[0])
+            return false;
+    return true;
+}());
+
+// The role of a local name; kind is set for a shape.
+Role roleOf(const char* name, ShapeKind& kind)
 {
-    auto among = [name](std::initializer_list<const char*> names) {
-        for (const char* s : names)
-            if (!std::strcmp(s + 1, name + 1))
-                return true;
-        return false;
-    };
-    switch (name[0]) {
-    case 'a': return among({"animate"});
-    case 'c': return among({"clipPath", "cursor"});
-    case 'd': return among({"defs", "desc"});
-    case 'f': return among({"filter", "font", "font-face", "foreignObject"});
-    case 'l': return among({"linearGradient"});
-    case 'm': return among({"mask", "marker", "metadata"});
-    case 'p': return among({"pattern"});
-    case 'r': return among({"radialGradient"});
-    case 's': return among({"symbol", "style", "script", "set"});
-    case 't': return among({"title"});
-    case 'v': return among({"view"});
-    default: return false;
+    const unsigned letter = unsigned(uchar(name[0])) - 'a';
+    if (letter >= 26)
+        return Role::Other;
+    for (size_t i = kNamesFrom[letter]; i < kNamesFrom[letter + 1]; ++i) {
+        const std::string_view known = kElementNames[i].name;
+        size_t k = 1;
+        while (k < known.size() && name[k] == known[k])
+            ++k;
+        if (k == known.size() && !name[k]) {
+            kind = kElementNames[i].kind;
+            return kElementNames[i].role;
+        }
     }
+    return Role::Other;
 }
 
 // Elements of our namespace or of another vocabulary (editor metadata) are never drawn.
@@ -139,9 +205,11 @@ bool namesFillRecord(QByteArrayView bytes)
     return false;
 }
 
+// A colour as red | green << 8 | blue << 16 (its channels read in one call).
 int32_t rgbOf(QColor c)
 {
-    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+    const QRgb v = c.rgb();
+    return int32_t(qRed(v) | (qGreen(v) << 8) | (qBlue(v) << 16));
 }
 
 // Whether an element gives fill or stroke paint of its own (not inherited).
@@ -536,10 +604,18 @@ private:
     Descended read(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
                    double opacity, pugi::xml_node* useElement, ElementAttributes& seen, pugi::xml_node& boxClip)
     {
-        if (isForeign(el))
+        // Elements of our namespace or of another vocabulary (editor metadata) are never
+        // drawn; the local name follows the last colon.
+        const char* const fullName = el.name();
+        const char* name = fullName;
+        for (const char* c = fullName; *c; ++c)
+            if (*c == ':')
+                name = c + 1;
+        if (name != fullName && std::strncmp(fullName, "svg:", 4))
             return Descended::No;
-        const char* name = localName(el);
-        if (isSkipped(name))
+        ShapeKind kind = ShapeKind::NotAShape;
+        const Role role = roleOf(name, kind);
+        if (role == Role::Skipped)
             return Descended::No;
         std::optional<SvgStyle> own;  // unless the element shares its parent's style
         const SvgStyle& style = computeStyle(parentStyle, el, m_sheet, m_scratch, seen, own);
@@ -574,9 +650,9 @@ private:
                 }
             }
 
-        const bool isSvg = !std::strcmp(name, "svg");
-        const bool isSwitch = !isSvg && !std::strcmp(name, "switch");
-        if ((name[0] == 'g' && !name[1]) || (name[0] == 'a' && !name[1]) || isSvg || isSwitch) {
+        const bool isSvg = role == Role::Svg;
+        const bool isSwitch = role == Role::Switch;
+        if (role == Role::Container || isSvg || isSwitch) {
             const ViewportScope viewport(m_viewport);
             std::shared_ptr<const QPainterPath> overflowClip;
             if (isSvg && !enterViewport(el, nestedSvgBox(el), ctm, overflowClip))
@@ -609,7 +685,7 @@ private:
             }
             return Descended::Yes;
         }
-        if (!std::strcmp(name, "use")) {
+        if (role == Role::Use) {
             const QString ref = hrefOf(el);
             if (!ref.startsWith(QLatin1Char('#')))
                 return Descended::No;  // other files are never read
@@ -648,16 +724,15 @@ private:
             }
             return Descended::No;
         }
-        const ShapeKind kind = shapeKind(name);
-        if (kind != ShapeKind::NotAShape) {
+        if (role == Role::Shape) {
             shape(el, seen, kind, style, ctm, group, opacity, useElement);
             return Descended::No;
         }
-        if (!std::strcmp(name, "image")) {
+        if (role == Role::Image) {
             picture(el, seen, style, ctm, group);
             return Descended::No;
         }
-        if (!std::strcmp(name, "text")) {
+        if (role == Role::Text) {
             text(el, seen, style, ctm, group, opacity);
             return Descended::No;
         }

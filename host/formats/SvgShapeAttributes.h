@@ -1,6 +1,8 @@
 #pragma once
 // The attributes the outline of an SVG shape is made of, noted by name as an element's
 // attributes are read once, so that making the outline looks none up again.
+#include "host/formats/SvgAttributeWalk.h"
+
 #include <cstddef>
 #include <pugixml.hpp>
 
@@ -15,12 +17,12 @@ struct ShapeAttributes {
     ShapeAttributes() = default;
     explicit ShapeAttributes(pugi::xml_node element)
     {
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-            note(a.name(), a.value());
+        forEachAttribute(element, [this](const char* name, const char* value) { note(name, value); });
     }
-    void note(const char* name, const char* value)
+    void note(const char* name, const char* value) { noteAt(indexOf(name), value); }
+    // The same for a name whose index is known already (-1: none of ours).
+    void noteAt(int which, const char* value)
     {
-        const int which = indexOf(name);
         if (which >= 0 && !values[which])
             values[which] = value;
     }

@@ -37,10 +37,17 @@ ShapeKind shapeKind(const char* n)
 
 namespace {
 
-// A length attribute; 0 when it is left out or not a length.
+// A length attribute; 0 when it is left out or not a length. A plain number, as lengths
+// mostly are, is read here in line.
 double length(const ShapeAttributes& at, ShapeAttributes::Name name, double base)
 {
-    return at.values[name] ? lengthOr(at.values[name], 0.0, base) : 0.0;
+    const char* text = at.values[name];
+    if (!text)
+        return 0.0;
+    if (double v = 0; const char* end = decimal::shortDecimal(text, decimal::TextEnd(), v))
+        if (!*end)
+            return v;
+    return lengthOr(text, 0.0, base);
 }
 
 // A radius given as a length: neither left out nor "auto".

@@ -1,5 +1,6 @@
 #include "host/formats/SvgStyle.h"
 
+#include "host/formats/SvgAttributeWalk.h"
 #include "host/formats/SvgNumbers.h"
 
 #include <array>
@@ -138,11 +139,15 @@ Prop propOf(const char* name)
         ++length;
     if (length > kLongest)
         return Prop::Other;
-    const std::string_view n(name, length);
     for (const int8_t i : kByLength[length]) {
         if (i < 0)
             break;
-        if (kProperties[size_t(i)].name == n)
+        // (compared in line: the names are short and mostly differ early)
+        const std::string_view known = kProperties[size_t(i)].name;
+        size_t k = 0;
+        while (k < length && name[k] == known[k])
+            ++k;
+        if (k == length)
             return kProperties[size_t(i)].prop;
     }
     return Prop::Other;
@@ -551,26 +556,16 @@ template <size_t N> bool same(const char* name, const char (&word)[N])
     return true;
 }
 
-// Notes an attribute that is no property in seen.
-void note(ElementAttributes& seen, const char* name, const char* value, bool& styleSeen)
+// Notes an attribute that is no property, no id, class or style and none of a shape's own in
+// seen.
+void note(ElementAttributes& seen, const char* name, const char* value)
 {
-    seen.shape.note(name, value);
     switch (name[0]) {
-    case 'i':
-        if (name[1] == 'd' && !name[2] && !*seen.id)
-            seen.id = value;
-        break;
     case 't':
         if (!*seen.transform && same(name, "transform"))
             seen.transform = value;
         break;
-    case 's':
-        if (!styleSeen && same(name, "style")) {
-            seen.style = value;
-            styleSeen = true;
-        } else
-            seen.conditions = seen.conditions || same(name, "systemLanguage");
-        break;
+    case 's': seen.conditions = seen.conditions || same(name, "systemLanguage"); break;
     case 'r':
         seen.conditions = seen.conditions || same(name, "requiredFeatures") || same(name, "requiredExtensions");
         break;
@@ -621,24 +616,42 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     const char* id = nullptr;
     const char* classes = nullptr;
     bool styleSeen = false;
-    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        const char* value = a.value();
+    forEachAttribute(el, [&](const char* name, const char* value) {
+        // The names most attributes have: a shape's own (x, width, d ...) and id, none of
+        // them a property.
+        if (const int which = ShapeAttributes::indexOf(name); which >= 0) {
+            at.shape.noteAt(which, value);
+            return;
+        }
+        if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
+            if (!id)
+                id = value;
+            if (!*at.id)
+                at.id = value;
+            return;
+        }
+        if (name[0] == 'c' && same(name, "class")) {
+            if (!classes)
+                classes = value;
+            return;
+        }
+        if (name[0] == 's' && same(name, "style")) {
+            if (!*style)
+                style = value;
+            if (!styleSeen) {
+                at.style = value;
+                styleSeen = true;
+            }
+            return;
+        }
         if (const Prop p = propOf(name); p == Prop::Filter || p == Prop::Mask) {
             (p == Prop::Filter ? at.filter : at.mask) = true;
         } else if (p != Prop::Other) {
             attributes.push_back(&own.attribute(int8_t(p), name, value));
         } else {
-            if (!*style && name[0] == 's' && same(name, "style"))
-                style = value;
-            if (name[0] == 'i' && name[1] == 'd' && !name[2]) {
-                if (!id)
-                    id = value;
-            } else if (!classes && name[0] == 'c' && same(name, "class"))
-                classes = value;
-            note(at, name, value, styleSeen);
+            note(at, name, value);
         }
-    }
+    });
     sheet.match(el, id ? id : "", classes ? classes : "", scratch);
     const OwnDeclarations::Style* styled = *style ? &own.style(style) : nullptr;
     if (styled) {

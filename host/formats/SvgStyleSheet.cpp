@@ -137,7 +137,7 @@ const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
     return m_lastStyle->second;
 }
 
-void OwnDeclarations::prune()
+void OwnDeclarations::forget()
 {
     if (m_styles.size() > kMaxTexts) {
         m_styles.clear();
@@ -162,8 +162,11 @@ const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* nam
         last = &*it;
         return it->second;
     }
+    QString& shared = m_names[size_t(propertyId)];
+    if (shared.isNull())
+        shared = QString::fromLatin1(name);
     Declaration d;
-    d.property = QString::fromLatin1(name);
+    d.property = shared;
     d.value = QString::fromUtf8(value).trimmed();
     d.propertyId = propertyId;
     ++m_attributeCount;

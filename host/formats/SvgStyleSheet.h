@@ -54,8 +54,12 @@ public:
     // A presentation attribute of the property the cascade numbers propertyId, as a
     // declaration; the reference holds until prune.
     const Declaration& attribute(int8_t propertyId, const char* name, const char* value);
-    // Forgets the texts kept when there are more than the bound.
-    void prune();
+    // Forgets the texts kept when there are more than the bound (asked for every element).
+    void prune()
+    {
+        if (m_styles.size() > kMaxTexts || m_attributeCount > kMaxTexts)
+            forget();
+    }
 
 private:
     struct Hash {
@@ -64,12 +68,15 @@ private:
     };
     template <class T> using ByText = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
     static constexpr size_t kMaxTexts = 4096;
+    void forget();
     ByText<Style> m_styles;
     std::array<ByText<Declaration>, kPropertyNumbers> m_attributes;  // by property number, then value
     size_t m_attributeCount = 0;
     // The entries found last, for each property and for style texts: neighbouring elements
     // mostly repeat a value, which one comparison finds again without hashing it.
     std::array<const ByText<Declaration>::value_type*, kPropertyNumbers> m_lastAttribute{};
+    // The name of each property, made once and shared by its declarations.
+    std::array<QString, kPropertyNumbers> m_names;
     const ByText<Style>::value_type* m_lastStyle = nullptr;
 };
 
