@@ -289,8 +289,11 @@ public:
             numberElements();
         m_instances = {};
         // Everything is read from the tree: it goes before the names are made, so that the
-        // most memory an open takes holds the tree or them, not both.
+        // most memory an open takes holds the tree or them, not both. The table was reserved
+        // for every element, most of which make no object: it is copied to its size once the
+        // tree's memory is free to take the copy.
         m_source.releaseTree();
+        m_drawing.shapes().shrinkToFit();
         m_model.insertAll(std::move(top));
     }
 

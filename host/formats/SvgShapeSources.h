@@ -18,6 +18,8 @@ public:
     };
 
     void reserve(size_t shapes) { m_entries.reserve(shapes); }
+    // Gives back the room reserved beyond the shapes recorded.
+    void shrinkToFit() { m_entries.shrink_to_fit(); }
     size_t size() const { return m_entries.size(); }
     // Records the source of a shape (once for each shape) and numbers the shape with its place.
     void add(ShapeNode& shape, const Source& source)
