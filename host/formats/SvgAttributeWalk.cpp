@@ -16,10 +16,13 @@ bool holds()
         return false;
     const Attribute* mine = node->firstAttribute;
     for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute(), mine = mine->next) {
-        const char* name = mine ? (mine->name ? mine->name : "") : nullptr;
-        const char* value = mine ? (mine->value ? mine->value : "") : nullptr;
-        if (!mine || static_cast<const void*>(mine) != static_cast<const void*>(a.internal_object())
-            || std::string_view(name) != a.name() || std::string_view(value) != a.value()
+        // Only a record the library itself hands out is read: under another layout the
+        // pointer taken from the node may point anywhere.
+        if (!mine || static_cast<const void*>(mine) != static_cast<const void*>(a.internal_object()))
+            return false;
+        const char* name = mine->name ? mine->name : "";
+        const char* value = mine->value ? mine->value : "";
+        if (std::string_view(name) != a.name() || std::string_view(value) != a.value()
             || (*a.name() && name != a.name()) || (*a.value() && value != a.value()))
             return false;
     }
