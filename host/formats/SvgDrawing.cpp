@@ -5,6 +5,7 @@
 #include "host/formats/SvgError.h"
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgIdIndex.h"
+#include "host/formats/SvgPaint.h"
 #include "host/formats/SvgPaintWriter.h"
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTagPatch.h"

@@ -175,18 +175,23 @@ SvgPaint parsePaint(QStringView text)
     return p;
 }
 
-QString colorText(QColor c)
+std::array<char, 7> colorBytes(int32_t rgb)
 {
     // Written digit by digit: a saved drawing writes one for every object it changes.
     static constexpr char kDigits[] = "0123456789abcdef";
-    const int channels[] = {c.red(), c.green(), c.blue()};
-    QString text(7, QLatin1Char('#'));
-    QChar* out = text.data() + 1;
-    for (int v : channels) {
-        *out++ = QLatin1Char(kDigits[(v >> 4) & 0xF]);
-        *out++ = QLatin1Char(kDigits[v & 0xF]);
+    std::array<char, 7> out{'#'};
+    for (int i = 0; i < 3; ++i) {
+        const int v = (rgb >> (8 * i)) & 0xFF;
+        out[size_t(1 + 2 * i)] = kDigits[v >> 4];
+        out[size_t(2 + 2 * i)] = kDigits[v & 0xF];
     }
-    return text;
+    return out;
+}
+
+QString colorText(QColor c)
+{
+    const std::array<char, 7> bytes = colorBytes(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 }  // namespace host::svg

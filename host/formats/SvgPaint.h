@@ -1,5 +1,7 @@
 #pragma once
 // Colours and paints (fill and stroke values).
+#include <array>
+#include <cstdint>
 #include <QColor>
 #include <QString>
 #include <QStringView>
@@ -35,5 +37,7 @@ QString parseUrlRef(QStringView text);
 
 // #rrggbb of a colour, as written back.
 QString colorText(QColor c);
+// The same bytes for a model colour (0x00BBGGRR), without making a QString.
+std::array<char, 7> colorBytes(int32_t rgb);
 
 }  // namespace host::svg

@@ -132,18 +132,6 @@ double fillOpacity(const FillData& f, double inherited)
 
 }  // namespace
 
-std::array<char, 7> colorBytes(int32_t rgb)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::array<char, 7> out{'#'};
-    for (int i = 0; i < 3; ++i) {
-        const int v = (rgb >> (8 * i)) & 0xFF;
-        out[size_t(1 + 2 * i)] = kDigits[v >> 4];
-        out[size_t(2 + 2 * i)] = kDigits[v & 0xF];
-    }
-    return out;
-}
-
 bool solidPaint(const FillData& f, double inherited, std::array<char, 7>& colour, double& opacity)
 {
     if (f.visible == word::tri::False || f.type != word::fill::Solid)

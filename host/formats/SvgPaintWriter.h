@@ -45,8 +45,6 @@ WrittenPaint writePaint(const FillData& fill, const QRectF& bounds, const QTrans
 // The paint writePaint gives a visible solid fill, without making a QString: "#rrggbb" into
 // colour and the fill-opacity. False (nothing written) for every other fill.
 bool solidPaint(const FillData& fill, double inherited, std::array<char, 7>& colour, double& opacity);
-// "#rrggbb" of a model colour (0x00BBGGRR), as colorText writes it.
-std::array<char, 7> colorBytes(int32_t rgb);
 
 // A number as short as it can be written and read back to the same double.
 QString numberText(double value);
