@@ -2,44 +2,152 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <QTransform>
 
 namespace host {
 
-// A header, then either the whole QPainterPath or `count` points followed by `count` kinds.
+namespace {
+
+uint64_t bitsOf(double v)
+{
+    return std::bit_cast<uint64_t>(v);
+}
+
+// How the coordinates of one axis after the first are kept: as their low `width` bytes, the
+// high ones taken from the first coordinate, or (difference) as the `width` bytes of the
+// distance of their bits from the first's, zigzagged so that small steps either way are
+// small. Both keep every bit; whichever is narrower is used.
+struct Axis {
+    uint64_t first = 0;
+    uint8_t width = 8;
+    bool difference = false;
+
+    static uint64_t lowMask(unsigned width) { return width >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * width)) - 1; }
+    // The fewest bytes (at least one) that hold every bit set in `bits`.
+    static unsigned widthFor(uint64_t bits) { return std::max(1u, 8u - unsigned(std::countl_zero(bits)) / 8); }
+    static uint64_t zigzag(uint64_t distance) { return (distance << 1) ^ uint64_t(int64_t(distance) >> 63); }
+
+    // The narrower way to keep coordinates that differ from the first in the bits of
+    // `differing` (or of the distances, zigzagged, in `distances`).
+    static Axis of(uint64_t first, uint64_t differing, uint64_t distances)
+    {
+        const unsigned byBits = widthFor(differing), byDistance = widthFor(distances);
+        return byDistance < byBits ? Axis{first, uint8_t(byDistance), true} : Axis{first, uint8_t(byBits), false};
+    }
+    uint8_t code() const { return uint8_t(width | (difference ? 0x10 : 0)); }
+    static Axis decode(uint64_t first, uint8_t code) { return {first, uint8_t(code & 0xF), (code & 0x10) != 0}; }
+
+    // What is kept of a coordinate's bits (its low `width` bytes), and whether that is all.
+    uint64_t kept(uint64_t bits) const { return difference ? zigzag(bits - first) : bits; }
+    bool fits(uint64_t bits) const { return ((difference ? kept(bits) : bits ^ first) & ~lowMask(width)) == 0; }
+    double value(uint64_t kept) const
+    {
+        if (!difference)
+            return std::bit_cast<double>(kept | (first & ~lowMask(width)));
+        return std::bit_cast<double>(first + ((kept >> 1) ^ (0 - (kept & 1))));
+    }
+};
+
+// Reads a compact block's points.
+class Points {
+public:
+    Points(const uint8_t* data, const uint8_t* kinds, uint32_t count, uint8_t codeX, uint8_t codeY)
+        : m_kinds(kinds)
+        , m_count(count)
+        , m_rest(data + 16)
+    {
+        uint64_t x0 = 0, y0 = 0;
+        if (count) {
+            std::memcpy(&x0, data, 8);
+            std::memcpy(&y0, data + 8, 8);
+        }
+        m_x = Axis::decode(x0, codeX);
+        m_y = Axis::decode(y0, codeY);
+        m_entry = m_x.width + m_y.width;
+    }
+    uint32_t count() const { return m_count; }
+    double x(uint32_t i) const { return i ? m_x.value(at(i, 0, m_x.width)) : std::bit_cast<double>(m_x.first); }
+    double y(uint32_t i) const { return i ? m_y.value(at(i, m_x.width, m_y.width)) : std::bit_cast<double>(m_y.first); }
+    QPainterPath::ElementType kind(uint32_t i) const
+    {
+        return QPainterPath::ElementType((m_kinds[i / 4] >> (2 * (i % 4))) & 3);
+    }
+
+private:
+    // What is kept of a coordinate of point i that lies `skip` bytes into its entry and is
+    // `width` bytes long: eight bytes that end where it ends are read (the first point lies
+    // before), and its bytes are the high ones.
+    uint64_t at(uint32_t i, unsigned skip, unsigned width) const
+    {
+        const uint8_t* end = m_rest + size_t(i - 1) * m_entry + skip + width;
+        uint64_t v;
+        std::memcpy(&v, end - 8, 8);
+        return v >> (64 - 8 * width);
+    }
+
+    const uint8_t* m_kinds;
+    uint32_t m_count;
+    const uint8_t* m_rest;
+    Axis m_x, m_y;
+    unsigned m_entry = 0;
+};
+
+}  // namespace
+
+// A header, then either the whole QPainterPath or the elements: the first point's two
+// coordinates in full, every other point's in fewer bytes, then a two-bit kind per element.
+//
+// The coordinates of one path lie close together, so the high bytes of their bits (sign,
+// exponent, leading digits) are mostly the first point's: each axis keeps only the low bytes
+// in which its coordinates differ from the first point's (see Axis). Every bit is kept; a
+// path whose points are far apart simply keeps all eight bytes.
 struct KeptPath::Block {
     std::atomic<uint32_t> refs{1};
     uint32_t count = 0;
-    Qt::FillRule rule = Qt::OddEvenFill;
+    uint8_t rule = Qt::OddEvenFill;
     bool whole = false;
+    uint8_t axisX = 8, axisY = 8;  // Axis codes: how each x and each y after the first is kept
 
-    static constexpr size_t kHeader = 16;
-    static size_t bytesFor(uint32_t count) { return kHeader + count * (2 * sizeof(double) + 1); }
-
-    double* points() { return reinterpret_cast<double*>(reinterpret_cast<char*>(this) + kHeader); }
-    const double* points() const { return const_cast<Block*>(this)->points(); }
-    uint8_t* kinds() { return reinterpret_cast<uint8_t*>(points() + 2 * count); }
-    const uint8_t* kinds() const { return const_cast<Block*>(this)->kinds(); }
-    QPainterPath& path() { return *reinterpret_cast<QPainterPath*>(points()); }
-    const QPainterPath& path() const { return const_cast<Block*>(this)->path(); }
-
-    static Block* compact(uint32_t count, Qt::FillRule rule)
+    static constexpr size_t kHeader = 12;  // the points follow at once
+    static constexpr size_t kWholeHeader = 16;  // the whole path follows, aligned
+    static size_t widthOf(uint8_t axis) { return axis & 0xF; }
+    static size_t bytesFor(uint32_t count, uint8_t axisX, uint8_t axisY)
     {
-        auto* b = new (::operator new(bytesFor(count))) Block;
+        const size_t points = count ? 2 * sizeof(double) + (count - 1) * (widthOf(axisX) + widthOf(axisY)) : 0;
+        return kHeader + points + (count + 3) / 4;
+    }
+
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(this) + (whole ? kWholeHeader : kHeader); }
+    const uint8_t* data() const { return const_cast<Block*>(this)->data(); }
+    uint8_t* kinds() { return data() + bytesFor(count, axisX, axisY) - kHeader - (count + 3) / 4; }
+    const uint8_t* kinds() const { return const_cast<Block*>(this)->kinds(); }
+    QPainterPath& path() { return *reinterpret_cast<QPainterPath*>(data()); }
+    const QPainterPath& path() const { return const_cast<Block*>(this)->path(); }
+    Qt::FillRule fillRule() const { return Qt::FillRule(rule); }
+
+    static Block* compact(uint32_t count, Qt::FillRule rule, uint8_t axisX, uint8_t axisY)
+    {
+        static_assert(kHeader >= sizeof(Block));
+        auto* b = new (::operator new(bytesFor(count, axisX, axisY))) Block;
         b->count = count;
-        b->rule = rule;
+        b->rule = uint8_t(rule);
+        b->axisX = axisX;
+        b->axisY = axisY;
+        std::memset(b->kinds(), 0, (count + 3) / 4);
         return b;
     }
     static Block* holding(QPainterPath path)
     {
-        static_assert(kHeader >= sizeof(Block) && alignof(QPainterPath) <= kHeader);
-        auto* b = new (::operator new(kHeader + sizeof(QPainterPath))) Block;
+        static_assert(kWholeHeader >= sizeof(Block) && alignof(QPainterPath) <= kWholeHeader);
+        auto* b = new (::operator new(kWholeHeader + sizeof(QPainterPath))) Block;
         b->whole = true;
         b->count = uint32_t(path.elementCount());
-        b->rule = path.fillRule();
-        new (b->points()) QPainterPath(std::move(path));
+        b->rule = uint8_t(path.fillRule());
+        new (b->data()) QPainterPath(std::move(path));
         return b;
     }
     // The path's elements with each point mapped through `to`: compact when QPainterPath's
@@ -54,8 +162,12 @@ struct KeptPath::Block {
         b->~Block();
         ::operator delete(b);
     }
+
+    Points points() const { return Points(data(), kinds(), count, axisX, axisY); }
+    void setKind(uint32_t i, QPainterPath::ElementType k) { kinds()[i / 4] |= uint8_t(unsigned(k) << (2 * (i % 4))); }
 };
 static_assert(sizeof(KeptPath) == sizeof(void*));
+static_assert(std::endian::native == std::endian::little, "coordinates are kept as their low bytes first");
 
 namespace {
 
@@ -109,42 +221,83 @@ private:
 
 }  // namespace
 
+// The point of a path element mapped through a transform of that type, worked out as
+// QTransform::map() and QPainterPath::translate() work it out, in the same order.
+struct Mapping {
+    explicit Mapping(const QTransform& to)
+        : type(to.type())
+        , m11(to.m11())
+        , m12(to.m12())
+        , m21(to.m21())
+        , m22(to.m22())
+        , dx(to.dx())
+        , dy(to.dy())
+    {
+    }
+    QPointF operator()(const QPainterPath::Element& e) const
+    {
+        if (type == QTransform::TxTranslate)
+            return {e.x + dx, e.y + dy};
+        if (type == QTransform::TxScale)
+            return {m11 * e.x + dx, m22 * e.y + dy};
+        if (type != QTransform::TxNone)
+            return {m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy};
+        return {e.x, e.y};
+    }
+    QTransform::TransformationType type;
+    double m11, m12, m21, m22, dx, dy;
+};
+
 KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform& to)
 {
     const int n = path.elementCount();
-    const QTransform::TransformationType type = to.type();
-    if (type >= QTransform::TxProject)
+    const Mapping map(to);
+    if (map.type >= QTransform::TxProject)
         return holding(to.map(path));
-    Block* b = compact(uint32_t(n), path.fillRule());
-    double* xy = b->points();
-    uint8_t* kinds = b->kinds();
+    // First whether the elements can be kept, and the bits in which each axis varies.
     Rebuildable check;
-    const double m11 = to.m11(), m12 = to.m12(), m21 = to.m21(), m22 = to.m22(), dx = to.dx(), dy = to.dy();
+    uint64_t firstX = 0, firstY = 0, differX = 0, differY = 0, distX = 0, distY = 0;
     for (int i = 0; i < n; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
-        double x = e.x, y = e.y;
-        // As QTransform::map() and QPainterPath::translate() work them out, in the same order.
-        if (type == QTransform::TxTranslate) {
-            x += dx;
-            y += dy;
-        } else if (type == QTransform::TxScale) {
-            x = m11 * e.x + dx;
-            y = m22 * e.y + dy;
-        } else if (type != QTransform::TxNone) {
-            x = m11 * e.x + m21 * e.y + dx;
-            y = m12 * e.x + m22 * e.y + dy;
+        const QPointF p = map(e);
+        if (!check.accept(p.x(), p.y(), e.type))
+            return holding(to.map(path));
+        const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
+        if (i == 0) {
+            firstX = x;
+            firstY = y;
         }
-        if (!check.accept(x, y, e.type)) {
+        differX |= x ^ firstX;
+        differY |= y ^ firstY;
+        distX |= Axis::zigzag(x - firstX);
+        distY |= Axis::zigzag(y - firstY);
+    }
+    if (!check.done())
+        return holding(to.map(path));
+    const Axis ax = Axis::of(firstX, differX, distX), ay = Axis::of(firstY, differY, distY);
+    Block* b = compact(uint32_t(n), path.fillRule(), ax.code(), ay.code());
+    uint8_t* out = b->data();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        const QPointF p = map(e);
+        const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
+        if (!ax.fits(x) || !ay.fits(y)) {
+            // Worked out otherwise the second time (a compiler may fuse the arithmetic
+            // differently): the elements are kept whole rather than cut wrongly.
             release(b);
             return holding(to.map(path));
         }
-        xy[2 * i] = x;
-        xy[2 * i + 1] = y;
-        kinds[i] = uint8_t(e.type);
-    }
-    if (!check.done()) {
-        release(b);
-        return holding(to.map(path));
+        if (i == 0) {
+            std::memcpy(out, &x, 8);
+            std::memcpy(out + 8, &y, 8);
+            out += 16;
+        } else {
+            const uint64_t keptX = ax.kept(x), keptY = ay.kept(y);
+            std::memcpy(out, &keptX, ax.width);  // the low bytes
+            std::memcpy(out + ax.width, &keptY, ay.width);
+            out += ax.width + ay.width;
+        }
+        b->setKind(uint32_t(i), e.type);
     }
     return b;
 }
@@ -174,21 +327,20 @@ QPainterPath KeptPath::toPath() const
         return QPainterPath();
     if (m_block->whole)
         return m_block->path();
-    const Block& b = *m_block;
-    const double* xy = b.points();
-    const uint8_t* kinds = b.kinds();
-    if (b.count == 0)
+    const Points pts = m_block->points();
+    const uint32_t n = pts.count();
+    if (n == 0)
         return QPainterPath();  // a path with no elements has the default rule
-    QPainterPath p(QPointF(xy[0], xy[1]));
-    p.reserve(int(b.count));
-    p.setFillRule(b.rule);
-    for (uint32_t i = 1; i < b.count; ++i) {
-        const QPointF at(xy[2 * i], xy[2 * i + 1]);
-        switch (QPainterPath::ElementType(kinds[i])) {
+    QPainterPath p(QPointF(pts.x(0), pts.y(0)));
+    p.reserve(int(n));
+    p.setFillRule(m_block->fillRule());
+    for (uint32_t i = 1; i < n; ++i) {
+        const QPointF at(pts.x(i), pts.y(i));
+        switch (pts.kind(i)) {
         case QPainterPath::MoveToElement: p.moveTo(at); break;
         case QPainterPath::LineToElement: p.lineTo(at); break;
         case QPainterPath::CurveToElement:
-            p.cubicTo(at, QPointF(xy[2 * i + 2], xy[2 * i + 3]), QPointF(xy[2 * i + 4], xy[2 * i + 5]));
+            p.cubicTo(at, QPointF(pts.x(i + 1), pts.y(i + 1)), QPointF(pts.x(i + 2), pts.y(i + 2)));
             i += 2;
             break;
         case QPainterPath::CurveToDataElement: break;  // read with its curve
@@ -206,13 +358,13 @@ QPainterPath::Element KeptPath::elementAt(int i) const
 {
     if (m_block->whole)
         return m_block->path().elementAt(i);
-    const double* xy = m_block->points();
-    return {xy[2 * i], xy[2 * i + 1], QPainterPath::ElementType(m_block->kinds()[i])};
+    const Points pts = m_block->points();
+    return {pts.x(uint32_t(i)), pts.y(uint32_t(i)), pts.kind(uint32_t(i))};
 }
 
 Qt::FillRule KeptPath::fillRule() const
 {
-    return m_block ? m_block->rule : Qt::OddEvenFill;
+    return m_block ? m_block->fillRule() : Qt::OddEvenFill;
 }
 
 QRectF KeptPath::controlPointRect() const
@@ -221,13 +373,14 @@ QRectF KeptPath::controlPointRect() const
         return m_block->path().controlPointRect();
     if (!m_block || m_block->count <= 1)
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const double* xy = m_block->points();
-    double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
-    for (uint32_t i = 1; i < m_block->count; ++i) {
-        x0 = std::min(x0, xy[2 * i]);
-        x1 = std::max(x1, xy[2 * i]);
-        y0 = std::min(y0, xy[2 * i + 1]);
-        y1 = std::max(y1, xy[2 * i + 1]);
+    const Points pts = m_block->points();
+    double x0 = pts.x(0), x1 = x0, y0 = pts.y(0), y1 = y0;
+    for (uint32_t i = 1; i < pts.count(); ++i) {
+        const double x = pts.x(i), y = pts.y(i);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     return QRectF(x0, y0, x1 - x0, y1 - y0);
 }
@@ -325,12 +478,11 @@ QRectF KeptPath::boundingRect() const
     const uint32_t n = m_block->count;
     if (n <= 1)
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const double* xy = m_block->points();
-    const uint8_t* kinds = m_block->kinds();
-    double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    const Points pts = m_block->points();
+    double minX = pts.x(0), maxX = minX, minY = pts.y(0), maxY = minY;
     for (uint32_t i = 1; i < n; ++i) {
-        const double x = xy[2 * i], y = xy[2 * i + 1];
-        switch (QPainterPath::ElementType(kinds[i])) {
+        const double x = pts.x(i), y = pts.y(i);
+        switch (pts.kind(i)) {
         case QPainterPath::MoveToElement:
         case QPainterPath::LineToElement:
             if (x > maxX)
@@ -343,7 +495,9 @@ QRectF KeptPath::boundingRect() const
                 minY = y;
             break;
         case QPainterPath::CurveToElement: {
-            const CurveBox c = curveBox(xy + 2 * (i - 1));
+            const double curve[8] = {pts.x(i - 1), pts.y(i - 1), x,           y, pts.x(i + 1),
+                                     pts.y(i + 1), pts.x(i + 2), pts.y(i + 2)};
+            const CurveBox c = curveBox(curve);
             // As a QRectF holds it: the right and bottom edges are recomputed from the width.
             const double right = c.minX + (c.maxX - c.minX), bottom = c.minY + (c.maxY - c.minY);
             if (c.minX < minX)
@@ -367,7 +521,8 @@ size_t KeptPath::heapBytes() const
 {
     if (!m_block)
         return 0;
-    return m_block->whole ? Block::kHeader + sizeof(QPainterPath) : Block::bytesFor(m_block->count);
+    return m_block->whole ? Block::kWholeHeader + sizeof(QPainterPath)
+                          : Block::bytesFor(m_block->count, m_block->axisX, m_block->axisY);
 }
 
 }  // namespace host

@@ -1,8 +1,11 @@
 #pragma once
 // The outline a drawing object keeps: its path's elements in one heap block of exactly
-// their size (a point and a one-byte kind each), shared by the copies. A QPainterPath would
-// hold the same elements in three blocks of 24 bytes an element, with room to grow and a
-// cache of bounds; a drawing keeps one path per object, and these are most of its memory.
+// their size, shared by the copies. A QPainterPath would hold the same elements in three
+// blocks of 24 bytes an element, with room to grow and a cache of bounds; a drawing keeps one
+// path per object, and these are most of its memory. So the block keeps each point's
+// coordinates in only the low bytes in which they differ from the path's first point (the
+// high bytes, sign and exponent, are mostly alike within a path) and each kind in two bits:
+// every bit of every coordinate is kept.
 //
 // toPath() gives the elements back as a QPainterPath, element for element. A path whose
 // elements QPainterPath's own building calls would not give back (a zero-length line, two

@@ -49,6 +49,18 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
     QPainterPath arcs;
     arcs.arcTo(QRectF(-5, -5, 10, 7), 20, 250);
     arcs.lineTo(1e6, 1e-6);
+    QPainterPath vertical(QPointF(3, 0));  // every x alike
+    vertical.lineTo(3, 10);
+    vertical.lineTo(3, -10);
+    QPainterPath signs(QPointF(-0.0, 5e-320));  // negative zero, a subnormal, both signs
+    signs.lineTo(0.0, -5e-320);
+    signs.cubicTo(-1e100, 1e-100, 1e100, -1e100, 0.5, 2);
+    QPainterPath across(QPointF(1023.5, -1e-300));  // across powers of two, and zero
+    across.lineTo(1024.5, 1e-300);
+    across.cubicTo(1023.75, 2e-300, 1025, -3e-300, 1022, 0);
+    QPainterPath close(QPointF(1000.125, 700.5));  // sharing their high bytes
+    close.cubicTo(1000.25, 700.75, 1001.5, 699.875, 1003, 701);
+    close.lineTo(1000.125, 700.5);
     QTransform projective;
     projective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
     const struct {
@@ -71,6 +83,11 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
         {"waves", waves, QTransform(0.352778, 0, 0, -0.352778, 12.5, 800.25)},
         {"waves turned", waves, QTransform().translate(10, 20).rotate(30)},
         {"arcs", arcs, QTransform(1, 0.2, -0.3, 1.1, 5, 6)},
+        {"a vertical line", vertical, QTransform()},
+        {"signs and zeros", signs, QTransform()},
+        {"across powers of two", across, QTransform()},
+        {"close together", close, QTransform::fromScale(0.75, 0.75)},
+        {"close together, turned", close, QTransform().rotate(1)},
     };
     auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const auto& c : cases) {
@@ -88,6 +105,27 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
                     && sameBits(got.width(), bounds.width()) && sameBits(got.height(), bounds.height()))
             << c.what;
     }
+}
+
+// Points close together keep fewer bytes than points far apart, the kinds two bits each.
+TEST(KeptPathTest, KeepsOnlyTheBytesInWhichPointsDiffer)
+{
+    QPainterPath near(QPointF(1000.125, 700.5)), far(QPointF(0, 700.5));
+    for (QPainterPath* p : {&near, &far}) {
+        p->lineTo(1000.25, 700.75);
+        p->lineTo(1001.5, 699.875);
+    }
+    // Across a power of two the high bytes differ, but the distances are small.
+    QPainterPath across(QPointF(1023.5, 3));
+    across.lineTo(1024.5, 3);
+    across.lineTo(1023.75, 3);
+    const size_t header = 12, firstPoint = 16, kinds = 1;
+    // The x of 0 shares no high byte with the others; the y are within one binade.
+    EXPECT_EQ(host::KeptPath(far).heapBytes(), header + firstPoint + 2 * (8 + 6) + kinds);
+    EXPECT_EQ(host::KeptPath(near).heapBytes(), header + firstPoint + 2 * (6 + 6) + kinds);
+    // Every y alike: one byte each.
+    EXPECT_EQ(host::KeptPath(across).heapBytes(), header + firstPoint + 2 * (6 + 1) + kinds);
+    expectSameElements(host::KeptPath(across).toPath(), across, "across");
 }
 
 TEST(KeptPathTest, CopiesShareOneBlockThatOutlivesTheOriginal)
