@@ -4,7 +4,7 @@ namespace host {
 
 // Every object of a drawing is a node: a member added to every node should be a deliberate
 // choice (see the note on ShapeNode).
-static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 216, "ShapeNode grew");
+static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 200, "ShapeNode grew");
 static_assert(sizeof(KeptPath) == sizeof(void*));
 
 const LazyPicture& ShapeNode::picture() const

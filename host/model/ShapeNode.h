@@ -31,23 +31,24 @@ struct ShapeExtras {
 };
 
 // Every object of a drawing is one node, so a node is kept small: what few objects use lies
-// in ShapeExtras, codes are single bytes, and the members are ordered to leave no padding.
-// At 216 bytes its heap block (with the allocator's 8 bytes) is a whole number of 16 bytes.
+// in ShapeExtras, codes are single bytes, and the members are ordered to leave no padding
+// (the codes lie in the bytes the fill leaves free at its end). At 200 bytes its heap block
+// (with the allocator's 8 bytes) is a whole number of 16 bytes.
 struct ShapeNode {
     QString name;  // unique within the document
     QRectF bounds;  // points, document coordinates
     KeptPath path;  // Path and Line geometry
     std::shared_ptr<const ShapeLook> look;  // objects from files: how they are drawn beyond fill and line
-    FillData fill;
-    LineData line;
-    ShapeNode* parent = nullptr;  // the group holding it, or nullptr at the top level
-    std::vector<std::unique_ptr<ShapeNode>> children;  // group members in z-order
-    DocumentModel* document = nullptr;
+    [[no_unique_address]] FillData fill;
     int8_t type = word::shape::AutoShape;  // word::shape codes (6 group)
     Geometry geometry = Geometry::Rectangle;
     // The number a file reader gave the object for its own records of it (kNoFileIndex: none).
     static constexpr uint32_t kNoFileIndex = UINT32_MAX;
     uint32_t fileIndex = kNoFileIndex;
+    LineData line;
+    ShapeNode* parent = nullptr;  // the group holding it, or nullptr at the top level
+    std::vector<std::unique_ptr<ShapeNode>> children;  // group members in z-order
+    DocumentModel* document = nullptr;
 
     // Picture shapes: the picture (none for other shapes).
     const LazyPicture& picture() const;
