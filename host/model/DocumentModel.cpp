@@ -3,6 +3,7 @@
 
 #include <QMetaMethod>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -53,7 +54,8 @@ QString DocumentModel::baseName(const ShapeNode& shape)
 QString DocumentModel::uniqueName(const QString& base)
 {
     for (;;) {
-        QString name = base + QLatin1Char(' ') + QString::number(m_nextNumber++);
+        // Made at its exact size: every object of a drawing read from a file keeps one.
+        QString name = base % QLatin1Char(' ') % QString::number(m_nextNumber++);
         if (!m_names.contains(name))
             return name;
     }
