@@ -10,7 +10,7 @@ const QLatin1String kPrefix("paint:");
 
 struct Library {
     QMutex lock;
-    QHash<QString, QString> byKey;
+    QHash<QString, QByteArray> byKey;  // descriptions in UTF-8
 };
 
 Library& library()
@@ -23,7 +23,12 @@ Library& library()
 
 QString PaintKey(const QString& description)
 {
-    const QByteArray digest = QCryptographicHash::hash(description.toUtf8(), QCryptographicHash::Sha256);
+    return PaintKey(description.toUtf8());
+}
+
+QString PaintKey(const QByteArray& utf8)
+{
+    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
     return kPrefix + QString::fromLatin1(digest.left(16).toHex());
 }
 
@@ -39,15 +44,22 @@ void RememberPaint(const QString& description)
 
 void RememberPaint(const QString& description, const QString& key)
 {
+    QByteArray utf8 = description.toUtf8();
+    utf8.squeeze();  // converting leaves room for three bytes a character
+    RememberPaint(utf8, key);
+}
+
+void RememberPaint(const QByteArray& utf8, const QString& key)
+{
     Library& l = library();
     const QMutexLocker guard(&l.lock);
     if (!l.byKey.contains(key))
-        l.byKey.insert(key, description);
+        l.byKey.insert(key, utf8);
 }
 
 QString PaintDescription(const QString& key)
 {
     Library& l = library();
     const QMutexLocker guard(&l.lock);
-    return l.byKey.value(key);
+    return QString::fromUtf8(l.byKey.value(key));
 }

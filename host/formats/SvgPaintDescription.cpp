@@ -75,9 +75,10 @@ QString descriptionNumber(double v)
 
 void describePaint(PaintFill& paint)
 {
+    QString description;
     switch (paint.kind) {
     case PaintFill::Kind::Linear:
-        paint.description =
+        description =
             QStringLiteral("<linearGradient id=\"%ID%\" x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"%5>%6</linearGradient>")
                 .arg(descriptionNumber(paint.from.x()), descriptionNumber(paint.from.y()),
                      descriptionNumber(paint.to.x()), descriptionNumber(paint.to.y()), spreadText(paint.spread),
@@ -89,18 +90,20 @@ void describePaint(PaintFill& paint)
             || descriptionNumber(paint.focus.y()) != QLatin1String("0"))
             focus = QStringLiteral(" fx=\"%1\" fy=\"%2\"")
                         .arg(descriptionNumber(paint.focus.x()), descriptionNumber(paint.focus.y()));
-        paint.description = QStringLiteral("<radialGradient id=\"%ID%\" cx=\"0\" cy=\"0\" r=\"1\"%1 "
-                                           "gradientTransform=\"%2\"%3>%4</radialGradient>")
-                                .arg(focus, matrixText(paint.circle), spreadText(paint.spread), stopsText(paint.stops));
+        description = QStringLiteral("<radialGradient id=\"%ID%\" cx=\"0\" cy=\"0\" r=\"1\"%1 "
+                                     "gradientTransform=\"%2\"%3>%4</radialGradient>")
+                          .arg(focus, matrixText(paint.circle), spreadText(paint.spread), stopsText(paint.stops));
         break;
     }
     case PaintFill::Kind::Pattern:
-        paint.description = QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" "
-                                           "height=\"%2\" patternTransform=\"%3\">%4</pattern>")
-                                .arg(descriptionNumber(paint.tile.width()), descriptionNumber(paint.tile.height()),
-                                     matrixText(paint.toBox), paint.content);
+        description = QStringLiteral("<pattern id=\"%ID%\" patternUnits=\"userSpaceOnUse\" width=\"%1\" "
+                                     "height=\"%2\" patternTransform=\"%3\">%4</pattern>")
+                          .arg(descriptionNumber(paint.tile.width()), descriptionNumber(paint.tile.height()),
+                               matrixText(paint.toBox), paint.content);
         break;
     }
+    paint.description = description.toUtf8();
+    paint.description.squeeze();  // converting leaves room for three bytes a character
     paint.key = PaintKey(paint.description);
 }
 
@@ -143,7 +146,8 @@ std::shared_ptr<const FillImage> imageTexture(const QImage& tile)
 std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
 {
     pugi::xml_document doc;
-    const QByteArray utf8 = description.toUtf8();
+    QByteArray utf8 = description.toUtf8();
+    utf8.squeeze();  // kept by the paint: converting leaves room for three bytes a character
     if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
         return nullptr;
     if (!std::strcmp(doc.document_element().name(), "image")) {
@@ -166,8 +170,8 @@ std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
         return nullptr;
     // The description as it was kept names the fill, whatever reading it again rounds.
     auto paint = std::make_shared<PaintFill>(*read);
-    paint->description = description;
-    paint->key = PaintKey(description);
+    paint->description = utf8;
+    paint->key = PaintKey(utf8);
     return paintTexture(paint);
 }
 

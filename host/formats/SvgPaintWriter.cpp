@@ -215,7 +215,7 @@ WrittenPaint writePaint(const FillData& f, const QRectF& bounds, const QTransfor
             if (paint.kind == PaintFill::Kind::Pattern)
                 server = placedPattern(paint, servers.idFor(patternBase(paint)), toPoints.inverted().mapRect(bounds));
             else
-                server = paint.description;
+                server = QString::fromUtf8(paint.description);
             w.record = true;
             break;
         }

@@ -23,7 +23,9 @@ struct PaintFill {
     QTransform toBox;  // pattern: pattern space onto the box
     LazyPicture tileImage;  // pattern: the tile's picture, painted when first drawn
     QString content;  // pattern: the tile's elements as SVG text
-    QString description;  // the canonical text: an SVG paint server with id="%ID%"
+    // The canonical text: an SVG paint server with id="%ID%", in UTF-8 (half the size of a
+    // QString's; every paint of a drawing keeps one).
+    QByteArray description;
     QString key;  // PaintKey(description)
 };
 

@@ -156,7 +156,7 @@ TEST(SvgPaintServerTest, EqualLookEqualKeyWhateverUnitsTransformsOrPlacement)
         // The description read again says itself.
         for (const host::FillData* f : {&a, &b}) {
             const std::shared_ptr<const host::FillImage> again =
-                host::svg::paintTextureOf(f->image->paint->description);
+                host::svg::paintTextureOf(QString::fromUtf8(f->image->paint->description));
             ASSERT_TRUE(again && again->paint);
             host::PaintFill described = *again->paint;
             host::svg::describePaint(described);
