@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <QTransform>
+#include <vector>
 
 namespace host {
 
@@ -41,9 +42,8 @@ struct Axis {
     uint8_t code() const { return uint8_t(width | (difference ? 0x10 : 0)); }
     static Axis decode(uint64_t first, uint8_t code) { return {first, uint8_t(code & 0xF), (code & 0x10) != 0}; }
 
-    // What is kept of a coordinate's bits (its low `width` bytes), and whether that is all.
+    // What is kept of a coordinate's bits (its low `width` bytes).
     uint64_t kept(uint64_t bits) const { return difference ? zigzag(bits - first) : bits; }
-    bool fits(uint64_t bits) const { return ((difference ? kept(bits) : bits ^ first) & ~lowMask(width)) == 0; }
     double value(uint64_t kept) const
     {
         if (!difference)
@@ -164,7 +164,18 @@ struct KeptPath::Block {
     }
 
     Points points() const { return Points(data(), kinds(), count, axisX, axisY); }
-    void setKind(uint32_t i, QPainterPath::ElementType k) { kinds()[i / 4] |= uint8_t(unsigned(k) << (2 * (i % 4))); }
+    // Writes the low `width` bytes of v at out, after the first point (the eight bytes that
+    // end there are read and written again, as Points reads them); returns where they end.
+    static uint8_t* put(uint8_t* out, uint64_t v, unsigned width)
+    {
+        uint8_t* end = out + width;
+        uint64_t word;
+        std::memcpy(&word, end - 8, 8);
+        const unsigned shift = 64 - 8 * width;
+        word = (shift ? word & ((uint64_t(1) << shift) - 1) : 0) | (v << shift);
+        std::memcpy(end - 8, &word, 8);
+        return end;
+    }
 };
 static_assert(sizeof(KeptPath) == sizeof(void*));
 static_assert(std::endian::native == std::endian::little, "coordinates are kept as their low bytes first");
@@ -254,7 +265,12 @@ KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform&
     const Mapping map(to);
     if (map.type >= QTransform::TxProject)
         return holding(to.map(path));
-    // First whether the elements can be kept, and the bits in which each axis varies.
+    // First whether the elements can be kept, and the bits in which each axis varies; the
+    // mapped points wait in a buffer of the thread's, kept for the next path.
+    thread_local std::vector<uint64_t> buffer;
+    if (buffer.size() < 2 * size_t(n))
+        buffer.resize(2 * size_t(n));
+    uint64_t* const mapped = buffer.data();
     Rebuildable check;
     uint64_t firstX = 0, firstY = 0, differX = 0, differY = 0, distX = 0, distY = 0;
     for (int i = 0; i < n; ++i) {
@@ -267,6 +283,8 @@ KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform&
             firstX = x;
             firstY = y;
         }
+        mapped[2 * size_t(i)] = x;
+        mapped[2 * size_t(i) + 1] = y;
         differX |= x ^ firstX;
         differY |= y ^ firstY;
         distX |= Axis::zigzag(x - firstX);
@@ -277,28 +295,17 @@ KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform&
     const Axis ax = Axis::of(firstX, differX, distX), ay = Axis::of(firstY, differY, distY);
     Block* b = compact(uint32_t(n), path.fillRule(), ax.code(), ay.code());
     uint8_t* out = b->data();
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        const QPointF p = map(e);
-        const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
-        if (!ax.fits(x) || !ay.fits(y)) {
-            // Worked out otherwise the second time (a compiler may fuse the arithmetic
-            // differently): the elements are kept whole rather than cut wrongly.
-            release(b);
-            return holding(to.map(path));
-        }
-        if (i == 0) {
-            std::memcpy(out, &x, 8);
-            std::memcpy(out + 8, &y, 8);
-            out += 16;
-        } else {
-            const uint64_t keptX = ax.kept(x), keptY = ay.kept(y);
-            std::memcpy(out, &keptX, ax.width);  // the low bytes
-            std::memcpy(out + ax.width, &keptY, ay.width);
-            out += ax.width + ay.width;
-        }
-        b->setKind(uint32_t(i), e.type);
+    uint8_t* kinds = b->kinds();
+    if (n > 0) {
+        std::memcpy(out, mapped, 16);
+        out += 16;
     }
+    for (int i = 1; i < n; ++i) {
+        out = put(out, ax.kept(mapped[2 * size_t(i)]), ax.width);
+        out = put(out, ay.kept(mapped[2 * size_t(i) + 1]), ay.width);
+    }
+    for (int i = 0; i < n; ++i)
+        kinds[i / 4] |= uint8_t(unsigned(path.elementAt(i).type) << (2 * (i % 4)));
     return b;
 }
 
@@ -480,6 +487,7 @@ QRectF KeptPath::boundingRect() const
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
     const Points pts = m_block->points();
     double minX = pts.x(0), maxX = minX, minY = pts.y(0), maxY = minY;
+    double atX = minX, atY = minY;  // where the last element ends
     for (uint32_t i = 1; i < n; ++i) {
         const double x = pts.x(i), y = pts.y(i);
         switch (pts.kind(i)) {
@@ -493,10 +501,13 @@ QRectF KeptPath::boundingRect() const
                 maxY = y;
             else if (y < minY)
                 minY = y;
+            atX = x;
+            atY = y;
             break;
         case QPainterPath::CurveToElement: {
-            const double curve[8] = {pts.x(i - 1), pts.y(i - 1), x,           y, pts.x(i + 1),
-                                     pts.y(i + 1), pts.x(i + 2), pts.y(i + 2)};
+            const double curve[8] = {atX, atY, x, y, pts.x(i + 1), pts.y(i + 1), pts.x(i + 2), pts.y(i + 2)};
+            atX = curve[6];
+            atY = curve[7];
             const CurveBox c = curveBox(curve);
             // As a QRectF holds it: the right and bottom edges are recomputed from the width.
             const double right = c.minX + (c.maxX - c.minX), bottom = c.minY + (c.maxY - c.minY);
