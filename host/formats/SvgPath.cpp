@@ -7,7 +7,11 @@
 
 namespace host::svg {
 
-void arcTo(QPainterPath& path, double rx, double ry, double phiDeg, bool largeArc, bool sweep, double x2, double y2)
+namespace {
+
+// Path is a QPainterPath or a KeptPath::Builder, which make the same elements.
+template <class Path>
+void arcOnto(Path& path, double rx, double ry, double phiDeg, bool largeArc, bool sweep, double x2, double y2)
 {
     const QPointF p1 = path.currentPosition();
     const double x1 = p1.x(), y1 = p1.y();
@@ -79,6 +83,13 @@ void arcTo(QPainterPath& path, double rx, double ry, double phiDeg, bool largeAr
     }
 }
 
+}  // namespace
+
+void arcTo(QPainterPath& path, double rx, double ry, double phiDeg, bool largeArc, bool sweep, double x2, double y2)
+{
+    arcOnto(path, rx, ry, phiDeg, largeArc, sweep, x2, y2);
+}
+
 namespace {
 
 // Character classes as QChar has them; ASCII text has the same ones.
@@ -125,9 +136,9 @@ template <class Char> Char ascii(char c)
 // A subpath whose segments all have no length is left out of a QPainterPath; SVG draws its
 // line's caps there all the same (a square or a dot). It is kept as a segment too short to see
 // along the x axis, which the caps are laid on as SVG lays them.
-class ZeroLengthSubpaths {
+template <class Path> class ZeroLengthSubpaths {
 public:
-    explicit ZeroLengthSubpaths(QPainterPath& path) : m_path(path) { }
+    explicit ZeroLengthSubpaths(Path& path) : m_path(path) { }
     // A subpath starts at to (after the path's moveTo).
     void moved(QPointF to)
     {
@@ -145,16 +156,17 @@ public:
     }
 
 private:
-    QPainterPath& m_path;
+    Path& m_path;
     QPointF m_start;
     int m_afterMove = 0;
     bool m_segments = false;
 };
 
-// Adds the path data to path, which is empty (new or cleared).
-template <class Char> void pathData(typename BasicNumberScanner<Char>::View d, QPainterPath& path)
+// Adds the path data to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
+// cleared).
+template <class Char, class Path> void pathData(typename BasicNumberScanner<Char>::View d, Path& path)
 {
-    ZeroLengthSubpaths zeroLength(path);
+    ZeroLengthSubpaths<Path> zeroLength(path);
     auto done = [&] { zeroLength.end(); };
     BasicNumberScanner<Char> s(d);
     Char cmd{};
@@ -263,7 +275,7 @@ template <class Char> void pathData(typename BasicNumberScanner<Char>::View d, Q
             if (!need(3) || !s.flag(large) || !s.flag(sweep) || !s.number(v[3]) || !s.number(v[4]))
                 return done();
             const QPointF end = base + QPointF(v[3], v[4]);
-            arcTo(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
+            arcOnto(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
             cur = end;
             break;
         }
@@ -275,8 +287,9 @@ template <class Char> void pathData(typename BasicNumberScanner<Char>::View d, Q
     done();
 }
 
-// Adds the points to path, which is empty (new or cleared).
-template <class Char> void points(typename BasicNumberScanner<Char>::View text, bool close, QPainterPath& path)
+// Adds the points to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
+// cleared).
+template <class Char, class Path> void points(typename BasicNumberScanner<Char>::View text, bool close, Path& path)
 {
     BasicNumberScanner<Char> s(text);
     double x = 0, y = 0;
@@ -292,7 +305,48 @@ template <class Char> void points(typename BasicNumberScanner<Char>::View text, 
         path.closeSubpath();
 }
 
+// Reads text with read(char or QChar view, builder) into the thread's builder, and keeps it.
+template <class Read>
+bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
+          QRectF& bounds)
+{
+    thread_local KeptPath::Builder builder;  // keeps the room it grew for the next path
+    builder.clear();
+    if (isAscii(utf8))
+        read(utf8, builder);
+    else
+        read(QStringView(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))), builder);
+    if (builder.isEmpty()) {
+        kept = KeptPath();
+        return true;
+    }
+    return builder.keep(to, rule, kept, bounds);
+}
+
 }  // namespace
+
+bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+{
+    const auto read = [](auto text, KeptPath::Builder& builder) {
+        if constexpr (std::is_same_v<decltype(text), std::string_view>)
+            pathData<char>(text, builder);
+        else
+            pathData<QChar>(text, builder);
+    };
+    return keep(utf8, read, to, rule, kept, bounds);
+}
+
+bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
+                QRectF& bounds)
+{
+    const auto read = [close](auto text, KeptPath::Builder& builder) {
+        if constexpr (std::is_same_v<decltype(text), std::string_view>)
+            points<char>(text, close, builder);
+        else
+            points<QChar>(text, close, builder);
+    };
+    return keep(utf8, read, to, rule, kept, bounds);
+}
 
 QPainterPath parsePathData(QStringView d)
 {

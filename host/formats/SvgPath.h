@@ -1,5 +1,8 @@
 #pragma once
-// Path data ("d") and point lists into painter paths, in user units.
+// Path data ("d") and point lists into painter paths, in user units, or straight into the
+// paths a drawing keeps.
+#include "host/model/KeptPath.h"
+
 #include <QPainterPath>
 #include <QStringView>
 #include <string_view>
@@ -18,6 +21,15 @@ void parsePathData(std::string_view utf8, QPainterPath& path);
 QPainterPath parsePoints(QStringView points, bool close);
 QPainterPath parsePoints(std::string_view utf8, bool close);
 void parsePoints(std::string_view utf8, bool close, QPainterPath& path);
+// The path data as KeptPath(parsePathData(utf8) with fill rule `rule`, to) keeps it, and
+// bounds as that path's boundingRect(), read without making the QPainterPath. kept is left
+// null when the data draws nothing (parsePathData() would give an empty path). False, with
+// kept and bounds left alone, for a path kept whole (to is projective, or the mapped points
+// are not ones QPainterPath's building calls give back): make the QPainterPath then.
+bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds);
+// The same for polyline / polygon "points".
+bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
+                QRectF& bounds);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
 void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
            double y);

@@ -1028,6 +1028,14 @@ private:
         return textOf(seen.id);
     }
 
+    // Whether more than the drawing reads a shape's outline: paint servers are laid out on its
+    // box in user units, and markers on its vertices.
+    static bool outlineRead(const SvgStyle& style)
+    {
+        return style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url
+            || !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
+    }
+
     void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
                const QTransform& ctm, std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
     {
@@ -1037,8 +1045,15 @@ private:
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
+        KeptPath kept;  // a path read straight into the form kept, when nothing else reads its outline
+        QRectF keptBounds;
         if (boxed) {
             if (!shapeBox(seen.shape, kind, m_viewport, box))
+                return;
+        } else if (!outlineRead(style)
+                   && keepOutline(seen.shape, kind, ctm, style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill, kept,
+                                  keptBounds)) {
+            if (!kept)
                 return;
         } else {
             m_outline.clear();
@@ -1056,6 +1071,10 @@ private:
             // A paint server sizes itself by the outline's exact bounds.
             if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
                 bbox = boxOutline(kind, box).boundingRect();
+        } else if (kept) {
+            node->path = std::move(kept);
+            node->bounds = keptBounds;
+            node->geometry = Geometry::Path;
         } else {
             QPainterPath boxPath = boxed ? boxOutline(kind, box) : QPainterPath();
             QPainterPath& local = boxed ? boxPath : m_outline;  // m_outline is read again for markers

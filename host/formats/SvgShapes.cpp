@@ -145,6 +145,19 @@ void addOutline(const ShapeAttributes& at, ShapeKind kind, QSizeF vp, QPainterPa
     }
 }
 
+bool keepOutline(const ShapeAttributes& at, ShapeKind kind, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
+                 QRectF& bounds)
+{
+    using A = ShapeAttributes;
+    switch (kind) {
+    case ShapeKind::Polyline:
+    case ShapeKind::Polygon:
+        return keepPoints(std::string_view(at[A::Points]), kind == ShapeKind::Polygon, to, rule, kept, bounds);
+    case ShapeKind::Path: return keepPathData(std::string_view(at[A::D]), to, rule, kept, bounds);
+    default: return false;
+    }
+}
+
 QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
 {
     QPainterPath p;

@@ -1,6 +1,7 @@
 #pragma once
 // The outlines of SVG's basic shapes and paths, in the element's user units.
 #include "host/formats/SvgShapeAttributes.h"
+#include "host/model/KeptPath.h"
 
 #include <pugixml.hpp>
 #include <QPainterPath>
@@ -29,6 +30,12 @@ QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
 // cleared (a path reused from element to element keeps the room it grew).
 void addOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QPainterPath& path);
 void addOutline(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, QPainterPath& path);
+// The outline of a path, polyline or polygon mapped through `to` and kept with fill rule
+// `rule`, as KeptPath(outline, to) keeps it, and its bounds, without making a QPainterPath
+// (see keepPathData()): kept is left null when the outline is empty. False for other kinds,
+// and for outlines that must be made as a QPainterPath.
+bool keepOutline(const ShapeAttributes& attributes, ShapeKind kind, const QTransform& to, Qt::FillRule rule,
+                 KeptPath& kept, QRectF& bounds);
 // The outline; empty when the shape draws nothing (zero size, no data). viewport is the
 // size percentages refer to. For Rect without rounded corners, rect holds the rectangle
 // and rounded is false; for circles and ellipses rect holds the box.

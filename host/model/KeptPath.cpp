@@ -105,6 +105,8 @@ private:
 // exponent, leading digits) are mostly the first point's: each axis keeps only the low bytes
 // in which its coordinates differ from the first point's (see Axis). Every bit is kept; a
 // path whose points are far apart simply keeps all eight bytes.
+struct Mapping;
+
 struct KeptPath::Block {
     std::atomic<uint32_t> refs{1};
     uint32_t count = 0;
@@ -151,8 +153,12 @@ struct KeptPath::Block {
         return b;
     }
     // The path's elements with each point mapped through `to`: compact when QPainterPath's
-    // building calls give them back, whole otherwise.
-    static Block* of(const QPainterPath& path, const QTransform& to);
+    // building calls give them back, whole otherwise. bounds, when given, gets their bounds.
+    static Block* of(const QPainterPath& path, const QTransform& to, QRectF* bounds);
+    // n elements, at(i) the i-th, with each point mapped: compact, or nullptr when
+    // QPainterPath's building calls would not give them back.
+    template <class At>
+    static Block* compactOf(const At& at, int n, Qt::FillRule rule, const Mapping& map, QRectF* bounds);
     static void release(Block* b)
     {
         if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
@@ -259,61 +265,12 @@ struct Mapping {
     double m11, m12, m21, m22, dx, dy;
 };
 
-KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform& to)
-{
-    const int n = path.elementCount();
-    const Mapping map(to);
-    if (map.type >= QTransform::TxProject)
-        return holding(to.map(path));
-    // First whether the elements can be kept, and the bits in which each axis varies; the
-    // mapped points wait in a buffer of the thread's, kept for the next path.
-    thread_local std::vector<uint64_t> buffer;
-    if (buffer.size() < 2 * size_t(n))
-        buffer.resize(2 * size_t(n));
-    uint64_t* const mapped = buffer.data();
-    Rebuildable check;
-    uint64_t firstX = 0, firstY = 0, differX = 0, differY = 0, distX = 0, distY = 0;
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        const QPointF p = map(e);
-        if (!check.accept(p.x(), p.y(), e.type))
-            return holding(to.map(path));
-        const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
-        if (i == 0) {
-            firstX = x;
-            firstY = y;
-        }
-        mapped[2 * size_t(i)] = x;
-        mapped[2 * size_t(i) + 1] = y;
-        differX |= x ^ firstX;
-        differY |= y ^ firstY;
-        distX |= Axis::zigzag(x - firstX);
-        distY |= Axis::zigzag(y - firstY);
-    }
-    if (!check.done())
-        return holding(to.map(path));
-    const Axis ax = Axis::of(firstX, differX, distX), ay = Axis::of(firstY, differY, distY);
-    Block* b = compact(uint32_t(n), path.fillRule(), ax.code(), ay.code());
-    uint8_t* out = b->data();
-    uint8_t* kinds = b->kinds();
-    if (n > 0) {
-        std::memcpy(out, mapped, 16);
-        out += 16;
-    }
-    for (int i = 1; i < n; ++i) {
-        out = put(out, ax.kept(mapped[2 * size_t(i)]), ax.width);
-        out = put(out, ay.kept(mapped[2 * size_t(i) + 1]), ay.width);
-    }
-    for (int i = 0; i < n; ++i)
-        kinds[i / 4] |= uint8_t(unsigned(path.elementAt(i).type) << (2 * (i % 4)));
-    return b;
-}
-
 KeptPath::KeptPath(const QPainterPath& path) : KeptPath(path, QTransform())
 {
 }
 
-KeptPath::KeptPath(const QPainterPath& path, const QTransform& to) : m_block(Block::of(path, to))
+KeptPath::KeptPath(const QPainterPath& path, const QTransform& to, QRectF* bounds)
+    : m_block(Block::of(path, to, bounds))
 {
 }
 
@@ -372,6 +329,114 @@ QPainterPath::Element KeptPath::elementAt(int i) const
 Qt::FillRule KeptPath::fillRule() const
 {
     return m_block ? m_block->fillRule() : Qt::OddEvenFill;
+}
+
+void KeptPath::Builder::clear()
+{
+    m_elements.resize(1);
+    m_elements.front() = {0, 0, QPainterPath::MoveToElement};
+    m_start = 0;
+    m_requireMove = false;
+}
+
+namespace {
+
+// Which points QPainterPath takes: finite, and not too far out.
+bool takes(QPointF p)
+{
+    return std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128;  // false for NaN too
+}
+
+}  // namespace
+
+void KeptPath::Builder::moveTo(QPointF p)
+{
+    if (!takes(p))
+        return;
+    m_requireMove = false;
+    if (m_elements.back().type == QPainterPath::MoveToElement) {
+        m_elements.back().x = p.x();
+        m_elements.back().y = p.y();
+    } else
+        m_elements.push_back({p.x(), p.y(), QPainterPath::MoveToElement});
+    m_start = m_elements.size() - 1;
+}
+
+void KeptPath::Builder::maybeMoveTo()
+{
+    if (!m_requireMove)
+        return;
+    QPainterPath::Element e = m_elements.back();
+    e.type = QPainterPath::MoveToElement;
+    m_elements.push_back(e);
+    m_requireMove = false;
+}
+
+void KeptPath::Builder::lineTo(QPointF p)
+{
+    if (!takes(p))
+        return;
+    maybeMoveTo();
+    if (p == currentPosition())
+        return;
+    m_elements.push_back({p.x(), p.y(), QPainterPath::LineToElement});
+}
+
+void KeptPath::Builder::cubicTo(QPointF c1, QPointF c2, QPointF end)
+{
+    if (!takes(c1) || !takes(c2) || !takes(end))
+        return;
+    // A curve that goes nowhere is left out.
+    if (currentPosition() == c1 && c1 == c2 && c2 == end)
+        return;
+    maybeMoveTo();
+    m_elements.push_back({c1.x(), c1.y(), QPainterPath::CurveToElement});
+    m_elements.push_back({c2.x(), c2.y(), QPainterPath::CurveToDataElement});
+    m_elements.push_back({end.x(), end.y(), QPainterPath::CurveToDataElement});
+}
+
+void KeptPath::Builder::quadTo(QPointF c, QPointF end)
+{
+    if (!takes(c) || !takes(end))
+        return;
+    const QPointF prev = currentPosition();
+    if (prev == c && c == end)
+        return;
+    // The same cubic curve, its control points a third of the way from the ends.
+    cubicTo(QPointF((prev.x() + 2 * c.x()) / 3, (prev.y() + 2 * c.y()) / 3),
+            QPointF((end.x() + 2 * c.x()) / 3, (end.y() + 2 * c.y()) / 3), end);
+}
+
+void KeptPath::Builder::closeSubpath()
+{
+    if (isEmpty())
+        return;
+    m_requireMove = true;
+    const QPainterPath::Element first = m_elements[m_start];
+    QPainterPath::Element& last = m_elements.back();
+    if (first.x == last.x && first.y == last.y)
+        return;
+    // An end all but at the start is moved there; otherwise a line goes back to it.
+    if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
+        last.x = first.x;
+        last.y = first.y;
+    } else
+        m_elements.push_back({first.x, first.y, QPainterPath::LineToElement});
+}
+
+bool KeptPath::Builder::keep(const QTransform& to, Qt::FillRule rule, KeptPath& path, QRectF& bounds) const
+{
+    const Mapping map(to);
+    if (map.type >= QTransform::TxProject)
+        return false;
+    const QPainterPath::Element* elements = m_elements.data();
+    Block* b = Block::compactOf([elements](int i) -> const QPainterPath::Element& { return elements[i]; },
+                                int(m_elements.size()), rule, map, &bounds);
+    if (!b)
+        return false;
+    Block::release(path.m_block);
+    path.m_block = b;
+    return true;
 }
 
 QRectF KeptPath::controlPointRect() const
@@ -474,38 +539,30 @@ CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
     return box;
 }
 
-}  // namespace
-
-QRectF KeptPath::boundingRect() const
+// The exact bounds of n elements (at least two), point i at (x(i), y(i)) of kind kind(i), as
+// QPainterPath finds them.
+template <class X, class Y, class Kind> QRectF boundsOf(uint32_t n, const X& x, const Y& y, const Kind& kind)
 {
-    if (!m_block)
-        return QRectF();
-    if (m_block->whole)
-        return m_block->path().boundingRect();
-    const uint32_t n = m_block->count;
-    if (n <= 1)
-        return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const Points pts = m_block->points();
-    double minX = pts.x(0), maxX = minX, minY = pts.y(0), maxY = minY;
+    double minX = x(0), maxX = minX, minY = y(0), maxY = minY;
     double atX = minX, atY = minY;  // where the last element ends
     for (uint32_t i = 1; i < n; ++i) {
-        const double x = pts.x(i), y = pts.y(i);
-        switch (pts.kind(i)) {
+        const double px = x(i), py = y(i);
+        switch (kind(i)) {
         case QPainterPath::MoveToElement:
         case QPainterPath::LineToElement:
-            if (x > maxX)
-                maxX = x;
-            else if (x < minX)
-                minX = x;
-            if (y > maxY)
-                maxY = y;
-            else if (y < minY)
-                minY = y;
-            atX = x;
-            atY = y;
+            if (px > maxX)
+                maxX = px;
+            else if (px < minX)
+                minX = px;
+            if (py > maxY)
+                maxY = py;
+            else if (py < minY)
+                minY = py;
+            atX = px;
+            atY = py;
             break;
         case QPainterPath::CurveToElement: {
-            const double curve[8] = {atX, atY, x, y, pts.x(i + 1), pts.y(i + 1), pts.x(i + 2), pts.y(i + 2)};
+            const double curve[8] = {atX, atY, px, py, x(i + 1), y(i + 1), x(i + 2), y(i + 2)};
             atX = curve[6];
             atY = curve[7];
             const CurveBox c = curveBox(curve);
@@ -526,6 +583,89 @@ QRectF KeptPath::boundingRect() const
         }
     }
     return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
+QRectF KeptPath::boundingRect() const
+{
+    if (!m_block)
+        return QRectF();
+    if (m_block->whole)
+        return m_block->path().boundingRect();
+    if (m_block->count <= 1)
+        return QRectF();  // as for an empty QPainterPath: a lone move has no extent
+    const Points pts = m_block->points();
+    return boundsOf(
+        pts.count(), [&](uint32_t i) { return pts.x(i); }, [&](uint32_t i) { return pts.y(i); },
+        [&](uint32_t i) { return pts.kind(i); });
+}
+
+template <class At>
+KeptPath::Block* KeptPath::Block::compactOf(const At& at, int n, Qt::FillRule rule, const Mapping& map, QRectF* bounds)
+{
+    // First whether the elements can be kept, and the bits in which each axis varies; the
+    // mapped points wait in a buffer of the thread's, kept for the next path.
+    thread_local std::vector<uint64_t> buffer;
+    if (buffer.size() < 2 * size_t(n))
+        buffer.resize(2 * size_t(n));
+    uint64_t* const mapped = buffer.data();
+    Rebuildable check;
+    uint64_t firstX = 0, firstY = 0, differX = 0, differY = 0, distX = 0, distY = 0;
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element& e = at(i);
+        const QPointF p = map(e);
+        if (!check.accept(p.x(), p.y(), e.type))
+            return nullptr;
+        const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
+        if (i == 0) {
+            firstX = x;
+            firstY = y;
+        }
+        mapped[2 * size_t(i)] = x;
+        mapped[2 * size_t(i) + 1] = y;
+        differX |= x ^ firstX;
+        differY |= y ^ firstY;
+        distX |= Axis::zigzag(x - firstX);
+        distY |= Axis::zigzag(y - firstY);
+    }
+    if (!check.done())
+        return nullptr;
+    const Axis ax = Axis::of(firstX, differX, distX), ay = Axis::of(firstY, differY, distY);
+    Block* b = compact(uint32_t(n), rule, ax.code(), ay.code());
+    uint8_t* out = b->data();
+    uint8_t* kinds = b->kinds();
+    if (n > 0) {
+        std::memcpy(out, mapped, 16);
+        out += 16;
+    }
+    for (int i = 1; i < n; ++i) {
+        out = put(out, ax.kept(mapped[2 * size_t(i)]), ax.width);
+        out = put(out, ay.kept(mapped[2 * size_t(i) + 1]), ay.width);
+    }
+    for (int i = 0; i < n; ++i)
+        kinds[i / 4] |= uint8_t(unsigned(at(i).type) << (2 * (i % 4)));
+    if (bounds)
+        *bounds = n <= 1 ? QRectF()
+                         : boundsOf(
+                             uint32_t(n), [&](uint32_t i) { return std::bit_cast<double>(mapped[2 * size_t(i)]); },
+                             [&](uint32_t i) { return std::bit_cast<double>(mapped[2 * size_t(i) + 1]); },
+                             [&](uint32_t i) { return at(int(i)).type; });
+    return b;
+}
+
+KeptPath::Block* KeptPath::Block::of(const QPainterPath& path, const QTransform& to, QRectF* bounds)
+{
+    const Mapping map(to);
+    Block* b = map.type >= QTransform::TxProject
+        ? nullptr
+        : compactOf([&](int i) { return path.elementAt(i); }, path.elementCount(), path.fillRule(), map, bounds);
+    if (!b) {
+        b = holding(to.map(path));
+        if (bounds)
+            *bounds = b->path().boundingRect();
+    }
+    return b;
 }
 
 size_t KeptPath::heapBytes() const

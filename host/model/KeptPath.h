@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <QPainterPath>
 #include <QRectF>
+#include <vector>
 
 namespace host {
 
@@ -20,8 +21,9 @@ class KeptPath {
 public:
     KeptPath() = default;
     explicit KeptPath(const QPainterPath& path);
-    // The path with each point mapped through `to` (the elements of to.map(path)).
-    KeptPath(const QPainterPath& path, const QTransform& to);
+    // The path with each point mapped through `to` (the elements of to.map(path)); bounds,
+    // when given, is set to boundingRect() on the way.
+    KeptPath(const QPainterPath& path, const QTransform& to, QRectF* bounds = nullptr);
     KeptPath(const KeptPath& other);
     KeptPath(KeptPath&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
     KeptPath& operator=(KeptPath other) noexcept
@@ -43,9 +45,46 @@ public:
     // The heap bytes the path holds.
     size_t heapBytes() const;
 
+    class Builder;
+
 private:
     struct Block;
     Block* m_block = nullptr;
+};
+
+// Builds the elements of a path as QPainterPath's building calls do (the same calls, the
+// same elements: points dropped, merged and added alike) without making one, to keep them
+// as a KeptPath. One builder reused from path to path keeps the room it grew.
+class KeptPath::Builder {
+public:
+    // Empty, as a new or cleared QPainterPath is: one move to (0, 0).
+    void clear();
+    void moveTo(QPointF p);
+    void moveTo(double x, double y) { moveTo(QPointF(x, y)); }
+    void lineTo(QPointF p);
+    void lineTo(double x, double y) { lineTo(QPointF(x, y)); }
+    void cubicTo(QPointF c1, QPointF c2, QPointF end);
+    void cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y)
+    {
+        cubicTo(QPointF(c1x, c1y), QPointF(c2x, c2y), QPointF(x, y));
+    }
+    void quadTo(QPointF c, QPointF end);
+    void closeSubpath();
+    QPointF currentPosition() const { return {m_elements.back().x, m_elements.back().y}; }
+    int elementCount() const { return int(m_elements.size()); }
+    bool isEmpty() const { return m_elements.size() == 1 && m_elements.front().type == QPainterPath::MoveToElement; }
+
+    // The elements mapped through `to` and kept, with fill rule `rule`, and their bounds as
+    // KeptPath::boundingRect() gives them. False (path left alone) when QPainterPath's
+    // building calls would not give the mapped elements back, or `to` is projective: such
+    // a path is kept whole, from a QPainterPath.
+    bool keep(const QTransform& to, Qt::FillRule rule, KeptPath& path, QRectF& bounds) const;
+
+private:
+    void maybeMoveTo();
+    std::vector<QPainterPath::Element> m_elements{{0, 0, QPainterPath::MoveToElement}};
+    size_t m_start = 0;  // the subpath's move
+    bool m_requireMove = false;  // after a close: the next segment starts with a move
 };
 
 }  // namespace host
