@@ -308,7 +308,7 @@ template <class Char, class Path> void points(typename BasicNumberScanner<Char>:
 // Reads text with read(char or QChar view, builder) into the thread's builder, and keeps it.
 template <class Read>
 bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
-          QRectF& bounds)
+          QRectF& bounds, QRectF* userBounds)
 {
     thread_local KeptPath::Builder builder;  // keeps the room it grew for the next path
     builder.clear();
@@ -320,12 +320,17 @@ bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::Fil
         kept = KeptPath();
         return true;
     }
-    return builder.keep(to, rule, kept, bounds);
+    if (!builder.keep(to, rule, kept, bounds))
+        return false;
+    if (userBounds)
+        *userBounds = builder.boundingRect();
+    return true;
 }
 
 }  // namespace
 
-bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds,
+                  QRectF* userBounds)
 {
     const auto read = [](auto text, KeptPath::Builder& builder) {
         if constexpr (std::is_same_v<decltype(text), std::string_view>)
@@ -333,11 +338,11 @@ bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule
         else
             pathData<QChar>(text, builder);
     };
-    return keep(utf8, read, to, rule, kept, bounds);
+    return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
 
 bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
-                QRectF& bounds)
+                QRectF& bounds, QRectF* userBounds)
 {
     const auto read = [close](auto text, KeptPath::Builder& builder) {
         if constexpr (std::is_same_v<decltype(text), std::string_view>)
@@ -345,7 +350,7 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
         else
             points<QChar>(text, close, builder);
     };
-    return keep(utf8, read, to, rule, kept, bounds);
+    return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
 
 QPainterPath parsePathData(QStringView d)

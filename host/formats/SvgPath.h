@@ -26,10 +26,12 @@ void parsePoints(std::string_view utf8, bool close, QPainterPath& path);
 // null when the data draws nothing (parsePathData() would give an empty path). False, with
 // kept and bounds left alone, for a path kept whole (to is projective, or the mapped points
 // are not ones QPainterPath's building calls give back): make the QPainterPath then.
-bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds);
+// userBounds, when given, gets the bounds in user units (the unmapped path's boundingRect()).
+bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds,
+                  QRectF* userBounds = nullptr);
 // The same for polyline / polygon "points".
 bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
-                QRectF& bounds);
+                QRectF& bounds, QRectF* userBounds = nullptr);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
 void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
            double y);

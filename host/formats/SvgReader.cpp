@@ -1028,12 +1028,10 @@ private:
         return textOf(seen.id);
     }
 
-    // Whether more than the drawing reads a shape's outline: paint servers are laid out on its
-    // box in user units, and markers on its vertices.
-    static bool outlineRead(const SvgStyle& style)
+    // Whether markers are laid on a shape's outline, which they read.
+    static bool marked(const SvgStyle& style)
     {
-        return style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url
-            || !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
+        return !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
     }
 
     void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
@@ -1045,14 +1043,15 @@ private:
         const bool axisAligned = ctm.m12() == 0 && ctm.m21() == 0;
         const bool boxed = kind == ShapeKind::Rect || kind == ShapeKind::Circle || kind == ShapeKind::Ellipse;
         ShapeBox box;
-        KeptPath kept;  // a path read straight into the form kept, when nothing else reads its outline
-        QRectF keptBounds;
+        KeptPath kept;  // a path read straight into the form kept, when no marker reads its outline
+        QRectF keptBounds, keptBox;  // its bounds on the page, and in user units for paint servers
+        const bool servers = style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url;
         if (boxed) {
             if (!shapeBox(seen.shape, kind, m_viewport, box))
                 return;
-        } else if (!outlineRead(style)
+        } else if (!marked(style)
                    && keepOutline(seen.shape, kind, ctm, style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill, kept,
-                                  keptBounds)) {
+                                  keptBounds, servers ? &keptBox : nullptr)) {
             if (!kept)
                 return;
         } else {
@@ -1074,6 +1073,7 @@ private:
         } else if (kept) {
             node->path = std::move(kept);
             node->bounds = keptBounds;
+            bbox = keptBox;
             node->geometry = Geometry::Path;
         } else {
             QPainterPath boxPath = boxed ? boxOutline(kind, box) : QPainterPath();

@@ -146,14 +146,15 @@ void addOutline(const ShapeAttributes& at, ShapeKind kind, QSizeF vp, QPainterPa
 }
 
 bool keepOutline(const ShapeAttributes& at, ShapeKind kind, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
-                 QRectF& bounds)
+                 QRectF& bounds, QRectF* userBounds)
 {
     using A = ShapeAttributes;
     switch (kind) {
     case ShapeKind::Polyline:
     case ShapeKind::Polygon:
-        return keepPoints(std::string_view(at[A::Points]), kind == ShapeKind::Polygon, to, rule, kept, bounds);
-    case ShapeKind::Path: return keepPathData(std::string_view(at[A::D]), to, rule, kept, bounds);
+        return keepPoints(std::string_view(at[A::Points]), kind == ShapeKind::Polygon, to, rule, kept, bounds,
+                          userBounds);
+    case ShapeKind::Path: return keepPathData(std::string_view(at[A::D]), to, rule, kept, bounds, userBounds);
     default: return false;
     }
 }

@@ -32,10 +32,11 @@ void addOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QPainte
 void addOutline(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, QPainterPath& path);
 // The outline of a path, polyline or polygon mapped through `to` and kept with fill rule
 // `rule`, as KeptPath(outline, to) keeps it, and its bounds, without making a QPainterPath
-// (see keepPathData()): kept is left null when the outline is empty. False for other kinds,
-// and for outlines that must be made as a QPainterPath.
+// (see keepPathData()): kept is left null when the outline is empty; userBounds, when given,
+// gets the bounds in user units. False for other kinds, and for outlines that must be made as
+// a QPainterPath.
 bool keepOutline(const ShapeAttributes& attributes, ShapeKind kind, const QTransform& to, Qt::FillRule rule,
-                 KeptPath& kept, QRectF& bounds);
+                 KeptPath& kept, QRectF& bounds, QRectF* userBounds = nullptr);
 // The outline; empty when the shape draws nothing (zero size, no data). viewport is the
 // size percentages refer to. For Rect without rounded corners, rect holds the rectangle
 // and rounded is false; for circles and ellipses rect holds the box.

@@ -601,6 +601,16 @@ QRectF KeptPath::boundingRect() const
         [&](uint32_t i) { return pts.kind(i); });
 }
 
+QRectF KeptPath::Builder::boundingRect() const
+{
+    if (m_elements.size() <= 1)
+        return QRectF();  // as for an empty QPainterPath: a lone move has no extent
+    const QPainterPath::Element* e = m_elements.data();
+    return boundsOf(
+        uint32_t(m_elements.size()), [e](uint32_t i) { return e[i].x; }, [e](uint32_t i) { return e[i].y; },
+        [e](uint32_t i) { return e[i].type; });
+}
+
 template <class At>
 KeptPath::Block* KeptPath::Block::compactOf(const At& at, int n, Qt::FillRule rule, const Mapping& map, QRectF* bounds)
 {

@@ -79,6 +79,8 @@ public:
     // building calls would not give the mapped elements back, or `to` is projective: such
     // a path is kept whole, from a QPainterPath.
     bool keep(const QTransform& to, Qt::FillRule rule, KeptPath& path, QRectF& bounds) const;
+    // The bounds of the elements as they are, as QPainterPath::boundingRect() gives them.
+    QRectF boundingRect() const;
 
 private:
     void maybeMoveTo();

@@ -57,10 +57,10 @@ void expectSameAsThroughQPainterPath(const std::string& text, bool pathData, boo
             QPainterPath made =
                 pathData ? parsePathData(std::string_view(text)) : parsePoints(std::string_view(text), close);
             made.setFillRule(rule);
-            QRectF bounds(1, 2, 3, 4);
+            QRectF bounds(1, 2, 3, 4), userBounds;
             host::KeptPath kept;
-            const bool direct =
-                pathData ? keepPathData(text, to, rule, kept, bounds) : keepPoints(text, close, to, rule, kept, bounds);
+            const bool direct = pathData ? keepPathData(text, to, rule, kept, bounds, &userBounds)
+                                         : keepPoints(text, close, to, rule, kept, bounds, &userBounds);
             const std::string what = text + " at " + std::to_string(to.m11()) + "," + std::to_string(to.m12());
             if (made.isEmpty()) {
                 EXPECT_TRUE(direct) << what;
@@ -77,6 +77,7 @@ void expectSameAsThroughQPainterPath(const std::string& text, bool pathData, boo
             EXPECT_EQ(bitsOf(kept), bitsOf(want)) << what;
             EXPECT_EQ(kept.heapBytes(), want.heapBytes()) << what;
             EXPECT_EQ(bitsOf(bounds), bitsOf(want.boundingRect())) << what;
+            EXPECT_EQ(bitsOf(userBounds), bitsOf(made.boundingRect())) << what;
         }
     }
 }
