@@ -3,6 +3,7 @@
 
 #include <QMetaMethod>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -53,7 +54,9 @@ QString DocumentModel::baseName(const ShapeNode& shape)
 QString DocumentModel::uniqueName(const QString& base)
 {
     for (;;) {
-        QString name = base + QLatin1Char(' ') + QString::number(m_nextNumber++);
+        // Made at its size: a name read from a file may share its text with others, and a
+        // string grown from it would take the room of what it shares.
+        QString name = base % QLatin1Char(' ') % QString::number(m_nextNumber++);
         if (!m_names.contains(name))
             return name;
     }
