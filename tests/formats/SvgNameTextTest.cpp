@@ -19,7 +19,8 @@ TEST(SvgNameText, NamesReadBackAsTheirIds)
         {"r1", QStringLiteral("r1")},
         {"", QString()},
         {"dr\xc3\xa1ha", QStringLiteral("dr\u00e1ha")},  // UTF-8, read on its own
-        {"a-name-longer-than-half-a-block-of-names-is-kept-alone", QStringLiteral("a-name-longer-than-half-a-block-of-names-is-kept-alone")},
+        {"a-name-longer-than-half-a-block-of-names-is-kept-alone",
+         QStringLiteral("a-name-longer-than-half-a-block-of-names-is-kept-alone")},
     };
     std::vector<QString> names;
     {
