@@ -616,7 +616,8 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     const char* id = nullptr;
     const char* classes = nullptr;
     bool styleSeen = false;
-    forEachAttribute(el, [&](const char* name, const char* value) {
+    // (in line: it is called for every attribute of every element)
+    forEachAttribute(el, [&](const char* name, const char* value) __attribute__((always_inline)) {
         // The names most attributes have: a shape's own (x, width, d ...) and id, none of
         // them a property.
         if (const int which = ShapeAttributes::indexOf(name); which >= 0) {
