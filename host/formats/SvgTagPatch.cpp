@@ -63,11 +63,17 @@ const AttributeChanges::Item* AttributeChanges::find(QByteArrayView name) const
 void AttributeChanges::set(QByteArrayView name, std::optional<QByteArrayView> value)
 {
     // Most changes come one name at a time, or in name order.
-    const auto at = m_items.empty() || nameLess(m_items.back().name, name)
-        ? m_items.end()
-        : std::lower_bound(m_items.begin(), m_items.end(), name,
-                           [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
-    Item& item = at != m_items.end() && sameName(at->name, name) ? *at : *m_items.insert(at, Item{name});
+    Item* place = nullptr;
+    if (m_items.empty() || nameLess(m_items.back().name, name))
+        place = &m_items.emplace_back(Item{name});
+    else if (const auto at =
+                 std::lower_bound(m_items.begin(), m_items.end(), name,
+                                  [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
+             sameName(at->name, name))
+        place = &*at;
+    else
+        place = &*m_items.insert(at, Item{name});
+    Item& item = *place;
     if (!value) {
         item.size = -1;
         return;
@@ -117,14 +123,32 @@ bool ChangesByPlace::find(uint32_t place, AttributeChanges& out) const
 
 void ChangesByPlace::put(uint32_t place, const AttributeChanges& changes)
 {
+    start(place, changes.size());
+    for (const AttributeChanges::Item& item : changes)
+        add(item.name, changes.value(item));
+}
+
+void ChangesByPlace::start(uint32_t place, size_t changes)
+{
     m_new.push_back({place, uint32_t(m_records.size())});
-    m_records += char(uint8_t(changes.size()));
-    for (const AttributeChanges::Item& item : changes) {
-        m_records += char(nameIndex(item.name));
-        m_records.append(reinterpret_cast<const char*>(&item.size), sizeof item.size);
-        if (const std::optional<QByteArrayView> value = changes.value(item))
-            m_records.append(value->data(), size_t(value->size()));
-    }
+    m_records += char(uint8_t(changes));
+}
+
+void ChangesByPlace::add(QByteArrayView name, std::optional<QByteArrayView> value)
+{
+    const qint32 size = value ? qint32(value->size()) : -1;
+    char head[1 + sizeof size];
+    head[0] = char(nameIndex(name));
+    std::memcpy(head + 1, &size, sizeof size);
+    m_records.append(head, sizeof head);
+    if (value)
+        m_records.append(value->data(), size_t(value->size()));
+}
+
+void ChangesByPlace::reserve(size_t places, size_t bytes)
+{
+    m_new.reserve(m_new.size() + places);
+    m_records.reserve(m_records.size() + bytes);
 }
 
 void ChangesByPlace::commit()

@@ -104,6 +104,12 @@ public:
     bool find(uint32_t place, AttributeChanges& out) const;
     // The changes of place from the next commit() on (of one place put twice, the last).
     void put(uint32_t place, const AttributeChanges& changes);
+    // The same written change by change: start() with their number, then add() each, in
+    // name order.
+    void start(uint32_t place, size_t changes);
+    void add(QByteArrayView name, std::optional<QByteArrayView> value);
+    // Room for places put before the next commit(), of about bytes in all.
+    void reserve(size_t places, size_t bytes);
     void commit();
     // Every place but the root's (0) moves on by.
     void shift(uint32_t by);
