@@ -128,7 +128,7 @@ public:
     }
     void attribute(const char* name, std::optional<QByteArrayView> value)
     {
-        if (!value && !m_attrs.contains(name) && !has(name))
+        if (!value && !has(name) && !m_attrs.contains(name))
             return;
         m_attrs.set(name, value);
     }
@@ -500,11 +500,11 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     bool textual = source.offsetsValid();
     TextEdits edits;
     // Start tag edits where the tag opens at, when it does.
-    const auto editTag = [&](qint64 at, const AttributeChanges& c) {
+    const auto editTag = [&](qint64 at, const AttributeChanges& c, ChangesByPlace* own = nullptr, uint32_t place = 0) {
         const StartTag& tag = tags.at(at);
         if (tag.start() != at)
             return false;
-        startTagEdits(tag, c, edits);
+        startTagEdits(tag, c, edits, own, place);
         return true;
     };
     pugi::xml_node root;
@@ -581,15 +581,15 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         QByteArray room;
         const auto finish = [&](ElementChanges& c) {
             const AttributeChanges& all = c.all();
-            // An element changed for the first time, and not back to its own paint (most
-            // are): its own values go straight from its tag into the record.
-            if (!drawing.m_ownAttributes.find(c.place(), own) && !c.backToOwn && !all.empty()) {
-                drawing.m_ownAttributes.start(c.place(), all.size());
-                for (const AttributeChanges::Item& item : all)
-                    drawing.m_ownAttributes.add(item.name, c.original(item.name, room));
-                textual = textual && editTag(c.start(source), all);
-                c.finished = true;
-                return;
+            // An element of the text changed for the first time, and not back to its own
+            // paint (most are): its own values go straight from its tag into the record, as
+            // its edits are made.
+            if (!drawing.m_ownAttributes.find(c.place(), own) && fromText && !c.backToOwn && !all.empty() && textual) {
+                if (editTag(c.start(source), all, &drawing.m_ownAttributes, c.place())) {
+                    c.finished = true;
+                    return;
+                }
+                textual = false;
             }
             const size_t known = own.size();
             for (const AttributeChanges::Item& item : all)
@@ -786,6 +786,9 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             into.source->element = place;
         }
     }
+    // Objects of one fill mostly get one new fill (a recolour changes fills, not objects):
+    // the new fill's place, by the old one's, checked against the object's before use.
+    std::vector<uint32_t> newFill(drawing.m_fills.size(), UINT32_MAX);
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
         if (w.own) {
@@ -798,7 +801,12 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
         }
         // What did not change keeps its place in the tables.
-        if (w.fill)
+        if (w.fill && src.fill < newFill.size()) {
+            uint32_t& place = newFill[src.fill];
+            if (place == UINT32_MAX || !(drawing.m_fills[place] == w.shape->fill))
+                place = drawing.addFill(w.shape->fill);
+            src.fill = place;
+        } else if (w.fill)
             src.fill = drawing.addFill(w.shape->fill);
         if (w.line)
             src.line = drawing.addLine(w.shape->line);

@@ -261,7 +261,12 @@ std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArra
     const TagAttribute* a = find(name);
     if (!a)
         return std::nullopt;
-    const QByteArrayView raw = this->raw(*a);
+    return utf8Value(*a, room);
+}
+
+QByteArrayView StartTag::utf8Value(const TagAttribute& a, QByteArray& room) const
+{
+    const QByteArrayView raw = this->raw(a);
     static constexpr std::array<bool, 256> kReplaced = [] {
         std::array<bool, 256> t{};
         for (const unsigned char c : {'&', '\t', '\n', '\r'})
@@ -273,9 +278,9 @@ std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArra
     // References and line breaks: read by the XML reader itself, so that the value is the
     // one a tree of the file holds, to the last odd reference.
     QByteArray tag = "<a v=";
-    tag += a->quote;
+    tag += a.quote;
     tag += raw;
-    tag += a->quote;
+    tag += a.quote;
     tag += "/>";
     pugi::xml_document doc;
     doc.load_buffer(tag.constData(), size_t(tag.size()), pugi::parse_full | pugi::parse_ws_pcdata_single,
@@ -311,13 +316,20 @@ void appendEscaped(std::string& out, QByteArrayView value, char quote)
         }
 }
 
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out)
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out, ChangesByPlace* own,
+                   uint32_t place)
 {
     std::string& buffer = out.buffer();
     bool adds = false;
+    QByteArray room;
+    if (own)
+        own->start(place, changes.size());
     for (const AttributeChanges::Item& item : changes) {
         const std::optional<QByteArrayView> value = changes.value(item);
-        if (const TagAttribute* a = tag.find(item.name); !a)
+        const TagAttribute* a = tag.find(item.name);
+        if (own)
+            own->add(item.name, a ? std::optional<QByteArrayView>(tag.utf8Value(*a, room)) : std::nullopt);
+        if (!a)
             adds = adds || value;
         else if (value) {
             // A value written as the tag has it already needs no edit.

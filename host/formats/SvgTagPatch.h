@@ -161,6 +161,7 @@ public:
     // The same in UTF-8: a view of the text itself, or of room when the value has
     // references or line breaks to replace.
     std::optional<QByteArrayView> utf8Value(QByteArrayView name, QByteArray& room) const;
+    QByteArrayView utf8Value(const TagAttribute& a, QByteArray& room) const;
     const std::vector<TagAttribute>& attributes() const { return m_attrs; }
     qint64 lastEnd() const { return m_lastEnd; }  // after the name or the last attribute
     qint64 close() const { return m_close; }  // the '>' or the "/>"
@@ -177,8 +178,10 @@ private:
     bool m_empty = false;
 };
 
-// The edits that apply changes to a scanned start tag.
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out);
+// The edits that apply changes to a scanned start tag. With own, first the tag's values of
+// the changed attributes (none: absent), as utf8Value() reads them, are put for place.
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out, ChangesByPlace* own = nullptr,
+                   uint32_t place = 0);
 // Appends a UTF-8 attribute value escaped for the quote character.
 void appendEscaped(std::string& out, QByteArrayView value, char quote = '"');
 
