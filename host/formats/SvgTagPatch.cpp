@@ -243,9 +243,18 @@ const TagAttribute* StartTag::find(QByteArrayView name) const
 {
     if (name.isEmpty() || !(m_names & nameBit(name)))
         return nullptr;
-    for (const TagAttribute& a : m_attrs)
-        if (sameName(a.name, name))
+    // Names are short: compared byte by byte, the first byte with the size.
+    const qsizetype size = name.size();
+    const char* const want = name.data();
+    for (const TagAttribute& a : m_attrs) {
+        if (a.name.size() != size || a.name.data()[0] != want[0])
+            continue;
+        qsizetype i = 1;
+        while (i < size && a.name.data()[i] == want[i])
+            ++i;
+        if (i == size)
             return &a;
+    }
     return nullptr;
 }
 
