@@ -148,7 +148,8 @@ void ChangesByPlace::add(QByteArrayView name, std::optional<QByteArrayView> valu
 void ChangesByPlace::reserve(size_t places, size_t bytes)
 {
     m_new.reserve(m_new.size() + places);
-    m_records.reserve(m_records.size() + bytes);
+    if (m_records.empty())
+        m_records.reserve(bytes);
 }
 
 void ChangesByPlace::commit()

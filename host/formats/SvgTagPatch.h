@@ -108,7 +108,8 @@ public:
     // name order.
     void start(uint32_t place, size_t changes);
     void add(QByteArrayView name, std::optional<QByteArrayView> value);
-    // Room for places put before the next commit(), of about bytes in all.
+    // Room for places put before the next commit(), of about bytes in all (taken only while
+    // nothing is kept: records are kept for good, and later saves add few).
     void reserve(size_t places, size_t bytes);
     void commit();
     // Every place but the root's (0) moves on by.
