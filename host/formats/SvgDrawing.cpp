@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -127,7 +128,7 @@ public:
     }
     void attribute(const char* name, std::optional<QByteArrayView> value)
     {
-        if (!value && !m_attrs.contains(name) && !has(name))
+        if (!value && !has(name) && !m_attrs.contains(name))
             return;
         m_attrs.set(name, value);
     }
@@ -395,8 +396,16 @@ void reserveOwnIds(TextTags& tags, const std::vector<uint32_t>& starts, PaintSer
         if (value.startsWith(QLatin1StringView(kOwn)))
             servers.reserve(value);
     };
-    for (qsizetype at = text.indexOf(kOwn); at >= 0; at = text.indexOf(kOwn, at + kOwn.size()))
-        reserveAt(at, false);
+    // Searched by skipping ahead as far as the name's bytes allow: several times quicker
+    // than a search byte by byte on a long text.
+    const std::boyer_moore_horspool_searcher own(kOwn.begin(), kOwn.end());
+    for (auto at = text.begin();;) {
+        at = std::search(at, text.end(), own);
+        if (at == text.end())
+            break;
+        reserveAt(at - text.begin(), false);
+        at += kOwn.size();
+    }
     for (qsizetype at = text.indexOf('&'); at >= 0; at = text.indexOf('&', at + 1))
         reserveAt(at, true);
 }
@@ -457,8 +466,11 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         ShapeSource* src = drawing.m_shapes.find(s);
         if (!src)
             continue;
-        const bool fillChanged = !(drawing.fill(*src) == s->fill);
-        const bool lineChanged = !(drawing.line(*src) == s->line);
+        // Another colour is the usual change: told apart before the whole comparison.
+        const FillData& fill = drawing.fill(*src);
+        const LineData& line = drawing.line(*src);
+        const bool fillChanged = fill.foreColor != s->fill.foreColor || !(fill == s->fill);
+        const bool lineChanged = line.foreColor != s->line.foreColor || !(line == s->line);
         if (fillChanged || lineChanged)
             written.push_back({src, s, fillChanged, lineChanged});
     }
@@ -488,11 +500,11 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
     bool textual = source.offsetsValid();
     TextEdits edits;
     // Start tag edits where the tag opens at, when it does.
-    const auto editTag = [&](qint64 at, const AttributeChanges& c) {
+    const auto editTag = [&](qint64 at, const AttributeChanges& c, ChangesByPlace* own = nullptr, uint32_t place = 0) {
         const StartTag& tag = tags.at(at);
         if (tag.start() != at)
             return false;
-        startTagEdits(tag, c, edits);
+        startTagEdits(tag, c, edits, own, place);
         return true;
     };
     pugi::xml_node root;
@@ -569,7 +581,16 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         QByteArray room;
         const auto finish = [&](ElementChanges& c) {
             const AttributeChanges& all = c.all();
-            drawing.m_ownAttributes.find(c.place(), own);
+            // An element of the text changed for the first time, and not back to its own
+            // paint (most are): its own values go straight from its tag into the record, as
+            // its edits are made.
+            if (!drawing.m_ownAttributes.find(c.place(), own) && fromText && !c.backToOwn && !all.empty() && textual) {
+                if (editTag(c.start(source), all, &drawing.m_ownAttributes, c.place())) {
+                    c.finished = true;
+                    return;
+                }
+                textual = false;
+            }
             const size_t known = own.size();
             for (const AttributeChanges::Item& item : all)
                 if (!own.contains(item.name))
@@ -587,6 +608,8 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         const bool inOrder = fromText
             && std::is_sorted(written.begin(), written.end(),
                               [](const Written& a, const Written& b) { return a.source->element < b.source->element; });
+        // About one record of a few bytes for each element.
+        drawing.m_ownAttributes.reserve(written.size(), written.size() * 16);
         QHash<uint32_t, size_t> changeOf;  // the element's changes, when not in order
         ElementChanges current;  // in order
         if (!inOrder) {
@@ -763,6 +786,9 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             into.source->element = place;
         }
     }
+    // Objects of one fill mostly get one new fill (a recolour changes fills, not objects):
+    // the new fill's place, by the old one's, checked against the object's before use.
+    std::vector<uint32_t> newFill(drawing.m_fills.size(), UINT32_MAX);
     for (const Written& w : written) {
         ShapeSource& src = *w.source;
         if (w.own) {
@@ -774,8 +800,16 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             if (w.opacity && src.fillOpacityOrigin == Origin::Inherited)
                 src.fillOpacityOrigin = inStyle(src.fillOrigin) ? src.fillOrigin : Origin::Attribute;
         }
-        src.fill = drawing.addFill(w.shape->fill);
-        src.line = drawing.addLine(w.shape->line);
+        // What did not change keeps its place in the tables.
+        if (w.fill && src.fill < newFill.size()) {
+            uint32_t& place = newFill[src.fill];
+            if (place == UINT32_MAX || !(drawing.m_fills[place] == w.shape->fill))
+                place = drawing.addFill(w.shape->fill);
+            src.fill = place;
+        } else if (w.fill)
+            src.fill = drawing.addFill(w.shape->fill);
+        if (w.line)
+            src.line = drawing.addLine(w.shape->line);
     }
     drawing.m_ownAttributes.commit();
     drawing.m_path = path;

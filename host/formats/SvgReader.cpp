@@ -8,6 +8,7 @@
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgFilters.h"
 #include "host/formats/SvgMarkers.h"
+#include "host/formats/SvgNameText.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -54,22 +55,6 @@ QString hrefOf(pugi::xml_node n)
 QTransform unitSquareOnto(const QRectF& box)
 {
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
-}
-
-// UTF-8 text as a QString; ASCII text, as names mostly are, widened as it is copied.
-QString textOf(const char* utf8)
-{
-    const size_t n = std::strlen(utf8);
-    if (n == 0)
-        return QString::fromUtf8(utf8, 0);
-    QString text(qsizetype(n), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (size_t i = 0; i < n; ++i) {
-        if (uchar(utf8[i]) >= 0x80)
-            return QString::fromUtf8(utf8, qsizetype(n));
-        out[i] = char16_t(uchar(utf8[i]));
-    }
-    return text;
 }
 
 // The transform an attribute's text gives. Its text is ASCII as a rule and is widened on the
@@ -1010,7 +995,7 @@ private:
         auto g = std::make_unique<ShapeNode>();
         g->type = word::shape::Group;
         g->geometry = Geometry::Group;
-        g->name = textOf(id);
+        g->name = m_nameText(id);
         g->fill.visible = word::tri::False;
         g->line.visible = word::tri::False;
         QRectF box;
@@ -1025,7 +1010,7 @@ private:
     {
         if (!m_useName.isEmpty())
             return m_useName;
-        return textOf(seen.id);
+        return m_nameText(seen.id);
     }
 
     // Whether markers are laid on a shape's outline, which they read.
@@ -1546,6 +1531,7 @@ private:
     const QStringList m_languages = userLanguages();
     pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
+    NameText m_nameText;  // the names of the objects made
     std::shared_ptr<const ShapeLook> m_lastLook;
     // The outline of the path element being read, in its user units: read into again for each
     // path, kept by the shape as a compact copy.

@@ -39,7 +39,7 @@ namespace {
 
 // A length attribute; 0 when it is left out or not a length. A plain number, as lengths
 // mostly are, is read here in line.
-double length(const ShapeAttributes& at, ShapeAttributes::Name name, double base)
+[[gnu::always_inline]] inline double length(const ShapeAttributes& at, ShapeAttributes::Name name, double base)
 {
     const char* text = at.values[name];
     if (!text)

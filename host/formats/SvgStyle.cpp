@@ -616,7 +616,9 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     const char* id = nullptr;
     const char* classes = nullptr;
     bool styleSeen = false;
-    forEachAttribute(el, [&](const char* name, const char* value) {
+    // Made in line where the walk calls it: it is called for every attribute of every element.
+    const auto noteAttribute = [&](const char* name, const char* value) __attribute__((always_inline))
+    {
         // The names most attributes have: a shape's own (x, width, d ...) and id, none of
         // them a property.
         if (const int which = ShapeAttributes::indexOf(name); which >= 0) {
@@ -651,7 +653,8 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
         } else {
             note(at, name, value);
         }
-    });
+    };
+    forEachAttribute(el, noteAttribute);
     sheet.match(el, id ? id : "", classes ? classes : "", scratch);
     const OwnDeclarations::Style* styled = *style ? &own.style(style) : nullptr;
     if (styled) {

@@ -63,11 +63,17 @@ const AttributeChanges::Item* AttributeChanges::find(QByteArrayView name) const
 void AttributeChanges::set(QByteArrayView name, std::optional<QByteArrayView> value)
 {
     // Most changes come one name at a time, or in name order.
-    const auto at = m_items.empty() || nameLess(m_items.back().name, name)
-        ? m_items.end()
-        : std::lower_bound(m_items.begin(), m_items.end(), name,
-                           [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
-    Item& item = at != m_items.end() && sameName(at->name, name) ? *at : *m_items.insert(at, Item{name});
+    Item* place = nullptr;
+    if (m_items.empty() || nameLess(m_items.back().name, name))
+        place = &m_items.emplace_back(Item{name});
+    else if (const auto at =
+                 std::lower_bound(m_items.begin(), m_items.end(), name,
+                                  [](const Item& item, QByteArrayView n) { return nameLess(item.name, n); });
+             sameName(at->name, name))
+        place = &*at;
+    else
+        place = &*m_items.insert(at, Item{name});
+    Item& item = *place;
     if (!value) {
         item.size = -1;
         return;
@@ -117,14 +123,33 @@ bool ChangesByPlace::find(uint32_t place, AttributeChanges& out) const
 
 void ChangesByPlace::put(uint32_t place, const AttributeChanges& changes)
 {
+    start(place, changes.size());
+    for (const AttributeChanges::Item& item : changes)
+        add(item.name, changes.value(item));
+}
+
+void ChangesByPlace::start(uint32_t place, size_t changes)
+{
     m_new.push_back({place, uint32_t(m_records.size())});
-    m_records += char(uint8_t(changes.size()));
-    for (const AttributeChanges::Item& item : changes) {
-        m_records += char(nameIndex(item.name));
-        m_records.append(reinterpret_cast<const char*>(&item.size), sizeof item.size);
-        if (const std::optional<QByteArrayView> value = changes.value(item))
-            m_records.append(value->data(), size_t(value->size()));
-    }
+    m_records += char(uint8_t(changes));
+}
+
+void ChangesByPlace::add(QByteArrayView name, std::optional<QByteArrayView> value)
+{
+    const qint32 size = value ? qint32(value->size()) : -1;
+    char head[1 + sizeof size];
+    head[0] = char(nameIndex(name));
+    std::memcpy(head + 1, &size, sizeof size);
+    m_records.append(head, sizeof head);
+    if (value)
+        m_records.append(value->data(), size_t(value->size()));
+}
+
+void ChangesByPlace::reserve(size_t places, size_t bytes)
+{
+    m_new.reserve(m_new.size() + places);
+    if (m_records.empty())
+        m_records.reserve(bytes);
 }
 
 void ChangesByPlace::commit()
@@ -219,9 +244,18 @@ const TagAttribute* StartTag::find(QByteArrayView name) const
 {
     if (name.isEmpty() || !(m_names & nameBit(name)))
         return nullptr;
-    for (const TagAttribute& a : m_attrs)
-        if (sameName(a.name, name))
+    // Names are short: compared byte by byte, the first byte with the size.
+    const qsizetype size = name.size();
+    const char* const want = name.data();
+    for (const TagAttribute& a : m_attrs) {
+        if (a.name.size() != size || a.name.data()[0] != want[0])
+            continue;
+        qsizetype i = 1;
+        while (i < size && a.name.data()[i] == want[i])
+            ++i;
+        if (i == size)
             return &a;
+    }
     return nullptr;
 }
 
@@ -237,7 +271,12 @@ std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArra
     const TagAttribute* a = find(name);
     if (!a)
         return std::nullopt;
-    const QByteArrayView raw = this->raw(*a);
+    return utf8Value(*a, room);
+}
+
+QByteArrayView StartTag::utf8Value(const TagAttribute& a, QByteArray& room) const
+{
+    const QByteArrayView raw = this->raw(a);
     static constexpr std::array<bool, 256> kReplaced = [] {
         std::array<bool, 256> t{};
         for (const unsigned char c : {'&', '\t', '\n', '\r'})
@@ -249,9 +288,9 @@ std::optional<QByteArrayView> StartTag::utf8Value(QByteArrayView name, QByteArra
     // References and line breaks: read by the XML reader itself, so that the value is the
     // one a tree of the file holds, to the last odd reference.
     QByteArray tag = "<a v=";
-    tag += a->quote;
+    tag += a.quote;
     tag += raw;
-    tag += a->quote;
+    tag += a.quote;
     tag += "/>";
     pugi::xml_document doc;
     doc.load_buffer(tag.constData(), size_t(tag.size()), pugi::parse_full | pugi::parse_ws_pcdata_single,
@@ -287,13 +326,20 @@ void appendEscaped(std::string& out, QByteArrayView value, char quote)
         }
 }
 
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out)
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out, ChangesByPlace* own,
+                   uint32_t place)
 {
     std::string& buffer = out.buffer();
     bool adds = false;
+    QByteArray room;
+    if (own)
+        own->start(place, changes.size());
     for (const AttributeChanges::Item& item : changes) {
         const std::optional<QByteArrayView> value = changes.value(item);
-        if (const TagAttribute* a = tag.find(item.name); !a)
+        const TagAttribute* a = tag.find(item.name);
+        if (own)
+            own->add(item.name, a ? std::optional<QByteArrayView>(tag.utf8Value(*a, room)) : std::nullopt);
+        if (!a)
             adds = adds || value;
         else if (value) {
             // A value written as the tag has it already needs no edit.

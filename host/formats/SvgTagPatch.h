@@ -104,6 +104,13 @@ public:
     bool find(uint32_t place, AttributeChanges& out) const;
     // The changes of place from the next commit() on (of one place put twice, the last).
     void put(uint32_t place, const AttributeChanges& changes);
+    // The same written change by change: start() with their number, then add() each, in
+    // name order.
+    void start(uint32_t place, size_t changes);
+    void add(QByteArrayView name, std::optional<QByteArrayView> value);
+    // Room for places put before the next commit(), of about bytes in all (taken only while
+    // nothing is kept: records are kept for good, and later saves add few).
+    void reserve(size_t places, size_t bytes);
     void commit();
     // Every place but the root's (0) moves on by.
     void shift(uint32_t by);
@@ -155,6 +162,7 @@ public:
     // The same in UTF-8: a view of the text itself, or of room when the value has
     // references or line breaks to replace.
     std::optional<QByteArrayView> utf8Value(QByteArrayView name, QByteArray& room) const;
+    QByteArrayView utf8Value(const TagAttribute& a, QByteArray& room) const;
     const std::vector<TagAttribute>& attributes() const { return m_attrs; }
     qint64 lastEnd() const { return m_lastEnd; }  // after the name or the last attribute
     qint64 close() const { return m_close; }  // the '>' or the "/>"
@@ -171,8 +179,10 @@ private:
     bool m_empty = false;
 };
 
-// The edits that apply changes to a scanned start tag.
-void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out);
+// The edits that apply changes to a scanned start tag. With own, first the tag's values of
+// the changed attributes (none: absent), as utf8Value() reads them, are put for place.
+void startTagEdits(const StartTag& tag, const AttributeChanges& changes, TextEdits& out, ChangesByPlace* own = nullptr,
+                   uint32_t place = 0);
 // Appends a UTF-8 attribute value escaped for the quote character.
 void appendEscaped(std::string& out, QByteArrayView value, char quote = '"');
 

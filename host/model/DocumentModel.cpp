@@ -54,7 +54,8 @@ QString DocumentModel::baseName(const ShapeNode& shape)
 QString DocumentModel::uniqueName(const QString& base)
 {
     for (;;) {
-        // Made at its exact size: every object of a drawing read from a file keeps one.
+        // Made at its size: a name read from a file may share its text with others, and a
+        // string grown from it would take the room of what it shares.
         QString name = base % QLatin1Char(' ') % QString::number(m_nextNumber++);
         if (!m_names.contains(name))
             return name;

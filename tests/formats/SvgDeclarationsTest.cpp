@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <QByteArray>
+#include <vector>
 
 using host::svg::parseDeclarations;
 
@@ -68,4 +70,34 @@ TEST(SvgDeclarations, MiterLimitReadsAsToDouble)
         const double read = QString::fromLatin1(value).toDouble(&ok);
         EXPECT_EQ(s.miterLimit, ok && read >= 1.0 ? read : 4.0) << value;
     }
+}
+
+// Presentation attributes are kept by property and text: the same text under two properties
+// is two declarations, each text is found again however many were read since (the table
+// grows past its first size), and past the bound the texts are forgotten and read anew.
+TEST(SvgDeclarations, AttributesAreKeptByPropertyAndText)
+{
+    host::svg::OwnDeclarations own;
+    const host::svg::Declaration& fill = own.attribute(1, "fill", " #102030 ");
+    const host::svg::Declaration& stroke = own.attribute(4, "stroke", " #102030 ");
+    EXPECT_NE(&fill, &stroke);
+    EXPECT_EQ(fill.property, QStringLiteral("fill"));
+    EXPECT_EQ(stroke.property, QStringLiteral("stroke"));
+    EXPECT_EQ(fill.value, QStringLiteral("#102030"));  // trimmed
+    std::vector<const host::svg::Declaration*> first;
+    for (int i = 0; i < 1000; ++i)
+        first.push_back(&own.attribute(1, "fill", QByteArray::number(i).constData()));
+    for (int i = 999; i >= 0; --i) {
+        const host::svg::Declaration& again = own.attribute(1, "fill", QByteArray::number(i).constData());
+        EXPECT_EQ(&again, first[size_t(i)]) << i;  // found, and where it was
+        EXPECT_EQ(again.value, QString::number(i));
+    }
+    EXPECT_EQ(&own.attribute(1, "fill", " #102030 "), &fill);
+    EXPECT_NE(&own.attribute(1, "fill", "#102030"), &fill);  // another text
+    for (int i = 0; i < 5000; ++i)
+        own.attribute(14, "opacity", QByteArray::number(i).constData());
+    own.prune();
+    const host::svg::Declaration& read = own.attribute(1, "fill", "7");
+    EXPECT_EQ(read.value, QStringLiteral("7"));
+    EXPECT_EQ(read.property, QStringLiteral("fill"));
 }

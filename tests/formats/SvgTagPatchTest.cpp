@@ -49,7 +49,8 @@ TEST(SvgTagPatchTest, TextThatIsNoStartTagIsRefused)
 TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
 {
     // Values that need escapes for either quote, non-ASCII text after and before them;
-    // one attribute replaced, one removed, two added (all edits share one buffer).
+    // one attribute replaced, one removed, two added (all edits share one buffer). The tag's
+    // own values of them are recorded on the way, as the tree reads them.
     const QString values[] = {QStringLiteral("#00ff00"),          QString(),
                               QStringLiteral("a & b < c"),        QStringLiteral("\"double\" 'single'"),
                               QStringLiteral("line\nbreak\ttab"), QStringLiteral("\u017elu\u0165 & \"k\u016f\u0148\""),
@@ -57,7 +58,7 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
     for (const char quote : {'"', '\''})
         for (const QString& value : values) {
             SCOPED_TRACE(value.toStdString());
-            const QByteArray text = QByteArray("<svg><rect y='1' x=") + quote + "0" + quote + "/></svg>";
+            const QByteArray text = QByteArray("<svg><rect y='&#49;' x=") + quote + "0" + quote + "/></svg>";
             StartTag tag;
             ASSERT_TRUE(tag.scan(text, 5));
             host::svg::AttributeChanges changes;
@@ -66,7 +67,8 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
             changes.set("stroke", value.toUtf8());
             changes.set("fill", "red");
             host::svg::TextEdits edits;
-            host::svg::startTagEdits(tag, changes, edits);
+            host::svg::ChangesByPlace own;
+            host::svg::startTagEdits(tag, changes, edits, &own, 4);
             edits.sort();
             const QByteArray out = edits.applyTo(text);
             pugi::xml_document doc;
@@ -78,6 +80,16 @@ TEST(SvgTagPatchTest, EditedTagsReadBackTheValuesWritten)
             EXPECT_EQ(QString::fromUtf8(rect.attribute("stroke").value()), value) << out.constData();
             EXPECT_STREQ(rect.attribute("fill").value(), "red");
             EXPECT_FALSE(rect.attribute("y"));
+
+            own.commit();
+            host::svg::AttributeChanges before;
+            ASSERT_TRUE(own.find(4, before));
+            EXPECT_EQ(before.size(), changes.size());
+            EXPECT_EQ(before.value("x"), QByteArrayView("0"));
+            EXPECT_EQ(before.value("y"), QByteArrayView("1"));
+            EXPECT_TRUE(before.contains("stroke"));
+            EXPECT_EQ(before.value("stroke"), std::nullopt);
+            EXPECT_EQ(before.value("fill"), std::nullopt);
         }
 }
 
