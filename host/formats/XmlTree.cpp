@@ -1,0 +1,347 @@
+#include "host/formats/XmlTree.h"
+
+#include "host/formats/XmlTreeParser.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace host::xml {
+
+namespace {
+
+// The tree of an empty document: node 0 alone, names and values at a zero byte.
+char gEmptyText[1] = {0};
+detail::NodeRecord gEmptyNodes[1] = {{0, 0, 0, 0, 0, 0, 0, 0, node_document}};
+
+bool bytesAt(const unsigned char* d, size_t size, std::initializer_list<int> bytes)
+{
+    if (size < bytes.size())
+        return false;
+    for (int b : bytes)
+        if (*d++ != b)
+            return false;
+    return true;
+}
+
+// What pugixml's encoding_auto takes the text for: UTF-16/32 by their byte order marks or by
+// the zero bytes around the first '<', Latin-1 by the declaration; UTF-8 otherwise.
+bool autoIsUtf8(const unsigned char* d, size_t size)
+{
+    if (size < 4)
+        return true;
+    if (bytesAt(d, size, {0, 0, 0xFE, 0xFF}) || bytesAt(d, size, {0xFF, 0xFE}) || bytesAt(d, size, {0xFE, 0xFF}))
+        return false;
+    if (bytesAt(d, size, {0xEF, 0xBB, 0xBF}))
+        return true;
+    if ((d[0] == 0 && d[1] == 0x3C) || (d[0] == 0x3C && d[1] == 0)
+        || (d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == 0x3C))
+        return false;
+    if (!bytesAt(d, size, {'<', '?', 'x', 'm'}))
+        return true;
+    // <?xml ... encoding="iso-8859-1" or "latin1" (either quote, any case), before the '>'.
+    const char* s = reinterpret_cast<const char*>(d);
+    const char* end = static_cast<const char*>(std::memchr(s, '>', size));
+    const size_t length = end ? size_t(end - s) : size;
+    const char* at = nullptr;
+    for (size_t i = 0; i + 8 <= length; ++i)
+        if (!std::memcmp(s + i, "encoding", 8)) {
+            at = s + i + 8;
+            break;
+        }
+    if (!at)
+        return true;
+    const char* stop = s + length;
+    while (at < stop && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n'))
+        ++at;
+    if (at == stop || *at++ != '=')
+        return true;
+    while (at < stop && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n'))
+        ++at;
+    if (at == stop || (*at != '"' && *at != '\''))
+        return true;
+    const char quote = *at++;
+    const char* name = at;
+    while (at < stop && *at != quote)
+        ++at;
+    if (at == stop)
+        return true;
+    const size_t n = size_t(at - name);
+    const auto lowerIs = [&](const char* want) {
+        for (size_t i = 0; i < n; ++i)
+            if ((want[i] >= 'a' && want[i] <= 'z' ? (name[i] | ' ') : name[i]) != want[i])
+                return false;
+        return true;
+    };
+    return !((n == 10 && lowerIs("iso-8859-1")) || (n == 6 && lowerIs("latin1")));
+}
+
+// Copies size bytes to out and counts the '<' and '=' among them: every node but the
+// document and text opens with a '<', every text ends at one or at the end, and every
+// attribute has its '=' (but one the parse stops at). Hence room for 2 × '<' + 2 nodes and
+// '=' + 1 attributes suffices.
+void copyCounting(const char* in, char* out, size_t size, size_t& lt, size_t& eq)
+{
+    lt = 0;
+    eq = 0;
+#if defined(__GNUC__)
+    using V = char __attribute__((vector_size(16)));
+    size_t i = 0;
+    while (i + 16 <= size) {
+        // 16-byte lanes counting down from 0 (each match adds -1), summed every 255 rounds.
+        V ltAcc = {}, eqAcc = {};
+        const size_t rounds = std::min<size_t>((size - i) / 16, 255);
+        for (size_t r = 0; r < rounds; ++r, i += 16) {
+            V v;
+            std::memcpy(&v, in + i, 16);
+            std::memcpy(out + i, &v, 16);
+            ltAcc += (v == '<');
+            eqAcc += (v == '=');
+        }
+        for (int k = 0; k < 16; ++k) {
+            lt += static_cast<unsigned char>(-ltAcc[k]);
+            eq += static_cast<unsigned char>(-eqAcc[k]);
+        }
+    }
+    for (; i < size; ++i) {
+        out[i] = in[i];
+        lt += in[i] == '<';
+        eq += in[i] == '=';
+    }
+#else
+    std::memcpy(out, in, size);
+    for (size_t i = 0; i < size; ++i) {
+        lt += in[i] == '<';
+        eq += in[i] == '=';
+    }
+#endif
+}
+
+xml_parse_result result(xml_parse_status status, ptrdiff_t offset = 0)
+{
+    xml_parse_result r;
+    r.status = status;
+    r.offset = offset;
+    r.encoding = encoding_utf8;
+    return r;
+}
+
+}  // namespace
+
+const char* xml_parse_result::description() const
+{
+    switch (status) {
+    case status_ok: return "No error";
+    case status_file_not_found: return "File was not found";
+    case status_io_error: return "Error reading from file/stream";
+    case status_out_of_memory: return "Could not allocate memory";
+    case status_internal_error: return "Internal error occurred";
+    case status_unrecognized_tag: return "Could not determine tag type";
+    case status_bad_pi: return "Error parsing document declaration/processing instruction";
+    case status_bad_comment: return "Error parsing comment";
+    case status_bad_cdata: return "Error parsing CDATA section";
+    case status_bad_doctype: return "Error parsing document type declaration";
+    case status_bad_pcdata: return "Error parsing PCDATA section";
+    case status_bad_start_element: return "Error parsing start element tag";
+    case status_bad_attribute: return "Error parsing element attribute";
+    case status_bad_end_element: return "Error parsing end element tag";
+    case status_end_element_mismatch: return "Start-end tags mismatch";
+    case status_append_invalid_root: return "Unable to append nodes: root is not an element or document";
+    case status_no_document_element: return "No document element found";
+    }
+    return "Unknown error";
+}
+
+double xml_attribute::as_double(double def) const
+{
+    const char* v = value();
+    return *v ? std::strtod(v, nullptr) : def;
+}
+
+float xml_attribute::as_float(float def) const
+{
+    const char* v = value();
+    return *v ? static_cast<float>(std::strtod(v, nullptr)) : def;
+}
+
+int xml_attribute::as_int(int def) const
+{
+    const char* v = value();
+    return *v ? static_cast<int>(std::strtol(v, nullptr, 10)) : def;
+}
+
+unsigned int xml_attribute::as_uint(unsigned int def) const
+{
+    const char* v = value();
+    return *v ? static_cast<unsigned int>(std::strtoul(v, nullptr, 10)) : def;
+}
+
+bool xml_attribute::as_bool(bool def) const
+{
+    const char first = *value();
+    if (!first)
+        return def;
+    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
+}
+
+xml_node xml_node::document_element() const
+{
+    if (!m_tree)
+        return {};
+    for (xml_node n = root().first_child(); n; n = n.next_sibling())
+        if (n.type() == node_element)
+            return n;
+    return {};
+}
+
+xml_node xml_node::child(const char* name) const
+{
+    for (xml_node n = first_child(); n; n = n.next_sibling())
+        if ((n.type() == node_element || n.type() == node_pi || n.type() == node_declaration)
+            && !std::strcmp(n.name(), name))
+            return n;
+    return {};
+}
+
+const char* xml_node::child_value() const
+{
+    for (xml_node n = first_child(); n; n = n.next_sibling())
+        if (n.type() == node_pcdata || n.type() == node_cdata)
+            return n.value();
+    return "";
+}
+
+xml_attribute xml_node::last_attribute() const
+{
+    if (!m_tree || !record().attributeCount)
+        return {};
+    const uint32_t end = record().firstAttribute + record().attributeCount;
+    return xml_attribute(m_tree, end - 1, end);
+}
+
+xml_attribute xml_node::attribute(const char* name) const
+{
+    if (!m_tree)
+        return {};
+    const detail::NodeRecord& r = record();
+    const uint32_t end = r.firstAttribute + r.attributeCount;
+    for (uint32_t i = r.firstAttribute; i < end; ++i)
+        if (!std::strcmp(m_tree->text + m_tree->attributes[i].name, name))
+            return xml_attribute(m_tree, i, end);
+    return {};
+}
+
+ptrdiff_t xml_node::offset_debug() const
+{
+    if (!m_tree)
+        return -1;
+    switch (type()) {
+    case node_document: return 0;
+    case node_element:
+    case node_declaration:
+    case node_pi: return record().name;
+    case node_pcdata:
+    case node_cdata:
+    case node_comment:
+    case node_doctype: return record().value;
+    default: return -1;
+    }
+}
+
+xml_document::xml_document()
+{
+    m_tree = &m_data;
+    m_index = 0;
+    reset();
+}
+
+xml_document::~xml_document()
+{
+    reset();
+}
+
+void xml_document::reset()
+{
+    if (m_data.text != gEmptyText) {
+        std::free(m_data.text);
+        std::free(m_data.nodes);
+        std::free(m_data.attributes);
+    }
+    m_data.text = gEmptyText;
+    m_data.nodes = gEmptyNodes;
+    m_data.attributes = nullptr;
+    m_textSize = 0;
+    m_nodeCount = 1;
+    m_attributeCount = 0;
+}
+
+size_t xml_document::bytesHeld() const
+{
+    if (m_data.text == gEmptyText)
+        return 0;
+    return m_textSize + 1 + m_nodeCount * sizeof(detail::NodeRecord)
+        + m_attributeCount * sizeof(detail::AttributeRecord);
+}
+
+xml_parse_result xml_document::load_buffer(const void* contents, size_t size, unsigned int options,
+                                           xml_encoding encoding)
+{
+    reset();
+    const unsigned int reader = parse_full | parse_ws_pcdata_single;
+    if ((options | parse_escapes) != reader || (encoding != encoding_auto && encoding != encoding_utf8))
+        return result(status_internal_error);
+    if (!contents && size)
+        return result(status_io_error);
+    const auto* bytes = static_cast<const unsigned char*>(contents);
+    if (encoding == encoding_auto && !autoIsUtf8(bytes, size))
+        return result(status_internal_error);
+    // 32-bit offsets, and two nodes per '<' at most.
+    if (size >= (size_t(1) << 31))
+        return result(status_out_of_memory);
+
+    char* text = static_cast<char*>(std::malloc(size + 1));
+    if (!text)
+        return result(status_out_of_memory);
+    size_t lt = 0, eq = 0;
+    if (size)
+        copyCounting(static_cast<const char*>(contents), text, size, lt, eq);
+    text[size] = 0;
+    const size_t nodeRoom = 2 * lt + 2;
+    auto* nodes = static_cast<detail::NodeRecord*>(std::malloc(nodeRoom * sizeof(detail::NodeRecord)));
+    auto* attributes = static_cast<detail::AttributeRecord*>(std::malloc((eq + 1) * sizeof(detail::AttributeRecord)));
+    if (!nodes || !attributes) {
+        std::free(text);
+        std::free(nodes);
+        std::free(attributes);
+        return result(status_out_of_memory);
+    }
+
+    const detail::ParseOutput out = detail::parseText({text, size, nodes, attributes, (options & parse_escapes) != 0});
+
+    // Hand back the room the text did not need (in place: shrinking moves nothing).
+    if (void* fit = std::realloc(nodes, out.nodes * sizeof(detail::NodeRecord)))
+        nodes = static_cast<detail::NodeRecord*>(fit);
+    if (void* fit = std::realloc(attributes, (out.attributes ? out.attributes : 1) * sizeof(detail::AttributeRecord)))
+        attributes = static_cast<detail::AttributeRecord*>(fit);
+    m_data.text = text;
+    m_data.nodes = nodes;
+    m_data.attributes = attributes;
+    m_textSize = size;
+    m_nodeCount = out.nodes;
+    m_attributeCount = out.attributes;
+
+    // What pugixml's parse() reports around its tree walk: an error found at the final zero
+    // is put on the byte before; a tree without an element is an error at the end.
+    xml_parse_result r = result(out.status, out.offset);
+    if (out.status != status_ok) {
+        if (r.offset > 0 && size_t(r.offset) == size)
+            --r.offset;
+        return r;
+    }
+    if (!document_element())
+        return result(status_no_document_element, ptrdiff_t(size));
+    return r;
+}
+
+}  // namespace host::xml
