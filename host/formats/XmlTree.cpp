@@ -25,56 +25,103 @@ bool bytesAt(const unsigned char* d, size_t size, std::initializer_list<int> byt
     return true;
 }
 
-// What pugixml's encoding_auto takes the text for: UTF-16/32 by their byte order marks or by
-// the zero bytes around the first '<', Latin-1 by the declaration; UTF-8 otherwise.
-bool autoIsUtf8(const unsigned char* d, size_t size)
+bool isSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isSymbol(unsigned char c)
+{
+    return c >= 128 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+        || c == ':' || c == '-' || c == '.';
+}
+
+// The encoding an XML declaration at the start names, as pugixml finds it: the first "en"
+// before any '?' must begin encoding = 'name'.
+bool declaredEncoding(const unsigned char* d, size_t size, const unsigned char*& name, size_t& length)
+{
+    if (size < 6 || !bytesAt(d, size, {'<', '?', 'x', 'm', 'l'}) || !isSpace(d[5]))
+        return false;
+    for (size_t i = 6; i + 1 < size; ++i) {
+        if (d[i] == '?')
+            return false;
+        if (d[i] != 'e' || d[i + 1] != 'n')
+            continue;
+        size_t at = i;
+        const auto take = [&](unsigned char c) { return at < size && d[at] == c ? (++at, true) : false; };
+        for (const char* w = "encoding"; *w; ++w)
+            if (!take(static_cast<unsigned char>(*w)))
+                return false;
+        while (at < size && isSpace(d[at]))
+            ++at;
+        if (!take('='))
+            return false;
+        while (at < size && isSpace(d[at]))
+            ++at;
+        const unsigned char quote = at < size && d[at] == '"' ? '"' : '\'';
+        if (!take(quote))
+            return false;
+        const size_t start = at;
+        while (at < size && isSymbol(d[at]))
+            ++at;
+        name = d + start;
+        length = at - start;
+        return take(quote);
+    }
+    return false;
+}
+
+// What pugixml's encoding_auto takes the text for: UTF-16/32 by byte order marks or by the
+// zero bytes around the first '<', Latin-1 by the declaration, UTF-8 otherwise.
+xml_encoding guessEncoding(const unsigned char* d, size_t size)
 {
     if (size < 4)
-        return true;
-    if (bytesAt(d, size, {0, 0, 0xFE, 0xFF}) || bytesAt(d, size, {0xFF, 0xFE}) || bytesAt(d, size, {0xFE, 0xFF}))
-        return false;
-    if (bytesAt(d, size, {0xEF, 0xBB, 0xBF}))
-        return true;
-    if ((d[0] == 0 && d[1] == 0x3C) || (d[0] == 0x3C && d[1] == 0)
-        || (d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == 0x3C))
-        return false;
-    if (!bytesAt(d, size, {'<', '?', 'x', 'm'}))
-        return true;
-    // <?xml ... encoding="iso-8859-1" or "latin1" (either quote, any case), before the '>'.
-    const char* s = reinterpret_cast<const char*>(d);
-    const char* end = static_cast<const char*>(std::memchr(s, '>', size));
-    const size_t length = end ? size_t(end - s) : size;
-    const char* at = nullptr;
-    for (size_t i = 0; i + 8 <= length; ++i)
-        if (!std::memcmp(s + i, "encoding", 8)) {
-            at = s + i + 8;
-            break;
-        }
-    if (!at)
-        return true;
-    const char* stop = s + length;
-    while (at < stop && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n'))
-        ++at;
-    if (at == stop || *at++ != '=')
-        return true;
-    while (at < stop && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n'))
-        ++at;
-    if (at == stop || (*at != '"' && *at != '\''))
-        return true;
-    const char quote = *at++;
-    const char* name = at;
-    while (at < stop && *at != quote)
-        ++at;
-    if (at == stop)
-        return true;
-    const size_t n = size_t(at - name);
-    const auto lowerIs = [&](const char* want) {
+        return encoding_utf8;
+    if (bytesAt(d, size, {0, 0, 0xFE, 0xFF}) || (d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == 0x3C))
+        return encoding_utf32_be;
+    if (bytesAt(d, size, {0xFF, 0xFE, 0, 0}) || (d[0] == 0x3C && d[1] == 0 && d[2] == 0 && d[3] == 0))
+        return encoding_utf32_le;
+    if (bytesAt(d, size, {0xFE, 0xFF}) || (d[0] == 0 && d[1] == 0x3C))
+        return encoding_utf16_be;
+    if (bytesAt(d, size, {0xFF, 0xFE}) || (d[0] == 0x3C && d[1] == 0))
+        return encoding_utf16_le;
+    const unsigned char* name = nullptr;
+    size_t n = 0;
+    if (!declaredEncoding(d, size, name, n))
+        return encoding_utf8;
+    // Letters in any case, the rest as written.
+    const auto named = [&](const char* want) {
+        if (std::strlen(want) != n)
+            return false;
         for (size_t i = 0; i < n; ++i)
-            if ((want[i] >= 'a' && want[i] <= 'z' ? (name[i] | ' ') : name[i]) != want[i])
+            if ((want[i] >= 'a' && want[i] <= 'z' ? (name[i] | ' ') : name[i]) != static_cast<unsigned char>(want[i]))
                 return false;
         return true;
     };
-    return !((n == 10 && lowerIs("iso-8859-1")) || (n == 6 && lowerIs("latin1")));
+    return named("iso-8859-1") || named("latin1") ? encoding_latin1 : encoding_utf8;
+}
+
+// Latin-1 bytes as UTF-8, zero-terminated, in memory from malloc; null when out of it.
+char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
+{
+    size_t high = 0;
+    for (size_t i = 0; i < size; ++i)
+        high += in[i] >= 0x80;
+    outSize = size + high;
+    auto* out = static_cast<unsigned char*>(std::malloc(outSize + 1));
+    if (!out)
+        return nullptr;
+    unsigned char* o = out;
+    for (size_t i = 0; i < size; ++i) {
+        if (in[i] < 0x80) {
+            *o++ = in[i];
+        } else {
+            *o++ = static_cast<unsigned char>(0xC0 | (in[i] >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (in[i] & 0x3F));
+        }
+    }
+    *o = 0;
+    return reinterpret_cast<char*>(out);
 }
 
 // Copies size bytes to out and counts the '<' and '=' among them: every node but the
@@ -110,7 +157,8 @@ void copyCounting(const char* in, char* out, size_t size, size_t& lt, size_t& eq
         eq += in[i] == '=';
     }
 #else
-    std::memcpy(out, in, size);
+    if (out != in)
+        std::memcpy(out, in, size);
     for (size_t i = 0; i < size; ++i) {
         lt += in[i] == '<';
         eq += in[i] == '=';
@@ -294,19 +342,34 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
     if (!contents && size)
         return result(status_io_error);
     const auto* bytes = static_cast<const unsigned char*>(contents);
-    if (encoding == encoding_auto && !autoIsUtf8(bytes, size))
-        return result(status_internal_error);
-    // 32-bit offsets, and two nodes per '<' at most.
-    if (size >= (size_t(1) << 31))
-        return result(status_out_of_memory);
+    const xml_encoding read = encoding == encoding_auto ? guessEncoding(bytes, size) : encoding_utf8;
+    if (read != encoding_utf8 && read != encoding_latin1) {
+        xml_parse_result r = result(status_internal_error);
+        r.encoding = read;
+        return r;
+    }
 
-    char* text = static_cast<char*>(std::malloc(size + 1));
+    // The copy parsed in place (Latin-1 text as UTF-8, as pugixml converts it).
+    char* text = nullptr;
+    size_t lt = 0, eq = 0;
+    if (read == encoding_latin1) {
+        text = latin1ToUtf8(bytes, size, size);
+        if (text)
+            copyCounting(text, text, size, lt, eq);
+    } else {
+        text = static_cast<char*>(std::malloc(size + 1));
+        if (text && size)
+            copyCounting(static_cast<const char*>(contents), text, size, lt, eq);
+        if (text)
+            text[size] = 0;
+    }
     if (!text)
         return result(status_out_of_memory);
-    size_t lt = 0, eq = 0;
-    if (size)
-        copyCounting(static_cast<const char*>(contents), text, size, lt, eq);
-    text[size] = 0;
+    // 32-bit offsets.
+    if (size >= (size_t(1) << 31)) {
+        std::free(text);
+        return result(status_out_of_memory);
+    }
     const size_t nodeRoom = 2 * lt + 2;
     auto* nodes = static_cast<detail::NodeRecord*>(std::malloc(nodeRoom * sizeof(detail::NodeRecord)));
     auto* attributes = static_cast<detail::AttributeRecord*>(std::malloc((eq + 1) * sizeof(detail::AttributeRecord)));
@@ -337,10 +400,10 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
     if (out.status != status_ok) {
         if (r.offset > 0 && size_t(r.offset) == size)
             --r.offset;
-        return r;
+    } else if (!document_element()) {
+        r = result(status_no_document_element, ptrdiff_t(size));
     }
-    if (!document_element())
-        return result(status_no_document_element, ptrdiff_t(size));
+    r.encoding = read;
     return r;
 }
 

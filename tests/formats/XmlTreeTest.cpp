@@ -50,6 +50,9 @@ std::vector<Case> cases()
         {"whitespace-only text", "<a> <b> </b>\n<c>\t<d/> </c>  <e>\r\n</e></a>"},
         {"text around children", "<a>one<b/>two<c>three</c> four </a>"},
         {"text and markup outside the root", "junk <a/> more\n<!--c--> tail"},
+        {"Latin-1 by its declaration", "<?xml version='1.0' encoding='ISO-8859-1'?><a t='\xE9'>\xE0 &#233;</a>"},
+        {"Latin-1 named in lower case", "<?xml version=\"1.0\" encoding=\"latin1\" ?>\n<a>\xFF</a>"},
+        {"another encoding declared: UTF-8 all the same", "<?xml version='1.0' encoding='windows-1250'?><a>\xE9</a>"},
         {"a byte order mark", "\xEF\xBB\xBF<?xml version='1.0'?>\n<a b='c'/>"},
         {"names beyond ASCII", "<\xC3\xA9l \xC3\xA0ttr='v\xC3\xA9'>\xE2\x82\xAC</\xC3\xA9l>"},
         {"names with prefixes and dots", "<s:svg xmlns:s='u' a.b-c_d='1'><s:g/></s:svg>"},
@@ -150,15 +153,17 @@ TEST(XmlTreeTest, HandlesNavigateAsPugixmlHandlesDo)
     EXPECT_EQ(none.offset_debug(), -1);
 }
 
-TEST(XmlTreeTest, RefusesWhatItDoesNotParseAndResets)
+TEST(XmlTreeTest, RefusesUtf16And32AndOtherFlagsAndResets)
 {
     xml_document doc;
     const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
     EXPECT_EQ(doc.load_buffer(utf16.data(), utf16.size(), kFlags).status, status_internal_error);
-    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><a/>";
-    EXPECT_EQ(doc.load_buffer(latin1.data(), latin1.size(), kFlags).status, status_internal_error);
-    // Told it is UTF-8, it reads it as UTF-8, as pugixml does.
-    EXPECT_TRUE(doc.load_buffer(latin1.data(), latin1.size(), kFlags, encoding_utf8));
+    const std::string utf32("<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 16);
+    EXPECT_EQ(doc.load_buffer(utf32.data(), utf32.size(), kFlags).status, status_internal_error);
+    // Told it is UTF-8, it reads Latin-1 text as UTF-8, as pugixml does.
+    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>";
+    ASSERT_TRUE(doc.load_buffer(latin1.data(), latin1.size(), kFlags, encoding_utf8));
+    EXPECT_STREQ(doc.document_element().child_value(), "\xE9");
     EXPECT_EQ(doc.load_buffer("<a/>", 4, parse_default).status, status_internal_error);
 
     ASSERT_TRUE(doc.load_buffer("<a b='c'/>", 10, kFlags));
