@@ -101,14 +101,15 @@ xml_encoding guessEncoding(const unsigned char* d, size_t size)
     return named("iso-8859-1") || named("latin1") ? encoding_latin1 : encoding_utf8;
 }
 
-// Latin-1 bytes as UTF-8, zero-terminated, in memory from malloc; null when out of it.
+// Latin-1 bytes as UTF-8, followed by kTextPadding zero bytes, in memory from malloc; null
+// when out of it.
 char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
 {
     size_t high = 0;
     for (size_t i = 0; i < size; ++i)
         high += in[i] >= 0x80;
     outSize = size + high;
-    auto* out = static_cast<unsigned char*>(std::malloc(outSize + 1));
+    auto* out = static_cast<unsigned char*>(std::malloc(outSize + detail::kTextPadding));
     if (!out)
         return nullptr;
     unsigned char* o = out;
@@ -120,7 +121,7 @@ char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
             *o++ = static_cast<unsigned char>(0x80 | (in[i] & 0x3F));
         }
     }
-    *o = 0;
+    std::memset(o, 0, detail::kTextPadding);
     return reinterpret_cast<char*>(out);
 }
 
@@ -328,7 +329,7 @@ size_t xml_document::bytesHeld() const
 {
     if (m_data.text == gEmptyText)
         return 0;
-    return m_textSize + 1 + m_nodeCount * sizeof(detail::NodeRecord)
+    return m_textSize + detail::kTextPadding + m_nodeCount * sizeof(detail::NodeRecord)
         + m_attributeCount * sizeof(detail::AttributeRecord);
 }
 
@@ -357,11 +358,11 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
         if (text)
             copyCounting(text, text, size, lt, eq);
     } else {
-        text = static_cast<char*>(std::malloc(size + 1));
+        text = static_cast<char*>(std::malloc(size + detail::kTextPadding));
         if (text && size)
             copyCounting(static_cast<const char*>(contents), text, size, lt, eq);
         if (text)
-            text[size] = 0;
+            std::memset(text + size, 0, detail::kTextPadding);
     }
     if (!text)
         return result(status_out_of_memory);

@@ -6,6 +6,9 @@
 #include "host/formats/XmlTreeParser.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host::xml::detail {
 
@@ -58,6 +61,59 @@ inline bool is(char ch, unsigned char cls)
 {
     return kChars.c[static_cast<unsigned char>(ch)] & cls;
 }
+
+// Long attribute values (path data) and text are skipped 16 bytes at a time up to the first
+// byte that needs a look; reading ahead is safe up to the padding after the final zero.
+#if defined(__SSE2__)
+inline unsigned firstOf(__m128i hits)
+{
+    return unsigned(_mm_movemask_epi8(hits));
+}
+
+// To the first byte of an attribute value in the class ctAttrWs, or below 14 (the bytes
+// 1-8, 11 and 12 stop the skip too: the caller steps over them).
+inline char* skipAttributeRun(char* s)
+{
+    const __m128i low = _mm_set1_epi8(13), quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\''),
+                  amp = _mm_set1_epi8('&');
+    for (;; s += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, quot)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, apos), _mm_cmpeq_epi8(v, amp)));
+        if (const unsigned m = firstOf(hits))
+            return s + __builtin_ctz(m);
+    }
+}
+
+// To the first byte of text in the class ctPcdata.
+inline char* skipPcdataRun(char* s)
+{
+    const __m128i zero = _mm_setzero_si128(), cr = _mm_set1_epi8('\r'), lt = _mm_set1_epi8('<'),
+                  amp = _mm_set1_epi8('&');
+    for (;; s += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, cr)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+        if (const unsigned m = firstOf(hits))
+            return s + __builtin_ctz(m);
+    }
+}
+#else
+inline char* skipAttributeRun(char* s)
+{
+    while (!is(*s, ctAttrWs))
+        ++s;
+    return s;
+}
+
+inline char* skipPcdataRun(char* s)
+{
+    while (!is(*s, ctPcdata))
+        ++s;
+    return s;
+}
+#endif
 
 // Text shortened in place as references and CR LF pairs are read: bytes already read move
 // back over the gaps left so far, lazily, as pugixml's gap does.
@@ -190,8 +246,7 @@ template <bool Escapes> char* readPcdata(char* s)
 {
     Gap g;
     for (;;) {
-        while (!is(*s, ctPcdata))
-            ++s;
+        s = skipPcdataRun(s);
         if (*s == '<') {
             *g.flush(s) = 0;
             return s + 1;
@@ -217,8 +272,7 @@ template <bool Escapes> char* readAttribute(char* s, char quote)
 {
     Gap g;
     for (;;) {
-        while (!is(*s, ctAttrWs))
-            ++s;
+        s = skipAttributeRun(s);
         if (*s == quote) {
             *g.flush(s) = 0;
             return s + 1;

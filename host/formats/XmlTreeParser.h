@@ -5,8 +5,11 @@
 
 namespace host::xml::detail {
 
+// Zero bytes after the text: the parser reads 16 bytes at a time up to its final zero.
+constexpr size_t kTextPadding = 16;
+
 struct ParseInput {
-    char* text;  // zero-terminated at text[size]; parsed in place
+    char* text;  // followed by kTextPadding zero bytes; parsed in place
     size_t size;
     NodeRecord* nodes;  // room for every node the text can hold (see the bounds in XmlTree.cpp)
     AttributeRecord* attributes;
