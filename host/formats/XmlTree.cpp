@@ -202,6 +202,46 @@ const char* xml_parse_result::description() const
     return "Unknown error";
 }
 
+uint32_t detail::TreeData::setValue(const char* value, size_t size)
+{
+    auto copy = std::make_unique<char[]>(size + 1);
+    std::memcpy(copy.get(), value, size);
+    copy[size] = 0;
+    values.push_back(std::move(copy));
+    return kValueSet | uint32_t(values.size() - 1);
+}
+
+// The records belong to the document the handle came from; handles are views, so setting a
+// value writes through them as pugixml's handles do.
+bool xml_attribute::set_value(const char* value) const
+{
+    return set_value(value, std::strlen(value));
+}
+
+bool xml_attribute::set_value(const char* value, size_t size) const
+{
+    if (!m_tree)
+        return false;
+    auto* tree = const_cast<detail::TreeData*>(m_tree);
+    tree->attributes[m_index].value = tree->setValue(value, size);
+    return true;
+}
+
+bool xml_node::set_value(const char* value) const
+{
+    return set_value(value, std::strlen(value));
+}
+
+bool xml_node::set_value(const char* value, size_t size) const
+{
+    const xml_node_type t = type();
+    if (t != node_pcdata && t != node_cdata && t != node_comment && t != node_pi)
+        return false;
+    auto* tree = const_cast<detail::TreeData*>(m_tree);
+    tree->nodes[m_index].value = tree->setValue(value, size);
+    return true;
+}
+
 double xml_attribute::as_double(double def) const
 {
     const char* v = value();
@@ -293,7 +333,7 @@ ptrdiff_t xml_node::offset_debug() const
     case node_pcdata:
     case node_cdata:
     case node_comment:
-    case node_doctype: return record().value;
+    case node_doctype: return record().value & detail::kValueSet ? ptrdiff_t(-1) : ptrdiff_t(record().value);
     default: return -1;
     }
 }
@@ -317,6 +357,7 @@ void xml_document::reset()
         std::free(m_data.nodes);
         std::free(m_data.attributes);
     }
+    m_data.values.clear();
     m_data.text = gEmptyText;
     m_data.nodes = gEmptyNodes;
     m_data.attributes = nullptr;

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace host::xml {
 
@@ -111,11 +113,20 @@ struct AttributeRecord {
     uint32_t value;
 };
 
-// What the handles read: the parsed text and the two arrays.
+// A value given by set_value() is kept apart from the text; its record's value is then
+// kValueSet | its index in TreeData::values.
+constexpr uint32_t kValueSet = 0x80000000u;
+
+// What the handles read: the parsed text, the two arrays and the values set since.
 struct TreeData {
     char* text;
     NodeRecord* nodes;
     AttributeRecord* attributes;
+    std::vector<std::unique_ptr<char[]>> values;
+
+    const char* valueAt(uint32_t v) const { return v & kValueSet ? values[v & ~kValueSet].get() : text + v; }
+    // Keeps a copy of size bytes of value; what the record is to hold.
+    uint32_t setValue(const char* value, size_t size);
 };
 
 }  // namespace detail
@@ -133,11 +144,16 @@ public:
     bool empty() const { return !m_tree; }
 
     const char* name() const { return m_tree ? m_tree->text + record().name : ""; }
-    const char* value() const { return m_tree ? m_tree->text + record().value : ""; }
+    const char* value() const { return m_tree ? m_tree->valueAt(record().value) : ""; }
     xml_attribute next_attribute() const
     {
         return m_tree && m_index + 1 < m_end ? xml_attribute(m_tree, m_index + 1, m_end) : xml_attribute();
     }
+
+    // A new value (the tree's one change: declared entities are expanded so). Pointers from
+    // value() taken before stay valid.
+    bool set_value(const char* value) const;
+    bool set_value(const char* value, size_t size) const;
 
     // As pugixml reads them (strtod / strtol / first character); the default when empty.
     double as_double(double def = 0) const;
@@ -215,7 +231,7 @@ public:
 
     xml_node_type type() const { return m_tree ? xml_node_type(record().type) : node_null; }
     const char* name() const { return m_tree ? m_tree->text + record().name : ""; }
-    const char* value() const { return m_tree ? m_tree->text + record().value : ""; }
+    const char* value() const { return m_tree ? m_tree->valueAt(record().value) : ""; }
 
     xml_node parent() const { return m_tree && m_index ? xml_node(m_tree, record().parent) : xml_node(); }
     xml_node first_child() const { return m_tree ? at(record().firstChild) : xml_node(); }
@@ -258,6 +274,11 @@ public:
     {
         return xml_range<xml_attribute, &xml_attribute::next_attribute>(first_attribute());
     }
+
+    // A new value for text, CDATA, a comment or a processing instruction (false for other
+    // nodes), as for xml_attribute::set_value.
+    bool set_value(const char* value) const;
+    bool set_value(const char* value, size_t size) const;
 
     // Where the node is in the text as pugixml reports it: the name of an element, declaration
     // or processing instruction, the value of text, CDATA, a comment or a document type

@@ -173,3 +173,25 @@ TEST(XmlTreeTest, RefusesUtf16And32AndOtherFlagsAndResets)
     EXPECT_FALSE(doc.document_element());
     EXPECT_EQ(doc.bytesHeld(), 0u);
 }
+
+TEST(XmlTreeTest, SetValueReplacesTextAndAttributeValuesOnly)
+{
+    // How declared entities are expanded: values read with references left as written are
+    // replaced; the pointers handed out before stay valid, and so do the other values.
+    const std::string text = "<!DOCTYPE a [<!ENTITY e 'x'>]><a t='&e;' u='1'>&e;<!--c--><b/></a>";
+    xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(text.data(), text.size(), kFlags & ~parse_escapes));
+    const xml_node a = doc.document_element();
+    const char* before = a.attribute("t").value();
+    EXPECT_STREQ(before, "&e;");
+    EXPECT_TRUE(a.attribute("t").set_value("expanded"));
+    EXPECT_TRUE(a.first_child().set_value("xy", 1));
+    EXPECT_STREQ(a.attribute("t").value(), "expanded");
+    EXPECT_STREQ(before, "&e;");
+    EXPECT_STREQ(a.attribute("u").value(), "1");
+    EXPECT_STREQ(a.child_value(), "x");
+    EXPECT_EQ(a.first_child().offset_debug(), -1);
+    EXPECT_FALSE(a.set_value("element"));
+    EXPECT_FALSE(xml_attribute().set_value("none"));
+    EXPECT_STREQ(a.last_child().name(), "b");
+}
