@@ -2,7 +2,6 @@
 
 #include "host/formats/XmlTreeParser.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -123,48 +122,6 @@ char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
     }
     std::memset(o, 0, detail::kTextPadding);
     return reinterpret_cast<char*>(out);
-}
-
-// Copies size bytes to out and counts the '<' and '=' among them: every node but the
-// document and text opens with a '<', every text ends at one or at the end, and every
-// attribute has its '=' (but one the parse stops at). Hence room for 2 × '<' + 2 nodes and
-// '=' + 1 attributes suffices.
-void copyCounting(const char* in, char* out, size_t size, size_t& lt, size_t& eq)
-{
-    lt = 0;
-    eq = 0;
-#if defined(__GNUC__)
-    using V = char __attribute__((vector_size(16)));
-    size_t i = 0;
-    while (i + 16 <= size) {
-        // 16-byte lanes counting down from 0 (each match adds -1), summed every 255 rounds.
-        V ltAcc = {}, eqAcc = {};
-        const size_t rounds = std::min<size_t>((size - i) / 16, 255);
-        for (size_t r = 0; r < rounds; ++r, i += 16) {
-            V v;
-            std::memcpy(&v, in + i, 16);
-            std::memcpy(out + i, &v, 16);
-            ltAcc += (v == '<');
-            eqAcc += (v == '=');
-        }
-        for (int k = 0; k < 16; ++k) {
-            lt += static_cast<unsigned char>(-ltAcc[k]);
-            eq += static_cast<unsigned char>(-eqAcc[k]);
-        }
-    }
-    for (; i < size; ++i) {
-        out[i] = in[i];
-        lt += in[i] == '<';
-        eq += in[i] == '=';
-    }
-#else
-    if (out != in)
-        std::memcpy(out, in, size);
-    for (size_t i = 0; i < size; ++i) {
-        lt += in[i] == '<';
-        eq += in[i] == '=';
-    }
-#endif
 }
 
 xml_parse_result result(xml_parse_status status, ptrdiff_t offset = 0)
@@ -393,15 +350,12 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
 
     // The copy parsed in place (Latin-1 text as UTF-8, as pugixml converts it).
     char* text = nullptr;
-    size_t lt = 0, eq = 0;
     if (read == encoding_latin1) {
         text = latin1ToUtf8(bytes, size, size);
-        if (text)
-            copyCounting(text, text, size, lt, eq);
     } else {
         text = static_cast<char*>(std::malloc(size + detail::kTextPadding));
         if (text && size)
-            copyCounting(static_cast<const char*>(contents), text, size, lt, eq);
+            std::memcpy(text, contents, size);
         if (text)
             std::memset(text + size, 0, detail::kTextPadding);
     }
@@ -412,29 +366,26 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
         std::free(text);
         return result(status_out_of_memory);
     }
-    const size_t nodeRoom = 2 * lt + 2;
-    auto* nodes = static_cast<detail::NodeRecord*>(std::malloc(nodeRoom * sizeof(detail::NodeRecord)));
-    auto* attributes = static_cast<detail::AttributeRecord*>(std::malloc((eq + 1) * sizeof(detail::AttributeRecord)));
-    if (!nodes || !attributes) {
+
+    const detail::ParseOutput out = detail::parseText({text, size, (options & parse_escapes) != 0});
+    if (!out.nodes) {
         std::free(text);
-        std::free(nodes);
-        std::free(attributes);
         return result(status_out_of_memory);
     }
-
-    const detail::ParseOutput out = detail::parseText({text, size, nodes, attributes, (options & parse_escapes) != 0});
-
     // Hand back the room the text did not need (in place: shrinking moves nothing).
-    if (void* fit = std::realloc(nodes, out.nodes * sizeof(detail::NodeRecord)))
+    detail::NodeRecord* nodes = out.nodes;
+    detail::AttributeRecord* attributes = out.attributes;
+    if (void* fit = std::realloc(nodes, out.nodeCount * sizeof(detail::NodeRecord)))
         nodes = static_cast<detail::NodeRecord*>(fit);
-    if (void* fit = std::realloc(attributes, (out.attributes ? out.attributes : 1) * sizeof(detail::AttributeRecord)))
+    if (void* fit =
+            std::realloc(attributes, (out.attributeCount ? out.attributeCount : 1) * sizeof(detail::AttributeRecord)))
         attributes = static_cast<detail::AttributeRecord*>(fit);
     m_data.text = text;
     m_data.nodes = nodes;
     m_data.attributes = attributes;
     m_textSize = size;
-    m_nodeCount = out.nodes;
-    m_attributeCount = out.attributes;
+    m_nodeCount = out.nodeCount;
+    m_attributeCount = out.attributeCount;
 
     // What pugixml's parse() reports around its tree walk: an error found at the final zero
     // is put on the byte before; a tree without an element is an error at the end.

@@ -5,6 +5,7 @@
 // was cut off never arise here.
 #include "host/formats/XmlTreeParser.h"
 
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -270,6 +271,12 @@ template <bool Escapes> char* readPcdata(char* s)
 // ends become spaces (CR LF one space).
 template <bool Escapes> char* readAttribute(char* s, char quote)
 {
+    // Most values hold nothing to replace: no gap to keep then.
+    s = skipAttributeRun(s);
+    if (*s == quote) {
+        *s = 0;
+        return s + 1;
+    }
     Gap g;
     for (;;) {
         s = skipAttributeRun(s);
@@ -344,18 +351,60 @@ inline void skipSpace(char*& s)
         ++s;
 }
 
+// To the first byte after a run of name characters (four at a time, as pugixml does).
+inline char* skipSymbols(char* s)
+{
+    for (;; s += 4) {
+        if (!is(s[0], ctSymbol))
+            return s;
+        if (!is(s[1], ctSymbol))
+            return s + 1;
+        if (!is(s[2], ctSymbol))
+            return s + 2;
+        if (!is(s[3], ctSymbol))
+            return s + 3;
+    }
+}
+
+// Room for more records: the arrays start at a guess from the text's size and double.
+template <class T> bool grow(T*& array, uint32_t& capacity)
+{
+    const uint64_t more = uint64_t(capacity) * 2 + 16;
+    if (more > UINT32_MAX)
+        return false;
+    void* bigger = std::realloc(array, size_t(more) * sizeof(T));
+    if (!bigger)
+        return false;
+    array = static_cast<T*>(bigger);
+    capacity = uint32_t(more);
+    return true;
+}
+
 class Parser {
 public:
     explicit Parser(const ParseInput& in)
         : m_text(in.text)
         , m_none(uint32_t(in.size))
-        , m_nodes(in.nodes)
-        , m_attributes(in.attributes)
+        // Guesses that fit drawings (about one node per 60 bytes, one attribute per 12);
+        // room never written to costs no memory, and the arrays are cut to size at the end.
+        , m_nodeCapacity(uint32_t(in.size / 48 + 16))
+        , m_attributeCapacity(uint32_t(in.size / 10 + 16))
     {
+        m_nodes = static_cast<NodeRecord*>(std::malloc(m_nodeCapacity * sizeof(NodeRecord)));
+        m_attributes = static_cast<AttributeRecord*>(std::malloc(m_attributeCapacity * sizeof(AttributeRecord)));
+        if (!m_nodes || !m_attributes) {
+            std::free(m_nodes);
+            std::free(m_attributes);
+            m_nodes = nullptr;
+            m_attributes = nullptr;
+            m_status = status_out_of_memory;
+            return;
+        }
         m_nodes[0] = NodeRecord{m_none, m_none, 0, 0, 0, 0, 0, 0, node_document};
         m_nodeCount = 1;
     }
 
+    bool ready() const { return m_nodes; }
     template <bool Escapes> void parseTree(char* s);
 
     ParseOutput output() const
@@ -363,17 +412,21 @@ public:
         ParseOutput out;
         out.status = m_status;
         out.offset = m_error ? m_error - m_text : 0;
-        out.nodes = m_nodeCount;
-        out.attributes = m_attributeCount;
+        out.nodes = m_nodes;
+        out.nodeCount = m_nodeCount;
+        out.attributes = m_attributes;
+        out.attributeCount = m_attributeCount;
         return out;
     }
 
 private:
     uint32_t offsetOf(const char* p) const { return uint32_t(p - m_text); }
 
-    // A new last child of parent.
+    // A new last child of parent; 0 when out of memory.
     uint32_t push(uint32_t parent, xml_node_type type)
     {
+        if (m_nodeCount == m_nodeCapacity && !grow(m_nodes, m_nodeCapacity))
+            return 0;
         const uint32_t k = m_nodeCount++;
         NodeRecord& p = m_nodes[parent];
         uint32_t previous = k;
@@ -385,9 +438,11 @@ private:
         } else {
             p.firstChild = k;
         }
-        m_nodes[k] = NodeRecord{m_none, m_none, parent, 0, 0, previous, 0, 0, type};
+        m_nodes[k] = NodeRecord{m_none, m_none, parent, 0, 0, previous, m_attributeCount, 0, type};
         return k;
     }
+
+    template <bool Escapes> char* parseAttributes(char* s, uint32_t& cursor);
 
     char* fail(xml_parse_status status, char* at)
     {
@@ -404,8 +459,10 @@ private:
 
     char* m_text;
     uint32_t m_none;  // the offset of the text's final zero: an empty name or value
-    NodeRecord* m_nodes;
-    AttributeRecord* m_attributes;
+    uint32_t m_nodeCapacity;
+    uint32_t m_attributeCapacity;
+    NodeRecord* m_nodes = nullptr;
+    AttributeRecord* m_attributes = nullptr;
     uint32_t m_nodeCount = 0;
     uint32_t m_attributeCount = 0;
     xml_parse_status m_status = status_ok;
@@ -502,6 +559,8 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
             return fail(status_bad_comment, s);
         ++s;
         const uint32_t node = push(cursor, node_comment);
+        if (!node)
+            return fail(status_out_of_memory, s);
         m_nodes[node].value = offsetOf(s);
         char* value = s;
         s = readComment(s);
@@ -513,6 +572,8 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
         if (*++s == 'C' && *++s == 'D' && *++s == 'A' && *++s == 'T' && *++s == 'A' && *++s == '[') {
             ++s;
             const uint32_t node = push(cursor, node_cdata);
+            if (!node)
+                return fail(status_out_of_memory, s);
             m_nodes[node].value = offsetOf(s);
             char* value = s;
             s = readCdata(s);
@@ -534,6 +595,8 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
         while (is(*mark, ctSpace))
             ++mark;
         const uint32_t node = push(cursor, node_doctype);
+        if (!node)
+            return fail(status_out_of_memory, s);
         m_nodes[node].value = offsetOf(mark);
         return s;
     }
@@ -557,6 +620,8 @@ char* Parser::parseQuestion(char* s, uint32_t& cursor)
     if (declaration && cursor != 0)
         return fail(status_bad_pi, s);
     const uint32_t node = push(cursor, declaration ? node_declaration : node_pi);
+    if (!node)
+        return fail(status_out_of_memory, s);
     m_nodes[node].name = offsetOf(target);
     const char ch = *s;
     *s++ = 0;
@@ -584,6 +649,84 @@ char* Parser::parseQuestion(char* s, uint32_t& cursor)
     return s + (*s == '>');
 }
 
+// The attributes of the start tag (or declaration) at cursor, up to its '>' or "/>" (after
+// which cursor is its parent); null on an error. The element's first attribute was set when
+// it was pushed; the count is set once the tag is read. Hot state lives in locals here, where
+// stores into the text cannot be taken to change it.
+template <bool Escapes> char* Parser::parseAttributes(char* s, uint32_t& cursor)
+{
+    char* const text = m_text;
+    AttributeRecord* attributes = m_attributes;
+    uint32_t count = m_attributeCount;
+    uint32_t capacity = m_attributeCapacity;
+    const auto leave = [&](char* at) -> char* {
+        m_attributeCount = count;
+        if (!at)
+            return nullptr;
+        NodeRecord& owner = m_nodes[cursor];
+        const uint32_t n = count - owner.firstAttribute;
+        if (n >= (1u << 28))
+            return fail(status_out_of_memory, at);
+        owner.attributeCount = n;
+        return at;
+    };
+    skipSpace(s);
+    for (;;) {
+        if (is(*s, ctStartSymbol)) {
+            if (count == capacity) {
+                if (!grow(m_attributes, m_attributeCapacity))
+                    return leave(fail(status_out_of_memory, s));
+                attributes = m_attributes;
+                capacity = m_attributeCapacity;
+            }
+            AttributeRecord& a = attributes[count++];
+            a.name = uint32_t(s - text);
+            s = skipSymbols(s);
+            char c = *s;
+            *s++ = 0;
+            if (c != '=') {
+                if (!is(c, ctSpace))
+                    return leave(fail(status_bad_attribute, s));
+                skipSpace(s);
+                if (*s++ != '=')
+                    return leave(fail(status_bad_attribute, s));
+            }
+            if (*s != '"' && *s != '\'') {
+                skipSpace(s);
+                if (*s != '"' && *s != '\'')
+                    return leave(fail(status_bad_attribute, s));
+            }
+            const char quote = *s++;
+            char* value = s;
+            a.value = uint32_t(s - text);
+            s = readAttribute<Escapes>(s, quote);
+            if (!s)
+                return leave(fail(status_bad_attribute, value));
+            // Space, '/' and '>' may follow; a name right after the quote may not. Most often
+            // one space and the next name follow.
+            if (*s == ' ' && is(s[1], ctStartSymbol)) {
+                ++s;
+                continue;
+            }
+            if (is(*s, ctStartSymbol))
+                return leave(fail(status_bad_attribute, s));
+            skipSpace(s);
+        } else if (*s == '/') {
+            ++s;
+            if (*s != '>')
+                return leave(fail(status_bad_start_element, s));
+            if (!leave(s))
+                return nullptr;
+            cursor = m_nodes[cursor].parent;
+            return s + 1;
+        } else if (*s == '>') {
+            return leave(s + 1);
+        } else {
+            return leave(fail(status_bad_start_element, s));
+        }
+    }
+}
+
 template <bool Escapes> void Parser::parseTree(char* s)
 {
     uint32_t cursor = 0;
@@ -593,63 +736,20 @@ template <bool Escapes> void Parser::parseTree(char* s)
             ++s;
         tag:
             if (is(*s, ctStartSymbol)) {
-                cursor = push(cursor, node_element);
+                const uint32_t element = push(cursor, node_element);
+                if (!element)
+                    return void(fail(status_out_of_memory, s));
+                cursor = element;
                 m_nodes[cursor].name = offsetOf(s);
-                while (is(*s, ctSymbol))
-                    ++s;
+                s = skipSymbols(s);
                 ch = *s;
                 *s++ = 0;
                 if (ch == '>') {
                     // the start tag ends here
                 } else if (is(ch, ctSpace)) {
-                attributes:
-                    for (;;) {
-                        skipSpace(s);
-                        if (is(*s, ctStartSymbol)) {
-                            NodeRecord& owner = m_nodes[cursor];
-                            if (!owner.attributeCount)
-                                owner.firstAttribute = m_attributeCount;
-                            if (owner.attributeCount == (1u << 28) - 1)
-                                return void(fail(status_out_of_memory, s));
-                            ++owner.attributeCount;
-                            AttributeRecord& a = m_attributes[m_attributeCount++];
-                            a.name = offsetOf(s);
-                            while (is(*s, ctSymbol))
-                                ++s;
-                            char c = *s;
-                            *s++ = 0;
-                            if (is(c, ctSpace)) {
-                                skipSpace(s);
-                                c = *s++;
-                            }
-                            if (c != '=')
-                                return void(fail(status_bad_attribute, s));
-                            skipSpace(s);
-                            if (*s != '"' && *s != '\'')
-                                return void(fail(status_bad_attribute, s));
-                            const char quote = *s++;
-                            char* value = s;
-                            a.value = offsetOf(value);
-                            s = readAttribute<Escapes>(s, quote);
-                            if (!s)
-                                return void(fail(status_bad_attribute, value));
-                            // Space, '/' and '>' may follow; a name right after the quote may not.
-                            if (is(*s, ctStartSymbol))
-                                return void(fail(status_bad_attribute, s));
-                        } else if (*s == '/') {
-                            ++s;
-                            if (*s != '>')
-                                return void(fail(status_bad_start_element, s));
-                            cursor = m_nodes[cursor].parent;
-                            ++s;
-                            break;
-                        } else if (*s == '>') {
-                            ++s;
-                            break;
-                        } else {
-                            return void(fail(status_bad_start_element, s));
-                        }
-                    }
+                    s = parseAttributes<Escapes>(s, cursor);
+                    if (!s)
+                        return;
                 } else if (ch == '/') {
                     if (*s != '>')
                         return void(fail(status_bad_start_element, s));
@@ -682,8 +782,11 @@ template <bool Escapes> void Parser::parseTree(char* s)
                 s = parseQuestion(s, cursor);
                 if (!s)
                     return;
-                if (m_nodes[cursor].type == node_declaration)
-                    goto attributes;
+                if (m_nodes[cursor].type == node_declaration) {
+                    s = parseAttributes<Escapes>(s, cursor);
+                    if (!s)
+                        return;
+                }
             } else if (*s == '!') {
                 s = parseExclamation(s, cursor);
                 if (!s)
@@ -702,6 +805,8 @@ template <bool Escapes> void Parser::parseTree(char* s)
             s = mark;
             if (cursor != 0) {
                 const uint32_t node = push(cursor, node_pcdata);
+                if (!node)
+                    return void(fail(status_out_of_memory, s));
                 m_nodes[node].value = offsetOf(s);
                 s = readPcdata<Escapes>(s);
                 if (!*s)
@@ -725,6 +830,8 @@ template <bool Escapes> void Parser::parseTree(char* s)
 ParseOutput parseText(const ParseInput& in)
 {
     Parser parser(in);
+    if (!parser.ready())
+        return parser.output();
     char* s = in.text;
     // A UTF-8 byte order mark is no part of the tree (offsets still count it).
     if (in.size >= 3 && s[0] == '\xef' && s[1] == '\xbb' && s[2] == '\xbf')

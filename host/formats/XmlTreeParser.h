@@ -1,6 +1,6 @@
 #pragma once
 // The parser behind xml_document::load_buffer: pugixml's parser for UTF-8 text with the
-// reader's flags, writing into arrays sized beforehand.
+// reader's flags, filling the node and attribute arrays.
 #include "host/formats/XmlTree.h"
 
 namespace host::xml::detail {
@@ -11,16 +11,18 @@ constexpr size_t kTextPadding = 16;
 struct ParseInput {
     char* text;  // followed by kTextPadding zero bytes; parsed in place
     size_t size;
-    NodeRecord* nodes;  // room for every node the text can hold (see the bounds in XmlTree.cpp)
-    AttributeRecord* attributes;
     bool escapes;  // parse_escapes
 };
 
+// The arrays come from malloc, sized for what the parse used (the caller frees them). On
+// status_out_of_memory before the parse began they are null.
 struct ParseOutput {
     xml_parse_status status = status_ok;
     ptrdiff_t offset = 0;
-    uint32_t nodes = 0;  // used, the document included
-    uint32_t attributes = 0;
+    NodeRecord* nodes = nullptr;
+    uint32_t nodeCount = 0;  // the document included
+    AttributeRecord* attributes = nullptr;
+    uint32_t attributeCount = 0;
 };
 
 ParseOutput parseText(const ParseInput& in);
