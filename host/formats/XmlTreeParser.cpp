@@ -656,10 +656,10 @@ char* Parser::parseQuestion(char* s, uint32_t& cursor)
 template <bool Escapes> char* Parser::parseAttributes(char* s, uint32_t& cursor)
 {
     char* const text = m_text;
-    AttributeRecord* attributes = m_attributes;
-    uint32_t count = m_attributeCount;
-    uint32_t capacity = m_attributeCapacity;
+    AttributeRecord* next = m_attributes + m_attributeCount;
+    AttributeRecord* end = m_attributes + m_attributeCapacity;
     const auto leave = [&](char* at) -> char* {
+        const uint32_t count = uint32_t(next - m_attributes);
         m_attributeCount = count;
         if (!at)
             return nullptr;
@@ -673,13 +673,14 @@ template <bool Escapes> char* Parser::parseAttributes(char* s, uint32_t& cursor)
     skipSpace(s);
     for (;;) {
         if (is(*s, ctStartSymbol)) {
-            if (count == capacity) {
+            if (next == end) {
+                const uint32_t count = uint32_t(next - m_attributes);
                 if (!grow(m_attributes, m_attributeCapacity))
                     return leave(fail(status_out_of_memory, s));
-                attributes = m_attributes;
-                capacity = m_attributeCapacity;
+                next = m_attributes + count;
+                end = m_attributes + m_attributeCapacity;
             }
-            AttributeRecord& a = attributes[count++];
+            AttributeRecord& a = *next++;
             a.name = uint32_t(s - text);
             s = skipSymbols(s);
             char c = *s;
@@ -799,8 +800,12 @@ template <bool Escapes> void Parser::parseTree(char* s)
             skipSpace(s);
             if (*s == '<' || !*s) {
                 // Whitespace alone is kept only as the single child of an element it closes.
-                if (s[0] != '<' || s[1] != '/' || m_nodes[cursor].firstChild)
+                if (!*s)
                     continue;
+                if (s[1] != '/' || m_nodes[cursor].firstChild) {
+                    ++s;
+                    goto tag;
+                }
             }
             s = mark;
             if (cursor != 0) {
