@@ -26,6 +26,11 @@ std::vector<Case> cases()
         deep += "<g a='" + std::to_string(i) + "'>";
     for (int i = 0; i < 300; ++i)
         deep += "</g>";
+    // More attributes than the arrays first have room for (they grow while parsing).
+    std::string many = "<a";
+    for (int i = 0; i < 2000; ++i)
+        many += i % 2 ? " x=''" : "\ny=\"\"";
+    many += "/>";
     return {
         {"empty", ""},
         {"spaces only", "  \n "},
@@ -58,6 +63,7 @@ std::vector<Case> cases()
         {"names with prefixes and dots", "<s:svg xmlns:s='u' a.b-c_d='1'><s:g/></s:svg>"},
         {"end tag with space", "<a><b></b ></a   >"},
         {"deep", deep},
+        {"many short attributes", many},
         // Malformed: each status pugixml reports, and where.
         {"truncated in a start tag", "<svg><rect x='1"},
         {"truncated after a name", "<svg><rect"},
