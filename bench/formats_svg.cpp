@@ -2,8 +2,10 @@
 // alone; memory of the opened drawing against the file's XML tree. Drawings: the generated one
 // at 10 000, 100 000 and 1 000 000 elements (time per element at each size shows how the cost
 // grows), and one made of 200 real clip-art files of the Debian package openclipart-svg put
-// side by side (skipped with a message when the package is missing).
+// side by side (skipped with a message when the package is missing). Then our compact XML tree
+// against pugixml's DOM on the same two drawings: parse time and bytes held, as ratios.
 #include "host/formats/SvgDrawing.h"
+#include "host/formats/XmlTree.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
@@ -251,6 +253,66 @@ void BM_ClipArtAgainstPugixml(benchmark::State& state)
     OpenAndSave(state, fx.clipArt);
 }
 BENCHMARK(BM_ClipArtAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Parsing the bytes of the drawing at path (already in memory) into our XML tree and into
+// pugixml's DOM, with the reader's flags: processor time and bytes held (pugixml's tree
+// with its copy of the bytes; ours with its copy), each as a ratio of ours to pugixml's.
+void TreeAgainstPugixml(benchmark::State& state, const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    const unsigned int flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+    double pugiCpu = 0, treeCpu = 0;
+    size_t pugiBytes = 0, treeBytes = 0, treeHeld = 0;
+    for (auto _ : state) {
+        {
+            const size_t h0 = heapInUse();
+            const double c0 = cpuSeconds();
+            pugi::xml_document doc;
+            doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags);
+            pugiCpu += cpuSeconds() - c0;
+            pugiBytes = heapInUse() - h0;
+        }
+        {
+            const size_t h0 = heapInUse();
+            const double c0 = cpuSeconds();
+            host::xml::xml_document doc;
+            doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags);
+            treeCpu += cpuSeconds() - c0;
+            treeBytes = heapInUse() - h0;
+            treeHeld = doc.bytesHeld();
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["tree_to_pugixml_cpu"] = treeCpu / pugiCpu;
+    state.counters["tree_to_pugixml_memory"] = double(treeBytes) / double(pugiBytes);
+    state.counters["tree_ms"] = treeCpu / runs * 1000;
+    state.counters["pugixml_ms"] = pugiCpu / runs * 1000;
+    state.counters["tree_MB"] = double(treeBytes) / (1 << 20);
+    state.counters["tree_held_MB"] = double(treeHeld) / (1 << 20);
+    state.counters["pugixml_MB"] = double(pugiBytes) / (1 << 20);
+}
+void BM_XmlTreeAgainstPugixml(benchmark::State& state)
+{
+    TreeAgainstPugixml(state, fixture().drawingOf(int(state.range(0))));
+}
+BENCHMARK(BM_XmlTreeAgainstPugixml)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_XmlTreeClipArtAgainstPugixml(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    if (fx.clipArt.isEmpty()) {
+        const QByteArray bytes = clipArt();
+        if (bytes.isEmpty()) {
+            state.SkipWithError("no clip art: install the Debian package openclipart-svg");
+            return;
+        }
+        fx.clipArt = fx.write(QStringLiteral("clipart.svg"), bytes);
+    }
+    TreeAgainstPugixml(state, fx.clipArt);
+}
+BENCHMARK(BM_XmlTreeClipArtAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
