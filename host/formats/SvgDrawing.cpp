@@ -9,6 +9,7 @@
 #include "host/formats/SvgPaintWriter.h"
 #include "host/formats/SvgReader.h"
 #include "host/formats/SvgTagPatch.h"
+#include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/HostApplication.h"
 
@@ -88,12 +89,21 @@ private:
 class ElementChanges {
 public:
     ElementChanges() = default;
-    explicit ElementChanges(pugi::xml_node el, uint32_t place = 0) { open(el, place); }
+    explicit ElementChanges(xml::xml_node el, uint32_t place = 0) { open(el, place); }
+    // An element of a copy being written.
+    explicit ElementChanges(pugi::xml_node el) { open(el); }
     ElementChanges(TextTags& tags, qint64 start, uint32_t place) { open(tags, start, place); }
-    void open(pugi::xml_node el, uint32_t place)
+    void open(xml::xml_node el, uint32_t place)
     {
         reset(place);
         m_el = el;
+        if (const char* style = el.attribute("style").value(); *style)
+            m_style = QString::fromUtf8(style);
+    }
+    void open(pugi::xml_node el)
+    {
+        reset(0);
+        m_copyEl = el;
         if (const char* style = el.attribute("style").value(); *style)
             m_style = QString::fromUtf8(style);
     }
@@ -154,12 +164,17 @@ public:
     {
         if (m_tags)
             return m_tags->at(m_start).utf8Value(name, room);
-        const pugi::xml_attribute a = m_el.attribute(name.toByteArray().constData());
+        const QByteArray key = name.toByteArray();
+        if (m_copyEl) {
+            const pugi::xml_attribute a = m_copyEl.attribute(key.constData());
+            return a ? std::optional<QByteArrayView>(QByteArrayView(a.value())) : std::nullopt;
+        }
+        const xml::xml_attribute a = m_el.attribute(key.constData());
         return a ? std::optional<QByteArrayView>(QByteArrayView(a.value())) : std::nullopt;
     }
     // Where the element opens in the text of source, or -1.
     qint64 start(const SvgSource& source) const { return m_tags ? m_start : source.startOf(m_el); }
-    pugi::xml_node element() const { return m_el; }
+    xml::xml_node element() const { return m_el; }
     uint32_t place() const { return m_place; }
     bool finished = false;  // its own values are kept and its edits made
     bool backToOwn = true;  // every object written there has the file's own paint again
@@ -168,6 +183,7 @@ private:
     void reset(uint32_t place)
     {
         m_el = {};
+        m_copyEl = {};
         m_tags = nullptr;
         m_start = -1;
         m_place = place;
@@ -179,10 +195,13 @@ private:
     }
     bool has(const char* name) const
     {
+        if (m_copyEl)
+            return bool(m_copyEl.attribute(name));
         return m_tags ? m_tags->at(m_start).find(name) != nullptr : bool(m_el.attribute(name));
     }
 
-    pugi::xml_node m_el;
+    xml::xml_node m_el;
+    pugi::xml_node m_copyEl;  // in a copy's tree, instead of m_el
     TextTags* m_tags = nullptr;
     qint64 m_start = -1;
     uint32_t m_place = 0;
@@ -208,10 +227,10 @@ void applyToDom(pugi::xml_node el, const AttributeChanges& changes)
 }
 
 // Element nodes of a tree in document order.
-void elementsOf(pugi::xml_node root, std::vector<pugi::xml_node>& out)
+template <class Node> void elementsOf(Node root, std::vector<Node>& out)
 {
-    for (pugi::xml_node n = root; n; n = NextInTree(n, root))
-        if (n.type() == pugi::node_element)
+    for (Node n = root; n; n = NextInTree(n, root))
+        if (n.type() == decltype(n.type())(xml::node_element))
             out.push_back(n);
 }
 
@@ -280,23 +299,23 @@ struct Written {
 // instances of the same content on an element they share.
 struct InstanceCopy {
     uint32_t use = 0;  // the <use>'s place
-    pugi::xml_node target;  // the content it shows
+    xml::xml_node target;  // the content it shows
     std::vector<Written*> shapes;  // its changed objects written inside the content
     QString id;  // of the copy
 };
 
 // The element-children indexes from ancestor down to node; false when node is not below it.
-bool pathFrom(pugi::xml_node ancestor, pugi::xml_node node, std::vector<int>& path)
+bool pathFrom(xml::xml_node ancestor, xml::xml_node node, std::vector<int>& path)
 {
     path.clear();
-    for (pugi::xml_node n = node; n; n = n.parent()) {
+    for (xml::xml_node n = node; n; n = n.parent()) {
         if (n == ancestor) {
             std::reverse(path.begin(), path.end());
             return true;
         }
         int index = 0;
-        for (pugi::xml_node p = n.previous_sibling(); p; p = p.previous_sibling())
-            index += p.type() == pugi::node_element;
+        for (xml::xml_node p = n.previous_sibling(); p; p = p.previous_sibling())
+            index += p.type() == xml::node_element;
         path.push_back(index);
     }
     return false;
@@ -317,7 +336,7 @@ pugi::xml_node nodeAt(pugi::xml_node top, const std::vector<int>& path)
     return n;
 }
 
-const char* hrefName(pugi::xml_node use)
+const char* hrefName(xml::xml_node use)
 {
     return use.attribute("href") ? "href" : "xlink:href";
 }
@@ -484,7 +503,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         && std::none_of(written.begin(), written.end(),
                         [](const Written& w) { return w.source->instance && w.source->element != w.source->instance; });
     TextTags tags(source.bytes());
-    std::vector<pugi::xml_node> elements;
+    std::vector<xml::xml_node> elements;
     std::vector<ElementChanges> changes;
     std::vector<InstanceCopy> copies;
     struct IntoCopy {
@@ -507,7 +526,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         startTagEdits(tag, c, edits, own, place);
         return true;
     };
-    pugi::xml_node root;
+    xml::xml_node root;
     if (!fromText && (!written.empty() || !source.offsetsValid())) {
         source.reloadTree();
         root = source.root();
@@ -519,7 +538,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             reserveOwnIds(tags, starts, servers);
         else {
             elementsOf(root, elements);
-            for (pugi::xml_node el : elements)
+            for (xml::xml_node el : elements)
                 if (const char* id = el.attribute("id").value(); !std::strncmp(id, "tinto-fill-", 11))
                     servers.reserve(QString::fromUtf8(id));
         }
@@ -551,10 +570,10 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                     if (!src->instance || !(changed(shape, src) || directChanged) || copyOf.contains(src->instance)
                         || src->instance >= elements.size())
                         continue;
-                    const pugi::xml_node use = elements[src->instance];
+                    const xml::xml_node use = elements[src->instance];
                     const QString ref = QString::fromUtf8(use.attribute(hrefName(use)).value()).trimmed();
-                    const pugi::xml_node target =
-                        ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
+                    const xml::xml_node target =
+                        ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : xml::xml_node();
                     if (!target)
                         continue;
                     copyOf.insert(src->instance, copies.size());
@@ -632,7 +651,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
             if (first && fromText)
                 c.open(tags, src.element < starts.size() ? qint64(starts[src.element]) : -1, src.element);
             else if (first)
-                c.open(src.element < elements.size() ? elements[src.element] : pugi::xml_node(), src.element);
+                c.open(src.element < elements.size() ? elements[src.element] : xml::xml_node(), src.element);
             // Compared with the file's own paint, unless that is the paint it was compared with.
             w.own = src.fill == src.fileFill && src.line == src.fileLine
                 ? !w.fill && !w.line
@@ -649,12 +668,12 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         // The copies, with their objects' changes; each <use> shows its copy.
         for (InstanceCopy& copy : copies) {
             pugi::xml_document doc;
-            pugi::xml_node top = doc.append_copy(copy.target);
+            pugi::xml_node top = appendCopy(doc, copy.target);
             std::vector<int> path;
             for (Written* w : copy.shapes) {
                 w->own = w->shape->fill == drawing.m_fills[w->source->fileFill]
                     && w->shape->line == drawing.m_lines[w->source->fileLine];
-                const pugi::xml_node original = elements[w->source->element];
+                const xml::xml_node original = elements[w->source->element];
                 pathFrom(copy.target, original, path);
                 const pugi::xml_node node = nodeAt(top, path);
                 ElementChanges c(node);
@@ -664,7 +683,7 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
                 drawing.m_ownAttributes.find(w->source->element, own);
                 for (const AttributeChanges::Item& item : all)
                     if (!own.contains(item.name)) {
-                        const pugi::xml_attribute a = original.attribute(item.name.toByteArray().constData());
+                        const xml::xml_attribute a = original.attribute(item.name.toByteArray().constData());
                         own.set(item.name, a ? std::optional<QByteArrayView>(QByteArrayView(a.value())) : std::nullopt);
                     }
                 copyOwn.insert(w->source, own);
@@ -741,15 +760,28 @@ bool SvgSaver::save(SvgDrawing& drawing, const QString& requestedPath, bool from
         if (!starts.empty())
             newStarts = movedStarts(starts, edits, out, fragment);
     } else {
-        // The tree with the same changes, written whole.
-        for (ElementChanges& c : changes)
-            applyToDom(c.element(), c.all());
-        applyToDom(root, rootChanges);
-        if (added)
-            root.prepend_copy(fragment.first_child());
-        std::ostringstream stream;
+        // The tree with the same changes, written whole: pugixml's tree of the text, whose
+        // elements are numbered as the read-only tree's (the changes know their places).
+        std::vector<uint32_t> placesChanged;
+        placesChanged.reserve(changes.size());
+        for (const ElementChanges& c : changes)
+            placesChanged.push_back(c.element() ? c.place() : UINT32_MAX);
+        elements = {};
+        source.releaseTree();
+        pugi::xml_document whole;
         // In the file's own encoding: its declaration still names it.
-        source.doc().save(stream, "", pugi::format_raw, source.encoding());
+        const pugi::xml_encoding encoding = source.writableTree(whole);
+        std::vector<pugi::xml_node> wholeElements;
+        elementsOf(whole.document_element(), wholeElements);
+        for (size_t i = 0; i < changes.size(); ++i)
+            if (placesChanged[i] < wholeElements.size())
+                applyToDom(wholeElements[placesChanged[i]], changes[i].all());
+        pugi::xml_node wholeRoot = whole.document_element();
+        applyToDom(wholeRoot, rootChanges);
+        if (added)
+            wholeRoot.prepend_copy(fragment.first_child());
+        std::ostringstream stream;
+        whole.save(stream, "", pugi::format_raw, encoding);
         out = QByteArray::fromStdString(stream.str());
     }
     source.releaseTree();

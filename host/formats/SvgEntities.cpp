@@ -152,7 +152,7 @@ bool Entities::expand(const char* text, std::string& out, int nesting, const Ent
     return true;
 }
 
-EntityFault Entities::expandTree(pugi::xml_node root, const EntityLimits& limits)
+template <class Node> EntityFault Entities::expandNodes(Node root, const EntityLimits& limits)
 {
     m_expanded = 0;
     EntityFault fault;
@@ -166,19 +166,29 @@ EntityFault Entities::expandTree(pugi::xml_node root, const EntityLimits& limits
         set(out.c_str());
         return true;
     };
-    for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
-        if (n.type() == pugi::node_pcdata) {
+    for (Node n = root; n; n = NextInTree(n, root)) {
+        if (n.type() == decltype(n.type())(xml::node_pcdata)) {
             if (!expandValue(n.value(), [&](const char* v) { n.set_value(v); }))
                 return fault;
             continue;
         }
-        if (n.type() != pugi::node_element)
+        if (n.type() != decltype(n.type())(xml::node_element))
             continue;
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        for (auto a = n.first_attribute(); a; a = a.next_attribute())
             if (!expandValue(a.value(), [&](const char* v) { a.set_value(v); }))
                 return fault;
     }
     return {};
+}
+
+EntityFault Entities::expandTree(xml::xml_node root, const EntityLimits& limits)
+{
+    return expandNodes(root, limits);
+}
+
+EntityFault Entities::expandTree(pugi::xml_node root, const EntityLimits& limits)
+{
+    return expandNodes(root, limits);
 }
 
 }  // namespace host::svg

@@ -3,6 +3,8 @@
 // editors export them, expanded where attribute values and text refer to them. Only entities
 // whose whole text is in the file are accepted: an external one (SYSTEM, PUBLIC), a parameter
 // entity, an entity that refers to itself or an expansion that grows past a bound is refused.
+#include "host/formats/XmlTree.h"
+
 #include <map>
 #include <pugixml.hpp>
 #include <QByteArray>
@@ -32,9 +34,12 @@ public:
 
     // Expands predefined, character and declared entity references in every attribute value
     // and text of the tree (parsed with escapes left as written).
+    EntityFault expandTree(xml::xml_node root, const EntityLimits& limits = {});
+    // The same in a pugixml tree, for a drawing written whole from one.
     EntityFault expandTree(pugi::xml_node root, const EntityLimits& limits = {});
 
 private:
+    template <class Node> EntityFault expandNodes(Node root, const EntityLimits& limits);
     bool expand(const char* text, std::string& out, int nesting, const EntityLimits& limits, EntityFault& fault);
 
     std::map<std::string, std::string, std::less<>> m_values;

@@ -14,17 +14,17 @@ namespace {
 
 using P = FilterPrimitive;
 
-QString inputOf(pugi::xml_node el, const char* name)
+QString inputOf(xml::xml_node el, const char* name)
 {
     return QString::fromUtf8(el.attribute(name).value()).trimmed();
 }
 
-std::vector<double> numbersOf(pugi::xml_node el, const char* name)
+std::vector<double> numbersOf(xml::xml_node el, const char* name)
 {
     return parseNumberList(QString::fromUtf8(el.attribute(name).value()));
 }
 
-double numberOf(pugi::xml_node el, const char* name, double fallback)
+double numberOf(xml::xml_node el, const char* name, double fallback)
 {
     const std::vector<double> v = numbersOf(el, name);
     return v.size() == 1 && std::isfinite(v[0]) ? v[0] : fallback;
@@ -32,7 +32,7 @@ double numberOf(pugi::xml_node el, const char* name, double fallback)
 
 // A number and an optional second one (the first again when it is left out); false when
 // the attribute is given but is no such pair.
-bool numberPair(pugi::xml_node el, const char* name, double& x, double& y)
+bool numberPair(xml::xml_node el, const char* name, double& x, double& y)
 {
     if (!el.attribute(name))
         return true;
@@ -46,11 +46,11 @@ bool numberPair(pugi::xml_node el, const char* name, double& x, double& y)
 
 // A colour property (flood-color, lighting-color) with its fallback; currentColor is the
 // color property of the element or its nearest ancestor that gives one.
-QColor colorProperty(pugi::xml_node el, const char* name, QColor fallback)
+QColor colorProperty(xml::xml_node el, const char* name, QColor fallback)
 {
     const QString text = propertyOf(el, name);
     if (text.compare(QLatin1String("currentColor"), Qt::CaseInsensitive) == 0) {
-        for (pugi::xml_node n = el; n && n.type() == pugi::node_element; n = n.parent()) {
+        for (xml::xml_node n = el; n && n.type() == xml::node_element; n = n.parent()) {
             const QString color = propertyOf(n, "color");
             if (!color.isEmpty() && color != QLatin1String("inherit")) {
                 const QColor c = parseColor(color);
@@ -63,7 +63,7 @@ QColor colorProperty(pugi::xml_node el, const char* name, QColor fallback)
     return c.isValid() ? c : fallback;
 }
 
-bool readComposite(pugi::xml_node el, P& p)
+bool readComposite(xml::xml_node el, P& p)
 {
     const std::string_view op = el.attribute("operator").value();
     p.op = op == "in"        ? P::Operator::In
@@ -79,7 +79,7 @@ bool readComposite(pugi::xml_node el, P& p)
     return true;
 }
 
-bool readColorMatrix(pugi::xml_node el, P& p)
+bool readColorMatrix(xml::xml_node el, P& p)
 {
     const std::string_view type = el.attribute("type").value();
     p.values = numbersOf(el, "values");
@@ -101,11 +101,11 @@ bool readColorMatrix(pugi::xml_node el, P& p)
     return true;
 }
 
-bool readComponentTransfer(pugi::xml_node el, P& p)
+bool readComponentTransfer(xml::xml_node el, P& p)
 {
     static const char* const kFunctions[4] = {"feFuncR", "feFuncG", "feFuncB", "feFuncA"};
-    for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element)
+    for (xml::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != xml::node_element)
             continue;
         for (size_t c = 0; c < 4; ++c) {
             if (std::strcmp(localName(n), kFunctions[c]) != 0)
@@ -132,7 +132,7 @@ bool readComponentTransfer(pugi::xml_node el, P& p)
     return true;
 }
 
-bool readConvolveMatrix(pugi::xml_node el, P& p)
+bool readConvolveMatrix(xml::xml_node el, P& p)
 {
     double ox = 3, oy = 3;
     if (!numberPair(el, "order", ox, oy) || ox < 1 || oy < 1 || ox != std::floor(ox) || oy != std::floor(oy)
@@ -160,10 +160,10 @@ bool readConvolveMatrix(pugi::xml_node el, P& p)
     return numberPair(el, "kernelUnitLength", p.kernelUnitX, p.kernelUnitY);
 }
 
-bool readLight(pugi::xml_node el, FilterLight& light)
+bool readLight(xml::xml_node el, FilterLight& light)
 {
-    for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element)
+    for (xml::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != xml::node_element)
             continue;
         const char* name = localName(n);
         if (!std::strcmp(name, "feDistantLight")) {
@@ -189,7 +189,7 @@ bool readLight(pugi::xml_node el, FilterLight& light)
     return false;
 }
 
-bool readLighting(pugi::xml_node el, P& p, bool specular)
+bool readLighting(xml::xml_node el, P& p, bool specular)
 {
     p.kind = specular ? P::Kind::SpecularLighting : P::Kind::DiffuseLighting;
     p.surfaceScale = numberOf(el, "surfaceScale", 1);
@@ -202,7 +202,7 @@ bool readLighting(pugi::xml_node el, P& p, bool specular)
     return numberPair(el, "kernelUnitLength", p.kernelUnitX, p.kernelUnitY) && readLight(el, p.light);
 }
 
-bool readTurbulence(pugi::xml_node el, P& p)
+bool readTurbulence(xml::xml_node el, P& p)
 {
     if (!numberPair(el, "baseFrequency", p.frequencyX, p.frequencyY) || p.frequencyX < 0 || p.frequencyY < 0)
         return false;
@@ -213,7 +213,7 @@ bool readTurbulence(pugi::xml_node el, P& p)
     return true;
 }
 
-int channelOf(pugi::xml_node el, const char* name)
+int channelOf(xml::xml_node el, const char* name)
 {
     const std::string_view c = el.attribute(name).value();
     return c == "R" ? 0 : c == "G" ? 1 : c == "B" ? 2 : 3;
@@ -221,7 +221,7 @@ int channelOf(pugi::xml_node el, const char* name)
 
 }  // namespace
 
-QString propertyOf(pugi::xml_node el, const char* name)
+QString propertyOf(xml::xml_node el, const char* name)
 {
     QString value = QString::fromUtf8(el.attribute(name).value()).trimmed();
     const QString style = QString::fromUtf8(el.attribute("style").value());
@@ -236,7 +236,7 @@ QString propertyOf(pugi::xml_node el, const char* name)
     return value;
 }
 
-bool readPrimitiveAttributes(pugi::xml_node el, FilterPrimitive& p)
+bool readPrimitiveAttributes(xml::xml_node el, FilterPrimitive& p)
 {
     const std::string_view name = localName(el);
     p.in = inputOf(el, "in");
@@ -266,8 +266,8 @@ bool readPrimitiveAttributes(pugi::xml_node el, FilterPrimitive& p)
     }
     if (name == "feMerge") {
         p.kind = P::Kind::Merge;
-        for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && !std::strcmp(localName(n), "feMergeNode"))
+        for (xml::xml_node n = el.first_child(); n; n = n.next_sibling())
+            if (n.type() == xml::node_element && !std::strcmp(localName(n), "feMergeNode"))
                 p.merged.push_back(inputOf(n, "in"));
         return true;
     }

@@ -17,7 +17,7 @@ namespace {
 using P = FilterPrimitive;
 
 // A fraction of the box ("0.1" or "10%"), or the fallback.
-std::optional<double> fraction(pugi::xml_node el, const char* name)
+std::optional<double> fraction(xml::xml_node el, const char* name)
 {
     const QString v = QString::fromUtf8(el.attribute(name).value()).trimmed();
     if (v.isEmpty())
@@ -28,7 +28,7 @@ std::optional<double> fraction(pugi::xml_node el, const char* name)
 }
 
 // A length in user units, percentages of percentBase.
-std::optional<double> length(pugi::xml_node el, const char* name, double percentBase)
+std::optional<double> length(xml::xml_node el, const char* name, double percentBase)
 {
     const char* v = el.attribute(name).value();
     if (!*v)
@@ -43,7 +43,7 @@ struct Placement {
     std::optional<double> x, y, width, height;
 };
 
-Placement placementOf(pugi::xml_node el, bool boxUnits, QSizeF viewport)
+Placement placementOf(xml::xml_node el, bool boxUnits, QSizeF viewport)
 {
     if (boxUnits)
         return {fraction(el, "x"), fraction(el, "y"), fraction(el, "width"), fraction(el, "height")};
@@ -53,9 +53,9 @@ Placement placementOf(pugi::xml_node el, bool boxUnits, QSizeF viewport)
 
 // Whether the element works in linear light: its color-interpolation-filters, or its
 // nearest ancestor's that gives one (linearRGB when none does).
-bool linearRgbAt(pugi::xml_node el)
+bool linearRgbAt(xml::xml_node el)
 {
-    for (; el && el.type() == pugi::node_element; el = el.parent()) {
+    for (; el && el.type() == xml::node_element; el = el.parent()) {
         const QString v = propertyOf(el, "color-interpolation-filters");
         if (v == QLatin1String("sRGB") || v == QLatin1String("auto"))
             return false;
@@ -111,7 +111,7 @@ QRectF aspectFit(const QString& par, QSizeF picture, const QRectF& box)
     return QRectF(box.topLeft() + QPointF(x, y), size);
 }
 
-QString hrefOf(pugi::xml_node el)
+QString hrefOf(xml::xml_node el)
 {
     const char* h = el.attribute("xlink:href").value();
     if (!*h)
@@ -121,12 +121,12 @@ QString hrefOf(pugi::xml_node el)
 
 // The picture or drawing an feImage shows, laid into its subregion (primitive units) as it
 // asks; false when it shows nothing.
-bool readImage(pugi::xml_node el, const IdIndex& ids, const FilterSources& sources, const QRectF& subregion,
+bool readImage(xml::xml_node el, const IdIndex& ids, const FilterSources& sources, const QRectF& subregion,
                const QTransform& primitiveToDocument, P& p)
 {
     const QString href = hrefOf(el);
     if (href.startsWith(QLatin1Char('#'))) {
-        const pugi::xml_node target = ids.find(href.mid(1));
+        const xml::xml_node target = ids.find(href.mid(1));
         if (!target || !sources.drawn)
             return false;
         p.content = sources.drawn(target, primitiveToDocument);
@@ -144,7 +144,7 @@ bool readImage(pugi::xml_node el, const IdIndex& ids, const FilterSources& sourc
 
 }  // namespace
 
-QStringList filterReferences(pugi::xml_node element)
+QStringList filterReferences(xml::xml_node element)
 {
     QString rest = propertyOf(element, "filter");
     QStringList ids;
@@ -159,7 +159,7 @@ QStringList filterReferences(pugi::xml_node element)
     return ids;
 }
 
-QString maskReference(pugi::xml_node element)
+QString maskReference(xml::xml_node element)
 {
     const QString value = propertyOf(element, "mask");
     if (value.isEmpty() || value == QLatin1String("none"))
@@ -172,7 +172,7 @@ namespace {
 std::shared_ptr<FilterEffect> readOne(const IdIndex& ids, const QString& id, const QRectF& box, const QTransform& ctm,
                                       const FilterSources& sources)
 {
-    const pugi::xml_node el = ids.find(id);
+    const xml::xml_node el = ids.find(id);
     if (!el || std::strcmp(localName(el), "filter") != 0)
         return nullptr;
     auto effect = std::make_shared<FilterEffect>();
@@ -206,8 +206,8 @@ std::shared_ptr<FilterEffect> readOne(const IdIndex& ids, const QString& id, con
     // read it.
     std::map<QString, QRectF> subregions;
     std::optional<QRectF> last;
-    for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element)
+    for (xml::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != xml::node_element)
             continue;
         P p;
         if (!readPrimitiveAttributes(n, p))

@@ -4,9 +4,9 @@
 #include "host/formats/SvgIdIndex.h"
 #include "host/model/FilterEffect.h"
 
+#include "host/formats/XmlTree.h"
 #include <functional>
 #include <memory>
-#include <pugixml.hpp>
 #include <QSizeF>
 #include <QStringList>
 #include <QTransform>
@@ -19,7 +19,7 @@ struct FilterSources {
     std::function<std::shared_ptr<const QImage>(const QString& href)> picture;
     // An element of the drawing drawn as its objects, its user units mapped to document
     // points by ctm.
-    std::function<std::vector<std::shared_ptr<const ShapeNode>>(pugi::xml_node element, const QTransform& ctm)> drawn;
+    std::function<std::vector<std::shared_ptr<const ShapeNode>>(xml::xml_node element, const QTransform& ctm)> drawn;
     QSizeF viewport;  // user units: what percentages of user-unit lengths are of
     // The filtered object's fill and stroke as solid colours (invalid: none) or as paint
     // servers laid out on paintBox, for the FillPaint and StrokePaint inputs.
@@ -30,9 +30,9 @@ struct FilterSources {
 
 // The ids of the filters an element names, in order, in its filter attribute or style
 // property ("url(#a) url(#b)"); empty when it names none or gives something else.
-QStringList filterReferences(pugi::xml_node element);
+QStringList filterReferences(xml::xml_node element);
 // The id of the mask an element names in its mask attribute or style property, or empty.
-QString maskReference(pugi::xml_node element);
+QString maskReference(xml::xml_node element);
 // The filter with that id (a list: each through the next) for an object whose box (document points) is box and whose
 // user units ctm maps to document points; null when there is none (the object is then drawn as it is). A filter without
 // primitives, or with an empty region, leaves the object undrawn.

@@ -15,9 +15,9 @@ size_t hashOf(std::string_view id)
 }
 
 // The value of an element's first id attribute ("" when it has none).
-const char* idOf(pugi::xml_node element)
+const char* idOf(xml::xml_node element)
 {
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    for (xml::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
         if (const char* name = a.name(); name[0] == 'i' && name[1] == 'd' && !name[2])
             return a.value();
     return "";
@@ -28,9 +28,9 @@ const char* idOf(pugi::xml_node element)
 void IdIndex::build() const
 {
     m_built = true;
-    std::vector<pugi::xml_node> named;
-    for (pugi::xml_node n = m_root; n; n = NextInTree(n, m_root))
-        if (n.type() == pugi::node_element && *idOf(n))
+    std::vector<xml::xml_node> named;
+    for (xml::xml_node n = m_root; n; n = NextInTree(n, m_root))
+        if (n.type() == xml::node_element && *idOf(n))
             named.push_back(n);
     if (named.empty())
         return;
@@ -38,7 +38,7 @@ void IdIndex::build() const
     while (capacity < 2 * named.size())
         capacity *= 2;
     m_slots.resize(capacity);
-    for (const pugi::xml_node n : named) {
+    for (const xml::xml_node n : named) {
         const std::string_view id(idOf(n));
         const size_t hash = hashOf(id);
         if (Slot& slot = m_slots[slotOf(id, hash)]; !slot.element)
@@ -55,7 +55,7 @@ size_t IdIndex::slotOf(std::string_view id, size_t hash) const
     return i;
 }
 
-pugi::xml_node IdIndex::find(QStringView id) const
+xml::xml_node IdIndex::find(QStringView id) const
 {
     if (!m_built)
         build();

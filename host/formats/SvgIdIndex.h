@@ -1,8 +1,8 @@
 #pragma once
 // Elements by id, indexed on the first look-up (drawings without references never pay for
 // it). Keys point into the tree's own strings.
+#include "host/formats/XmlTree.h"
 #include <cstdint>
-#include <pugixml.hpp>
 #include <QStringView>
 #include <string_view>
 #include <vector>
@@ -11,8 +11,8 @@ namespace host::svg {
 
 class IdIndex {
 public:
-    explicit IdIndex(pugi::xml_node root) : m_root(root) { }
-    pugi::xml_node find(QStringView id) const;
+    explicit IdIndex(xml::xml_node root) : m_root(root) { }
+    xml::xml_node find(QStringView id) const;
 
 private:
     // An open-addressing table, at most half full; the first element of an id wins, as in
@@ -20,12 +20,12 @@ private:
     struct Slot {
         size_t hash = 0;
         std::string_view id;
-        pugi::xml_node element;  // null: empty
+        xml::xml_node element;  // null: empty
     };
     void build() const;
     size_t slotOf(std::string_view id, size_t hash) const;  // its slot, or the empty one ending the probe
 
-    pugi::xml_node m_root;
+    xml::xml_node m_root;
     mutable bool m_built = false;
     mutable std::vector<Slot> m_slots;
 };

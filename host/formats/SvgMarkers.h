@@ -1,6 +1,6 @@
 #pragma once
 // Where an SVG path's markers go: its vertices with the direction the path takes there.
-#include <pugixml.hpp>
+#include "host/formats/XmlTree.h"
 #include <QPainterPath>
 #include <QString>
 #include <vector>

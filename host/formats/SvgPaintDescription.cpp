@@ -4,6 +4,7 @@
 #include "host/formats/SvgPaint.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgStyleSheet.h"
+#include "host/formats/XmlPugiBridge.h"
 #include "host/render/FillRenderer.h"
 
 #include <cmath>
@@ -145,10 +146,10 @@ std::shared_ptr<const FillImage> imageTexture(const QImage& tile)
 
 std::shared_ptr<const FillImage> paintTextureOf(const QString& description)
 {
-    pugi::xml_document doc;
+    xml::xml_document doc;
     QByteArray utf8 = description.toUtf8();
     utf8.squeeze();  // kept by the paint: converting leaves room for three bytes a character
-    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
+    if (!loadAsPugixmlDefault(doc, utf8.constData(), size_t(utf8.size())))
         return nullptr;
     if (!std::strcmp(doc.document_element().name(), "image")) {
         // A picture tiled at its own size.

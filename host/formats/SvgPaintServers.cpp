@@ -6,6 +6,7 @@
 #include "host/formats/SvgPaintDescription.h"
 #include "host/formats/SvgShapes.h"
 #include "host/formats/SvgTransform.h"
+#include "host/formats/XmlPugiBridge.h"
 #include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int kMaxHrefChain = 32;
 constexpr int kMaxContentDepth = 16;
 
-QString href(pugi::xml_node n)
+QString href(xml::xml_node n)
 {
     const char* h = n.attribute("href").value();
     if (!*h)
@@ -29,13 +30,13 @@ QString href(pugi::xml_node n)
     return QString::fromUtf8(h);
 }
 
-bool isGradient(pugi::xml_node n)
+bool isGradient(xml::xml_node n)
 {
     const char* name = localName(n);
     return !std::strcmp(name, "linearGradient") || !std::strcmp(name, "radialGradient");
 }
 
-bool isPattern(pugi::xml_node n)
+bool isPattern(xml::xml_node n)
 {
     return !std::strcmp(localName(n), "pattern");
 }
@@ -63,12 +64,12 @@ QTransform boxUnits(const QRectF& box)
 
 // A copy of the elements below node, without ids (they mean something only in their own
 // file) and with plain href, as one line of SVG text.
-QString contentText(pugi::xml_node node)
+QString contentText(xml::xml_node node)
 {
     pugi::xml_document copy;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            copy.append_copy(c);
+    for (xml::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == xml::node_element)
+            appendCopy(copy, c);
     for (pugi::xml_node n = copy.first_child(); n;) {
         if (n.type() == pugi::node_element) {
             n.remove_attribute("id");
@@ -95,16 +96,16 @@ QString contentText(pugi::xml_node node)
 
 }  // namespace
 
-pugi::xml_node PaintServers::find(const QString& id) const
+xml::xml_node PaintServers::find(const QString& id) const
 {
     return m_ids.find(id);
 }
 
-SvgStyle PaintServers::styleInDocument(pugi::xml_node node)
+SvgStyle PaintServers::styleInDocument(xml::xml_node node)
 {
     // Stops inherit their colour and opacity (and currentColor) from where the gradient is.
-    std::vector<pugi::xml_node> chain;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+    std::vector<xml::xml_node> chain;
+    for (xml::xml_node n = node; n && n.type() == xml::node_element; n = n.parent())
         chain.push_back(n);
     SvgStyle style;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
@@ -118,7 +119,7 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
         g = *it;
         return true;
     }
-    pugi::xml_node node = find(id);
+    xml::xml_node node = find(id);
     if (!node || !isGradient(node))
         return false;
     g = Gradient();
@@ -154,8 +155,8 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
         take(11, "fy", [&](const char* v) { g.fy = coord(v, 0.5); });
         if (!haveStops) {
             double last = 0;
-            for (pugi::xml_node s = node.first_child(); s; s = s.next_sibling()) {
-                if (s.type() != pugi::node_element || std::strcmp(localName(s), "stop") != 0)
+            for (xml::xml_node s = node.first_child(); s; s = s.next_sibling()) {
+                if (s.type() != xml::node_element || std::strcmp(localName(s), "stop") != 0)
                     continue;
                 if (!haveStops)
                     gradientStyle = styleInDocument(node);
@@ -170,7 +171,7 @@ bool PaintServers::gradient(const QString& id, Gradient& g)
             }
         }
         const QString next = href(node);
-        node = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+        node = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : xml::xml_node();
     }
     if (!have[10])
         g.fx = g.cx;
@@ -305,16 +306,16 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
     return paint;
 }
 
-std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const QRectF& bbox, bool* noTile)
+std::shared_ptr<PaintFill> PaintServers::patternPaint(xml::xml_node node, const QRectF& bbox, bool* noTile)
 {
     if (noTile)
         *noTile = false;
     // Attributes and content through the href chain: each from the first that has it.
     static const char* const names[] = {
         "x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform"};
-    pugi::xml_attribute attr[7];
-    pugi::xml_node viewBoxOf, content;
-    pugi::xml_node n = node;
+    xml::xml_attribute attr[7];
+    xml::xml_node viewBoxOf, content;
+    xml::xml_node n = node;
     for (int chain = 0; n && isPattern(n) && chain < kMaxHrefChain; ++chain) {
         for (int i = 0; i < 7; ++i)
             if (!attr[i])
@@ -322,11 +323,11 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(pugi::xml_node node, const
         if (!viewBoxOf && n.attribute("viewBox"))
             viewBoxOf = n;
         if (!content)
-            for (pugi::xml_node c = n.first_child(); c && !content; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
+            for (xml::xml_node c = n.first_child(); c && !content; c = c.next_sibling())
+                if (c.type() == xml::node_element)
                     content = n;
         const QString next = href(n);
-        n = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+        n = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : xml::xml_node();
     }
     const bool tileInBox = std::strcmp(attr[4].value(), "userSpaceOnUse") != 0;
     const bool contentInBox = !std::strcmp(attr[5].value(), "objectBoundingBox");
@@ -428,12 +429,12 @@ void PaintServers::TileStep::paint(QPainter& p) const
 // The simple shapes, groups and images of a pattern's content in their colours, as steps
 // painted in order on a tile of the given size.
 void PaintServers::recordContent(std::vector<TileStep>& steps, const TileState& parentAt, const QSizeF& tileSize,
-                                 pugi::xml_node parent, const SvgStyle& parentStyle, int depth)
+                                 xml::xml_node parent, const SvgStyle& parentStyle, int depth)
 {
     if (depth > kMaxContentDepth)
         return;
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
+    for (xml::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != xml::node_element)
             continue;
         const SvgStyle st = computeStyle(parentStyle, c, m_sheet, m_scratch);
         if (!st.display)
@@ -510,7 +511,7 @@ std::shared_ptr<const FillImage> PaintServers::texture(std::shared_ptr<const Pai
 
 std::shared_ptr<const PaintFill> PaintServers::paintOf(const QString& id, const QRectF& bbox)
 {
-    const pugi::xml_node node = find(id);
+    const xml::xml_node node = find(id);
     if (!node)
         return nullptr;
     if (isPattern(node))
@@ -523,7 +524,7 @@ std::shared_ptr<const PaintFill> PaintServers::paintOf(const QString& id, const 
 
 bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out)
 {
-    const pugi::xml_node node = find(id);
+    const xml::xml_node node = find(id);
     if (!node)
         return false;
     if (isGradient(node)) {
@@ -550,20 +551,20 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
     if (!isPattern(node))
         return false;
     // A pattern of one image: a user texture of that image (its file, when it has one).
-    pugi::xml_node content = node;
+    xml::xml_node content = node;
     for (int chain = 0; content && chain < kMaxHrefChain; ++chain) {
         bool any = false;
-        for (pugi::xml_node c = content.first_child(); c && !any; c = c.next_sibling())
-            any = c.type() == pugi::node_element;
+        for (xml::xml_node c = content.first_child(); c && !any; c = c.next_sibling())
+            any = c.type() == xml::node_element;
         if (any)
             break;
         const QString next = href(content);
-        content = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : pugi::xml_node();
+        content = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : xml::xml_node();
     }
-    pugi::xml_node only;
+    xml::xml_node only;
     int elements = 0;
-    for (pugi::xml_node c = content ? content.first_child() : pugi::xml_node(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) {
+    for (xml::xml_node c = content ? content.first_child() : xml::xml_node(); c; c = c.next_sibling())
+        if (c.type() == xml::node_element) {
             ++elements;
             only = c;
         }

@@ -56,13 +56,13 @@ public:
     bool gradient(const QString& id, Gradient& out);
 
 private:
-    pugi::xml_node find(const QString& id) const;
+    xml::xml_node find(const QString& id) const;
     // The computed style of an element where it stands in the document.
-    SvgStyle styleInDocument(pugi::xml_node node);
+    SvgStyle styleInDocument(xml::xml_node node);
     bool modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
     std::shared_ptr<PaintFill> gradientPaint(const Gradient& g, const QRectF& bbox);
     // noTile: set when the tile has no extent (then the paint's fallback is used).
-    std::shared_ptr<PaintFill> patternPaint(pugi::xml_node node, const QRectF& bbox, bool* noTile = nullptr);
+    std::shared_ptr<PaintFill> patternPaint(xml::xml_node node, const QRectF& bbox, bool* noTile = nullptr);
     // One thing a pattern's content paints on its tile, with the painter's transform and
     // opacity then.
     struct TileState {
@@ -82,7 +82,7 @@ private:
         void paint(QPainter& p) const;
     };
     void recordContent(std::vector<TileStep>& steps, const TileState& parentAt, const QSizeF& tileSize,
-                       pugi::xml_node parent, const SvgStyle& style, int depth);
+                       xml::xml_node parent, const SvgStyle& style, int depth);
     std::shared_ptr<const FillImage> texture(std::shared_ptr<const PaintFill> paint);
 
     const ById& m_ids;

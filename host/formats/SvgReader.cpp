@@ -15,6 +15,7 @@
 #include "host/formats/SvgStructure.h"
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
+#include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/UnitedBox.h"
 
@@ -43,7 +44,7 @@ constexpr qint64 kMaxLinkedImageBytes = 64ll * 1024 * 1024;
 // Nor a style sheet, a text or a drawing that text takes its characters from.
 constexpr qint64 kMaxLinkedTextBytes = 16ll * 1024 * 1024;
 
-QString hrefOf(pugi::xml_node n)
+QString hrefOf(xml::xml_node n)
 {
     const char* h = n.attribute("href").value();
     if (!*h)
@@ -163,7 +164,7 @@ Role roleOf(const char* name, ShapeKind& kind)
 }
 
 // Elements of our namespace or of another vocabulary (editor metadata) are never drawn.
-bool isForeign(pugi::xml_node n)
+bool isForeign(xml::xml_node n)
 {
     const char* name = n.name();
     return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
@@ -224,8 +225,8 @@ using Staged = std::unique_ptr<ShapeNode>;
 // An object shown through a <use>, whose elements are numbered after the walk.
 struct InstanceSource {
     size_t entry;  // its place in the drawing's table of sources
-    pugi::xml_node element;  // where its paint is written
-    pugi::xml_node use;  // the outermost <use> showing it
+    xml::xml_node element;  // where its paint is written
+    xml::xml_node use;  // the outermost <use> showing it
 };
 
 class Builder {
@@ -243,7 +244,7 @@ public:
     void run()
     {
         index();
-        const pugi::xml_node root = m_source.root();
+        const xml::xml_node root = m_source.root();
         const std::vector<double> vb = parseNumberList(QString::fromUtf8(root.attribute("viewBox").value()));
         const bool hasVb = vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
         double w = lengthOr(QString::fromUtf8(root.attribute("width").value()), -1);
@@ -267,8 +268,8 @@ public:
         // most, but through <use>.
         m_drawing.shapes().reserve(m_source.elementCount());
         m_place = 1;  // the root is 0
-        for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
+        for (xml::xml_node c = root.first_child(); c; c = c.next_sibling())
+            if (c.type() == xml::node_element)
                 walk(c, style, toPoints, top, style.opacity, nullptr);
         if (!m_instances.empty())
             numberElements();
@@ -285,10 +286,10 @@ public:
 private:
     void index()
     {
-        for (const pugi::xml_node n : m_source.styleElements()) {
+        for (const xml::xml_node n : m_source.styleElements()) {
             QString css;
-            for (pugi::xml_node t = n.first_child(); t; t = t.next_sibling())
-                if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+            for (xml::xml_node t = n.first_child(); t; t = t.next_sibling())
+                if (t.type() == xml::node_pcdata || t.type() == xml::node_cdata)
                     css += QString::fromUtf8(t.value());
             // Imported sheets lie beside the drawing or below its folder.
             m_sheet.add(css, [this](const QString& href) { return nearbyText(href); });
@@ -362,9 +363,9 @@ private:
             slotOf(p.use.internal_object()).element = p.use.internal_object();
         }
         uint32_t place = 0;
-        const pugi::xml_node root = m_source.root();
-        for (pugi::xml_node n = root; n; n = NextInTree(n, root)) {
-            if (n.type() == pugi::node_element) {
+        const xml::xml_node root = m_source.root();
+        for (xml::xml_node n = root; n; n = NextInTree(n, root)) {
+            if (n.type() == xml::node_element) {
                 if (Slot& slot = slotOf(n.internal_object()); slot.element)
                     slot.place = place;
                 ++place;
@@ -382,12 +383,12 @@ private:
     // Outside what a <use> shows, elements come in document order: each is given its place
     // among all elements as it is read, and the elements below one not walked into are
     // counted past. An element with a filter has the object it made drawn through it.
-    void walk(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
-              double opacity, pugi::xml_node* useElement)
+    void walk(xml::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group, double opacity,
+              xml::xml_node* useElement)
     {
         const size_t before = group.size();
         ElementAttributes seen;  // filled when the element makes an object
-        pugi::xml_node boxClip;
+        xml::xml_node boxClip;
         Descended descended = Descended::No;
         if (useElement || m_inMarker) {  // shown again: no places of their own
             descended = read(el, parentStyle, ctm, group, opacity, useElement, seen, boxClip);
@@ -430,12 +431,12 @@ private:
     // The object an element with a mask made is drawn through it (an object inside drawn
     // through a mask of its own keeps that one). The mask's content is read as a marker's is:
     // drawn only, outside the clips and layers of the masked element's groups.
-    void maskLook(pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    void maskLook(xml::xml_node el, QTransform ctm, ShapeNode& node)
     {
         const QString id = maskReference(el);
         if (id.isEmpty() || (node.look && node.look->mask) || m_masksRead.contains(id))
             return;
-        const pugi::xml_node maskEl = m_ids.find(id);
+        const xml::xml_node maskEl = m_ids.find(id);
         if (!maskEl || std::strcmp(localName(maskEl), "mask"))
             return;
         if (const char* t = el.attribute("transform").value(); *t)
@@ -469,8 +470,8 @@ private:
             const SvgStyle maskStyle = computeStyle(SvgStyle(), maskEl, m_sheet, scratch);
             m_masksRead.insert(id);
             mask->content = drawnOnly([&](std::vector<Staged>& drawn) {
-                for (pugi::xml_node c = maskEl.first_child(); c; c = c.next_sibling())
-                    if (c.type() == pugi::node_element)
+                for (xml::xml_node c = maskEl.first_child(); c; c = c.next_sibling())
+                    if (c.type() == xml::node_element)
                         walk(c, maskStyle, contentCtm, drawn, maskStyle.opacity, nullptr);
             });
             m_masksRead.remove(id);
@@ -507,7 +508,7 @@ private:
 
     // A group without content still shows what its filter makes in a region of user units (a
     // flood, a tile, an image): it is kept, empty, over that region and drawn through it.
-    void filteredEmptyGroup(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& parentStyle,
+    void filteredEmptyGroup(xml::xml_node el, const ElementAttributes& seen, const SvgStyle& parentStyle,
                             const QTransform& ctm, std::vector<Staged>& group)
     {
         auto g = std::make_unique<ShapeNode>();
@@ -526,7 +527,7 @@ private:
     // The object an element with a filter made is drawn through it (an object inside drawn
     // through a filter of its own keeps that one). Elements a filter shows as images are
     // read as a marker's content is: drawn only.
-    void filterLook(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, ShapeNode& node)
+    void filterLook(xml::xml_node el, const SvgStyle& parentStyle, QTransform ctm, ShapeNode& node)
     {
         const QStringList chain = filterReferences(el);
         const QString key = chain.join(QLatin1Char(' '));
@@ -543,7 +544,7 @@ private:
             const std::shared_ptr<const FillImage> img = image(href);
             return img ? std::make_shared<const QImage>(img->picture()) : nullptr;
         };
-        sources.drawn = [&](pugi::xml_node target, const QTransform& at) {
+        sources.drawn = [&](xml::xml_node target, const QTransform& at) {
             return drawnOnly([&](std::vector<Staged>& drawn) { walk(target, style, at, drawn, 1.0, nullptr); });
         };
         auto solid = [&](const SvgPaint& paint, double opacity) {
@@ -575,11 +576,11 @@ private:
         node.look = std::make_shared<const ShapeLook>(std::move(filtered));
     }
 
-    static uint32_t elementsBelow(pugi::xml_node el)
+    static uint32_t elementsBelow(xml::xml_node el)
     {
         uint32_t n = 0;
-        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
+        for (xml::xml_node c = el.first_child(); c; c = c.next_sibling())
+            if (c.type() == xml::node_element)
                 n += 1 + elementsBelow(c);
         return n;
     }
@@ -589,8 +590,8 @@ private:
     // seen receives the element's attributes once its style is read; boxClip is set to the
     // element's <clipPath> when it is in the units of a box only known once the element's
     // object is made (see clipToBox).
-    Descended read(pugi::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
-                   double opacity, pugi::xml_node* useElement, ElementAttributes& seen, pugi::xml_node& boxClip)
+    Descended read(xml::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group,
+                   double opacity, xml::xml_node* useElement, ElementAttributes& seen, xml::xml_node& boxClip)
     {
         // Elements of our namespace or of another vocabulary (editor metadata) are never
         // drawn; the local name follows the last colon.
@@ -624,7 +625,7 @@ private:
             ~Restore() { clip = saved; }
         } restore{m_clip, outerClip};
         if (!style.clipPath.isEmpty())
-            if (const pugi::xml_node clipEl = m_ids.find(style.clipPath);
+            if (const xml::xml_node clipEl = m_ids.find(style.clipPath);
                 clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
                 if (inBoxUnits(clipEl) && shapeKind(el) == ShapeKind::NotAShape) {
                     boxClip = clipEl;  // laid on the box of what the element makes
@@ -646,15 +647,15 @@ private:
             if (isSvg && !enterViewport(el, nestedSvgBox(el), ctm, overflowClip))
                 return Descended::No;
             // A switch draws only its first child whose conditions hold.
-            const pugi::xml_node chosen = isSwitch ? switchChoice(el) : pugi::xml_node();
+            const xml::xml_node chosen = isSwitch ? switchChoice(el) : xml::xml_node();
             // A group's opacity applies to the group as a whole: it is drawn into a layer.
             const double outerLayers = m_layers;
             const size_t before = group.size();
             if (style.opacity < 1.0)
                 m_layers *= style.opacity;
             groupOf(seen.id, group, [&](std::vector<Staged>& g) {
-                for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-                    if (c.type() == pugi::node_element) {
+                for (xml::xml_node c = el.first_child(); c; c = c.next_sibling())
+                    if (c.type() == xml::node_element) {
                         if (!isSwitch || c == chosen)
                             walk(c, style, ctm, g, opacity, useElement);
                         else if (!useElement && !m_inMarker)
@@ -677,13 +678,13 @@ private:
             const QString ref = hrefOf(el);
             if (!ref.startsWith(QLatin1Char('#')))
                 return Descended::No;  // other files are never read
-            pugi::xml_node target = m_ids.find(ref.mid(1));
+            xml::xml_node target = m_ids.find(ref.mid(1));
             if (!target)
                 return Descended::No;
             const double x = lengthOr(el.attribute("x").value(), 0, m_viewport.width());
             const double y = lengthOr(el.attribute("y").value(), 0, m_viewport.height());
             const QTransform at = QTransform::fromTranslate(x, y) * ctm;
-            pugi::xml_node outer = useElement ? *useElement : el;
+            xml::xml_node outer = useElement ? *useElement : el;
             if (!std::strcmp(localName(target), "symbol")) {
                 const ViewportScope viewport(m_viewport);
                 QTransform inner = at;
@@ -694,8 +695,8 @@ private:
                 const SvgStyle symbolStyle = computeStyle(style, target, m_sheet, m_scratch);
                 const PaintInContent symbolPaint(m_paintInContent, givesPaint(symbolStyle));
                 groupOf(seen.id, group, [&](std::vector<Staged>& g) {
-                    for (pugi::xml_node c = target.first_child(); c; c = c.next_sibling())
-                        if (c.type() == pugi::node_element)
+                    for (xml::xml_node c = target.first_child(); c; c = c.next_sibling())
+                        if (c.type() == xml::node_element)
                             walk(c, symbolStyle, inner, g, opacity * symbolStyle.opacity, &outer);
                 });
                 if (overflowClip && group.size() > before)
@@ -707,7 +708,7 @@ private:
                 if (!std::strcmp(localName(target), "svg"))
                     m_useSizeOf = el;
                 walk(target, style, at, group, opacity, &outer);
-                m_useSizeOf = pugi::xml_node();
+                m_useSizeOf = xml::xml_node();
                 m_useName.clear();
             }
             return Descended::No;
@@ -739,10 +740,10 @@ private:
 
     // The viewport of a nested <svg> in its parent's user units: x, y, width and height, the
     // size 100 % unless given (a <use> showing it gives its own width and height).
-    QRectF nestedSvgBox(pugi::xml_node el)
+    QRectF nestedSvgBox(xml::xml_node el)
     {
-        const pugi::xml_node sized = m_useSizeOf;
-        m_useSizeOf = pugi::xml_node();
+        const xml::xml_node sized = m_useSizeOf;
+        m_useSizeOf = xml::xml_node();
         auto size = [&](const char* attr, double base) {
             const char* v = sized && sized.attribute(attr) ? sized.attribute(attr).value() : el.attribute(attr).value();
             return lengthOr(v, base, base);
@@ -754,7 +755,7 @@ private:
 
     // The viewport of a <symbol> a <use> shows, at the <use>'s place: the <use>'s width and
     // height, else the symbol's own, else 100 %.
-    QRectF symbolBox(pugi::xml_node use, pugi::xml_node symbol) const
+    QRectF symbolBox(xml::xml_node use, xml::xml_node symbol) const
     {
         auto size = [&](const char* attr, double base) {
             const char* v = use.attribute(attr) ? use.attribute(attr).value() : symbol.attribute(attr).value();
@@ -770,7 +771,7 @@ private:
     // percentages inside refer to it (the caller keeps the size to put back). The box clips
     // what is drawn inside unless its overflow is visible: clip is set to it in document
     // points (see clipOverflow). False when the box has no area (nothing inside is drawn).
-    bool enterViewport(pugi::xml_node el, const QRectF& box, QTransform& ctm, std::shared_ptr<const QPainterPath>& clip)
+    bool enterViewport(xml::xml_node el, const QRectF& box, QTransform& ctm, std::shared_ptr<const QPainterPath>& clip)
     {
         if (!(box.width() > 0 && box.height() > 0))
             return false;
@@ -835,10 +836,10 @@ private:
 
     // The child a <switch> draws: the first element whose conditions hold (what only
     // describes it does not count).
-    pugi::xml_node switchChoice(pugi::xml_node el) const
+    xml::xml_node switchChoice(xml::xml_node el) const
     {
-        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || isForeign(c))
+        for (xml::xml_node c = el.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != xml::node_element || isForeign(c))
                 continue;
             const char* name = localName(c);
             if (!std::strcmp(name, "title") || !std::strcmp(name, "desc") || !std::strcmp(name, "metadata"))
@@ -849,7 +850,7 @@ private:
         return {};
     }
 
-    static bool inBoxUnits(pugi::xml_node clipEl)
+    static bool inBoxUnits(xml::xml_node clipEl)
     {
         return !std::strcmp(clipEl.attribute("clipPathUnits").value(), "objectBoundingBox");
     }
@@ -857,7 +858,7 @@ private:
     // Clips the object a group, <use>, picture or text made by a clip in the units of its box,
     // now that the box is known: each object inside keeps what the clip leaves of its own
     // clip. ctm maps the element's parent's user units.
-    void clipToBox(pugi::xml_node clipEl, pugi::xml_node el, QTransform ctm, ShapeNode& node)
+    void clipToBox(xml::xml_node clipEl, xml::xml_node el, QTransform ctm, ShapeNode& node)
     {
         if (const char* t = el.attribute("transform").value(); *t)
             ctm = transformOf(t) * ctm;
@@ -871,13 +872,13 @@ private:
     // The area a <clipPath> leaves, in document points, for the element el whose user units
     // ctm maps there. A clip in the units of the element's box is laid on the box of a shape
     // (other elements are clipped by clipToBox once their box is known).
-    QPainterPath clipArea(pugi::xml_node clipEl, pugi::xml_node el, const QTransform& ctm)
+    QPainterPath clipArea(xml::xml_node clipEl, xml::xml_node el, const QTransform& ctm)
     {
         return clipArea(clipEl, inBoxUnits(clipEl) ? shapeBoxInUserUnits(el) : QRectF(), ctm);
     }
 
     // The same for a box already known (in the element's user units).
-    QPainterPath clipArea(pugi::xml_node clipEl, const QRectF& box, const QTransform& ctm)
+    QPainterPath clipArea(xml::xml_node clipEl, const QRectF& box, const QTransform& ctm)
     {
         const auto everything = [&ctm] {
             QPainterPath p;
@@ -894,8 +895,8 @@ private:
             at = transformOf(t) * at;
         QPainterPath area;
         bool unknown = false;
-        for (pugi::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element)
+        for (xml::xml_node c = clipEl.first_child(); c; c = c.next_sibling())
+            if (c.type() == xml::node_element)
                 addToClip(c, at, area, unknown, 0);
         // A clip made of what is not read here clips nothing rather than hiding the element.
         if (area.isEmpty() && unknown)
@@ -904,7 +905,7 @@ private:
     }
 
     // The box of a shape element in its own user units; empty for anything else.
-    QRectF shapeBoxInUserUnits(pugi::xml_node el) const
+    QRectF shapeBoxInUserUnits(xml::xml_node el) const
     {
         const ShapeKind kind = shapeKind(el);
         if (kind == ShapeKind::NotAShape)
@@ -916,7 +917,7 @@ private:
         return shapeOutline(el, kind, m_viewport).boundingRect();
     }
 
-    void addToClip(pugi::xml_node c, const QTransform& at, QPainterPath& area, bool& unknown, int uses)
+    void addToClip(xml::xml_node c, const QTransform& at, QPainterPath& area, bool& unknown, int uses)
     {
         if (!std::strcmp(c.attribute("display").value(), "none"))
             return;
@@ -925,7 +926,7 @@ private:
             own = transformOf(t) * at;
         if (!std::strcmp(localName(c), "use")) {
             const QString ref = hrefOf(c);
-            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : pugi::xml_node();
+            const xml::xml_node target = ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : xml::xml_node();
             if (!target || uses > 8) {
                 unknown = true;
                 return;
@@ -1019,8 +1020,8 @@ private:
         return !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
     }
 
-    void shape(pugi::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
-               const QTransform& ctm, std::vector<Staged>& group, double opacity, pugi::xml_node* useElement)
+    void shape(xml::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
+               const QTransform& ctm, std::vector<Staged>& group, double opacity, xml::xml_node* useElement)
     {
         // A hidden shape is not drawn: no object, as with display: none.
         if (!style.visible)
@@ -1080,7 +1081,7 @@ private:
         src.element = m_elementPlace;  // numberElements() places instances
         // An instance's paint is written on its <use> only when nothing in the content
         // gives paint; otherwise on the element itself, where it takes effect.
-        const pugi::xml_node written = useElement && !m_paintInContent ? *useElement : el;
+        const xml::xml_node written = useElement && !m_paintInContent ? *useElement : el;
         src.opacity = opacity;
         src.toPoints = m_drawing.addTransform(ctm);
         src.fillOrigin = src.fileFillOrigin = style.fillOrigin;
@@ -1151,7 +1152,7 @@ private:
             const QString& id = i == 0     ? style.markerStart()
                 : i + 1 == vertices.size() ? style.markerEnd()
                                            : style.markerMid();
-            const pugi::xml_node marker = id.isEmpty() ? pugi::xml_node() : m_ids.find(id);
+            const xml::xml_node marker = id.isEmpty() ? xml::xml_node() : m_ids.find(id);
             if (!marker || std::strcmp(localName(marker), "marker"))
                 continue;
             const MarkerVertex& v = vertices[i];
@@ -1183,8 +1184,8 @@ private:
             const std::vector<double> vb = parseNumberList(QString::fromUtf8(marker.attribute("viewBox").value()));
             m_viewport = vb.size() == 4 && vb[2] > 0 && vb[3] > 0 ? QSizeF(vb[2], vb[3]) : QSizeF(w, h);
             const size_t before = drawn.size();
-            for (pugi::xml_node c = marker.first_child(); c; c = c.next_sibling())
-                if (c.type() == pugi::node_element)
+            for (xml::xml_node c = marker.first_child(); c; c = c.next_sibling())
+                if (c.type() == xml::node_element)
                     walk(c, markerStyle, at, drawn, markerStyle.opacity, nullptr);
             m_clip = outerClip;
             // The marker's viewport clips its content unless its overflow is visible.
@@ -1208,7 +1209,7 @@ private:
         node.look = std::make_shared<const ShapeLook>(std::move(marked));
     }
 
-    void fillOf(pugi::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
+    void fillOf(xml::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
                 FillData& f)
     {
         const double alpha = style.fillOpacity * opacity;
@@ -1235,11 +1236,11 @@ private:
     }
 
     // Our own record of a fill SVG cannot say, when the paint is still the one we wrote.
-    void restoreRecord(pugi::xml_node el, const SvgStyle& style, FillData& f)
+    void restoreRecord(xml::xml_node el, const SvgStyle& style, FillData& f)
     {
         if (!m_recordsInFile)
             return;
-        const pugi::xml_attribute rec = el.attribute(kFillAttribute);
+        const xml::xml_attribute rec = el.attribute(kFillAttribute);
         if (!rec)
             return;
         const QString written = QString::fromUtf8(el.attribute(kPaintAttribute).value());
@@ -1360,7 +1361,7 @@ private:
         look = std::make_shared<const ShapeLook>(std::move(painted));
     }
 
-    void picture(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
+    void picture(xml::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
                  std::vector<Staged>& group)
     {
         if (!style.visible)
@@ -1412,7 +1413,7 @@ private:
     // A text is drawn only: one object of the document, whose runs are drawn with their own
     // fonts, fills and strokes. With a stroke and an opacity of its own, it is drawn into a
     // layer, as a shape is.
-    void text(pugi::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
+    void text(xml::xml_node el, const ElementAttributes& seen, const SvgStyle& style, const QTransform& ctm,
               std::vector<Staged>& group, double opacity)
     {
         const double outerLayers = m_layers;
@@ -1425,7 +1426,7 @@ private:
                                   opacity / m_layers,
                                   [this](const QString& href) { return textElement(href); },
                                   [this](const QString& href) { return nearbyText(href); },
-                                  [this](pugi::xml_node n) { return spaceBefore(n); }};
+                                  [this](xml::xml_node n) { return spaceBefore(n); }};
         TextLayout t = layoutText(el, style, sources);
         if (t.runs.empty()) {
             m_layers = outerLayers;
@@ -1466,7 +1467,7 @@ private:
 
     // The white space between the tag before an element and the element, which the tree
     // does not keep.
-    QString spaceBefore(pugi::xml_node n) const
+    QString spaceBefore(xml::xml_node n) const
     {
         const qint64 at = m_source.startOf(n);
         if (at <= 0)
@@ -1482,7 +1483,7 @@ private:
 
     // The element a <tref> names: in this drawing ("#id"), or in a drawing beside it
     // ("file.svg#id"), read once.
-    pugi::xml_node textElement(const QString& href)
+    xml::xml_node textElement(const QString& href)
     {
         const qsizetype hash = href.indexOf(QLatin1Char('#'));
         if (hash < 0)
@@ -1493,18 +1494,18 @@ private:
         const QString file = href.left(hash);
         auto it = m_linkedDrawings.find(file);
         if (it == m_linkedDrawings.end()) {
-            auto doc = std::make_shared<pugi::xml_document>();
+            auto doc = std::make_shared<xml::xml_document>();
             const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, file, kMaxLinkedTextBytes);
-            if (!bytes || !doc->load_buffer(bytes->constData(), size_t(bytes->size())))
+            if (!bytes || !loadAsPugixmlDefault(*doc, bytes->constData(), size_t(bytes->size())))
                 doc.reset();
             it = m_linkedDrawings.insert(file, doc);
         }
         if (!*it)
             return {};
         const QByteArray wanted = id.toUtf8();
-        const pugi::xml_node root = (*it)->document_element();
-        for (pugi::xml_node n = root; n; n = NextInTree(n, root))
-            if (n.type() == pugi::node_element && wanted == n.attribute("id").value())
+        const xml::xml_node root = (*it)->document_element();
+        for (xml::xml_node n = root; n; n = NextInTree(n, root))
+            if (n.type() == xml::node_element && wanted == n.attribute("id").value())
                 return n;
         return {};
     }
@@ -1529,7 +1530,7 @@ private:
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;  // what percentages of the element being read refer to
     const QStringList m_languages = userLanguages();
-    pugi::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
+    xml::xml_node m_useSizeOf;  // the <use> showing the <svg> about to be read, if it does
     QString m_useName;
     NameText m_nameText;  // the names of the objects made
     std::shared_ptr<const ShapeLook> m_lastLook;
@@ -1537,7 +1538,7 @@ private:
     // path, kept by the shape as a compact copy.
     QPainterPath m_outline{QPointF()};
     // Drawings beside this one that <tref> elements name, read once; null: unreadable.
-    QHash<QString, std::shared_ptr<pugi::xml_document>> m_linkedDrawings;
+    QHash<QString, std::shared_ptr<xml::xml_document>> m_linkedDrawings;
     std::shared_ptr<const QPainterPath> m_clip;  // of the element being read and its groups
     double m_layers = 1.0;  // the opacities of its groups drawn as layers
     // Reading a marker's or a mask's content: drawn only, no objects of the file.
@@ -1562,11 +1563,11 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
     // Only the elements a <use> shows are reached more than once, and every cycle passes
     // through one of them: they alone are remembered.
     std::unordered_set<const void*> targets;
-    const pugi::xml_node root = source.root();
-    for (pugi::xml_node n = root; n; n = NextInTree(n, root))
-        if (n.type() == pugi::node_element && !std::strcmp(localName(n), "use")) {
+    const xml::xml_node root = source.root();
+    for (xml::xml_node n = root; n; n = NextInTree(n, root))
+        if (n.type() == xml::node_element && !std::strcmp(localName(n), "use")) {
             const QString ref = hrefOf(n);
-            if (const pugi::xml_node t = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node())
+            if (const xml::xml_node t = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : xml::xml_node())
                 targets.insert(t.internal_object());
         }
     // Objects each element stands for once every <use> is expanded, counted once per
@@ -1574,7 +1575,7 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
     std::unordered_map<const void*, qint64> counted;
     std::unordered_map<const void*, bool> active;
     const QString& file = source.fileName();
-    std::function<qint64(pugi::xml_node, int, int)> count = [&](pugi::xml_node el, int depth, int uses) -> qint64 {
+    std::function<qint64(xml::xml_node, int, int)> count = [&](xml::xml_node el, int depth, int uses) -> qint64 {
         if (depth > limits.maxDepth)
             throwBadFile(file,
                          QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
@@ -1592,7 +1593,7 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
         qint64 total = 1;
         if (!std::strcmp(localName(el), "use")) {
             const QString ref = hrefOf(el);
-            const pugi::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : pugi::xml_node();
+            const xml::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : xml::xml_node();
             if (target) {
                 if (uses + 1 > limits.maxUseDepth)
                     throwBadFile(file,
@@ -1600,7 +1601,7 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                                      .arg(limits.maxUseDepth)
                                      .arg(placeText(source.lineOf(el), 0)));
                 // The target's own ancestors may not contain this <use>.
-                for (pugi::xml_node a = el; a; a = a.parent())
+                for (xml::xml_node a = el; a; a = a.parent())
                     if (a == target)
                         throwBadFile(file,
                                      QStringLiteral("odkaz <use> vede zpět sám na sebe%1.")
@@ -1608,8 +1609,8 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
                 total += count(target, depth + 1, uses + 1);
             }
         }
-        for (pugi::xml_node c = el.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) {
+        for (xml::xml_node c = el.first_child(); c; c = c.next_sibling())
+            if (c.type() == xml::node_element) {
                 total += count(c, depth + 1, uses);
                 if (total > limits.maxInstances)
                     break;

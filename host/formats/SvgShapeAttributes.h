@@ -3,19 +3,19 @@
 // attributes are read once, so that making the outline looks none up again.
 #include "host/formats/SvgAttributeWalk.h"
 
+#include "host/formats/XmlTree.h"
 #include <cstddef>
-#include <pugixml.hpp>
 
 namespace host::svg {
 
 struct ShapeAttributes {
     enum Name { X, Y, Width, Height, Rx, Ry, Cx, Cy, R, X1, Y1, X2, Y2, D, Points, Count };
     // The value of each, or null when the element has none of that name; the first of a name
-    // counts, as pugi::xml_node::attribute() finds it.
+    // counts, as xml::xml_node::attribute() finds it.
     const char* values[Count] = {};
 
     ShapeAttributes() = default;
-    explicit ShapeAttributes(pugi::xml_node element)
+    explicit ShapeAttributes(xml::xml_node element)
     {
         forEachAttribute(element, [this](const char* name, const char* value) { note(name, value); });
     }

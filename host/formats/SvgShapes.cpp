@@ -9,7 +9,7 @@
 
 namespace host::svg {
 
-ShapeKind shapeKind(pugi::xml_node el)
+ShapeKind shapeKind(xml::xml_node el)
 {
     return shapeKind(localName(el));
 }
@@ -58,7 +58,7 @@ bool givenRadius(const ShapeAttributes& at, ShapeAttributes::Name name)
 
 }  // namespace
 
-bool shapeBox(pugi::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
+bool shapeBox(xml::xml_node el, ShapeKind kind, QSizeF vp, ShapeBox& box)
 {
     return shapeBox(ShapeAttributes(el), kind, vp, box);
 }
@@ -125,7 +125,7 @@ QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box)
     return p;
 }
 
-void addOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QPainterPath& path)
+void addOutline(xml::xml_node el, ShapeKind kind, QSizeF vp, QPainterPath& path)
 {
     addOutline(ShapeAttributes(el), kind, vp, path);
 }
@@ -159,7 +159,7 @@ bool keepOutline(const ShapeAttributes& at, ShapeKind kind, const QTransform& to
     }
 }
 
-QPainterPath shapeOutline(pugi::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
+QPainterPath shapeOutline(xml::xml_node el, ShapeKind kind, QSizeF vp, QRectF* rectOut, bool* rounded)
 {
     QPainterPath p;
     if (rounded)

@@ -3,7 +3,7 @@
 #include "host/formats/SvgShapeAttributes.h"
 #include "host/model/KeptPath.h"
 
-#include <pugixml.hpp>
+#include "host/formats/XmlTree.h"
 #include <QPainterPath>
 #include <QRectF>
 
@@ -11,7 +11,7 @@ namespace host::svg {
 
 enum class ShapeKind { NotAShape, Rect, Circle, Ellipse, Line, Polyline, Polygon, Path };
 
-ShapeKind shapeKind(pugi::xml_node element);
+ShapeKind shapeKind(xml::xml_node element);
 // The same from the element's name without its prefix (localName()).
 ShapeKind shapeKind(const char* localName);
 // The box of a rect, circle or ellipse without making its outline: false when it draws
@@ -21,14 +21,14 @@ struct ShapeBox {
     bool rounded = false;
     double rx = 0, ry = 0;
 };
-bool shapeBox(pugi::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
+bool shapeBox(xml::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
 // The same from the element's attributes noted already.
 bool shapeBox(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, ShapeBox& box);
 // The outline of a box from shapeBox().
 QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
 // Adds the outline of a line, polyline, polygon or path to path, which is empty: new, or
 // cleared (a path reused from element to element keeps the room it grew).
-void addOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QPainterPath& path);
+void addOutline(xml::xml_node element, ShapeKind kind, QSizeF viewport, QPainterPath& path);
 void addOutline(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, QPainterPath& path);
 // The outline of a path, polyline or polygon mapped through `to` and kept with fill rule
 // `rule`, as KeptPath(outline, to) keeps it, and its bounds, without making a QPainterPath
@@ -40,7 +40,7 @@ bool keepOutline(const ShapeAttributes& attributes, ShapeKind kind, const QTrans
 // The outline; empty when the shape draws nothing (zero size, no data). viewport is the
 // size percentages refer to. For Rect without rounded corners, rect holds the rectangle
 // and rounded is false; for circles and ellipses rect holds the box.
-QPainterPath shapeOutline(pugi::xml_node element, ShapeKind kind, QSizeF viewport, QRectF* rect = nullptr,
+QPainterPath shapeOutline(xml::xml_node element, ShapeKind kind, QSizeF viewport, QRectF* rect = nullptr,
                           bool* rounded = nullptr);
 
 }  // namespace host::svg

@@ -8,30 +8,31 @@
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
+#include <sstream>
 
 namespace host::svg {
 
 namespace {
 
-QString parseStatusText(pugi::xml_parse_status status)
+QString parseStatusText(xml::xml_parse_status status)
 {
     switch (status) {
-    case pugi::status_io_error:
-    case pugi::status_file_not_found: return QStringLiteral("soubor nelze přečíst");
-    case pugi::status_out_of_memory: return QStringLiteral("nedostatek paměti");
-    case pugi::status_unrecognized_tag: return QStringLiteral("nerozpoznaná značka");
-    case pugi::status_bad_pi: return QStringLiteral("chybná instrukce pro zpracování");
-    case pugi::status_bad_comment: return QStringLiteral("chybný komentář");
-    case pugi::status_bad_cdata: return QStringLiteral("chybný oddíl CDATA");
-    case pugi::status_bad_doctype: return QStringLiteral("chybná deklarace typu dokumentu");
-    case pugi::status_bad_pcdata: return QStringLiteral("chybný text");
-    case pugi::status_bad_start_element: return QStringLiteral("chybná počáteční značka prvku");
-    case pugi::status_bad_attribute: return QStringLiteral("chybný atribut");
-    case pugi::status_bad_end_element: return QStringLiteral("chybná koncová značka prvku");
-    case pugi::status_end_element_mismatch:
+    case xml::status_io_error:
+    case xml::status_file_not_found: return QStringLiteral("soubor nelze přečíst");
+    case xml::status_out_of_memory: return QStringLiteral("nedostatek paměti");
+    case xml::status_unrecognized_tag: return QStringLiteral("nerozpoznaná značka");
+    case xml::status_bad_pi: return QStringLiteral("chybná instrukce pro zpracování");
+    case xml::status_bad_comment: return QStringLiteral("chybný komentář");
+    case xml::status_bad_cdata: return QStringLiteral("chybný oddíl CDATA");
+    case xml::status_bad_doctype: return QStringLiteral("chybná deklarace typu dokumentu");
+    case xml::status_bad_pcdata: return QStringLiteral("chybný text");
+    case xml::status_bad_start_element: return QStringLiteral("chybná počáteční značka prvku");
+    case xml::status_bad_attribute: return QStringLiteral("chybný atribut");
+    case xml::status_bad_end_element: return QStringLiteral("chybná koncová značka prvku");
+    case xml::status_end_element_mismatch:
         return QStringLiteral("neukončený prvek nebo nesouhlasná koncová značka (soubor může být zkrácený)");
-    case pugi::status_append_invalid_root: return QStringLiteral("chybný kořen dokumentu");
-    case pugi::status_no_document_element: return QStringLiteral("soubor neobsahuje žádný prvek XML");
+    case xml::status_append_invalid_root: return QStringLiteral("chybný kořen dokumentu");
+    case xml::status_no_document_element: return QStringLiteral("soubor neobsahuje žádný prvek XML");
     default: return QStringLiteral("chyba XML");
     }
 }
@@ -58,7 +59,7 @@ bool isUtf8(const QByteArray& b)
 }
 
 // The name of a node for messages, "<use>".
-QString tagText(pugi::xml_node n)
+QString tagText(xml::xml_node n)
 {
     return QStringLiteral("<%1>").arg(QString::fromUtf8(n.name()));
 }
@@ -108,17 +109,13 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         throwBadFile(fileName, fault + QLatin1Char('.'));
     out.m_offsetsValid = out.m_form.transcoded() || isUtf8(out.m_bytes);
 
-    const pugi::xml_parse_result result = out.parseTree();
-    if (!result) {
-        long line = 0, column = 0;
-        if (out.m_offsetsValid)
-            out.lineColumn(result.offset, line, column);
-        throwBadFile(fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
-    }
+    const xml::xml_parse_result result = out.parseTree();
+    if (!result)
+        out.throwParseFault(result.offset, result.status);
 
     out.expandEntities();
 
-    const pugi::xml_node root = out.root();
+    const xml::xml_node root = out.root();
     const char* rootName = root.name();
     const char* colon = std::strrchr(rootName, ':');
     if (std::strcmp(colon ? colon + 1 : rootName, "svg") != 0)
@@ -129,8 +126,8 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     bool starts = out.m_offsetsValid && !out.m_entities && out.m_bytes.size() < qsizetype(UINT32_MAX);
     const char* const text = out.m_bytes.constData();
     int depth = 0;
-    for (pugi::xml_node n = root; n;) {
-        if (n.type() == pugi::node_element) {
+    for (xml::xml_node n = root; n;) {
+        if (n.type() == xml::node_element) {
             ++out.m_elementCount;
             if (starts) {
                 // The name follows the '<' that opens the tag (startOf() for the rest).
@@ -146,7 +143,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
             else if (local[0] == 's' && !std::strcmp(local, "style"))
                 out.m_styleElements.push_back(n);
         }
-        if (const pugi::xml_node child = n.first_child()) {
+        if (const xml::xml_node child = n.first_child()) {
             n = child;
             if (++depth > limits.maxDepth)
                 throwBadFile(fileName,
@@ -156,11 +153,11 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
             continue;
         }
         // On to the next sibling of the node or of its nearest ancestor below the root.
-        pugi::xml_node next = n == root ? pugi::xml_node() : n.next_sibling();
+        xml::xml_node next = n == root ? xml::xml_node() : n.next_sibling();
         while (!next && n != root) {
             n = n.parent();
             --depth;
-            next = n == root ? pugi::xml_node() : n.next_sibling();
+            next = n == root ? xml::xml_node() : n.next_sibling();
         }
         n = next;
     }
@@ -170,33 +167,84 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         out.m_starts = {};
 }
 
-pugi::xml_parse_result SvgSource::parseTree()
+xml::xml_parse_result SvgSource::parseTree()
 {
-    // pugixml expands predefined and character references only; declared entities are
+    // The tree expands predefined and character references only; declared entities are
     // expanded afterwards, from text parsed with every reference left as written.
-    const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+    const unsigned flags = xml::parse_full | xml::parse_ws_pcdata_single;
     // Transcoded text still declares its old encoding: it is UTF-8 all the same.
-    const pugi::xml_encoding encoding = m_form.transcoded() ? pugi::encoding_utf8 : pugi::encoding_auto;
-    pugi::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, encoding);
+    const xml::xml_encoding encoding = m_form.transcoded() ? xml::encoding_utf8 : xml::encoding_auto;
+    xml::xml_parse_result result = loadTree(flags, encoding);
     m_entities = false;
     if (result)
-        for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_doctype && std::strstr(n.value(), "<!ENTITY")) {
-                result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags & ~pugi::parse_escapes,
-                                           encoding);
+        for (xml::xml_node n = m_doc.first_child(); n; n = n.next_sibling())
+            if (n.type() == xml::node_doctype && std::strstr(n.value(), "<!ENTITY")) {
+                result = loadTree(flags & ~xml::parse_escapes, encoding);
                 m_entities = true;
                 break;
             }
-    m_encoding = result.encoding;
     return result;
+}
+
+xml::xml_parse_result SvgSource::loadTree(unsigned flags, xml::xml_encoding encoding)
+{
+    xml::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, encoding);
+    if (result.status != xml::status_internal_error || m_offsetsValid)
+        return result;
+    // UTF-16 or UTF-32 that did not convert back exactly (offsets are not trusted there):
+    // pugixml reads it, and its tree written as UTF-8 is what the tree reads. Values that
+    // references were left in are written escaped, so they come back as they were.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result read =
+        doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, pugi::xml_encoding(encoding));
+    if (!read) {
+        result.status = xml::xml_parse_status(read.status);
+        result.offset = read.offset;
+        return result;
+    }
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string utf8 = text.str();
+    return m_doc.load_buffer(utf8.data(), utf8.size(), flags | xml::parse_escapes, xml::encoding_utf8);
+}
+
+pugi::xml_encoding SvgSource::writableTree(pugi::xml_document& out) const
+{
+    const unsigned flags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+    const pugi::xml_encoding encoding = m_form.transcoded() ? pugi::encoding_utf8 : pugi::encoding_auto;
+    const pugi::xml_parse_result result = out.load_buffer(m_bytes.constData(), size_t(m_bytes.size()),
+                                                          m_entities ? flags & ~pugi::parse_escapes : flags, encoding);
+    if (!result)
+        throwParseFault(result.offset, result.status);
+    if (m_entities)
+        for (pugi::xml_node n = out.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_doctype)
+                continue;
+            Entities entities;
+            EntityFault fault = entities.declare(n.value());
+            if (fault.empty())
+                fault = entities.expandTree(out);
+            if (!fault.empty())
+                throwBadFile(m_fileName, fault.what + QLatin1Char('.'));
+        }
+    return result.encoding;
+}
+
+void SvgSource::throwParseFault(ptrdiff_t offset, int status) const
+{
+    long line = 0, column = 0;
+    if (m_offsetsValid)
+        lineColumn(offset, line, column);
+    throwBadFile(m_fileName,
+                 parseStatusText(xml::xml_parse_status(status)) + placeText(line, column) + QLatin1Char('.'));
 }
 
 void SvgSource::expandEntities()
 {
     if (!m_entities)
         return;
-    for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_doctype)
+    for (xml::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != xml::node_doctype)
             continue;
         Entities entities;
         EntityFault fault = entities.declare(n.value());
@@ -223,13 +271,9 @@ void SvgSource::reloadTree()
     m_styleElements.clear();
     m_anyUse = false;
     m_elementCount = 0;
-    const pugi::xml_parse_result result = parseTree();
-    if (!result) {
-        long line = 0, column = 0;
-        if (m_offsetsValid)
-            lineColumn(result.offset, line, column);
-        throwBadFile(m_fileName, parseStatusText(result.status) + placeText(line, column) + QLatin1Char('.'));
-    }
+    const xml::xml_parse_result result = parseTree();
+    if (!result)
+        throwParseFault(result.offset, result.status);
     expandEntities();
 }
 
@@ -262,7 +306,7 @@ void SvgSource::lineColumn(qint64 offset, long& line, long& column) const
     column = long(offset - lineStart + 1);
 }
 
-qint64 SvgSource::startOf(pugi::xml_node node) const
+qint64 SvgSource::startOf(xml::xml_node node) const
 {
     if (!m_offsetsValid)
         return -1;
@@ -276,7 +320,7 @@ qint64 SvgSource::startOf(pugi::xml_node node) const
     return p;
 }
 
-long SvgSource::lineOf(pugi::xml_node node) const
+long SvgSource::lineOf(xml::xml_node node) const
 {
     const qint64 start = startOf(node);
     if (start < 0)

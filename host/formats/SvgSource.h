@@ -7,6 +7,8 @@
 // are read as UTF-8 text and written back in their own form.
 #include "host/formats/SvgFileForm.h"
 
+#include "host/formats/XmlTree.h"
+
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QString>
@@ -42,20 +44,24 @@ public:
     void saved(QByteArray text, const QByteArray& file, std::vector<uint32_t> starts = {});
     const FileForm& form() const { return m_form; }
 
+    // The text parsed by pugixml as the tree is read (the same flags, declared entities
+    // expanded), for writing the drawing whole: the tree itself is read-only. Its elements
+    // are the tree's, in the same document order. Returns the encoding the text was read in,
+    // the one to write it back in; throws as reloadTree().
+    pugi::xml_encoding writableTree(pugi::xml_document& out) const;
+
     // The text (UTF-8 unless offsetsValid() is false).
     const QByteArray& bytes() const { return m_bytes; }
-    pugi::xml_document& doc() { return m_doc; }
-    pugi::xml_node root() const { return m_doc.document_element(); }
+    xml::xml_document& doc() { return m_doc; }
+    xml::xml_node root() const { return m_doc.document_element(); }
     const QString& fileName() const { return m_fileName; }
     // True when byte offsets of elements point into bytes() (UTF-8 input).
     bool offsetsValid() const { return m_offsetsValid; }
-    // The encoding the text was read in (the tree is written back in it).
-    pugi::xml_encoding encoding() const { return m_encoding; }
     // 1-based line and column of a byte offset, or of an element's start.
     void lineColumn(qint64 offset, long& line, long& column) const;
-    long lineOf(pugi::xml_node node) const;
+    long lineOf(xml::xml_node node) const;
     // Byte offset of the '<' that opens an element, or -1.
-    qint64 startOf(pugi::xml_node node) const;
+    qint64 startOf(xml::xml_node node) const;
     // Where each element of the text opens, by its place in document order (the root is 0),
     // kept from reading so that saving finds elements without a tree. Empty when not known:
     // text that is not UTF-8, or declares entities (their elements are not in the text).
@@ -64,23 +70,26 @@ public:
     // What the check of a loaded tree found on its way, so that the reader needs no walk of
     // its own for them: the <style> elements in document order, whether any <use> is there,
     // and how many elements the tree holds. None once the tree is released or read again.
-    const std::vector<pugi::xml_node>& styleElements() const { return m_styleElements; }
+    const std::vector<xml::xml_node>& styleElements() const { return m_styleElements; }
     bool anyUse() const { return m_anyUse; }
     size_t elementCount() const { return m_elementCount; }
 
 private:
-    pugi::xml_parse_result parseTree();
+    xml::xml_parse_result parseTree();
+    // Loads the tree; text in an encoding the tree does not read is read by pugixml and
+    // handed on as UTF-8.
+    xml::xml_parse_result loadTree(unsigned flags, xml::xml_encoding encoding);
+    void throwParseFault(ptrdiff_t offset, int status) const;
     // Expands declared entities, or throws when the file declares ones we do not accept.
     void expandEntities();
 
     QByteArray m_bytes;
     FileForm m_form;
-    pugi::xml_document m_doc;
+    xml::xml_document m_doc;
     QString m_fileName;
     bool m_offsetsValid = false;
     bool m_entities = false;  // the tree was parsed with references left for expandEntities()
-    pugi::xml_encoding m_encoding = pugi::encoding_utf8;
-    std::vector<pugi::xml_node> m_styleElements;
+    std::vector<xml::xml_node> m_styleElements;
     bool m_anyUse = false;
     size_t m_elementCount = 0;
     std::vector<uint32_t> m_starts;

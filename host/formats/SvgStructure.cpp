@@ -83,9 +83,9 @@ QStringList userLanguages()
     return locale.uiLanguages();
 }
 
-bool conditionsHold(pugi::xml_node el, const QStringList& languages)
+bool conditionsHold(xml::xml_node el, const QStringList& languages)
 {
-    for (pugi::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+    for (xml::xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
         const char* name = a.name();
         if (name[0] != 'r' && name[0] != 's')
             continue;
@@ -110,7 +110,7 @@ bool conditionsHold(pugi::xml_node el, const QStringList& languages)
     return true;
 }
 
-bool overflowVisible(pugi::xml_node el)
+bool overflowVisible(xml::xml_node el)
 {
     QString value = QString::fromUtf8(el.attribute("overflow").value()).trimmed();
     const QString style = QString::fromUtf8(el.attribute("style").value());

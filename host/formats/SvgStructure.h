@@ -2,7 +2,7 @@
 // What decides whether the structural parts of a drawing show: the conditions an element sets
 // (requiredFeatures, requiredExtensions, systemLanguage), which a <switch> chooses its child
 // by and any other element is drawn only when they hold, and whether a viewport clips.
-#include <pugixml.hpp>
+#include "host/formats/XmlTree.h"
 #include <QStringList>
 
 namespace host::svg {
@@ -14,11 +14,11 @@ QStringList userLanguages();
 // Whether every condition the element sets holds: each feature it requires is one this
 // reader draws, it requires no extension, and one of its languages is one of languages
 // (a language also matches its regional variants, and a regional variant its language).
-bool conditionsHold(pugi::xml_node element, const QStringList& languages);
+bool conditionsHold(xml::xml_node element, const QStringList& languages);
 
 // Whether the element's overflow (attribute or style attribute) lets its content show
 // outside its viewport: visible or auto. A nested <svg>, a <symbol> and a <marker> clip
 // otherwise.
-bool overflowVisible(pugi::xml_node element);
+bool overflowVisible(xml::xml_node element);
 
 }  // namespace host::svg

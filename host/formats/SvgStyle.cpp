@@ -603,7 +603,7 @@ SvgTextMarkers& SvgStyle::changeTextAndMarkers()
     return changed;
 }
 
-const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
+const SvgStyle& computeStyle(const SvgStyle& parent, xml::xml_node el, const StyleSheet& sheet,
                              std::vector<const Declaration*>& scratch, ElementAttributes& at,
                              std::optional<SvgStyle>& storage)
 {
@@ -693,7 +693,7 @@ const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node el, const St
     return s;
 }
 
-SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node el, const StyleSheet& sheet,
+SvgStyle computeStyle(const SvgStyle& parent, xml::xml_node el, const StyleSheet& sheet,
                       std::vector<const Declaration*>& scratch, ElementAttributes* seen)
 {
     std::optional<ElementAttributes> local;  // made only when the caller keeps none

@@ -5,9 +5,9 @@
 #include "host/formats/SvgShapeAttributes.h"
 #include "host/formats/SvgStyleSheet.h"
 
+#include "host/formats/XmlTree.h"
 #include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <QString>
 #include <vector>
 
@@ -102,7 +102,7 @@ struct ElementAttributes {
 
 // The style of element given its parent's; scratch is reused between calls. seen, when
 // given, receives the element's attributes above.
-SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
+SvgStyle computeStyle(const SvgStyle& parent, xml::xml_node element, const StyleSheet& sheet,
                       std::vector<const Declaration*>& scratch, ElementAttributes* seen = nullptr);
 
 // The same without a copy for an element that changes nothing of its parent's style (it has
@@ -110,7 +110,7 @@ SvgStyle computeStyle(const SvgStyle& parent, pugi::xml_node element, const Styl
 // inherited have their initial values): parent itself; otherwise storage, made to hold the
 // element's style. seen is filled in as it comes, made by ElementAttributes() (it is not
 // cleared first).
-const SvgStyle& computeStyle(const SvgStyle& parent, pugi::xml_node element, const StyleSheet& sheet,
+const SvgStyle& computeStyle(const SvgStyle& parent, xml::xml_node element, const StyleSheet& sheet,
                              std::vector<const Declaration*>& scratch, ElementAttributes& seen,
                              std::optional<SvgStyle>& storage);
 

@@ -49,7 +49,7 @@ bool classListHas(const char* list, const std::string& want)
 
 }  // namespace
 
-const char* localName(pugi::xml_node node)
+const char* localName(xml::xml_node node)
 {
     const char* name = node.name();
     const char* colon = std::strrchr(name, ':');
@@ -557,19 +557,19 @@ void StyleSheet::addSheet(QStringView cssText, const Importer& import, int depth
 
 namespace {
 
-pugi::xml_node previousElement(pugi::xml_node el)
+xml::xml_node previousElement(xml::xml_node el)
 {
     do
         el = el.previous_sibling();
-    while (el && el.type() != pugi::node_element);
+    while (el && el.type() != xml::node_element);
     return el;
 }
 
-pugi::xml_node nextElement(pugi::xml_node el)
+xml::xml_node nextElement(xml::xml_node el)
 {
     do
         el = el.next_sibling();
-    while (el && el.type() != pugi::node_element);
+    while (el && el.type() != xml::node_element);
     return el;
 }
 
@@ -588,10 +588,10 @@ bool attributeMatches(const char* value, char op, const std::string& want)
 }
 
 // The language of an element: its own or its nearest ancestor's xml:lang or lang.
-std::string languageOf(pugi::xml_node el)
+std::string languageOf(xml::xml_node el)
 {
     for (; el; el = el.parent()) {
-        pugi::xml_attribute a = el.attribute("xml:lang");
+        xml::xml_attribute a = el.attribute("xml:lang");
         if (!a)
             a = el.attribute("lang");
         if (a)
@@ -602,9 +602,9 @@ std::string languageOf(pugi::xml_node el)
 
 }  // namespace
 
-bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
+bool StyleSheet::matches(const Compound& c, xml::xml_node el)
 {
-    if (el.type() != pugi::node_element)
+    if (el.type() != xml::node_element)
         return false;
     if (!c.tag.empty() && c.tag != localName(el))
         return false;
@@ -617,15 +617,15 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
                 return false;
     }
     for (const AttributeTest& t : c.attributes) {
-        const pugi::xml_attribute a = el.attribute(t.name.c_str());
+        const xml::xml_attribute a = el.attribute(t.name.c_str());
         if (!a || !attributeMatches(a.value(), t.op, t.value))
             return false;
     }
     for (const PositionTest& t : c.positions) {
-        if (el.parent().type() != pugi::node_element)
+        if (el.parent().type() != xml::node_element)
             return false;  // the root is no one's child
         int place = 1;
-        for (pugi::xml_node s = t.fromEnd ? nextElement(el) : previousElement(el); s;
+        for (xml::xml_node s = t.fromEnd ? nextElement(el) : previousElement(el); s;
              s = t.fromEnd ? nextElement(s) : previousElement(s))
             if (!t.ofType || !std::strcmp(s.name(), el.name()))
                 ++place;
@@ -644,12 +644,12 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
                 }))
                 return false;
     }
-    if (c.root && el.parent().type() == pugi::node_element)
+    if (c.root && el.parent().type() == xml::node_element)
         return false;
     if (c.empty)
-        for (pugi::xml_node k = el.first_child(); k; k = k.next_sibling())
-            if (k.type() == pugi::node_element
-                || ((k.type() == pugi::node_pcdata || k.type() == pugi::node_cdata) && *k.value()))
+        for (xml::xml_node k = el.first_child(); k; k = k.next_sibling())
+            if (k.type() == xml::node_element
+                || ((k.type() == xml::node_pcdata || k.type() == xml::node_cdata) && *k.value()))
                 return false;
     if (c.link && (std::strcmp(localName(el), "a") || (!el.attribute("href") && !el.attribute("xlink:href"))))
         return false;
@@ -659,12 +659,12 @@ bool StyleSheet::matches(const Compound& c, pugi::xml_node el)
     return !c.never;
 }
 
-bool StyleSheet::matches(const Rule& r, pugi::xml_node el)
+bool StyleSheet::matches(const Rule& r, xml::xml_node el)
 {
     int k = int(r.compounds.size()) - 1;
     if (!matches(r.compounds[size_t(k)], el))
         return false;
-    pugi::xml_node cur = el;
+    xml::xml_node cur = el;
     for (--k; k >= 0; --k) {
         const Compound& c = r.compounds[size_t(k)];
         switch (r.combinators[size_t(k)]) {
@@ -696,10 +696,10 @@ bool StyleSheet::matches(const Rule& r, pugi::xml_node el)
     return true;
 }
 
-void StyleSheet::match(pugi::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const
+void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const
 {
     out.clear();
-    if (m_rules.empty() || el.type() != pugi::node_element)
+    if (m_rules.empty() || el.type() != xml::node_element)
         return;
     std::vector<int>& candidates = m_candidates;
     candidates.clear();

@@ -5,11 +5,11 @@
 // the reader gives; and declaration lists of style attributes.
 #include "host/formats/SvgPaint.h"
 
+#include "host/formats/XmlTree.h"
 #include <array>
 #include <functional>
 #include <map>
 #include <optional>
-#include <pugixml.hpp>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -81,7 +81,7 @@ private:
 };
 
 // The local name of an element ("svg:rect" → "rect").
-const char* localName(pugi::xml_node node);
+const char* localName(xml::xml_node node);
 
 class StyleSheet {
 public:
@@ -97,7 +97,7 @@ public:
     // The declarations of every rule matching the element, weakest first (specificity,
     // then order in the sheets). id and classes are the values of the element's first id and
     // class attributes ("" when absent), which the caller has read on its own pass.
-    void match(pugi::xml_node element, const char* id, const char* classes, std::vector<const Declaration*>& out) const;
+    void match(xml::xml_node element, const char* id, const char* classes, std::vector<const Declaration*>& out) const;
 
 private:
     // [name], [name=value], [name~=value], [name|=value], [name^=value], [name$=value], [name*=value].
@@ -144,8 +144,8 @@ private:
     static bool parseAttribute(QStringView text, AttributeTest& test);
     static bool parsePseudoClass(QStringView name, QStringView argument, Compound& c, int& specificity);
     void addSheet(QStringView css, const Importer& import, int depth);
-    static bool matches(const Compound& c, pugi::xml_node el);
-    static bool matches(const Rule& r, pugi::xml_node el);
+    static bool matches(const Compound& c, xml::xml_node el);
+    static bool matches(const Rule& r, xml::xml_node el);
 
     // Rules by the id, first class or tag of their last compound (UTF-8).
     using Index = std::map<std::string, std::vector<int>, std::less<>>;

@@ -1,10 +1,10 @@
 #include "host/formats/SvgTagPatch.h"
 
+#include "host/formats/XmlTree.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
-#include <pugixml.hpp>
 
 namespace host::svg {
 
@@ -292,9 +292,9 @@ QByteArrayView StartTag::utf8Value(const TagAttribute& a, QByteArray& room) cons
     tag += raw;
     tag += a.quote;
     tag += "/>";
-    pugi::xml_document doc;
-    doc.load_buffer(tag.constData(), size_t(tag.size()), pugi::parse_full | pugi::parse_ws_pcdata_single,
-                    pugi::encoding_utf8);
+    xml::xml_document doc;
+    doc.load_buffer(tag.constData(), size_t(tag.size()), xml::parse_full | xml::parse_ws_pcdata_single,
+                    xml::encoding_utf8);
     room = doc.first_child().attribute("v").value();
     return QByteArrayView(room);
 }

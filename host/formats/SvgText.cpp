@@ -21,39 +21,39 @@ constexpr int kMaxDepth = 256;
 const char* const kXIncludeNamespace = "http://www.w3.org/2001/XInclude";
 
 // The namespace an element's prefix stands for, from the nearest declaration above it.
-std::string namespaceOf(pugi::xml_node el)
+std::string namespaceOf(xml::xml_node el)
 {
     const char* name = el.name();
     const char* colon = std::strchr(name, ':');
     const std::string attribute = colon ? "xmlns:" + std::string(name, size_t(colon - name)) : std::string("xmlns");
-    for (pugi::xml_node n = el; n; n = n.parent())
-        if (const pugi::xml_attribute a = n.attribute(attribute.c_str()))
+    for (xml::xml_node n = el; n; n = n.parent())
+        if (const xml::xml_attribute a = n.attribute(attribute.c_str()))
             return a.value();
     return {};
 }
 
-bool isXInclude(pugi::xml_node el)
+bool isXInclude(xml::xml_node el)
 {
     return !std::strcmp(localName(el), "include") && namespaceOf(el) == kXIncludeNamespace;
 }
 
 // All the character data below an element, in document order.
-QString flattenedText(pugi::xml_node el)
+QString flattenedText(xml::xml_node el)
 {
     QString text;
-    for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+    for (xml::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == xml::node_pcdata || n.type() == xml::node_cdata)
             text += QString::fromUtf8(n.value());
-        else if (n.type() == pugi::node_element)
+        else if (n.type() == xml::node_element)
             text += flattenedText(n);
     }
     return text;
 }
 
 // Whether white space is kept as written: the nearest xml:space at or above the element.
-bool preservesSpace(pugi::xml_node el, bool inherited)
+bool preservesSpace(xml::xml_node el, bool inherited)
 {
-    const pugi::xml_attribute a = el.attribute("xml:space");
+    const xml::xml_attribute a = el.attribute("xml:space");
     return a ? !std::strcmp(a.value(), "preserve") : inherited;
 }
 
@@ -104,11 +104,11 @@ class Layout {
 public:
     explicit Layout(const TextSources& sources) : m_sources(sources) { }
 
-    TextLayout run(pugi::xml_node text, const SvgStyle& style)
+    TextLayout run(xml::xml_node text, const SvgStyle& style)
     {
         bool preserve = false;
-        for (pugi::xml_node a = text.parent(); a; a = a.parent())
-            if (const pugi::xml_attribute s = a.attribute("xml:space")) {
+        for (xml::xml_node a = text.parent(); a; a = a.parent())
+            if (const xml::xml_attribute s = a.attribute("xml:space")) {
                 preserve = !std::strcmp(s.value(), "preserve");
                 break;
             }
@@ -136,18 +136,18 @@ private:
     };
     // An element whose position lists apply to characters [start, end).
     struct Placed {
-        pugi::xml_node element;
+        xml::xml_node element;
         size_t start = 0, end = 0;
         double fontSize = 16.0;
     };
 
-    static bool hasPositions(pugi::xml_node el)
+    static bool hasPositions(xml::xml_node el)
     {
         return el.attribute("x") || el.attribute("y") || el.attribute("dx") || el.attribute("dy")
             || el.attribute("rotate");
     }
 
-    void collect(pugi::xml_node el, const SvgStyle& style, double shift, bool preserve, int depth)
+    void collect(xml::xml_node el, const SvgStyle& style, double shift, bool preserve, int depth)
     {
         const int span = int(m_spans.size());
         m_spans.push_back({style, shift});
@@ -156,7 +156,7 @@ private:
             m_placed.push_back({el, m_chars.size(), 0, style.fontSize});
         if (!std::strcmp(localName(el), "tref")) {
             if (m_sources.element)
-                if (const pugi::xml_node target = m_sources.element(QString::fromUtf8(hrefOf(el))))
+                if (const xml::xml_node target = m_sources.element(QString::fromUtf8(hrefOf(el))))
                     addText(flattenedText(target), span, preserve);
         } else
             collectChildren(el, style, span, shift, preserve, depth);
@@ -164,17 +164,17 @@ private:
             m_placed[placed].end = m_chars.size();
     }
 
-    void collectChildren(pugi::xml_node el, const SvgStyle& style, int span, double shift, bool preserve, int depth)
+    void collectChildren(xml::xml_node el, const SvgStyle& style, int span, double shift, bool preserve, int depth)
     {
         bool afterText = false;
-        for (pugi::xml_node n = el.first_child(); n; n = n.next_sibling()) {
-            const bool text = n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+        for (xml::xml_node n = el.first_child(); n; n = n.next_sibling()) {
+            const bool text = n.type() == xml::node_pcdata || n.type() == xml::node_cdata;
             if (text)
                 addText(QString::fromUtf8(n.value()), span, preserve);
-            else if (n.type() == pugi::node_element && !afterText && m_sources.spaceBefore)
+            else if (n.type() == xml::node_element && !afterText && m_sources.spaceBefore)
                 addText(m_sources.spaceBefore(n), span, preserve);
             afterText = text;
-            if (n.type() != pugi::node_element || depth >= kMaxDepth)
+            if (n.type() != xml::node_element || depth >= kMaxDepth)
                 continue;
             if (std::strchr(n.name(), ':') && isXInclude(n)) {
                 include(n, style, span, shift, preserve, depth);
@@ -192,7 +192,7 @@ private:
     }
 
     // An XInclude of a text file: its text, or what its fallback holds when it cannot be read.
-    void include(pugi::xml_node n, const SvgStyle& style, int span, double shift, bool preserve, int depth)
+    void include(xml::xml_node n, const SvgStyle& style, int span, double shift, bool preserve, int depth)
     {
         if (!std::strcmp(n.attribute("parse").value(), "text") && m_sources.includedText)
             if (const std::optional<QString> text =
@@ -200,12 +200,12 @@ private:
                 addText(*text, span, preserve);
                 return;
             }
-        for (pugi::xml_node f = n.first_child(); f; f = f.next_sibling())
-            if (f.type() == pugi::node_element && !std::strcmp(localName(f), "fallback"))
+        for (xml::xml_node f = n.first_child(); f; f = f.next_sibling())
+            if (f.type() == xml::node_element && !std::strcmp(localName(f), "fallback"))
                 collectChildren(f, style, span, shift, preserve, depth + 1);
     }
 
-    static const char* hrefOf(pugi::xml_node n)
+    static const char* hrefOf(xml::xml_node n)
     {
         const char* h = n.attribute("href").value();
         return *h ? h : n.attribute("xlink:href").value();
@@ -241,7 +241,7 @@ private:
             if (p.start >= p.end)
                 continue;
             const size_t count = p.end - p.start;
-            const pugi::xml_node el = p.element;
+            const xml::xml_node el = p.element;
             const double w = m_sources.viewport.width(), h = m_sources.viewport.height();
             auto assign = [&](const char* attr, double base, auto set) {
                 if (const char* v = el.attribute(attr).value(); *v) {
@@ -398,7 +398,7 @@ private:
 
 }  // namespace
 
-TextLayout layoutText(pugi::xml_node text, const SvgStyle& style, const TextSources& sources)
+TextLayout layoutText(xml::xml_node text, const SvgStyle& style, const TextSources& sources)
 {
     return Layout(sources).run(text, style);
 }

@@ -6,9 +6,9 @@
 #include "host/formats/SvgStyle.h"
 #include "host/model/ShapeLook.h"
 
+#include "host/formats/XmlTree.h"
 #include <functional>
 #include <optional>
-#include <pugixml.hpp>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -22,11 +22,11 @@ struct TextSources {
     QSizeF viewport;  // percentages of x and y
     double opacity = 1.0;  // of the fill and stroke colours, with the element's own
     // The element a <tref> names ("#id", or "file.svg#id" beside the drawing); null: none.
-    std::function<pugi::xml_node(const QString& href)> element;
+    std::function<xml::xml_node(const QString& href)> element;
     // The text of a file an XInclude names beside the drawing; nothing: it cannot be read.
     std::function<std::optional<QString>(const QString& href)> includedText;
     // The white space the tree leaves out between the tag before an element and the element.
-    std::function<QString(pugi::xml_node)> spaceBefore;
+    std::function<QString(xml::xml_node)> spaceBefore;
 };
 
 struct TextLayout {
@@ -38,6 +38,6 @@ struct TextLayout {
     QString content;  // the characters, runs of white space as one
 };
 
-TextLayout layoutText(pugi::xml_node text, const SvgStyle& style, const TextSources& sources);
+TextLayout layoutText(xml::xml_node text, const SvgStyle& style, const TextSources& sources);
 
 }  // namespace host::svg

@@ -87,7 +87,7 @@ QTransform aspectTransform(const QRectF& content, double width, double height, c
     return QTransform(s, 0, 0, s, tx - content.x() * s, ty - content.y() * s);
 }
 
-QTransform viewBoxTransform(pugi::xml_node el, double width, double height)
+QTransform viewBoxTransform(xml::xml_node el, double width, double height)
 {
     const std::vector<double> vb = parseNumberList(QString::fromUtf8(el.attribute("viewBox").value()));
     if (vb.size() != 4 || vb[2] <= 0 || vb[3] <= 0)

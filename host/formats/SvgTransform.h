@@ -1,6 +1,6 @@
 #pragma once
 // The transform attribute: matrix, translate, scale, rotate, skewX and skewY lists.
-#include <pugixml.hpp>
+#include "host/formats/XmlTree.h"
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -14,7 +14,7 @@ QTransform parseTransform(QStringView text, bool* ok = nullptr);
 
 // The viewport transform of an element's viewBox and preserveAspectRatio into a box of
 // width × height at the origin; the identity when it has no usable viewBox.
-QTransform viewBoxTransform(pugi::xml_node element, double width, double height);
+QTransform viewBoxTransform(xml::xml_node element, double width, double height);
 // The transform that fits content into a box of width × height at the origin as a
 // preserveAspectRatio text says (empty: xMidYMid meet); the identity for empty content.
 QTransform aspectTransform(const QRectF& content, double width, double height, const QString& preserveAspectRatio);

@@ -1,11 +1,11 @@
 #pragma once
-// Walking a pugixml tree in document order without recursion.
-#include <pugixml.hpp>
+// Walking an XML tree (ours, or pugixml's where a tree is written) in document order without
+// recursion.
 
 namespace host::svg {
 
 // The node after n in document order within the tree of root; a null node after the last.
-inline pugi::xml_node NextInTree(pugi::xml_node n, pugi::xml_node root)
+template <class Node> inline Node NextInTree(Node n, Node root)
 {
     if (n.first_child())
         return n.first_child();

@@ -275,6 +275,18 @@ public:
         return xml_range<xml_attribute, &xml_attribute::next_attribute>(first_attribute());
     }
 
+    // Calls f(name, value) for each attribute in order, straight from the attribute records
+    // (the reader asks for every attribute of every element).
+    template <class F> void forEachAttribute(F&& f) const
+    {
+        if (!m_tree)
+            return;
+        const detail::NodeRecord& r = record();
+        const detail::AttributeRecord* a = m_tree->attributes + r.firstAttribute;
+        for (const detail::AttributeRecord* end = a + r.attributeCount; a != end; ++a)
+            f(static_cast<const char*>(m_tree->text + a->name), m_tree->valueAt(a->value));
+    }
+
     // A new value for text, CDATA, a comment or a processing instruction (false for other
     // nodes), as for xml_attribute::set_value.
     bool set_value(const char* value) const;

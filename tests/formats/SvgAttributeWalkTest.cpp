@@ -1,5 +1,7 @@
-// Walking an element's attributes through pugixml's records gives what its accessors give.
+// Walking an element's attributes through the tree's records gives what its accessors give,
+// values set after the parse among them.
 #include "host/formats/SvgAttributeWalk.h"
+#include "tests/formats/XmlTreeLoad.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,17 +12,17 @@ namespace {
 
 using Pairs = std::vector<std::pair<const char*, const char*>>;
 
-Pairs walked(pugi::xml_node n)
+Pairs walked(host::xml::xml_node n)
 {
     Pairs out;
     host::svg::forEachAttribute(n, [&](const char* name, const char* value) { out.emplace_back(name, value); });
     return out;
 }
 
-Pairs accessed(pugi::xml_node n)
+Pairs accessed(host::xml::xml_node n)
 {
     Pairs out;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+    for (host::xml::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
         out.emplace_back(a.name(), a.value());
     return out;
 }
@@ -29,15 +31,14 @@ Pairs accessed(pugi::xml_node n)
 
 TEST(SvgAttributeWalkTest, GivesTheAccessorsTextsInOrder)
 {
-    // The records are read in line only where the library lays them out as expected.
-    EXPECT_TRUE(host::svg::pugilayout::holds());
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string("<svg><rect id='r' x='1' fill='' xlink:href='#a' style='fill:red'/><g/>"
-                                "<text>t</text></svg>"));
-    pugi::xml_node rect = doc.child("svg").child("rect");
-    rect.append_attribute("added") = "late";  // one made after the parse
-    for (pugi::xml_node n :
-         {rect, doc.child("svg").child("g"), doc.child("svg").child("text").first_child(), pugi::xml_node()}) {
+    host::xml::xml_document doc;
+    ASSERT_TRUE(loadXml(doc,
+                        "<svg><rect id='r' x='1' fill='' xlink:href='#a' style='fill:red'/><g/>"
+                        "<text>t</text></svg>"));
+    host::xml::xml_node rect = doc.child("svg").child("rect");
+    rect.attribute("x").set_value("late");  // a value set after the parse
+    for (host::xml::xml_node n :
+         {rect, doc.child("svg").child("g"), doc.child("svg").child("text").first_child(), host::xml::xml_node()}) {
         const Pairs w = walked(n), a = accessed(n);
         ASSERT_EQ(w.size(), a.size());
         for (size_t i = 0; i < w.size(); ++i) {
@@ -45,5 +46,6 @@ TEST(SvgAttributeWalkTest, GivesTheAccessorsTextsInOrder)
             EXPECT_STREQ(w[i].second, a[i].second);
         }
     }
-    EXPECT_EQ(walked(rect).size(), 6u);
+    EXPECT_EQ(walked(rect).size(), 5u);
+    EXPECT_STREQ(walked(rect)[1].second, "late");
 }

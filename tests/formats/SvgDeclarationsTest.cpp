@@ -3,8 +3,8 @@
 #include "host/formats/SvgStyle.h"
 #include "host/formats/SvgStyleSheet.h"
 
+#include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <QByteArray>
 #include <vector>
 
@@ -61,8 +61,8 @@ TEST(SvgDeclarations, MiterLimitReadsAsToDouble)
                                   "9.999999999999999999"};
     for (const char* value : values) {
         const QByteArray xml = QByteArray("<rect stroke-miterlimit='") + value + "'/>";
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, xml.toStdString()));
         host::svg::StyleSheet sheet;
         std::vector<const host::svg::Declaration*> scratch;
         const host::svg::SvgStyle s = host::svg::computeStyle(host::svg::SvgStyle(), doc.first_child(), sheet, scratch);

@@ -2,8 +2,8 @@
 // ASCII are found as the file spells them, and an empty id names nothing.
 #include "host/formats/SvgIdIndex.h"
 
+#include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <QString>
 
 using host::svg::IdIndex;
@@ -18,8 +18,8 @@ TEST(SvgIdIndex, FindsTheFirstElementOfEachId)
     for (int i = 0; i < 100; ++i)
         xml += "<circle id='c" + QByteArray::number(i) + "' class='n" + QByteArray::number(i) + "'/>";
     xml += "</svg>";
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    host::xml::xml_document doc;
+    ASSERT_TRUE(loadXml(doc, xml.toStdString()));
     const IdIndex ids(doc.document_element());
 
     const struct {
@@ -36,7 +36,7 @@ TEST(SvgIdIndex, FindsTheFirstElementOfEachId)
         {QStringLiteral("drah"), nullptr},
     };
     for (const auto& c : cases) {
-        const pugi::xml_node found = ids.find(c.id);
+        const host::xml::xml_node found = ids.find(c.id);
         if (c.classOfFound)
             EXPECT_STREQ(found.attribute("class").value(), c.classOfFound) << c.id.toStdString();
         else
@@ -46,7 +46,7 @@ TEST(SvgIdIndex, FindsTheFirstElementOfEachId)
 
 TEST(SvgIdIndex, DrawingWithoutIdsFindsNothing)
 {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string("<svg><rect/></svg>"));
+    host::xml::xml_document doc;
+    ASSERT_TRUE(loadXml(doc, "<svg><rect/></svg>"));
     EXPECT_FALSE(IdIndex(doc.document_element()).find(QStringLiteral("a")));
 }

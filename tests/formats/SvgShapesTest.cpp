@@ -2,8 +2,10 @@
 // attributes give them, and the outlines of lines, point lists and paths.
 #include "host/formats/SvgShapes.h"
 
+#include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
+
+#include <string>
 #include <vector>
 
 using namespace host::svg;
@@ -23,8 +25,8 @@ TEST(SvgShapes, KindsAreToldByTheWholeName)
                  {"polygons", ShapeKind::NotAShape}, {"lines", ShapeKind::NotAShape},   {"g", ShapeKind::NotAShape},
                  {"Rect", ShapeKind::NotAShape}};
     for (const auto& c : cases) {
-        pugi::xml_document doc;
-        doc.append_child(c.name);
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, std::string("<") + c.name + "/>"));
         EXPECT_EQ(shapeKind(doc.first_child()), c.kind) << c.name;
     }
 }
@@ -60,9 +62,9 @@ TEST(SvgShapes, BoxesTakeTheirSizeAndCornersFromTheAttributes)
         {"<ellipse/>", false, {}, false, 0, 0},
     };
     for (const auto& c : cases) {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(c.element)) << c.element;
-        const pugi::xml_node el = doc.first_child();
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, c.element)) << c.element;
+        const host::xml::xml_node el = doc.first_child();
         ShapeBox box;
         ASSERT_EQ(shapeBox(el, shapeKind(el), QSizeF(200, 100), box), c.draws) << c.element;
         if (!c.draws)
@@ -91,9 +93,9 @@ TEST(SvgShapes, OutlinesTakeTheirPointsFromTheAttributes)
         {"<path/>", {}},
     };
     for (const auto& c : cases) {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(c.element)) << c.element;
-        const pugi::xml_node el = doc.first_child();
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, c.element)) << c.element;
+        const host::xml::xml_node el = doc.first_child();
         QPainterPath outline;
         addOutline(el, shapeKind(el), QSizeF(200, 100), outline);
         std::vector<double> points;

@@ -6,6 +6,7 @@
 #include "SvgLooks.h"
 
 #include "host/formats/SvgStructure.h"
+#include "tests/formats/XmlTreeLoad.h"
 
 #include <QBuffer>
 
@@ -114,8 +115,8 @@ TEST(SvgStructureTest, ConditionsHoldAsTheElementAsks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string((std::string("<rect ") + c.attributes + "/>").c_str()));
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, std::string("<rect ") + c.attributes + "/>"));
         EXPECT_EQ(host::svg::conditionsHold(doc.first_child(), c.languages), c.holds);
     }
 }
