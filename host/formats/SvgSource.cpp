@@ -45,7 +45,7 @@ bool isUtf8(const QByteArray& b)
         return false;
     if (b.size() >= 2 && b[0] == '<' && b[1] == 0)
         return false;
-    // An explicit non-UTF-8 declaration makes pugixml convert the text.
+    // An explicit non-UTF-8 declaration makes the XML reader convert the text.
     if (b.startsWith("<?xml")) {
         const int end = b.indexOf("?>");
         const QByteArray decl = b.left(end < 0 ? 200 : end).toLower();

@@ -172,10 +172,22 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
 TEST(SvgSaveTest, SuccessiveSavesWriteIntoTheRightElements)
 {
     // The first save adds paint servers before the drawing's elements; the second must
-    // still find its element. UTF-8 text is edited in place, other encodings are written
-    // from the tree.
+    // still find its element. UTF-8 text (and text converted to it exactly) is edited in
+    // place; text whose encoding is unknown, or that does not convert back to its bytes, is
+    // written from the tree.
     QTemporaryDir dir;
+    const QByteArray body = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"80\"><!-- ~ -->\n"
+                            "  <rect id=\"a\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>\n"
+                            "  <g><rect id=\"b\" x=\"30\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/><rect "
+                            "id=\"c\" x=\"60\" y=\"0\" width=\"20\" height=\"20\"/></g>\n</svg>\n";
+    // UTF-16 ending in half a character: it does not convert back exactly.
+    QByteArray utf16 = "\xff\xfe";
+    for (const char c : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n") + body)
+        utf16 += QByteArray(1, c) + '\0';
+    utf16 += '\n';
     const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"unknown.svg", "<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n" + body},
+        {"utf16-odd-length.svg", utf16},
         {"utf8.svg",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
          "height=\"80\"><!-- \xc5\xbelut\xc3\xa9 -->\n"
