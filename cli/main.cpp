@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <QGuiApplication>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,6 +50,12 @@ int run()
 
 int main(int argc, char** argv)
 {
+    // Opening a drawing makes large blocks (the file's bytes, the XML tree's arrays) and frees
+    // some of them before the rest of the work makes its own. Blocks up to 32 MB come from
+    // the heap instead of mappings of their own, so later ones reuse those pages rather than
+    // touching fresh ones, which costs the system time for every page (a 100 000-object
+    // recolour: a fifth fewer page faults). Larger blocks are still mapped apart.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // Pictures are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
