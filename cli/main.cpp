@@ -54,7 +54,9 @@ int main(int argc, char** argv)
     // some of them before the rest of the work makes its own. Blocks up to 32 MB come from
     // the heap instead of mappings of their own, so later ones reuse those pages rather than
     // touching fresh ones, which costs the system time for every page (a 100 000-object
-    // recolour: a fifth fewer page faults). Larger blocks are still mapped apart.
+    // recolour: a fifth fewer page faults). Larger blocks are still mapped apart. (Under
+    // valgrind, whose heap stops growing at a fixed size, a large drawing then fails to open
+    // for want of memory: profile the benchmarks, or the program built without this line.)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // Pictures are drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
