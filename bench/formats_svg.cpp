@@ -239,18 +239,25 @@ BENCHMARK(BM_OpenAndSaveAgainstPugixml)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void BM_ClipArtAgainstPugixml(benchmark::State& state)
+// The clip-art drawing's file, written once; empty (the benchmark skipped) without clip art.
+QString clipArtPath(benchmark::State& state)
 {
     Fixture& fx = fixture();
     if (fx.clipArt.isEmpty()) {
         const QByteArray bytes = clipArt();
         if (bytes.isEmpty()) {
             state.SkipWithError("no clip art: install the Debian package openclipart-svg");
-            return;
+            return {};
         }
         fx.clipArt = fx.write(QStringLiteral("clipart.svg"), bytes);
     }
-    OpenAndSave(state, fx.clipArt);
+    return fx.clipArt;
+}
+
+void BM_ClipArtAgainstPugixml(benchmark::State& state)
+{
+    if (const QString path = clipArtPath(state); !path.isEmpty())
+        OpenAndSave(state, path);
 }
 BENCHMARK(BM_ClipArtAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -301,16 +308,8 @@ BENCHMARK(BM_XmlTreeAgainstPugixml)->Arg(100000)->Unit(benchmark::kMillisecond)-
 
 void BM_XmlTreeClipArtAgainstPugixml(benchmark::State& state)
 {
-    Fixture& fx = fixture();
-    if (fx.clipArt.isEmpty()) {
-        const QByteArray bytes = clipArt();
-        if (bytes.isEmpty()) {
-            state.SkipWithError("no clip art: install the Debian package openclipart-svg");
-            return;
-        }
-        fx.clipArt = fx.write(QStringLiteral("clipart.svg"), bytes);
-    }
-    TreeAgainstPugixml(state, fx.clipArt);
+    if (const QString path = clipArtPath(state); !path.isEmpty())
+        TreeAgainstPugixml(state, path);
 }
 BENCHMARK(BM_XmlTreeClipArtAgainstPugixml)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -302,19 +302,22 @@ template <bool Escapes> char* readAttribute(char* s, char quote)
     }
 }
 
-char* readComment(char* s)
+// Text up to a closing mark of two bytes and '>' (a comment's "-->", CDATA's "]]>"), its line
+// ends made '\n' in place; returns where the mark begins (null at the end of the text). kind
+// is the byte class that stops the scan: '\0', '\r', the mark's first byte and '>'.
+template <char First, char Second> char* readUntilMark(char* s, unsigned char kind)
 {
     Gap g;
     for (;;) {
-        while (!is(*s, ctComment))
+        while (!is(*s, kind))
             ++s;
         if (*s == '\r') {
             *s++ = '\n';
             if (*s == '\n')
                 g.push(s, 1);
-        } else if (s[0] == '-' && s[1] == '-' && s[2] == '>') {
+        } else if (s[0] == First && s[1] == Second && s[2] == '>') {
             *g.flush(s) = 0;
-            return s + 3;
+            return s;
         } else if (*s == 0) {
             return nullptr;
         } else {
@@ -323,26 +326,18 @@ char* readComment(char* s)
     }
 }
 
+// A comment's content; returns what follows its "-->".
+char* readComment(char* s)
+{
+    char* mark = readUntilMark<'-', '-'>(s, ctComment);
+    return mark ? mark + 3 : nullptr;
+}
+
 // CDATA content; returns the second ']' of the closing "]]>".
 char* readCdata(char* s)
 {
-    Gap g;
-    for (;;) {
-        while (!is(*s, ctCdata))
-            ++s;
-        if (*s == '\r') {
-            *s++ = '\n';
-            if (*s == '\n')
-                g.push(s, 1);
-        } else if (s[0] == ']' && s[1] == ']' && s[2] == '>') {
-            *g.flush(s) = 0;
-            return s + 1;
-        } else if (*s == 0) {
-            return nullptr;
-        } else {
-            ++s;
-        }
-    }
+    char* mark = readUntilMark<']', ']'>(s, ctCdata);
+    return mark ? mark + 1 : nullptr;
 }
 
 inline void skipSpace(char*& s)
