@@ -58,17 +58,10 @@ QTransform unitSquareOnto(const QRectF& box)
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
 }
 
-// The transform an attribute's text gives. Its text is ASCII as a rule and is widened on the
-// stack; other text is read as UTF-8.
+// The transform an attribute's text gives.
 QTransform transformOf(const char* text)
 {
-    QVarLengthArray<char16_t, 256> wide;
-    for (const char* p = text; *p; ++p) {
-        if (uchar(*p) >= 0x80)
-            return parseTransform(QString::fromUtf8(text));
-        wide.append(char16_t(uchar(*p)));
-    }
-    return parseTransform(QStringView(wide.constData(), wide.size()));
+    return parseTransform(std::string_view(text));
 }
 
 // What the walk makes of an element, told by its local name.

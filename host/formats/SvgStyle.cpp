@@ -156,7 +156,7 @@ Prop propOf(const char* name)
 Prop propOf(const Declaration& d)
 {
     if (d.propertyId < 0)
-        d.propertyId = int8_t(propOf(d.property.toLatin1().constData()));
+        d.propertyId = cascadeProperty(d.property);
     return Prop(d.propertyId);
 }
 
@@ -288,7 +288,9 @@ void applyFont(SvgStyle& s, const SvgStyle& parent, QStringView v)
     }
 }
 
-void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
+// (Kept out of applyDeclaration: most declarations it applies are read already and need none
+// of this.)
+[[gnu::noinline]] void apply(SvgStyle& s, const SvgStyle& parent, Prop prop, QStringView v, Origin origin)
 {
     const bool inherit = v == u"inherit";
     switch (prop) {
@@ -591,6 +593,39 @@ bool startsClean(const SvgStyle& s)
 }
 
 }  // namespace
+
+int8_t cascadeProperty(std::string_view name)
+{
+    // In lower case, NUL-terminated, as propOf reads names; longer ones are no property's.
+    char lower[kLongest + 1];
+    if (name.size() > kLongest)
+        return 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] | 0x20) : name[i];
+    lower[name.size()] = 0;
+    return name.size() < 2 ? 0 : int8_t(propOf(lower));
+}
+
+int8_t cascadeProperty(const QString& name)
+{
+    char bytes[kLongest];
+    if (name.size() > qsizetype(kLongest))
+        return 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].unicode() >= 0x80)
+            return 0;
+        bytes[i] = char(name[i].unicode());
+    }
+    return cascadeProperty(std::string_view(bytes, size_t(name.size())));
+}
+
+const char* cascadePropertyName(int8_t property)
+{
+    for (const PropertyName& p : kProperties)
+        if (int8_t(p.prop) == property)
+            return p.name.data();  // (the names are literals, NUL-terminated)
+    return "";
+}
 
 SvgTextMarkers& SvgStyle::changeTextAndMarkers()
 {

@@ -1,5 +1,7 @@
 #include "host/formats/SvgStyleSheet.h"
 
+#include "host/formats/SvgNumbers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -120,6 +122,85 @@ std::vector<Declaration> parseDeclarations(QStringView text)
     return out;
 }
 
+namespace {
+
+// The ASCII characters QChar::isSpace() takes.
+bool isSpaceByte(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view trimmedBytes(std::string_view v)
+{
+    while (!v.empty() && isSpaceByte(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && isSpaceByte(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+bool isImportantBytes(std::string_view v)
+{
+    constexpr std::string_view word = "important";
+    if (v.size() != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((v[i] | 0x20) != word[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void OwnDeclarations::read(std::string_view text, Style& out)
+{
+    const auto keep = [&](Declaration&& d, int8_t id) {
+        if (id <= 0)
+            return;  // no property the cascade reads
+        d.propertyId = id;
+        QString& shared = m_names[size_t(id)];
+        if (shared.isNull())
+            shared = d.property.isNull() ? QString::fromLatin1(cascadePropertyName(id)) : d.property;
+        d.property = shared;
+        out.declarations.push_back(std::move(d));
+    };
+    // Other text (comments, letters beyond ASCII) is read as UTF-16, as a sheet's rules are.
+    if (!isAscii(text) || text.find("/*") != std::string_view::npos) {
+        for (Declaration& d : parseDeclarations(QString::fromUtf8(text.data(), qsizetype(text.size())))) {
+            const int8_t id = cascadeProperty(d.property);
+            keep(std::move(d), id);
+        }
+        return;
+    }
+    // ASCII text as parseDeclarations reads it: the parts between semicolons, each a name, a
+    // colon and a value, both trimmed, the value perhaps ending in !important.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(';', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        const size_t colon = part.find(':');
+        if (colon == 0 || colon == std::string_view::npos)
+            continue;
+        const std::string_view name = trimmedBytes(part.substr(0, colon));
+        if (name.empty())
+            continue;
+        const int8_t id = cascadeProperty(name);
+        if (id <= 0)
+            continue;
+        Declaration d;
+        std::string_view value = trimmedBytes(part.substr(colon + 1));
+        if (const size_t bang = value.rfind('!');
+            bang != std::string_view::npos && isImportantBytes(trimmedBytes(value.substr(bang + 1)))) {
+            d.important = true;
+            value = trimmedBytes(value.substr(0, bang));
+        }
+        d.value = QString::fromLatin1(value.data(), qsizetype(value.size()));
+        keep(std::move(d), id);
+    }
+}
+
 const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
 {
     if (m_lastStyle && !std::strcmp(m_lastStyle->first.c_str(), text))
@@ -130,7 +211,7 @@ const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
         return it->second;
     }
     Style read;
-    read.declarations = parseDeclarations(QString::fromUtf8(text));
+    this->read(key, read);
     read.mentionsFilter = std::strstr(text, "filter");
     read.mentionsMask = std::strstr(text, "mask");
     m_lastStyle = &*m_styles.emplace(key, std::move(read)).first;
@@ -696,20 +777,75 @@ bool StyleSheet::matches(const Rule& r, xml::xml_node el)
     return true;
 }
 
+size_t StyleSheet::Index::hashOf(std::string_view key)
+{
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a: keys are short
+    for (const char c : key)
+        h = (h ^ uchar(c)) * 0x100000001b3ull;
+    return size_t(h ^ (h >> 29));
+}
+
+const std::vector<int>* StyleSheet::Index::find(std::string_view key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const size_t h = hashOf(key), mask = m_slots.size() - 1;
+    for (size_t i = h & mask; m_slots[i] >= 0; i = (i + 1) & mask)
+        if (const Entry& e = m_entries[size_t(m_slots[i])]; e.hash == h && e.key == key)
+            return &e.rules;
+    return nullptr;
+}
+
+std::vector<int>& StyleSheet::Index::operator[](std::string_view key)
+{
+    if (const std::vector<int>* found = find(key))
+        return const_cast<std::vector<int>&>(*found);
+    if (2 * (m_entries.size() + 1) > m_slots.size()) {
+        m_slots.assign(m_slots.empty() ? 16 : 2 * m_slots.size(), -1);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t k = 0; k < m_entries.size(); ++k) {
+            size_t i = m_entries[k].hash & mask;
+            while (m_slots[i] >= 0)
+                i = (i + 1) & mask;
+            m_slots[i] = int(k);
+        }
+    }
+    const size_t h = hashOf(key), mask = m_slots.size() - 1;
+    size_t i = h & mask;
+    while (m_slots[i] >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = int(m_entries.size());
+    m_entries.push_back({std::string(key), h, {}});
+    return m_entries.back().rules;
+}
+
 void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const
 {
     out.clear();
     if (m_rules.empty() || el.type() != xml::node_element)
         return;
+    // The lists of rules the element's id, classes and tag find, and the universal rules. One
+    // list, as most elements find, is used as it is (its rules are in order, each once);
+    // more are gathered, sorted and made unique.
+    const std::vector<int>* only = nullptr;
     std::vector<int>& candidates = m_candidates;
-    candidates.clear();
-    auto addAll = [&](const std::vector<int>& list) { candidates.insert(candidates.end(), list.begin(), list.end()); };
-    auto addKey = [&](const Index& index, std::string_view key) {
-        if (const auto it = index.find(key); it != index.end())
-            addAll(it->second);
+    bool gathered = false;
+    auto add = [&](const std::vector<int>* list) {
+        if (!list || list->empty())
+            return;
+        if (!only && !gathered) {
+            only = list;
+            return;
+        }
+        if (only) {
+            candidates.assign(only->begin(), only->end());
+            only = nullptr;
+            gathered = true;
+        }
+        candidates.insert(candidates.end(), list->begin(), list->end());
     };
     if (!m_byId.empty() && *id)
-        addKey(m_byId, id);
+        add(m_byId.find(id));
     if (!m_byClass.empty()) {
         // Each class of the list, split as classListHas splits it.
         for (const char* p = cls; *p;) {
@@ -720,25 +856,27 @@ void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::v
                 ++p;
             if (p == start)
                 break;
-            addKey(m_byClass, std::string_view(start, size_t(p - start)));
+            add(m_byClass.find(std::string_view(start, size_t(p - start))));
         }
     }
     if (!m_byTag.empty())
-        addKey(m_byTag, localName(el));
-    addAll(m_universal);
-    if (candidates.empty())
+        add(m_byTag.find(localName(el)));
+    add(&m_universal);
+    if (!only && !gathered)
         return;
-    if (candidates.size() == 1) {  // most elements: the rule of their one class or id
-        if (const Rule& r = m_rules[size_t(candidates[0])]; r.keyOnly || matches(r, el))
+    if (only && only->size() == 1) {  // most elements: the rule of their one class or id
+        if (const Rule& r = m_rules[size_t(only->front())]; r.keyOnly || matches(r, el))
             for (const Declaration& d : r.declarations)
                 out.push_back(&d);
         return;
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    if (gathered) {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
     std::vector<const Rule*>& hits = m_hits;
     hits.clear();
-    for (int i : candidates)
+    for (int i : gathered ? candidates : *only)
         if (const Rule& r = m_rules[size_t(i)]; r.keyOnly || matches(r, el))
             hits.push_back(&r);
     // (A stable sort takes a buffer from the heap even for one rule.)

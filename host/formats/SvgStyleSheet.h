@@ -37,6 +37,12 @@ struct Declaration {
 
 std::vector<Declaration> parseDeclarations(QStringView text);
 
+// The number the cascade gives a property's name (lower case), or 0 for a property it does
+// not read; and the name of a number it gives.
+int8_t cascadeProperty(std::string_view name);
+int8_t cascadeProperty(const QString& name);
+const char* cascadePropertyName(int8_t property);
+
 // What elements declare in their own text (style attributes, presentation attributes), read
 // once per distinct text: drawings repeat them, and a declaration keeps the paint and number
 // read from it. Past a bound the texts kept are forgotten (by prune) and read again.
@@ -44,6 +50,7 @@ class OwnDeclarations {
 public:
     static constexpr int kPropertyNumbers = 64;  // more than the cascade has
     struct Style {
+        // Those of the properties the cascade reads, in their order (their numbers filled in).
         std::vector<Declaration> declarations;
         // The text names a filter or a mask somewhere (their readers split it their own way).
         bool mentionsFilter = false;
@@ -69,6 +76,8 @@ private:
     template <class T> using ByText = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
     static constexpr size_t kMaxTexts = 4096;
     void forget();
+    // The declarations of a style attribute's text.
+    void read(std::string_view text, Style& out);
     ByText<Style> m_styles;
     std::array<ByText<Declaration>, kPropertyNumbers> m_attributes;  // by property number, then value
     size_t m_attributeCount = 0;
@@ -147,8 +156,24 @@ private:
     static bool matches(const Compound& c, xml::xml_node el);
     static bool matches(const Rule& r, xml::xml_node el);
 
-    // Rules by the id, first class or tag of their last compound (UTF-8).
-    using Index = std::map<std::string, std::vector<int>, std::less<>>;
+    // Rules by the id, first class or tag of their last compound (UTF-8): a table of keys
+    // found by a hash of their bytes (every element asks for its id, classes and tag).
+    class Index {
+    public:
+        std::vector<int>& operator[](std::string_view key);  // made empty when new
+        const std::vector<int>* find(std::string_view key) const;
+        bool empty() const { return m_entries.empty(); }
+
+    private:
+        struct Entry {
+            std::string key;
+            size_t hash = 0;
+            std::vector<int> rules;
+        };
+        static size_t hashOf(std::string_view key);
+        std::vector<Entry> m_entries;
+        std::vector<int> m_slots;  // places in m_entries, -1 when free; at most half used
+    };
 
     std::vector<Rule> m_rules;
     Index m_byId, m_byClass, m_byTag;

@@ -3,55 +3,104 @@
 #include "host/formats/SvgNumbers.h"
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace host::svg {
 
-QTransform parseTransform(QStringView text, bool* ok)
+namespace {
+
+bool isSpaceOf(QChar c)
 {
+    return c.isSpace();
+}
+bool isSpaceOf(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');  // the ASCII characters QChar::isSpace() takes
+}
+bool isLetterOf(QChar c)
+{
+    return c.isLetter();
+}
+bool isLetterOf(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isChar(QChar c, char want)
+{
+    return c.unicode() == char16_t(want);
+}
+bool isChar(char c, char want)
+{
+    return c == want;
+}
+
+// Whether name (a run of letters) is word.
+template <class View> bool named(View name, std::string_view word)
+{
+    if (size_t(name.size()) != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (!isChar(name[qsizetype(i)], word[i]))
+            return false;
+    return true;
+}
+
+// The list read from UTF-16 text, or from ASCII bytes as UTF-16 text of the same characters
+// reads. No entry takes more than six numbers: the seventh is read only to refuse the entry.
+template <class Char> QTransform transformList(typename BasicNumberScanner<Char>::View text, bool* ok)
+{
+    using View = typename BasicNumberScanner<Char>::View;
     QTransform total;
     qsizetype p = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = qsizetype(text.size());
     auto fail = [&] {
         if (ok)
             *ok = false;
         return QTransform();
     };
     while (true) {
-        while (p < n && (text[p].isSpace() || text[p] == QLatin1Char(',')))
+        while (p < n && (isSpaceOf(text[p]) || isChar(text[p], ',')))
             ++p;
         if (p >= n)
             break;
         const qsizetype nameStart = p;
-        while (p < n && text[p].isLetter())
+        while (p < n && isLetterOf(text[p]))
             ++p;
-        const QStringView name = text.mid(nameStart, p - nameStart);
-        while (p < n && text[p].isSpace())
+        const View name(text.data() + nameStart, p - nameStart);
+        while (p < n && isSpaceOf(text[p]))
             ++p;
-        if (p >= n || text[p] != QLatin1Char('('))
+        if (p >= n || !isChar(text[p], '('))
             return fail();
-        const qsizetype close = text.indexOf(QLatin1Char(')'), p);
-        if (close < 0)
+        qsizetype close = p;
+        while (close < n && !isChar(text[close], ')'))
+            ++close;
+        if (close >= n)
             return fail();
-        const std::vector<double> a = parseNumberList(text.mid(p + 1, close - p - 1));
+        // The numbers up to the first text that is none (the rest of the brackets is ignored).
+        BasicNumberScanner<Char> numbers(View(text.data() + p + 1, close - p - 1));
+        double a[7];
+        size_t c = 0;
+        while (c < std::size(a) && numbers.number(a[c]))
+            ++c;
         p = close + 1;
         QTransform t;
-        const size_t c = a.size();
-        if (name == u"matrix" && c == 6)
+        if (named(name, "matrix") && c == 6)
             t = QTransform(a[0], a[1], a[2], a[3], a[4], a[5]);
-        else if (name == u"translate" && (c == 1 || c == 2))
+        else if (named(name, "translate") && (c == 1 || c == 2))
             t.translate(a[0], c == 2 ? a[1] : 0.0);
-        else if (name == u"scale" && (c == 1 || c == 2))
+        else if (named(name, "scale") && (c == 1 || c == 2))
             t.scale(a[0], c == 2 ? a[1] : a[0]);
-        else if (name == u"rotate" && (c == 1 || c == 3)) {
+        else if (named(name, "rotate") && (c == 1 || c == 3)) {
             if (c == 3)
                 t.translate(a[1], a[2]);
             t.rotate(a[0]);
             if (c == 3)
                 t.translate(-a[1], -a[2]);
-        } else if (name == u"skewX" && c == 1)
+        } else if (named(name, "skewX") && c == 1)
             t = QTransform(1, 0, std::tan(a[0] * M_PI / 180.0), 1, 0, 0);
-        else if (name == u"skewY" && c == 1)
+        else if (named(name, "skewY") && c == 1)
             t = QTransform(1, std::tan(a[0] * M_PI / 180.0), 0, 1, 0, 0);
         else
             return fail();
@@ -61,6 +110,20 @@ QTransform parseTransform(QStringView text, bool* ok)
     if (ok)
         *ok = true;
     return total;
+}
+
+}  // namespace
+
+QTransform parseTransform(QStringView text, bool* ok)
+{
+    return transformList<QChar>(text, ok);
+}
+
+QTransform parseTransform(std::string_view utf8, bool* ok)
+{
+    if (isAscii(utf8))
+        return transformList<char>(utf8, ok);
+    return parseTransform(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), ok);
 }
 
 QTransform aspectTransform(const QRectF& content, double width, double height, const QString& preserveAspectRatio)

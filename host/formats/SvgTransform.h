@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringView>
 #include <QTransform>
+#include <string_view>
 
 namespace host::svg {
 
 // The transform the list describes (applied to points as SVG does: the last listed first).
 // ok is false, and the identity returned, when the list is malformed (SVG ignores it then).
 QTransform parseTransform(QStringView text, bool* ok = nullptr);
+// The same read from an attribute's UTF-8 bytes (ASCII, as a rule, is read without widening it).
+QTransform parseTransform(std::string_view utf8, bool* ok = nullptr);
 
 // The viewport transform of an element's viewBox and preserveAspectRatio into a box of
 // width × height at the origin; the identity when it has no usable viewBox.

@@ -101,3 +101,36 @@ TEST(SvgDeclarations, AttributesAreKeptByPropertyAndText)
     EXPECT_EQ(read.value, QStringLiteral("7"));
     EXPECT_EQ(read.property, QStringLiteral("fill"));
 }
+
+// A style attribute's declarations are read from its bytes as the UTF-16 reading reads them,
+// keeping the properties the cascade reads (by their numbers) and leaving the others out.
+TEST(SvgDeclarations, StyleAttributesReadAsUtf16Text)
+{
+    const char* const texts[] = {
+        "fill:#ff0000;stroke:none;stroke-width:2px",
+        " FILL : Red ; Stroke-Width:2px !important ;",
+        "fill:red!important;stroke:blue ! IMPORTANT ;opacity:0.5!importan",
+        "font-family:Sans;-inkscape-font-specification:Sans;fill-rule:evenodd;unknown:1",
+        ";;  ;novalue;:nameless;opacity:",
+        "fill:/* a comment; with a semicolon */blue;stroke:url(#a)",
+        "font-family:'\xc3\x84 b';fill:#010203",
+        "marker-start:url(#m);marker:none;filter:url(#f);mask:url(#k)",
+        "stroke-dashoffset:3;stroke-miterlimit:4;stroke-dashoffsets:5;x:1",
+        "fill\t:\n#abcdef\r;\x0b\x0cstroke:\f#123456",
+        "",
+    };
+    for (const char* text : texts) {
+        std::vector<QString> expected;
+        for (const host::svg::Declaration& d : parseDeclarations(QString::fromUtf8(text)))
+            if (host::svg::cascadeProperty(d.property) > 0)
+                expected.push_back((d.important ? QStringLiteral("!") : QString()) + d.property + QLatin1Char('=')
+                                   + d.value);
+        host::svg::OwnDeclarations own;
+        std::vector<QString> got;
+        for (const host::svg::Declaration& d : own.style(text).declarations) {
+            got.push_back((d.important ? QStringLiteral("!") : QString()) + d.property + QLatin1Char('=') + d.value);
+            EXPECT_EQ(d.propertyId, host::svg::cascadeProperty(d.property)) << text;
+        }
+        EXPECT_EQ(got, expected) << text;
+    }
+}
