@@ -160,16 +160,31 @@ Prop propOf(const Declaration& d)
     return Prop(d.propertyId);
 }
 
+// to = from, without the call that copies a reference when neither paint has one (colours
+// and none, as most paints are).
+void assignPaint(SvgPaint& to, const SvgPaint& from)
+{
+    // Every member, named: this stops compiling when a paint gains one.
+    const auto& [kind, color, url, fallbackKind, fallbackColor, hasFallback] = from;
+    to.kind = kind;
+    to.color = color;
+    if (!to.url.isNull() || !url.isNull())
+        to.url = url;
+    to.fallbackKind = fallbackKind;
+    to.fallbackColor = fallbackColor;
+    to.hasFallback = hasFallback;
+}
+
 // A fill or stroke; an invalid paint keeps what the element had.
 void setPaint(SvgStyle& s, Prop prop, const SvgPaint& p, Origin origin)
 {
     if (p.kind == SvgPaint::Kind::Invalid)
         return;
     if (prop == Prop::Fill) {
-        s.fill = p;
+        assignPaint(s.fill, p);
         s.fillOrigin = origin;
     } else {
-        s.stroke = p;
+        assignPaint(s.stroke, p);
         s.strokeOrigin = origin;
     }
 }
@@ -596,14 +611,24 @@ bool startsClean(const SvgStyle& s)
 
 int8_t cascadeProperty(std::string_view name)
 {
-    // In lower case, NUL-terminated, as propOf reads names; longer ones are no property's.
-    char lower[kLongest + 1];
-    if (name.size() > kLongest)
+    // As propOf reads names, in any case.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
+    if (name.size() < 2 || name.size() > kLongest)
         return 0;
-    for (size_t i = 0; i < name.size(); ++i)
-        lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] | 0x20) : name[i];
-    lower[name.size()] = 0;
-    return name.size() < 2 ? 0 : int8_t(propOf(lower));
+    const unsigned first = unsigned(uchar(lower(name[0]))) - 'a', second = unsigned(uchar(lower(name[1]))) - 'a';
+    if (first >= 26 || second >= 26 || !(kFirstLetters[first] >> second & 1))
+        return 0;
+    for (const int8_t i : kByLength[name.size()]) {
+        if (i < 0)
+            break;
+        const std::string_view known = kProperties[size_t(i)].name;
+        size_t k = 0;
+        while (k < name.size() && lower(name[k]) == known[k])
+            ++k;
+        if (k == name.size())
+            return int8_t(kProperties[size_t(i)].prop);
+    }
+    return 0;
 }
 
 int8_t cascadeProperty(const QString& name)

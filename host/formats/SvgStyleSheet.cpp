@@ -777,7 +777,7 @@ bool StyleSheet::matches(const Rule& r, xml::xml_node el)
     return true;
 }
 
-size_t StyleSheet::Index::hashOf(std::string_view key)
+[[gnu::always_inline]] inline size_t StyleSheet::Index::hashOf(std::string_view key)
 {
     uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a: keys are short
     for (const char c : key)
@@ -785,14 +785,22 @@ size_t StyleSheet::Index::hashOf(std::string_view key)
     return size_t(h ^ (h >> 29));
 }
 
-const std::vector<int>* StyleSheet::Index::find(std::string_view key) const
+[[gnu::always_inline]] inline const std::vector<int>* StyleSheet::Index::find(std::string_view key) const
 {
     if (m_slots.empty())
         return nullptr;
     const size_t h = hashOf(key), mask = m_slots.size() - 1;
-    for (size_t i = h & mask; m_slots[i] >= 0; i = (i + 1) & mask)
-        if (const Entry& e = m_entries[size_t(m_slots[i])]; e.hash == h && e.key == key)
+    for (size_t i = h & mask; m_slots[i] >= 0; i = (i + 1) & mask) {
+        const Entry& e = m_entries[size_t(m_slots[i])];
+        if (e.hash != h || e.key.size() != key.size())
+            continue;
+        // (compared in line: keys are short)
+        size_t k = 0;
+        while (k < key.size() && e.key[k] == key[k])
+            ++k;
+        if (k == key.size())
             return &e.rules;
+    }
     return nullptr;
 }
 
@@ -830,7 +838,8 @@ void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::v
     const std::vector<int>* only = nullptr;
     std::vector<int>& candidates = m_candidates;
     bool gathered = false;
-    auto add = [&](const std::vector<int>* list) {
+    auto add = [&](const std::vector<int>* list) __attribute__((always_inline))
+    {
         if (!list || list->empty())
             return;
         if (!only && !gathered) {
