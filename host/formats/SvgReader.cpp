@@ -29,7 +29,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-#include <QVarLengthArray>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
