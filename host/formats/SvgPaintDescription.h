@@ -10,8 +10,12 @@
 
 namespace host::svg {
 
-// A number of a description: seven significant digits, no negative zero.
+// A number of a description: seven significant digits as QString::number(value, 'g', 7)
+// writes them, "0" for anything within 1e-9 of zero (so no "-0") and for infinities and NaN.
 QString descriptionNumber(double value);
+// The same text written into out (at most kDescriptionNumberMax bytes); returns its length.
+constexpr size_t kDescriptionNumberMax = 32;
+size_t writeDescriptionNumber(double value, char* out);
 
 // Fills in paint.description and paint.key from the paint's geometry (for a pattern, from
 // tile, toBox and content with the tile at the origin).
