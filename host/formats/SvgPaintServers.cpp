@@ -10,10 +10,12 @@
 #include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <QPainter>
 #include <sstream>
+#include <string_view>
 
 namespace host::svg {
 
@@ -44,6 +46,10 @@ bool isPattern(xml::xml_node n)
 // Coordinates of gradients and pattern tiles: fractions ("50%") or numbers.
 double coord(const char* text, double fallback)
 {
+    // Plain numbers, as editors write them, need no conversion.
+    if (double v = 0; const char* end = decimal::shortDecimal(text, decimal::TextEnd(), v))
+        if (!*end)
+            return v;
     const QString t = QString::fromUtf8(text).trimmed();
     if (t.isEmpty())
         return fallback;
@@ -96,93 +102,133 @@ QString contentText(xml::xml_node node)
 
 }  // namespace
 
-xml::xml_node PaintServers::find(const QString& id) const
+xml::xml_node PaintServers::find(QStringView id) const
 {
     return m_ids.find(id);
 }
 
-SvgStyle PaintServers::styleInDocument(xml::xml_node node)
+const SvgStyle& PaintServers::styleInDocument(xml::xml_node node)
 {
-    // Stops inherit their colour and opacity (and currentColor) from where the gradient is.
-    std::vector<xml::xml_node> chain;
-    for (xml::xml_node n = node; n && n.type() == xml::node_element; n = n.parent())
-        chain.push_back(n);
-    SvgStyle style;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        style = computeStyle(style, *it, m_sheet, m_scratch);
-    return style;
+    // Stops inherit their colour and opacity (and currentColor) from where the gradient is;
+    // gradients mostly share their ancestors, whose styles are worked out once.
+    if (!node || node.type() != xml::node_element)
+        return m_documentStyle;
+    if (const auto it = m_styles.find(node.internal_object()); it != m_styles.end())
+        return it->second;
+    SvgStyle style = computeStyle(styleInDocument(node.parent()), node, m_sheet, m_scratch);
+    return m_styles.try_emplace(node.internal_object(), std::move(style)).first->second;
+}
+
+const PaintServers::Stops& PaintServers::stopsOf(xml::xml_node node)
+{
+    const auto [it, added] = m_stops.try_emplace(node.internal_object());
+    Stops& stops = it->second;
+    if (!added)
+        return stops;
+    double last = 0;
+    const SvgStyle* gradientStyle = nullptr;
+    for (xml::xml_node s = node.first_child(); s; s = s.next_sibling()) {
+        if (s.type() != xml::node_element || std::strcmp(localName(s), "stop") != 0)
+            continue;
+        if (!gradientStyle)
+            gradientStyle = &styleInDocument(node);
+        stops.any = true;
+        const SvgStyle st = computeStyle(*gradientStyle, s, m_sheet, m_scratch);
+        double off = std::clamp(parseOpacity(Utf16Text(s.attribute("offset").value()).view(), 0.0), 0.0, 1.0);
+        off = std::max(off, last);
+        last = off;
+        QColor c = st.stopColor;
+        c.setAlphaF(float(c.alphaF() * st.stopOpacity));
+        stops.list.push_back({off, c});
+    }
+    // Qt's gradients take only increasing offsets; equal offsets get a hair apart.
+    for (qsizetype i = 1; i < stops.list.size(); ++i)
+        if (stops.list[i].first <= stops.list[i - 1].first)
+            stops.list[i].first = std::min(1.0, stops.list[i - 1].first + 1e-9);
+    return stops;
 }
 
 bool PaintServers::gradient(const QString& id, Gradient& g)
 {
-    if (auto it = m_gradients.constFind(id); it != m_gradients.constEnd()) {
-        g = *it;
-        return true;
-    }
-    xml::xml_node node = find(id);
+    const Gradient* found = gradientAt(find(id));
+    if (found)
+        g = *found;
+    return found;
+}
+
+const PaintServers::Gradient* PaintServers::gradientAt(xml::xml_node node)
+{
     if (!node || !isGradient(node))
-        return false;
-    g = Gradient();
+        return nullptr;
+    const auto [it, added] = m_gradients.try_emplace(node.internal_object());
+    Gradient& g = it->second;
+    if (!added)
+        return &g;
     g.radial = !std::strcmp(localName(node), "radialGradient");
-    bool have[12] = {};
+    // Each attribute from the first element of the href chain that has it: one pass over
+    // each element's attributes.
+    enum Slot { Units, Transform, Spread, X1, Y1, X2, Y2, Cx, Cy, R, Fx, Fy, Slots };
+    static constexpr std::array<std::string_view, Slots> kNames = {
+        "gradientUnits", "gradientTransform", "spreadMethod", "x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
+    std::array<const char*, Slots> value = {};
     bool haveStops = false;
-    SvgStyle gradientStyle;  // of the element whose stops are taken
     for (int chain = 0; node && isGradient(node) && chain < kMaxHrefChain; ++chain) {
-        auto take = [&](int slot, const char* attr, auto setter) {
-            if (!have[slot] && node.attribute(attr)) {
-                have[slot] = true;
-                setter(node.attribute(attr).value());
-            }
-        };
-        take(0, "gradientUnits", [&](const char* v) { g.userSpace = !std::strcmp(v, "userSpaceOnUse"); });
-        take(1, "gradientTransform", [&](const char* v) {
-            g.transform = parseTransform(QString::fromUtf8(v));
-            g.hasTransform = !g.transform.isIdentity();
+        node.forEachAttribute([&](const char* name, const char* v) {
+            const std::string_view n(name);
+            for (size_t i = 0; i < Slots; ++i)
+                if (n == kNames[i]) {
+                    if (!value[i])
+                        value[i] = v;
+                    break;
+                }
         });
-        take(2, "spreadMethod", [&](const char* v) {
-            g.spread = !std::strcmp(v, "reflect") ? QGradient::ReflectSpread
-                : !std::strcmp(v, "repeat")       ? QGradient::RepeatSpread
-                                                  : QGradient::PadSpread;
-        });
-        take(3, "x1", [&](const char* v) { g.x1 = coord(v, 0); });
-        take(4, "y1", [&](const char* v) { g.y1 = coord(v, 0); });
-        take(5, "x2", [&](const char* v) { g.x2 = coord(v, 1); });
-        take(6, "y2", [&](const char* v) { g.y2 = coord(v, 0); });
-        take(7, "cx", [&](const char* v) { g.cx = coord(v, 0.5); });
-        take(8, "cy", [&](const char* v) { g.cy = coord(v, 0.5); });
-        take(9, "r", [&](const char* v) { g.r = coord(v, 0.5); });
-        take(10, "fx", [&](const char* v) { g.fx = coord(v, 0.5); });
-        take(11, "fy", [&](const char* v) { g.fy = coord(v, 0.5); });
+        // The stops of the first element in the chain that has any, shared by every gradient
+        // that takes them.
         if (!haveStops) {
-            double last = 0;
-            for (xml::xml_node s = node.first_child(); s; s = s.next_sibling()) {
-                if (s.type() != xml::node_element || std::strcmp(localName(s), "stop") != 0)
-                    continue;
-                if (!haveStops)
-                    gradientStyle = styleInDocument(node);
-                haveStops = true;
-                const SvgStyle st = computeStyle(gradientStyle, s, m_sheet, m_scratch);
-                double off = std::clamp(parseOpacity(QString::fromUtf8(s.attribute("offset").value()), 0.0), 0.0, 1.0);
-                off = std::max(off, last);
-                last = off;
-                QColor c = st.stopColor;
-                c.setAlphaF(float(c.alphaF() * st.stopOpacity));
-                g.stops.push_back({off, c});
-            }
+            const Stops& stops = stopsOf(node);
+            haveStops = stops.any;
+            g.stops = stops.list;
         }
-        const QString next = href(node);
-        node = next.startsWith(QLatin1Char('#')) ? find(next.mid(1)) : xml::xml_node();
+        node = referenced(node);
     }
-    if (!have[10])
+    if (const char* v = value[Units])
+        g.userSpace = !std::strcmp(v, "userSpaceOnUse");
+    if (const char* v = value[Transform]) {
+        g.transform = parseTransform(Utf16Text(v).view());
+        g.hasTransform = !g.transform.isIdentity();
+    }
+    if (const char* v = value[Spread])
+        g.spread = !std::strcmp(v, "reflect") ? QGradient::ReflectSpread
+            : !std::strcmp(v, "repeat")       ? QGradient::RepeatSpread
+                                              : QGradient::PadSpread;
+    auto number = [&](Slot slot, double& out, double fallback) {
+        if (value[slot])
+            out = coord(value[slot], fallback);
+    };
+    number(X1, g.x1, 0);
+    number(Y1, g.y1, 0);
+    number(X2, g.x2, 1);
+    number(Y2, g.y2, 0);
+    number(Cx, g.cx, 0.5);
+    number(Cy, g.cy, 0.5);
+    number(R, g.r, 0.5);
+    number(Fx, g.fx, 0.5);
+    number(Fy, g.fy, 0.5);
+    if (!value[Fx])
         g.fx = g.cx;
-    if (!have[11])
+    if (!value[Fy])
         g.fy = g.cy;
-    // Qt's gradients take only increasing offsets; equal offsets get a hair apart.
-    for (qsizetype i = 1; i < g.stops.size(); ++i)
-        if (g.stops[i].first <= g.stops[i - 1].first)
-            g.stops[i].first = std::min(1.0, g.stops[i - 1].first + 1e-9);
-    m_gradients.insert(id, g);
-    return true;
+    return &g;
+}
+
+xml::xml_node PaintServers::referenced(xml::xml_node node) const
+{
+    const char* h = node.attribute("href").value();
+    if (!*h)
+        h = node.attribute("xlink:href").value();
+    if (*h != '#')
+        return {};
+    return find(Utf16Text(h + 1).view());
 }
 
 bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha,
@@ -246,7 +292,7 @@ bool PaintServers::modelGradient(const Gradient& g, const QRectF& bbox, const QT
     return done;
 }
 
-std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const QRectF& bbox)
+PaintServers::KeptPaint* PaintServers::gradientPaint(const Gradient& g, const QRectF& bbox)
 {
     // Gradient space onto the box's unit square.
     QTransform toBox = g.transform;
@@ -257,9 +303,7 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
     }
     if (!toBox.isInvertible() || g.stops.size() < 2)
         return nullptr;
-    auto paint = std::make_shared<PaintFill>();
-    paint->spread = g.spread;
-    paint->stops = g.stops;
+    PaintFill laid;
     if (!g.radial) {
         // The colour is a function of one linear form of the box point; the axis from the
         // form's zero to its one, at right angles to the bands, says it once.
@@ -277,9 +321,9 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
         const double a2 = a.x() * a.x() + a.y() * a.y();
         if (!(a2 > 0))
             return nullptr;
-        paint->kind = PaintFill::Kind::Linear;
-        paint->from = -c * a / a2;
-        paint->to = paint->from + a / a2;
+        laid.kind = PaintFill::Kind::Linear;
+        laid.from = -c * a / a2;
+        laid.to = laid.from + a / a2;
     } else {
         if (!(g.r > 0))
             return nullptr;
@@ -298,12 +342,54 @@ std::shared_ptr<PaintFill> PaintServers::gradientPaint(const Gradient& g, const 
             return nullptr;
         const QTransform p((s00 + s) / t, s01 / t, s01 / t, (s11 + s) / t, 0, 0);
         const QTransform q = QTransform(e.m11(), e.m12(), e.m21(), e.m22(), 0, 0) * p.inverted();
-        paint->kind = PaintFill::Kind::Radial;
-        paint->circle = QTransform(p.m11(), p.m12(), p.m21(), p.m22(), e.dx(), e.dy());
-        paint->focus = q.map(f);
+        laid.kind = PaintFill::Kind::Radial;
+        laid.circle = QTransform(p.m11(), p.m12(), p.m21(), p.m22(), e.dx(), e.dy());
+        laid.focus = q.map(f);
     }
-    describePaint(*paint);
-    return paint;
+    // Equal numbers and stops give an equal description: the paint made first serves.
+    PaintShape shape{laid.kind, g.spread, {}, g.stops};
+    if (laid.kind == PaintFill::Kind::Linear)
+        shape.numbers = {laid.from.x(), laid.from.y(), laid.to.x(), laid.to.y(), 0, 0, 0, 0};
+    else
+        shape.numbers = {laid.circle.m11(), laid.circle.m12(), laid.circle.m21(), laid.circle.m22(),
+                         laid.circle.dx(),  laid.circle.dy(),  laid.focus.x(),    laid.focus.y()};
+    auto [it, added] = m_gradientPaints.try_emplace(std::move(shape));
+    if (added) {
+        laid.spread = g.spread;
+        laid.stops = g.stops;
+        describePaint(laid);
+        it->second.paint = std::make_shared<const PaintFill>(std::move(laid));
+    }
+    return &it->second;
+}
+
+bool PaintServers::PaintShape::operator==(const PaintShape& o) const
+{
+    if (kind != o.kind || spread != o.spread || std::memcmp(numbers.data(), o.numbers.data(), sizeof numbers) != 0
+        || stops.size() != o.stops.size())
+        return false;
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        if (std::memcmp(&stops[i].first, &o.stops[i].first, sizeof(double)) != 0
+            || stops[i].second.rgba64() != o.stops[i].second.rgba64())
+            return false;
+    return true;
+}
+
+size_t PaintServers::PaintShapeHash::operator()(const PaintShape& shape) const
+{
+    // The numbers' bits, as operator== compares them, mixed word by word.
+    uint64_t h = uint64_t(shape.kind) * 4 + uint64_t(shape.spread);
+    auto mix = [&h](uint64_t word) {
+        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    };
+    for (const double n : shape.numbers)
+        mix(std::bit_cast<uint64_t>(n));
+    for (const auto& [offset, colour] : shape.stops) {
+        mix(std::bit_cast<uint64_t>(offset));
+        mix(colour.rgba64());
+    }
+    return size_t(h);
 }
 
 std::shared_ptr<PaintFill> PaintServers::patternPaint(xml::xml_node node, const QRectF& bbox, bool* noTile)
@@ -516,10 +602,9 @@ std::shared_ptr<const PaintFill> PaintServers::paintOf(const QString& id, const 
         return nullptr;
     if (isPattern(node))
         return patternPaint(node, bbox);
-    Gradient g;
-    if (!gradient(id, g))
-        return nullptr;
-    return gradientPaint(g, bbox);
+    const Gradient* g = gradientAt(node);
+    const KeptPaint* kept = g ? gradientPaint(*g, bbox) : nullptr;
+    return kept ? kept->paint : nullptr;
 }
 
 bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out)
@@ -527,17 +612,18 @@ bool PaintServers::fill(const QString& id, const QRectF& bbox, const QTransform&
     const xml::xml_node node = find(id);
     if (!node)
         return false;
-    if (isGradient(node)) {
-        Gradient g;
-        gradient(id, g);
+    if (const Gradient* found = gradientAt(node)) {
+        const Gradient& g = *found;
         if (g.stops.isEmpty()) {
             out.visible = word::tri::False;
             return true;
         }
         if (modelGradient(g, bbox, toPoints, alpha, out))
             return true;
-        if (std::shared_ptr<const PaintFill> paint = gradientPaint(g, bbox)) {
-            out.setUserTextured(texture(paint));
+        if (KeptPaint* kept = gradientPaint(g, bbox)) {
+            if (!kept->image)
+                kept->image = texture(kept->paint);
+            out.setUserTextured(kept->image);
             out.transparency = float(1.0 - alpha);
             return true;
         }

@@ -9,6 +9,7 @@
 #include "host/formats/SvgStyle.h"
 #include "host/model/FillData.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <QGradient>
@@ -16,6 +17,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <unordered_map>
 
 class QPainter;
 
@@ -56,11 +58,28 @@ public:
     bool gradient(const QString& id, Gradient& out);
 
 private:
-    xml::xml_node find(const QString& id) const;
+    xml::xml_node find(QStringView id) const;
+    // The element a paint server's href names ("#id"), or null.
+    xml::xml_node referenced(xml::xml_node node) const;
+    // The gradient element's gradient, resolved on first use and kept; nullptr when node is
+    // not a gradient.
+    const Gradient* gradientAt(xml::xml_node node);
+    // The stops an element holds, with their colours where it stands (any: it has stops).
+    struct Stops {
+        bool any = false;
+        QGradientStops list;
+    };
+    const Stops& stopsOf(xml::xml_node node);
     // The computed style of an element where it stands in the document.
-    SvgStyle styleInDocument(xml::xml_node node);
+    const SvgStyle& styleInDocument(xml::xml_node node);
     bool modelGradient(const Gradient& g, const QRectF& bbox, const QTransform& toPoints, double alpha, FillData& out);
-    std::shared_ptr<PaintFill> gradientPaint(const Gradient& g, const QRectF& bbox);
+    // A gradient laid out in bbox, with its texture once a fill has asked for it.
+    struct KeptPaint {
+        std::shared_ptr<const PaintFill> paint;
+        std::shared_ptr<const FillImage> image;
+    };
+    // nullptr when the gradient paints no area in bbox.
+    KeptPaint* gradientPaint(const Gradient& g, const QRectF& bbox);
     // noTile: set when the tile has no extent (then the paint's fallback is used).
     std::shared_ptr<PaintFill> patternPaint(xml::xml_node node, const QRectF& bbox, bool* noTile = nullptr);
     // One thing a pattern's content paints on its tile, with the painter's transform and
@@ -88,7 +107,22 @@ private:
     const ById& m_ids;
     const StyleSheet& m_sheet;
     std::function<std::shared_ptr<const FillImage>(const QString&)> m_loadImage;
-    QHash<QString, Gradient> m_gradients;  // resolved, by id
+    std::unordered_map<const void*, Gradient> m_gradients;  // resolved, by element
+    std::unordered_map<const void*, Stops> m_stops;  // by element
+    std::unordered_map<const void*, SvgStyle> m_styles;  // computed where the element stands
+    const SvgStyle m_documentStyle;  // what the root element inherits
+    // Gradient paints by what their descriptions are made of: equal ones are described once.
+    struct PaintShape {
+        PaintFill::Kind kind;
+        QGradient::Spread spread;
+        std::array<double, 8> numbers;
+        QGradientStops stops;
+        bool operator==(const PaintShape& o) const;
+    };
+    struct PaintShapeHash {
+        size_t operator()(const PaintShape& shape) const;
+    };
+    std::unordered_map<PaintShape, KeptPaint, PaintShapeHash> m_gradientPaints;
     QHash<QString, std::shared_ptr<const FillImage>> m_kept;  // by key
     QHash<const void*, QString> m_contents;  // pattern content text, by element
     std::vector<const Declaration*> m_scratch;

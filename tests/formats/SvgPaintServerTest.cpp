@@ -117,6 +117,26 @@ TEST(SvgPaintServerTest, EqualLookEqualKeyWhateverUnitsTransformsOrPlacement)
          "<linearGradient id=\"pb\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" stop-color=\"#fff\" "
          "stop-opacity=\"0.6\"/></linearGradient>",
          false},
+        {"a stop's colour counts",
+         "<linearGradient id=\"pa\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" "
+         "stop-color=\"#fffffe\" stop-opacity=\"0.5\"/></linearGradient>"
+         "<linearGradient id=\"pb\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"1\" "
+         "stop-color=\"#ffffff\" stop-opacity=\"0.5\"/></linearGradient>",
+         false},
+        {"a stop's offset counts",
+         "<linearGradient id=\"pa\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"0.5\" "
+         "stop-color=\"#fff\" stop-opacity=\"0.5\"/></linearGradient>"
+         "<linearGradient id=\"pb\"><stop offset=\"0\" stop-color=\"#000\"/><stop offset=\"0.5000001\" "
+         "stop-color=\"#fff\" stop-opacity=\"0.5\"/></linearGradient>",
+         false},
+        {"the same stops held here and through href",
+         "<linearGradient id=\"pa\" x2=\"0.5\">" + stops
+             + "</linearGradient>"
+               "<linearGradient id=\"held\">"
+             + stops
+             + "</linearGradient>"
+               "<linearGradient id=\"pb\" x2=\"0.5\" xlink:href=\"#held\"/>",
+         true},
         {"a pattern moved by whole tiles",
          "<pattern id=\"pa\" patternUnits=\"userSpaceOnUse\" width=\"4\" height=\"4\">" + dots
              + "</pattern>"
