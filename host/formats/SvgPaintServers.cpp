@@ -194,7 +194,7 @@ const PaintServers::Gradient* PaintServers::gradientAt(xml::xml_node node)
     if (const char* v = value[Units])
         g.userSpace = !std::strcmp(v, "userSpaceOnUse");
     if (const char* v = value[Transform]) {
-        g.transform = parseTransform(Utf16Text(v).view());
+        g.transform = parseTransform(std::string_view(v));
         g.hasTransform = !g.transform.isIdentity();
     }
     if (const char* v = value[Spread])
@@ -440,7 +440,7 @@ std::shared_ptr<PaintFill> PaintServers::patternPaint(xml::xml_node node, const 
         contentToTile = viewBoxTransform(viewBoxOf, w, h);
     else if (contentInBox)
         contentToTile = QTransform::fromScale(bbox.width(), bbox.height());
-    QTransform toBox = QTransform::fromTranslate(x, y) * parseTransform(QString::fromUtf8(attr[6].value()));
+    QTransform toBox = QTransform::fromTranslate(x, y) * parseTransform(std::string_view(attr[6].value()));
     if (bbox.width() > 0 && bbox.height() > 0)
         toBox = toBox * boxUnits(bbox).inverted();
     else
@@ -527,7 +527,7 @@ void PaintServers::recordContent(std::vector<TileStep>& steps, const TileState& 
             continue;
         TileState at = parentAt;
         if (const char* t = c.attribute("transform").value(); *t)
-            at.transform = parseTransform(QString::fromUtf8(t)) * at.transform;
+            at.transform = parseTransform(std::string_view(t)) * at.transform;
         at.opacity = std::clamp(at.opacity * st.opacity, 0.0, 1.0);  // as QPainter keeps it
         auto step = [&](TileStep::Kind kind) -> TileStep& {
             TileStep& s = steps.emplace_back();
