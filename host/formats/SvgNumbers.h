@@ -95,9 +95,14 @@ private:
     // Spaces (the ASCII ones QChar::isSpace() takes), and one comma among them.
     [[gnu::always_inline]] void skipSeparators()
     {
-        // Most often a number or a letter is next: no separator is above ',' in ASCII.
+        // Most often a number or a letter is next, or one space or comma before it: no
+        // separator is above ',' in ASCII.
         if (m_at < m_end && uchar(*m_at) > ',')
             return;
+        if (m_end - m_at >= 2 && (*m_at == ' ' || *m_at == ',') && uchar(m_at[1]) > ',') {
+            ++m_at;
+            return;
+        }
         const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
         while (m_at < m_end && space(*m_at))
             ++m_at;
