@@ -30,28 +30,6 @@ Utf16Text::Utf16Text(const char* text, size_t n)
     }
 }
 
-namespace {
-
-bool isSpaceChar(QChar c)
-{
-    return c.isSpace();
-}
-bool isSpaceChar(char c)
-{
-    // The ASCII characters QChar::isSpace() takes.
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-char16_t codeOf(QChar c)
-{
-    return c.unicode();
-}
-char16_t codeOf(char c)
-{
-    return char16_t(uchar(c));
-}
-
-}  // namespace
-
 bool isAscii(std::string_view text)
 {
     // Eight bytes at a time: path data runs to thousands of bytes.
@@ -141,41 +119,16 @@ bool parseDecimal(const char* first, const char* last, double& value)
     return true;
 }
 
-template <class Char> void BasicNumberScanner<Char>::skipSeparators()
-{
-    bool comma = false;
-    while (m_pos < qsizetype(m_text.size())) {
-        const Char c = m_text[m_pos];
-        if (isSpaceChar(c))
-            ++m_pos;
-        else if (codeOf(c) == u',' && !comma) {
-            comma = true;
-            ++m_pos;
-        } else
-            break;
-    }
-}
+namespace {
 
-template <class Char> bool BasicNumberScanner<Char>::atEnd()
+// The end of the number that starts at p in text of n characters, code(i) the i-th: a sign,
+// digits with at most one point among them, an exponent when digits follow its 'e'. -1 when
+// there are no digits, or more characters than any writer makes (they are refused).
+constexpr qsizetype kLongestNumber = 63;
+template <class Code> qsizetype numberEnd(const Code& code, qsizetype p, qsizetype n)
 {
-    skipSeparators();
-    return m_pos >= qsizetype(m_text.size());
-}
-
-template <class Char> Char BasicNumberScanner<Char>::peek()
-{
-    skipSeparators();
-    return m_pos < qsizetype(m_text.size()) ? m_text[m_pos] : Char();
-}
-
-template <class Char> bool BasicNumberScanner<Char>::anyNumber(double& value)
-{
-    // (shortNumber() has skipped the separators of ASCII text)
-    if constexpr (!std::is_same_v<Char, char>)
-        skipSeparators();
-    qsizetype p = m_pos;
-    const qsizetype n = qsizetype(m_text.size());
-    auto at = [&](qsizetype i) { return i < n ? codeOf(m_text[i]) : char16_t(0); };
+    const qsizetype first = p;
+    auto at = [&](qsizetype i) { return i < n ? code(i) : char16_t(0); };
     auto digit = [&](qsizetype i) { return at(i) >= u'0' && at(i) <= u'9'; };
     if (at(p) == u'+' || at(p) == u'-')
         ++p;
@@ -192,7 +145,7 @@ template <class Char> bool BasicNumberScanner<Char>::anyNumber(double& value)
     } else if (at(p) == u'.' && any)
         ++p;
     if (!any)
-        return false;
+        return -1;
     if (at(p) == u'e' || at(p) == u'E') {
         qsizetype e = p + 1;
         if (at(e) == u'+' || at(e) == u'-')
@@ -203,41 +156,74 @@ template <class Char> bool BasicNumberScanner<Char>::anyNumber(double& value)
             p = e;
         }
     }
-    // The number is ASCII: convert without a locale. Longer ones than any writer makes are
-    // refused.
-    constexpr qsizetype kLongest = 63;
-    const qsizetype len = p - m_pos;
-    if (len > kLongest)
-        return false;
-    double v = 0;
-    if constexpr (std::is_same_v<Char, char>) {
-        if (!parseDecimal(m_text.data() + m_pos, m_text.data() + p, v))
-            return false;
-    } else {
-        char buffer[kLongest + 1];
-        for (qsizetype i = 0; i < len; ++i)
-            buffer[i] = char(m_text[m_pos + i].unicode());
-        if (!parseDecimal(buffer, buffer + len, v))
-            return false;
+    return p - first > kLongestNumber ? -1 : p;
+}
+
+}  // namespace
+
+void NumberScanner::skipSeparators()
+{
+    bool comma = false;
+    while (m_pos < m_text.size()) {
+        const QChar c = m_text[m_pos];
+        if (c.isSpace())
+            ++m_pos;
+        else if (c == u',' && !comma) {
+            comma = true;
+            ++m_pos;
+        } else
+            break;
     }
-    value = v;
-    m_pos = p;
+}
+
+bool NumberScanner::next(QChar& c)
+{
+    skipSeparators();
+    if (m_pos >= m_text.size())
+        return false;
+    c = m_text[m_pos];
     return true;
 }
 
-template <class Char> bool BasicNumberScanner<Char>::flag(bool& value)
+bool NumberScanner::number(double& value)
 {
     skipSeparators();
-    if (m_pos < qsizetype(m_text.size()) && (codeOf(m_text[m_pos]) == u'0' || codeOf(m_text[m_pos]) == u'1')) {
-        value = codeOf(m_text[m_pos]) == u'1';
+    const qsizetype end = numberEnd([&](qsizetype i) { return m_text[i].unicode(); }, m_pos, m_text.size());
+    if (end < 0)
+        return false;
+    // The number is ASCII: convert without a locale.
+    char buffer[kLongestNumber + 1];
+    const qsizetype length = end - m_pos;
+    for (qsizetype i = 0; i < length; ++i)
+        buffer[i] = char(m_text[m_pos + i].unicode());
+    double v = 0;
+    if (!parseDecimal(buffer, buffer + length, v))
+        return false;
+    value = v;
+    m_pos = end;
+    return true;
+}
+
+bool NumberScanner::flag(bool& value)
+{
+    skipSeparators();
+    if (m_pos < m_text.size() && (m_text[m_pos] == u'0' || m_text[m_pos] == u'1')) {
+        value = m_text[m_pos] == u'1';
         ++m_pos;
         return true;
     }
     return false;
 }
 
-template class BasicNumberScanner<QChar>;
-template class BasicNumberScanner<char>;
+const char* AsciiNumberScanner::anyNumber(const char* at, const char* end, double& value)
+{
+    const qsizetype length = numberEnd([&](qsizetype i) { return char16_t(uchar(at[i])); }, 0, end - at);
+    double v = 0;
+    if (length < 0 || !parseDecimal(at, at + length, v))
+        return nullptr;
+    value = v;
+    return at + length;
+}
 
 std::vector<double> parseNumberList(QStringView text)
 {

@@ -24,65 +24,100 @@ private:
     QStringView m_view;
 };
 
-// Reads numbers one by one, skipping whitespace and single commas between them: from UTF-16
-// text (QChar), or from ASCII bytes (char) as attribute values mostly are, without converting
-// them first. Both read the same numbers from the same ASCII text.
-template <class Char> class BasicNumberScanner {
+// Reads numbers one by one from UTF-16 text, skipping whitespace and single commas between
+// them.
+class NumberScanner {
 public:
-    using View = std::conditional_t<std::is_same_v<Char, QChar>, QStringView, std::string_view>;
-    explicit BasicNumberScanner(View text) : m_text(text) { }
-    bool atEnd();  // skips separators first
-    [[gnu::always_inline]] bool number(double& value)  // false (position unchanged) when no number is next
-    {
-        if constexpr (std::is_same_v<Char, char>)
-            return shortNumber(value) || anyNumber(value);
-        else
-            return anyNumber(value);
-    }
+    using View = QStringView;
+    explicit NumberScanner(QStringView text) : m_text(text) { }
+    bool number(double& value);  // false when no number is next
     bool flag(bool& value);  // a single 0 or 1, as arc flags are written
-    Char peek();  // the next non-separator character, or 0
+    // Skips separators; false at the end of the text, else c is the next character.
+    bool next(QChar& c);
     void skip() { ++m_pos; }
     qsizetype position() const { return m_pos; }
 
 private:
     void skipSeparators();
-    // Path data and lengths are mostly short decimals: those are read inline (ASCII only).
-    // Either way the separators before the number are skipped.
-    bool shortNumber(double& value) requires std::is_same_v<Char, char>;
-    // Any number, separators skipped already for ASCII.
-    bool anyNumber(double& value);
-    View m_text;
+    QStringView m_text;
     qsizetype m_pos = 0;
 };
-template <class Char>
-[[gnu::always_inline]] inline bool
-BasicNumberScanner<Char>::shortNumber(double& value) requires std::is_same_v<Char, char>
-{
-    // The separators as skipSeparators() takes them (spaces, and one comma among them), kept in
-    // a register rather than in m_pos.
-    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    const char* const text = m_text.data();
-    const char* const end = text + m_text.size();
-    const char* begin = text + m_pos;
-    while (begin < end && space(*begin))
-        ++begin;
-    if (begin < end && *begin == ',')
-        for (++begin; begin < end && space(*begin);)
-            ++begin;
-    m_pos = begin - text;
-    double v = 0;
-    const char* c = decimal::shortDecimal(begin, end, v);
-    if (!c || (c < end && (*c == 'e' || *c == 'E')))
-        return false;
-    value = v;
-    m_pos = c - text;
-    return true;
-}
 
-using NumberScanner = BasicNumberScanner<QChar>;
-using AsciiNumberScanner = BasicNumberScanner<char>;
-extern template class BasicNumberScanner<QChar>;
-extern template class BasicNumberScanner<char>;
+// The same from ASCII bytes (as attribute values mostly are), without converting them first: it
+// reads the same numbers from the same text. Its place is a pointer and all but the rare long
+// numbers are read inline, so that a loop reading path data keeps it in a register.
+class AsciiNumberScanner {
+public:
+    using View = std::string_view;
+    explicit AsciiNumberScanner(std::string_view text)
+        : m_begin(text.data())
+        , m_at(m_begin)
+        , m_end(m_begin + text.size())
+    {
+    }
+    [[gnu::always_inline]] bool number(double& value)
+    {
+        skipSeparators();
+        // Path data and lengths are mostly short decimals: those are read here.
+        double v = 0;
+        const char* const c = decimal::shortDecimal(m_at, m_end, v);
+        if (!c || (c < m_end && (*c == 'e' || *c == 'E'))) {
+            const char* const after = anyNumber(m_at, m_end, value);
+            if (!after)
+                return false;
+            m_at = after;
+            return true;
+        }
+        value = v;
+        m_at = c;
+        return true;
+    }
+    [[gnu::always_inline]] bool flag(bool& value)
+    {
+        skipSeparators();
+        if (m_at == m_end || (*m_at != '0' && *m_at != '1'))
+            return false;
+        value = *m_at++ == '1';
+        return true;
+    }
+    [[gnu::always_inline]] bool next(char& c)
+    {
+        skipSeparators();
+        if (m_at == m_end)
+            return false;
+        c = *m_at;
+        return true;
+    }
+    void skip() { ++m_at; }
+    qsizetype position() const { return m_at - m_begin; }
+
+private:
+    // Spaces (the ASCII ones QChar::isSpace() takes), and one comma among them.
+    [[gnu::always_inline]] void skipSeparators()
+    {
+        // Most often a number or a letter is next, or one space or comma before it: no
+        // separator is above ',' in ASCII.
+        if (m_at < m_end && uchar(*m_at) > ',')
+            return;
+        if (m_end - m_at >= 2 && (*m_at == ' ' || *m_at == ',') && uchar(m_at[1]) > ',') {
+            ++m_at;
+            return;
+        }
+        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (m_at < m_end && space(*m_at))
+            ++m_at;
+        if (m_at < m_end && *m_at == ',')
+            for (++m_at; m_at < m_end && space(*m_at);)
+                ++m_at;
+    }
+    // Any number at `at` (separators skipped already): exponents, and more than 15 digits.
+    // Where it ends, or nullptr when there is none. (Static, so that a reader's place can stay
+    // in a register.)
+    static const char* anyNumber(const char* at, const char* end, double& value);
+    const char* m_begin;
+    const char* m_at;
+    const char* m_end;
+};
 
 // Whether UTF-8 text is plain ASCII (an AsciiNumberScanner reads it as NumberScanner would).
 bool isAscii(std::string_view text);

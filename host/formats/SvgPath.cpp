@@ -117,22 +117,6 @@ char upperLatin1(char c)
 {
     return isLower(c) ? char(c - 'a' + 'A') : c;
 }
-bool isNull(QChar c)
-{
-    return c.isNull();
-}
-bool isNull(char c)
-{
-    return c == 0;
-}
-template <class Char> Char ascii(char c)
-{
-    if constexpr (std::is_same_v<Char, QChar>)
-        return QLatin1Char(c);
-    else
-        return c;
-}
-
 // A subpath whose segments all have no length is left out of a QPainterPath; SVG draws its
 // line's caps there all the same (a square or a dot). It is kept as a segment too short to see
 // along the x axis, which the caps are laid on as SVG lays them.
@@ -162,136 +146,172 @@ private:
     bool m_segments = false;
 };
 
-// Adds the path data to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
-// cleared).
-template <class Char, class Path> void pathData(typename BasicNumberScanner<Char>::View d, Path& path)
+// Reads count numbers into v, inline where path data is read.
+template <class Scanner> [[gnu::always_inline]] inline bool readNumbers(Scanner& s, double* v, int count)
 {
+    for (int i = 0; i < count; ++i)
+        if (!s.number(v[i]))
+            return false;
+    return true;
+}
+
+// Adds the path data to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
+// cleared), reading it with a NumberScanner or an AsciiNumberScanner.
+template <class Scanner, class Path> void pathData(typename Scanner::View d, Path& path)
+{
+    using Char = std::conditional_t<std::is_same_v<Scanner, NumberScanner>, QChar, char>;
     ZeroLengthSubpaths<Path> zeroLength(path);
-    auto done = [&] { zeroLength.end(); };
-    BasicNumberScanner<Char> s(d);
-    Char cmd{};
+    Scanner s(d);
     QPointF cur, start, lastControl;
-    char lastCmd = 0;  // upper case
+    char last = 0;  // the last command, upper case: 'M' after a move, 'Z' after a close
     bool started = false;
-    // (peek() gives a null character at the end; atEnd() tells it from one in the text)
-    for (Char c; !isNull(c = s.peek()) || !s.atEnd();) {
-        if (isLetter(c)) {
-            cmd = c;
-            s.skip();
-            if (cmd == ascii<Char>('z') || cmd == ascii<Char>('Z')) {
-                if (started) {
-                    path.closeSubpath();
-                    zeroLength.segment();
-                    zeroLength.end();
-                    cur = start;
-                }
-                lastCmd = 'Z';
-                continue;
+    Char c{};
+    // Whether the command goes on with another set of arguments (the next is not a letter).
+    const auto repeats = [&] { return s.next(c) && !isLetter(c); };
+    // Each command letter, then its arguments as often as they are given. Anything else where a
+    // letter is due (numbers before the first command or after a close) ends the path.
+    while (s.next(c) && isLetter(c)) {
+        s.skip();
+        const char command = upperLatin1(c);
+        const bool rel = isLower(c);
+        if (command == 'Z') {
+            if (started) {
+                path.closeSubpath();
+                zeroLength.segment();
+                zeroLength.end();
+                cur = start;
             }
-        } else if (isNull(cmd))
-            return done();
-        const bool rel = isLower(cmd);
-        const QPointF base = rel ? cur : QPointF(0, 0);
-        const char u = upperLatin1(cmd);
-        if (!started && u != 'M')
-            return done();
+            last = 'Z';
+            continue;
+        }
+        if (!started && command != 'M')
+            break;
         double v[7];
-        auto need = [&](int count) {
-            for (int i = 0; i < count; ++i)
-                if (!s.number(v[i]))
-                    return false;
-            return true;
+        // Point i of the arguments: relative ones from where the repetition before ended, and
+        // absolute ones from (0, 0), as adding them to it gives them (-0 as 0).
+        const auto at = [&](int i) {
+            const QPointF base = rel ? cur : QPointF(0, 0);
+            return QPointF(base.x() + v[i], base.y() + v[i + 1]);
         };
-        switch (u) {
+        switch (command) {
         case 'M':
-            if (!need(2))
-                return done();
-            cur = base + QPointF(v[0], v[1]);
+            if (!readNumbers(s, v, 2))
+                return zeroLength.end();
+            cur = at(0);
             zeroLength.end();
             path.moveTo(cur);
             zeroLength.moved(cur);
             start = cur;
             started = true;
-            cmd = rel ? ascii<Char>('l') : ascii<Char>('L');  // further pairs are lines
-            lastCmd = 'M';
+            last = 'M';
+            // Further pairs are lines.
+            while (repeats()) {
+                if (!readNumbers(s, v, 2))
+                    return zeroLength.end();
+                cur = at(0);
+                path.lineTo(cur);
+                zeroLength.segment();
+                last = 'L';
+            }
             continue;
         case 'L':
-            if (!need(2))
-                return done();
-            cur = base + QPointF(v[0], v[1]);
-            path.lineTo(cur);
+            do {
+                if (!readNumbers(s, v, 2))
+                    return zeroLength.end();
+                cur = at(0);
+                path.lineTo(cur);
+                zeroLength.segment();
+            } while (repeats());
             break;
         case 'H':
-            if (!need(1))
-                return done();
-            cur.setX(rel ? cur.x() + v[0] : v[0]);
-            path.lineTo(cur);
+            do {
+                if (!readNumbers(s, v, 1))
+                    return zeroLength.end();
+                cur.setX(rel ? cur.x() + v[0] : v[0]);
+                path.lineTo(cur);
+                zeroLength.segment();
+            } while (repeats());
             break;
         case 'V':
-            if (!need(1))
-                return done();
-            cur.setY(rel ? cur.y() + v[0] : v[0]);
-            path.lineTo(cur);
+            do {
+                if (!readNumbers(s, v, 1))
+                    return zeroLength.end();
+                cur.setY(rel ? cur.y() + v[0] : v[0]);
+                path.lineTo(cur);
+                zeroLength.segment();
+            } while (repeats());
             break;
-        case 'C': {
-            if (!need(6))
-                return done();
-            const QPointF c1 = base + QPointF(v[0], v[1]), c2 = base + QPointF(v[2], v[3]);
-            cur = base + QPointF(v[4], v[5]);
-            path.cubicTo(c1, c2, cur);
-            lastControl = c2;
+        case 'C':
+            do {
+                if (!readNumbers(s, v, 6))
+                    return zeroLength.end();
+                const QPointF c1 = at(0), c2 = at(2);
+                cur = at(4);
+                path.cubicTo(c1, c2, cur);
+                lastControl = c2;
+                zeroLength.segment();
+            } while (repeats());
             break;
-        }
-        case 'S': {
-            if (!need(4))
-                return done();
-            const QPointF c1 = (lastCmd == 'C' || lastCmd == 'S') ? 2 * cur - lastControl : cur;
-            const QPointF c2 = base + QPointF(v[0], v[1]);
-            cur = base + QPointF(v[2], v[3]);
-            path.cubicTo(c1, c2, cur);
-            lastControl = c2;
+        case 'S':
+            do {
+                if (!readNumbers(s, v, 4))
+                    return zeroLength.end();
+                const QPointF c1 = (last == 'C' || last == 'S') ? 2 * cur - lastControl : cur;
+                const QPointF c2 = at(0);
+                cur = at(2);
+                path.cubicTo(c1, c2, cur);
+                lastControl = c2;
+                zeroLength.segment();
+                last = 'S';
+            } while (repeats());
             break;
-        }
-        case 'Q': {
-            if (!need(4))
-                return done();
-            const QPointF c1 = base + QPointF(v[0], v[1]);
-            cur = base + QPointF(v[2], v[3]);
-            path.quadTo(c1, cur);
-            lastControl = c1;
+        case 'Q':
+            do {
+                if (!readNumbers(s, v, 4))
+                    return zeroLength.end();
+                const QPointF c1 = at(0);
+                cur = at(2);
+                path.quadTo(c1, cur);
+                lastControl = c1;
+                zeroLength.segment();
+            } while (repeats());
             break;
-        }
-        case 'T': {
-            if (!need(2))
-                return done();
-            const QPointF c1 = (lastCmd == 'Q' || lastCmd == 'T') ? 2 * cur - lastControl : cur;
-            cur = base + QPointF(v[0], v[1]);
-            path.quadTo(c1, cur);
-            lastControl = c1;
+        case 'T':
+            do {
+                if (!readNumbers(s, v, 2))
+                    return zeroLength.end();
+                const QPointF c1 = (last == 'Q' || last == 'T') ? 2 * cur - lastControl : cur;
+                cur = at(0);
+                path.quadTo(c1, cur);
+                lastControl = c1;
+                zeroLength.segment();
+                last = 'T';
+            } while (repeats());
             break;
-        }
-        case 'A': {
-            bool large = false, sweep = false;
-            if (!need(3) || !s.flag(large) || !s.flag(sweep) || !s.number(v[3]) || !s.number(v[4]))
-                return done();
-            const QPointF end = base + QPointF(v[3], v[4]);
-            arcOnto(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
-            cur = end;
+        case 'A':
+            do {
+                bool large = false, sweep = false;
+                if (!readNumbers(s, v, 3) || !s.flag(large) || !s.flag(sweep) || !s.number(v[3]) || !s.number(v[4]))
+                    return zeroLength.end();
+                const QPointF end = at(3);
+                arcOnto(path, v[0], v[1], v[2], large, sweep, end.x(), end.y());
+                cur = end;
+                zeroLength.segment();
+            } while (repeats());
             break;
+        default: return zeroLength.end();
         }
-        default: return done();
-        }
-        zeroLength.segment();
-        lastCmd = u;
+        last = command;
+        // (the loop's next() finds the letter repeats() stopped at again, at once)
     }
-    done();
+    zeroLength.end();
 }
 
 // Adds the points to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
 // cleared).
-template <class Char, class Path> void points(typename BasicNumberScanner<Char>::View text, bool close, Path& path)
+template <class Scanner, class Path> void points(typename Scanner::View text, bool close, Path& path)
 {
-    BasicNumberScanner<Char> s(text);
+    Scanner s(text);
     double x = 0, y = 0;
     bool first = true;
     while (s.number(x) && s.number(y)) {
@@ -334,9 +354,9 @@ bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule
 {
     const auto read = [](auto text, KeptPath::Builder& builder) {
         if constexpr (std::is_same_v<decltype(text), std::string_view>)
-            pathData<char>(text, builder);
+            pathData<AsciiNumberScanner>(text, builder);
         else
-            pathData<QChar>(text, builder);
+            pathData<NumberScanner>(text, builder);
     };
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
@@ -346,9 +366,9 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
 {
     const auto read = [close](auto text, KeptPath::Builder& builder) {
         if constexpr (std::is_same_v<decltype(text), std::string_view>)
-            points<char>(text, close, builder);
+            points<AsciiNumberScanner>(text, close, builder);
         else
-            points<QChar>(text, close, builder);
+            points<NumberScanner>(text, close, builder);
     };
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
@@ -356,7 +376,7 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
 QPainterPath parsePathData(QStringView d)
 {
     QPainterPath path;
-    pathData<QChar>(d, path);
+    pathData<NumberScanner>(d, path);
     return path;
 }
 
@@ -370,15 +390,15 @@ QPainterPath parsePathData(std::string_view utf8)
 void parsePathData(std::string_view utf8, QPainterPath& path)
 {
     if (isAscii(utf8))
-        return pathData<char>(utf8, path);
+        return pathData<AsciiNumberScanner>(utf8, path);
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    pathData<QChar>(text, path);
+    pathData<NumberScanner>(text, path);
 }
 
 QPainterPath parsePoints(QStringView text, bool close)
 {
     QPainterPath path;
-    points<QChar>(text, close, path);
+    points<NumberScanner>(text, close, path);
     return path;
 }
 
@@ -392,9 +412,9 @@ QPainterPath parsePoints(std::string_view utf8, bool close)
 void parsePoints(std::string_view utf8, bool close, QPainterPath& path)
 {
     if (isAscii(utf8))
-        return points<char>(utf8, close, path);
+        return points<AsciiNumberScanner>(utf8, close, path);
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    points<QChar>(text, close, path);
+    points<NumberScanner>(text, close, path);
 }
 
 }  // namespace host::svg

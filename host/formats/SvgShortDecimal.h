@@ -26,19 +26,25 @@ struct TextEnd { };
     return *c != 0;
 }
 
-// The digits at the start of eight bytes of text: how many there are (0 to 8), and their
-// value when fewer than eight. Each byte is tested at once in a 64-bit word, and the digits'
-// value is made in three multiplications rather than one step a digit. A byte that is not
-// ASCII can only disturb the bytes after it, which are past the first non-digit.
-[[gnu::always_inline]] inline int digitRun(const char* text, uint64_t& value)
+inline constexpr uint64_t kThrees = 0x3030303030303030ull;
+
+// How many of eight bytes of text (as a 64-bit word, the first byte lowest) are digits
+// before the first that is not, 0 to 8. Each byte is tested at once. A byte that is not ASCII
+// can only disturb the bytes after it, which are past the first non-digit.
+[[gnu::always_inline]] inline int leadingDigits(uint64_t word)
 {
-    uint64_t word;
-    std::memcpy(&word, text, 8);
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
     // A byte is a digit when it is 0x3N and adding 6 keeps it 0x3N: zero bytes here.
     const uint64_t nonDigits = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
-    const int count = nonDigits ? __builtin_ctzll(nonDigits) / 8 : 8;
-    if (count == 0 || count == 8) {
+    return nonDigits ? __builtin_ctzll(nonDigits) / 8 : 8;
+}
+
+// The digits at the start of eight bytes of text (as a word): how many there are (0 to 8),
+// and their value. The value is made in three multiplications rather than one step a digit.
+[[gnu::always_inline]] inline int digitRun(uint64_t word, uint64_t& value)
+{
+    const int count = leadingDigits(word);
+    if (count == 0) {
         value = 0;
         return count;
     }
@@ -52,6 +58,13 @@ struct TextEnd { };
         >> 32;
     value = uint32_t(v);
     return count;
+}
+
+[[gnu::always_inline]] inline int digitRun(const char* text, uint64_t& value)
+{
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    return digitRun(word, value);
 }
 
 inline constexpr uint64_t kWholePowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
@@ -69,6 +82,33 @@ template <class End> [[gnu::always_inline]] inline const char* shortDecimal(cons
     if constexpr (std::is_pointer_v<End>) {
         // With room to read: the whole part and the fraction eight bytes at a time, when each
         // has fewer than eight digits (as written numbers mostly have).
+        if (end - c >= 8) {
+            uint64_t word, after;
+            std::memcpy(&word, c, 8);
+            const int wholeDigits = leadingDigits(word);
+            // Fewer than eight digits and no point: a whole number.
+            if (wholeDigits > 0 && wholeDigits < 8 && c[wholeDigits] != '.') {
+                uint64_t digits = 0;
+                digitRun(word, digits);
+                const double v = double(int64_t(digits));
+                value = negative ? -v : v;
+                return c + wholeDigits;
+            }
+            // Digits, a point and digits, eight digits or fewer in all: the eight bytes after
+            // the point moved down over it give the digits in a row, read as one run.
+            if (wholeDigits < 8 && c[wholeDigits] == '.' && end - c >= 10) {
+                std::memcpy(&after, c + 1, 8);
+                const uint64_t below = (uint64_t(1) << (8 * wholeDigits)) - 1;
+                uint64_t digits = 0;
+                const int count = digitRun((word & below) | (after & ~below), digits);
+                // (at least one digit after the point, and none after the eighth)
+                if (count > wholeDigits && (count < 8 || !isDigit(c[9]))) {
+                    const double v = double(int64_t(digits)) / kPowersOfTen[count - wholeDigits];
+                    value = negative ? -v : v;
+                    return c + count + 1;
+                }
+            }
+        }
         if (end - c >= 17) {
             uint64_t whole = 0, part = 0;
             const int wholeDigits = digitRun(c, whole);

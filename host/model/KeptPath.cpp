@@ -13,7 +13,7 @@ namespace host {
 
 namespace {
 
-uint64_t bitsOf(double v)
+constexpr uint64_t bitsOf(double v)
 {
     return std::bit_cast<uint64_t>(v);
 }
@@ -131,6 +131,7 @@ struct KeptPath::Block {
     const QPainterPath& path() const { return const_cast<Block*>(this)->path(); }
     Qt::FillRule fillRule() const { return Qt::FillRule(rule); }
 
+    // A block for count points, its points and kinds left for the caller to write.
     static Block* compact(uint32_t count, Qt::FillRule rule, uint8_t axisX, uint8_t axisY)
     {
         static_assert(kHeader >= sizeof(Block));
@@ -139,7 +140,6 @@ struct KeptPath::Block {
         b->rule = uint8_t(rule);
         b->axisX = axisX;
         b->axisY = axisY;
-        std::memset(b->kinds(), 0, (count + 3) / 4);
         return b;
     }
     static Block* holding(QPainterPath path)
@@ -159,6 +159,8 @@ struct KeptPath::Block {
     // QPainterPath's building calls would not give them back.
     template <class At>
     static Block* compactOf(const At& at, int n, Qt::FillRule rule, const Mapping& map, QRectF* bounds);
+    template <class At, class Map>
+    static Block* compactMapped(const At& at, int n, Qt::FillRule rule, const Map& map, QRectF* bounds);
     static void release(Block* b)
     {
         if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
@@ -186,58 +188,6 @@ struct KeptPath::Block {
 static_assert(sizeof(KeptPath) == sizeof(void*));
 static_assert(std::endian::native == std::endian::little, "coordinates are kept as their low bytes first");
 
-namespace {
-
-// Whether QPainterPath's building calls, given these elements in turn, make exactly these
-// elements: they drop a line to the point they are at, a curve that stays there, a point
-// that is not finite or too far out, and a move replaces a move just made.
-class Rebuildable {
-public:
-    static constexpr double kLargest = 1e128;  // QPainterPath refuses larger coordinates
-
-    bool accept(double x, double y, QPainterPath::ElementType kind)
-    {
-        if (!m_ok || !(std::fabs(x) < kLargest) || !(std::fabs(y) < kLargest))
-            return m_ok = false;
-        const QPointF p(x, y);
-        switch (kind) {
-        case QPainterPath::MoveToElement:
-            m_ok = m_index > 0 ? m_last != QPainterPath::MoveToElement && m_pending == 0 : true;
-            break;
-        case QPainterPath::LineToElement: m_ok = m_index > 0 && m_pending == 0 && p != m_at; break;
-        case QPainterPath::CurveToElement:
-            m_ok = m_index > 0 && m_pending == 0;
-            m_pending = 2;
-            m_curveFrom = m_at;
-            m_c1 = p;
-            break;
-        case QPainterPath::CurveToDataElement:
-            m_ok = m_pending > 0;
-            if (--m_pending == 1)
-                m_c2 = p;
-            else if (m_ok && m_curveFrom == m_c1 && m_c1 == m_c2 && m_c2 == p)
-                m_ok = false;
-            break;
-        }
-        if (m_index == 0 && kind != QPainterPath::MoveToElement)
-            m_ok = false;
-        m_last = kind;
-        m_at = p;
-        ++m_index;
-        return m_ok;
-    }
-    bool done() const { return m_ok && m_pending == 0; }
-
-private:
-    bool m_ok = true;
-    int m_index = 0;
-    int m_pending = 0;  // curve points still to come
-    QPainterPath::ElementType m_last = QPainterPath::MoveToElement;
-    QPointF m_at, m_curveFrom, m_c1, m_c2;
-};
-
-}  // namespace
-
 // The point of a path element mapped through a transform of that type, worked out as
 // QTransform::map() and QPainterPath::translate() work it out, in the same order.
 struct Mapping {
@@ -260,6 +210,18 @@ struct Mapping {
         if (type != QTransform::TxNone)
             return {m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy};
         return {e.x, e.y};
+    }
+    // Calls f with a function that maps an element as operator() does, made for this type of
+    // transform, so that a loop over the points tests the type once.
+    template <class F> decltype(auto) visit(const F& f) const
+    {
+        using E = QPainterPath::Element;
+        switch (type) {
+        case QTransform::TxNone: return f([](const E& e) { return QPointF(e.x, e.y); });
+        case QTransform::TxTranslate: return f([this](const E& e) { return QPointF(e.x + dx, e.y + dy); });
+        case QTransform::TxScale: return f([this](const E& e) { return QPointF(m11 * e.x + dx, m22 * e.y + dy); });
+        default: return f([this](const E& e) { return (*this)(e); });
+        }
     }
     QTransform::TransformationType type;
     double m11, m12, m21, m22, dx, dy;
@@ -331,68 +293,23 @@ Qt::FillRule KeptPath::fillRule() const
     return m_block ? m_block->fillRule() : Qt::OddEvenFill;
 }
 
-void KeptPath::Builder::clear()
+void KeptPath::Builder::grow(size_t n)
 {
-    m_elements.resize(1);
-    m_elements.front() = {0, 0, QPainterPath::MoveToElement};
-    m_start = 0;
-    m_requireMove = false;
+    const size_t capacity = std::max<size_t>({64, 2 * m_capacity, m_size + n});
+    auto grown = std::make_unique_for_overwrite<QPainterPath::Element[]>(capacity);
+    if (m_size)
+        std::memcpy(grown.get(), m_elements.get(), m_size * sizeof(QPainterPath::Element));
+    m_elements = std::move(grown);
+    m_capacity = capacity;
 }
 
-namespace {
-
-// Which points QPainterPath takes: finite, and not too far out.
-bool takes(QPointF p)
+void KeptPath::Builder::moveAgain()
 {
-    return std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128;  // false for NaN too
-}
-
-}  // namespace
-
-void KeptPath::Builder::moveTo(QPointF p)
-{
-    if (!takes(p))
-        return;
-    m_requireMove = false;
-    if (m_elements.back().type == QPainterPath::MoveToElement) {
-        m_elements.back().x = p.x();
-        m_elements.back().y = p.y();
-    } else
-        m_elements.push_back({p.x(), p.y(), QPainterPath::MoveToElement});
-    m_start = m_elements.size() - 1;
-}
-
-void KeptPath::Builder::maybeMoveTo()
-{
-    if (!m_requireMove)
-        return;
-    QPainterPath::Element e = m_elements.back();
+    QPainterPath::Element e = back();
     e.type = QPainterPath::MoveToElement;
-    m_elements.push_back(e);
+    room(1);
+    m_elements[m_size++] = e;
     m_requireMove = false;
-}
-
-void KeptPath::Builder::lineTo(QPointF p)
-{
-    if (!takes(p))
-        return;
-    maybeMoveTo();
-    if (p == currentPosition())
-        return;
-    m_elements.push_back({p.x(), p.y(), QPainterPath::LineToElement});
-}
-
-void KeptPath::Builder::cubicTo(QPointF c1, QPointF c2, QPointF end)
-{
-    if (!takes(c1) || !takes(c2) || !takes(end))
-        return;
-    // A curve that goes nowhere is left out.
-    if (currentPosition() == c1 && c1 == c2 && c2 == end)
-        return;
-    maybeMoveTo();
-    m_elements.push_back({c1.x(), c1.y(), QPainterPath::CurveToElement});
-    m_elements.push_back({c2.x(), c2.y(), QPainterPath::CurveToDataElement});
-    m_elements.push_back({end.x(), end.y(), QPainterPath::CurveToDataElement});
 }
 
 void KeptPath::Builder::quadTo(QPointF c, QPointF end)
@@ -413,15 +330,17 @@ void KeptPath::Builder::closeSubpath()
         return;
     m_requireMove = true;
     const QPainterPath::Element first = m_elements[m_start];
-    QPainterPath::Element& last = m_elements.back();
+    QPainterPath::Element& last = back();
     if (first.x == last.x && first.y == last.y)
         return;
     // An end all but at the start is moved there; otherwise a line goes back to it.
     if (qFuzzyCompare(first.x, last.x) && qFuzzyCompare(first.y, last.y)) {
         last.x = first.x;
         last.y = first.y;
-    } else
-        m_elements.push_back({first.x, first.y, QPainterPath::LineToElement});
+    } else {
+        room(1);
+        m_elements[m_size++] = {first.x, first.y, QPainterPath::LineToElement};
+    }
 }
 
 bool KeptPath::Builder::keep(const QTransform& to, Qt::FillRule rule, KeptPath& path, QRectF& bounds) const
@@ -429,9 +348,9 @@ bool KeptPath::Builder::keep(const QTransform& to, Qt::FillRule rule, KeptPath& 
     const Mapping map(to);
     if (map.type >= QTransform::TxProject)
         return false;
-    const QPainterPath::Element* elements = m_elements.data();
-    Block* b = Block::compactOf([elements](int i) -> const QPainterPath::Element& { return elements[i]; },
-                                int(m_elements.size()), rule, map, &bounds);
+    const QPainterPath::Element* elements = m_elements.get();
+    Block* b = Block::compactOf([elements](int i) -> const QPainterPath::Element& { return elements[i]; }, int(m_size),
+                                rule, map, &bounds);
     if (!b)
         return false;
     Block::release(path.m_block);
@@ -501,6 +420,19 @@ CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
         box.minY = y4;
         box.maxY = y1;
     }
+    // A curve whose control points run in order from one end to the other along both axes
+    // turns back nowhere: along each axis its slope is a quadratic whose Bernstein coefficients
+    // are the steps between the control points, all of one sign, so it has no root inside
+    // (0, 1), and the box is its ends'. (The roots worked out below then fall at the ends,
+    // where the point is the end itself, or outside; the box is the same to the bit, as tens of
+    // millions of such curves, one-ulp steps included, confirm.) Control points that are only
+    // inside the ends' box are not enough: swapped, they make the curve turn back between
+    // them, and the point worked out there, rounded, can lie an ulp outside.
+    const auto inOrder = [](double a, double b, double c, double d) {
+        return (a <= b && b <= c && c <= d) || (a >= b && b >= c && c >= d);
+    };
+    if (inOrder(x1, x2, x3, x4) && inOrder(y1, y2, y3, y4))
+        return box;
     // A turning point at t takes in the whole point there, both coordinates.
     auto take = [&](double t) {
         if (!(t >= 0 && t <= 1))
@@ -539,6 +471,22 @@ CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
     return box;
 }
 
+// Takes a curve's box into bounds found so far, as QPainterPath does: as a QRectF holds it,
+// the right and bottom edges recomputed from the width.
+inline void takeCurve(const double* curve, double& minX, double& maxX, double& minY, double& maxY)
+{
+    const CurveBox c = curveBox(curve);
+    const double right = c.minX + (c.maxX - c.minX), bottom = c.minY + (c.maxY - c.minY);
+    if (c.minX < minX)
+        minX = c.minX;
+    if (right > maxX)
+        maxX = right;
+    if (c.minY < minY)
+        minY = c.minY;
+    if (bottom > maxY)
+        maxY = bottom;
+}
+
 // The exact bounds of n elements (at least two), point i at (x(i), y(i)) of kind kind(i), as
 // QPainterPath finds them.
 template <class X, class Y, class Kind> QRectF boundsOf(uint32_t n, const X& x, const Y& y, const Kind& kind)
@@ -565,17 +513,7 @@ template <class X, class Y, class Kind> QRectF boundsOf(uint32_t n, const X& x, 
             const double curve[8] = {atX, atY, px, py, x(i + 1), y(i + 1), x(i + 2), y(i + 2)};
             atX = curve[6];
             atY = curve[7];
-            const CurveBox c = curveBox(curve);
-            // As a QRectF holds it: the right and bottom edges are recomputed from the width.
-            const double right = c.minX + (c.maxX - c.minX), bottom = c.minY + (c.maxY - c.minY);
-            if (c.minX < minX)
-                minX = c.minX;
-            if (right > maxX)
-                maxX = right;
-            if (c.minY < minY)
-                minY = c.minY;
-            if (bottom > maxY)
-                maxY = bottom;
+            takeCurve(curve, minX, maxX, minY, maxY);
             i += 2;
             break;
         }
@@ -603,64 +541,125 @@ QRectF KeptPath::boundingRect() const
 
 QRectF KeptPath::Builder::boundingRect() const
 {
-    if (m_elements.size() <= 1)
+    if (m_size <= 1)
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const QPainterPath::Element* e = m_elements.data();
+    const QPainterPath::Element* e = m_elements.get();
     return boundsOf(
-        uint32_t(m_elements.size()), [e](uint32_t i) { return e[i].x; }, [e](uint32_t i) { return e[i].y; },
+        uint32_t(m_size), [e](uint32_t i) { return e[i].x; }, [e](uint32_t i) { return e[i].y; },
         [e](uint32_t i) { return e[i].type; });
 }
 
 template <class At>
 KeptPath::Block* KeptPath::Block::compactOf(const At& at, int n, Qt::FillRule rule, const Mapping& map, QRectF* bounds)
 {
-    // First whether the elements can be kept, and the bits in which each axis varies; the
-    // mapped points wait in a buffer of the thread's, kept for the next path.
+    return map.visit([&](const auto& mapOne) { return compactMapped(at, n, rule, mapOne, bounds); });
+}
+
+template <class At, class Map>
+KeptPath::Block* KeptPath::Block::compactMapped(const At& at, int n, Qt::FillRule rule, const Map& map, QRectF* bounds)
+{
+    // One pass maps the points, checks that QPainterPath's building calls, given them in turn,
+    // would make exactly these elements, finds the bits in which each axis varies, and the
+    // bounds as boundsOf() finds them. The calls drop a point that is not finite or too far
+    // out, a line to the point they are at, a curve that stays there; a move replaces a move
+    // just made; a curve's two data elements follow it. The mapped points wait in a buffer of
+    // the thread's, kept for the next path, for the second pass, which writes them.
     thread_local std::vector<uint64_t> buffer;
     if (buffer.size() < 2 * size_t(n))
         buffer.resize(2 * size_t(n));
     uint64_t* const mapped = buffer.data();
-    Rebuildable check;
+    constexpr double kLargest = 1e128;  // QPainterPath refuses larger coordinates
     uint64_t firstX = 0, firstY = 0, differX = 0, differY = 0, distX = 0, distY = 0;
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element& e = at(i);
-        const QPointF p = map(e);
-        if (!check.accept(p.x(), p.y(), e.type))
-            return nullptr;
+    // Maps element i, true when QPainterPath takes the point.
+    const auto take = [&](int i, QPointF& p) {
+        p = map(at(i));
         const uint64_t x = bitsOf(p.x()), y = bitsOf(p.y());
-        if (i == 0) {
-            firstX = x;
-            firstY = y;
-        }
+        // |x| < kLargest, false for NaN: the bits without the sign compare as the magnitudes.
+        if ((x << 1) >= (bitsOf(kLargest) << 1) || (y << 1) >= (bitsOf(kLargest) << 1))
+            return false;
         mapped[2 * size_t(i)] = x;
         mapped[2 * size_t(i) + 1] = y;
         differX |= x ^ firstX;
         differY |= y ^ firstY;
         distX |= Axis::zigzag(x - firstX);
         distY |= Axis::zigzag(y - firstY);
+        return true;
+    };
+    QPointF last;  // where the element before ends
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    if (n > 0) {
+        if (at(0).type != QPainterPath::MoveToElement || !take(0, last))
+            return nullptr;
+        firstX = mapped[0];
+        firstY = mapped[1];
+        differX = differY = distX = distY = 0;
+        minX = maxX = last.x();
+        minY = maxY = last.y();
     }
-    if (!check.done())
-        return nullptr;
+    QPainterPath::ElementType before = QPainterPath::MoveToElement;
+    for (int i = 1; i < n;) {
+        const QPainterPath::ElementType kind = at(i).type;
+        QPointF p;
+        switch (kind) {
+        case QPainterPath::MoveToElement:
+        case QPainterPath::LineToElement:
+            if (!take(i, p) || (kind == QPainterPath::MoveToElement ? before == kind : p == last))
+                return nullptr;
+            if (p.x() > maxX)
+                maxX = p.x();
+            else if (p.x() < minX)
+                minX = p.x();
+            if (p.y() > maxY)
+                maxY = p.y();
+            else if (p.y() < minY)
+                minY = p.y();
+            ++i;
+            break;
+        case QPainterPath::CurveToElement: {
+            QPointF c1, c2;
+            if (i + 2 >= n || at(i + 1).type != QPainterPath::CurveToDataElement
+                || at(i + 2).type != QPainterPath::CurveToDataElement || !take(i, c1) || !take(i + 1, c2)
+                || !take(i + 2, p) || (last == c1 && c1 == c2 && c2 == p))
+                return nullptr;
+            const double curve[8] = {last.x(), last.y(), c1.x(), c1.y(), c2.x(), c2.y(), p.x(), p.y()};
+            takeCurve(curve, minX, maxX, minY, maxY);
+            i += 3;
+            break;
+        }
+        case QPainterPath::CurveToDataElement: return nullptr;
+        }
+        before = kind;
+        last = p;
+    }
     const Axis ax = Axis::of(firstX, differX, distX), ay = Axis::of(firstY, differY, distY);
     Block* b = compact(uint32_t(n), rule, ax.code(), ay.code());
     uint8_t* out = b->data();
-    uint8_t* kinds = b->kinds();
+    uint8_t* const kinds = b->kinds();
     if (n > 0) {
         std::memcpy(out, mapped, 16);
         out += 16;
     }
+    // Each coordinate's bytes are written as the low bytes of eight, the bytes after them
+    // written over by the next (or by the kinds, written after the points); the last few,
+    // with less than eight bytes of the block after them, are put in place.
+    uint8_t* const blockEnd = kinds + (n + 3) / 4;
     for (int i = 1; i < n; ++i) {
-        out = put(out, ax.kept(mapped[2 * size_t(i)]), ax.width);
-        out = put(out, ay.kept(mapped[2 * size_t(i) + 1]), ay.width);
+        const uint64_t x = ax.kept(mapped[2 * size_t(i)]), y = ay.kept(mapped[2 * size_t(i) + 1]);
+        if (blockEnd - out >= 16) {
+            std::memcpy(out, &x, 8);
+            out += ax.width;
+            std::memcpy(out, &y, 8);
+            out += ay.width;
+        } else {
+            out = put(out, x, ax.width);
+            out = put(out, y, ay.width);
+        }
     }
+    std::memset(kinds, 0, size_t(blockEnd - kinds));
     for (int i = 0; i < n; ++i)
         kinds[i / 4] |= uint8_t(unsigned(at(i).type) << (2 * (i % 4)));
     if (bounds)
-        *bounds = n <= 1 ? QRectF()
-                         : boundsOf(
-                             uint32_t(n), [&](uint32_t i) { return std::bit_cast<double>(mapped[2 * size_t(i)]); },
-                             [&](uint32_t i) { return std::bit_cast<double>(mapped[2 * size_t(i) + 1]); },
-                             [&](uint32_t i) { return at(int(i)).type; });
+        *bounds = n <= 1 ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
     return b;
 }
 

@@ -10,10 +10,11 @@
 // toPath() gives the elements back as a QPainterPath, element for element. A path whose
 // elements QPainterPath's own building calls would not give back (a zero-length line, two
 // moves in a row: made by transforming or joining paths) is kept whole instead.
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <QPainterPath>
 #include <QRectF>
-#include <vector>
 
 namespace host {
 
@@ -57,22 +58,64 @@ private:
 // as a KeptPath. One builder reused from path to path keeps the room it grew.
 class KeptPath::Builder {
 public:
+    Builder() { clear(); }
     // Empty, as a new or cleared QPainterPath is: one move to (0, 0).
-    void clear();
-    void moveTo(QPointF p);
+    void clear()
+    {
+        room(1);
+        m_elements[0] = {0, 0, QPainterPath::MoveToElement};
+        m_size = 1;
+        m_start = 0;
+        m_requireMove = false;
+    }
+    void moveTo(QPointF p)
+    {
+        if (!takes(p))
+            return;
+        m_requireMove = false;
+        if (back().type != QPainterPath::MoveToElement) {
+            room(1);
+            ++m_size;
+        }
+        back() = {p.x(), p.y(), QPainterPath::MoveToElement};
+        m_start = m_size - 1;
+    }
     void moveTo(double x, double y) { moveTo(QPointF(x, y)); }
-    void lineTo(QPointF p);
+    void lineTo(QPointF p)
+    {
+        if (!takes(p))
+            return;
+        maybeMoveTo();
+        if (p == currentPosition())
+            return;
+        room(1);
+        m_elements[m_size++] = {p.x(), p.y(), QPainterPath::LineToElement};
+    }
     void lineTo(double x, double y) { lineTo(QPointF(x, y)); }
-    void cubicTo(QPointF c1, QPointF c2, QPointF end);
+    void cubicTo(QPointF c1, QPointF c2, QPointF end)
+    {
+        if (!takes(c1) || !takes(c2) || !takes(end))
+            return;
+        // A curve that goes nowhere is left out.
+        if (currentPosition() == c1 && c1 == c2 && c2 == end)
+            return;
+        maybeMoveTo();
+        room(3);
+        QPainterPath::Element* e = &m_elements[m_size];
+        e[0] = {c1.x(), c1.y(), QPainterPath::CurveToElement};
+        e[1] = {c2.x(), c2.y(), QPainterPath::CurveToDataElement};
+        e[2] = {end.x(), end.y(), QPainterPath::CurveToDataElement};
+        m_size += 3;
+    }
     void cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y)
     {
         cubicTo(QPointF(c1x, c1y), QPointF(c2x, c2y), QPointF(x, y));
     }
     void quadTo(QPointF c, QPointF end);
     void closeSubpath();
-    QPointF currentPosition() const { return {m_elements.back().x, m_elements.back().y}; }
-    int elementCount() const { return int(m_elements.size()); }
-    bool isEmpty() const { return m_elements.size() == 1 && m_elements.front().type == QPainterPath::MoveToElement; }
+    QPointF currentPosition() const { return {back().x, back().y}; }
+    int elementCount() const { return int(m_size); }
+    bool isEmpty() const { return m_size == 1 && m_elements[0].type == QPainterPath::MoveToElement; }
 
     // The elements mapped through `to` and kept, with fill rule `rule`, and their bounds as
     // KeptPath::boundingRect() gives them. False (path left alone) when QPainterPath's
@@ -83,8 +126,26 @@ public:
     QRectF boundingRect() const;
 
 private:
-    void maybeMoveTo();
-    std::vector<QPainterPath::Element> m_elements{{0, 0, QPainterPath::MoveToElement}};
+    // Which points QPainterPath takes: finite, and not too far out (false for NaN too).
+    static bool takes(QPointF p) { return std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128; }
+    QPainterPath::Element& back() { return m_elements[m_size - 1]; }
+    const QPainterPath::Element& back() const { return m_elements[m_size - 1]; }
+    // Room for n more elements.
+    void room(size_t n)
+    {
+        if (m_capacity - m_size < n)
+            grow(n);
+    }
+    void grow(size_t n);
+    void maybeMoveTo()
+    {
+        if (m_requireMove)
+            moveAgain();
+    }
+    void moveAgain();
+    std::unique_ptr<QPainterPath::Element[]> m_elements;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     size_t m_start = 0;  // the subpath's move
     bool m_requireMove = false;  // after a close: the next segment starts with a move
 };

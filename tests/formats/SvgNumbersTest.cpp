@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 using namespace host::svg;
 
@@ -98,6 +100,43 @@ TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
                 break;
             EXPECT_EQ(a, b) << text;
             EXPECT_EQ(std::signbit(a), std::signbit(b)) << text;
+        }
+    }
+}
+
+TEST(SvgNumbers, RandomNumbersReadTheSameFromBytesAndFromUtf16)
+{
+    // Digits either side of a point in every split up to ten digits and more, signs,
+    // exponents, and the separators between them, as path data runs them together.
+    std::mt19937 random(11);
+    const char* const separators[] = {" ", ",", "", " , ", "\n"};
+    for (int n = 0; n < 300; ++n) {
+        std::string text;
+        for (int k = 0; k < 40; ++k) {
+            if (random() % 4 == 0)
+                text += random() % 2 ? '-' : '+';
+            for (int d = int(random() % 11); d > 0; --d)
+                text += char('0' + random() % 10);
+            if (random() % 3)
+                text += '.';
+            for (int d = int(random() % 11); d > 0; --d)
+                text += char('0' + random() % 10);
+            if (random() % 10 == 0)
+                text += "e-" + std::to_string(random() % 30);
+            text += separators[random() % std::size(separators)];
+        }
+        AsciiNumberScanner bytes{std::string_view(text)};
+        const QString utf16 = QString::fromLatin1(text.c_str());
+        NumberScanner chars{QStringView(utf16)};
+        for (;;) {
+            double a = -999, b = -999;
+            const bool okA = bytes.number(a), okB = chars.number(b);
+            ASSERT_EQ(okA, okB) << text;
+            ASSERT_EQ(bytes.position(), chars.position()) << text;
+            if (!okA)
+                break;
+            ASSERT_EQ(a, b) << text;
+            ASSERT_EQ(std::signbit(a), std::signbit(b)) << text;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "host/model/KeptPath.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <QTransform>
@@ -61,6 +62,15 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
     QPainterPath close(QPointF(1000.125, 700.5));  // sharing their high bytes
     close.cubicTo(1000.25, 700.75, 1001.5, 699.875, 1003, 701);
     close.lineTo(1000.125, 700.5);
+    // Control points inside the box of the curve's ends: in order along both axes (the box is
+    // the ends'), and swapped, so that the curve turns back along x at its middle, where the
+    // rounded point lies a little off the flat y.
+    QPainterPath inOrder(QPointF(0, 0.01));
+    inOrder.cubicTo(0, 0.01, 40, 0.02, 79, 0.03);
+    inOrder.cubicTo(79, 0.03, 79, 0.03, 80, 0.03);
+    inOrder.cubicTo(std::nextafter(80.0, 90.0), 0.02, 85, 0.01, 90, 0.01);
+    QPainterPath swapped(QPointF(0, 0.01));
+    swapped.cubicTo(79, 0.01, 0, 0.01, 79, 0.01);
     QTransform projective;
     projective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
     const struct {
@@ -88,10 +98,18 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
         {"across powers of two", across, QTransform()},
         {"close together", close, QTransform::fromScale(0.75, 0.75)},
         {"close together, turned", close, QTransform().rotate(1)},
+        {"controls in order", inOrder, QTransform()},
+        {"controls in order, mirrored", inOrder, QTransform::fromScale(-1, -3)},
+        {"controls swapped", swapped, QTransform()},
     };
     auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto sameRect = [&](const QRectF& a, const QRectF& b) {
+        return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y()) && sameBits(a.width(), b.width())
+            && sameBits(a.height(), b.height());
+    };
     for (const auto& c : cases) {
-        const host::KeptPath kept(c.path, c.to);
+        QRectF onTheWay;
+        const host::KeptPath kept(c.path, c.to, &onTheWay);
         const QPainterPath want = c.to.map(c.path);
         expectSameElements(kept.toPath(), want, c.what);
         ASSERT_EQ(kept.elementCount(), want.elementCount()) << c.what;
@@ -100,10 +118,8 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
         EXPECT_EQ(kept.fillRule(), want.fillRule()) << c.what;
         EXPECT_EQ(kept.controlPointRect(), want.controlPointRect()) << c.what;
         // The exact bounds, to the last bit (QRectF's == allows a little).
-        const QRectF got = kept.boundingRect(), bounds = want.boundingRect();
-        EXPECT_TRUE(sameBits(got.x(), bounds.x()) && sameBits(got.y(), bounds.y())
-                    && sameBits(got.width(), bounds.width()) && sameBits(got.height(), bounds.height()))
-            << c.what;
+        EXPECT_TRUE(sameRect(kept.boundingRect(), want.boundingRect())) << c.what;
+        EXPECT_TRUE(sameRect(onTheWay, want.boundingRect())) << c.what;
     }
 }
 
