@@ -49,9 +49,9 @@ template <class View> bool named(View name, std::string_view word)
 
 // The list read from UTF-16 text, or from ASCII bytes as UTF-16 text of the same characters
 // reads. No entry takes more than six numbers: the seventh is read only to refuse the entry.
-template <class Char> QTransform transformList(typename BasicNumberScanner<Char>::View text, bool* ok)
+template <class Scanner> QTransform transformList(typename Scanner::View text, bool* ok)
 {
-    using View = typename BasicNumberScanner<Char>::View;
+    using View = typename Scanner::View;
     QTransform total;
     qsizetype p = 0;
     const qsizetype n = qsizetype(text.size());
@@ -79,7 +79,7 @@ template <class Char> QTransform transformList(typename BasicNumberScanner<Char>
         if (close >= n)
             return fail();
         // The numbers up to the first text that is none (the rest of the brackets is ignored).
-        BasicNumberScanner<Char> numbers(View(text.data() + p + 1, close - p - 1));
+        Scanner numbers(View(text.data() + p + 1, close - p - 1));
         double a[7];
         size_t c = 0;
         while (c < std::size(a) && numbers.number(a[c]))
@@ -116,13 +116,13 @@ template <class Char> QTransform transformList(typename BasicNumberScanner<Char>
 
 QTransform parseTransform(QStringView text, bool* ok)
 {
-    return transformList<QChar>(text, ok);
+    return transformList<NumberScanner>(text, ok);
 }
 
 QTransform parseTransform(std::string_view utf8, bool* ok)
 {
     if (isAscii(utf8))
-        return transformList<char>(utf8, ok);
+        return transformList<AsciiNumberScanner>(utf8, ok);
     return parseTransform(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), ok);
 }
 
