@@ -21,6 +21,10 @@ TEST(SvgNameText, NamesReadBackAsTheirIds)
         {"dr\xc3\xa1ha", QStringLiteral("dr\u00e1ha")},  // UTF-8, read on its own
         {"a-name-longer-than-half-a-block-of-names-is-kept-alone",
          QStringLiteral("a-name-longer-than-half-a-block-of-names-is-kept-alone")},
+        // At half a block with its zero, the longest kept in one; one more is kept alone.
+        {"thirty-one-units-fill-half-a-bl", QStringLiteral("thirty-one-units-fill-half-a-bl")},
+        {"thirty-two-units-are-too-many-!!", QStringLiteral("thirty-two-units-are-too-many-!!")},
+        {"ascii-until-the-end-\xc3\xa9", QStringLiteral("ascii-until-the-end-\u00e9")},
     };
     std::vector<QString> names;
     {
