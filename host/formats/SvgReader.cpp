@@ -8,7 +8,6 @@
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgFilters.h"
 #include "host/formats/SvgMarkers.h"
-#include "host/formats/SvgNameText.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -17,6 +16,7 @@
 #include "host/formats/SvgTransform.h"
 #include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
+#include "host/model/NameText.h"
 #include "host/model/UnitedBox.h"
 
 #include <array>

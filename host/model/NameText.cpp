@@ -1,9 +1,9 @@
-#include "host/formats/SvgNameText.h"
+#include "host/model/NameText.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace host::svg {
+namespace host {
 
 QString NameText::operator()(const char* utf8)
 {
@@ -38,4 +38,23 @@ QString NameText::operator()(const char* utf8)
     }
 }
 
-}  // namespace host::svg
+QString NameText::operator()(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n + 1 > kBlockSize / 2)
+        return text.toString();
+    if (!m_block.d || m_used + n + 1 > kBlockSize) {
+        m_block = QString::DataPointer(QTypedArrayData<char16_t>::allocate(kBlockSize));
+        m_used = 0;
+        if (!m_block.d)
+            return text.toString();
+    }
+    char16_t* const out = m_block.ptr + m_used;
+    std::copy(text.utf16(), text.utf16() + n, out);
+    out[n] = 0;
+    m_used += n + 1;
+    m_block.d->ref();  // the name's own reference
+    return QString(QString::DataPointer(m_block.d, out, n));
+}
+
+}  // namespace host

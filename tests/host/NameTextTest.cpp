@@ -1,16 +1,16 @@
-// Names made from ids share blocks of text, yet each behaves as a QString of its own: the
-// text reads back (zero-terminated), a changed copy leaves its neighbours alone and takes
-// only the room of a block, and names outlive their maker.
-#include "host/formats/SvgNameText.h"
+// Names made from ids (or from UTF-16 text) share blocks of text, yet each behaves as a
+// QString of its own: the text reads back (zero-terminated), a changed copy leaves its
+// neighbours alone and takes only the room of a block, and names outlive their maker.
+#include "host/model/NameText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QString>
 #include <vector>
 
-using host::svg::NameText;
+using host::NameText;
 
-TEST(SvgNameText, NamesReadBackAsTheirIds)
+TEST(NameText, NamesReadBackAsTheirIds)
 {
     const struct {
         const char* id;
@@ -30,18 +30,20 @@ TEST(SvgNameText, NamesReadBackAsTheirIds)
     {
         NameText make;
         for (int round = 0; round < 20; ++round)  // several blocks
-            for (const auto& c : cases)
+            for (const auto& c : cases) {
                 names.push_back(make(c.id));
+                names.push_back(make(QStringView(c.name)));  // the same from UTF-16
+            }
     }  // the maker goes first
     for (size_t i = 0; i < names.size(); ++i) {
-        const auto& c = cases[i % std::size(cases)];
+        const auto& c = cases[i / 2 % std::size(cases)];
         EXPECT_EQ(names[i], c.name) << c.id;
         EXPECT_EQ(names[i].isEmpty(), c.name.isEmpty());
         EXPECT_EQ(names[i].utf16()[names[i].size()], u'\0') << c.id;
     }
 }
 
-TEST(SvgNameText, AChangedNameLeavesItsNeighboursAlone)
+TEST(NameText, AChangedNameLeavesItsNeighboursAlone)
 {
     std::vector<QString> names;
     {
