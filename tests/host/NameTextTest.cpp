@@ -6,24 +6,24 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QString>
+#include <string>
 #include <vector>
 
 using host::NameText;
 
 TEST(NameText, NamesReadBackAsTheirIds)
 {
+    // At half a block with its zero, the longest name kept in one; one unit more is kept alone.
+    const std::string fits(NameText::kBlockSize / 2 - 1, 'f'), alone(NameText::kBlockSize / 2, 'a');
     const struct {
-        const char* id;
+        std::string id;
         QString name;
     } cases[] = {
         {"r1", QStringLiteral("r1")},
         {"", QString()},
         {"dr\xc3\xa1ha", QStringLiteral("dr\u00e1ha")},  // UTF-8, read on its own
-        {"a-name-longer-than-half-a-block-of-names-is-kept-alone",
-         QStringLiteral("a-name-longer-than-half-a-block-of-names-is-kept-alone")},
-        // At half a block with its zero, the longest kept in one; one more is kept alone.
-        {"thirty-one-units-fill-half-a-bl", QStringLiteral("thirty-one-units-fill-half-a-bl")},
-        {"thirty-two-units-are-too-many-!!", QStringLiteral("thirty-two-units-are-too-many-!!")},
+        {fits, QString::fromStdString(fits)},
+        {alone, QString::fromStdString(alone)},
         {"ascii-until-the-end-\xc3\xa9", QStringLiteral("ascii-until-the-end-\u00e9")},
     };
     std::vector<QString> names;
@@ -31,7 +31,7 @@ TEST(NameText, NamesReadBackAsTheirIds)
         NameText make;
         for (int round = 0; round < 20; ++round)  // several blocks
             for (const auto& c : cases) {
-                names.push_back(make(c.id));
+                names.push_back(make(c.id.c_str()));
                 names.push_back(make(QStringView(c.name)));  // the same from UTF-16
             }
     }  // the maker goes first
