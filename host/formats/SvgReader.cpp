@@ -8,7 +8,6 @@
 #include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgFilters.h"
 #include "host/formats/SvgMarkers.h"
-#include "host/formats/SvgNameText.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
 #include "host/formats/SvgShapes.h"
@@ -17,6 +16,7 @@
 #include "host/formats/SvgTransform.h"
 #include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
+#include "host/model/NameText.h"
 #include "host/model/UnitedBox.h"
 
 #include <array>
@@ -586,16 +586,21 @@ private:
                    double opacity, xml::xml_node* useElement, ElementAttributes& seen, xml::xml_node& boxClip)
     {
         // Elements of our namespace or of another vocabulary (editor metadata) are never
-        // drawn; the local name follows the last colon.
-        const char* const fullName = el.name();
-        const char* name = fullName;
-        for (const char* c = fullName; *c; ++c)
-            if (*c == ':')
-                name = c + 1;
-        if (name != fullName && std::strncmp(fullName, "svg:", 4))
-            return Descended::No;
+        // drawn; the local name follows the last colon. A name that has a role has no colon:
+        // the colon is looked for only in the others.
         ShapeKind kind = ShapeKind::NotAShape;
-        const Role role = roleOf(name, kind);
+        Role role = roleOf(el.name(), kind);
+        if (role == Role::Other) {
+            const char* const fullName = el.name();
+            const char* name = fullName;
+            for (const char* c = fullName; *c; ++c)
+                if (*c == ':')
+                    name = c + 1;
+            if (name != fullName && std::strncmp(fullName, "svg:", 4))
+                return Descended::No;
+            if (name != fullName)
+                role = roleOf(name, kind);
+        }
         if (role == Role::Skipped)
             return Descended::No;
         std::optional<SvgStyle> own;  // unless the element shares its parent's style
@@ -1044,7 +1049,7 @@ private:
         QRectF bbox = box.rect;
         if (boxed && axisAligned && (kind != ShapeKind::Rect || !box.rounded)) {
             node->geometry = kind == ShapeKind::Rect ? Geometry::Rectangle : Geometry::Ellipse;
-            node->bounds = ctm.mapRect(box.rect);
+            node->bounds = mappedBox(ctm, box.rect);
             // A paint server sizes itself by the outline's exact bounds.
             if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
                 bbox = boxOutline(kind, box).boundingRect();
@@ -1110,7 +1115,8 @@ private:
             under.strokeFirst = true;
             node->look = std::make_shared<const ShapeLook>(std::move(under));
         }
-        clipLook(node->look);
+        if (m_clip || m_layers != 1.0)
+            clipLook(node->look);
         if (ownLayer) {
             ShapeLook layer = node->look ? *node->look : ShapeLook();
             layer.layerOpacity *= style.opacity;
@@ -1124,8 +1130,9 @@ private:
             if (useElement)
                 m_instances.push_back({m_drawing.shapes().size(), written, *useElement});
             m_drawing.shapes().add(*node, src);
-            if (kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
-                || kind == ShapeKind::Polygon)
+            if ((kind == ShapeKind::Path || kind == ShapeKind::Line || kind == ShapeKind::Polyline
+                 || kind == ShapeKind::Polygon)
+                && marked(style))
                 markersOf(style, QPainterPath(m_outline), ctm, *node);  // a copy: markers read paths too
         }
         group.push_back(std::move(node));

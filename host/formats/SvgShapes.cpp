@@ -38,12 +38,20 @@ ShapeKind shapeKind(const char* n)
 namespace {
 
 // A length attribute; 0 when it is left out or not a length. A plain number, as lengths
-// mostly are, is read here in line.
+// mostly are, is read here in line: digits alone ("0", "25", as drawings made by programs
+// write them) first, then a short decimal.
 [[gnu::always_inline]] inline double length(const ShapeAttributes& at, ShapeAttributes::Name name, double base)
 {
     const char* text = at.values[name];
     if (!text)
         return 0.0;
+    // Up to 15 digits: the whole number is exact, as shortDecimal() reads it.
+    uint64_t whole = 0;
+    const char* c = text;
+    for (; decimal::isDigit(*c) && c - text < 15; ++c)
+        whole = whole * 10 + uint64_t(*c - '0');
+    if (!*c && c != text)
+        return double(int64_t(whole));
     if (double v = 0; const char* end = decimal::shortDecimal(text, decimal::TextEnd(), v))
         if (!*end)
             return v;

@@ -6,6 +6,7 @@
 #include "host/formats/XmlTree.h"
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 
 namespace host::svg {
 
@@ -24,6 +25,29 @@ struct ShapeBox {
 bool shapeBox(xml::xml_node element, ShapeKind kind, QSizeF viewport, ShapeBox& box);
 // The same from the element's attributes noted already.
 bool shapeBox(const ShapeAttributes& attributes, ShapeKind kind, QSizeF viewport, ShapeBox& box);
+// QTransform::mapRect() to the bit, in line for the transforms that only move or scale, as
+// most do (a negative size is made positive by a scale and kept by a move, as there).
+inline QRectF mappedBox(const QTransform& t, const QRectF& r)
+{
+    switch (t.type()) {
+    case QTransform::TxNone:
+    case QTransform::TxTranslate: return r.translated(t.dx(), t.dy());
+    case QTransform::TxScale: {
+        double x = t.m11() * r.x() + t.dx(), y = t.m22() * r.y() + t.dy();
+        double w = t.m11() * r.width(), h = t.m22() * r.height();
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+        return QRectF(x, y, w, h);
+    }
+    default: return t.mapRect(r);
+    }
+}
 // The outline of a box from shapeBox().
 QPainterPath boxOutline(ShapeKind kind, const ShapeBox& box);
 // Adds the outline of a line, polyline, polygon or path to path, which is empty: new, or

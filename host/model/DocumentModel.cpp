@@ -1,9 +1,10 @@
 #include "host/model/DocumentModel.h"
+#include "host/model/NameText.h"
 #include "host/model/UnitedBox.h"
 
 #include <QMetaMethod>
 #include <QSet>
-#include <QStringBuilder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -53,12 +54,25 @@ QString DocumentModel::baseName(const ShapeNode& shape)
 
 QString DocumentModel::uniqueName(const QString& base)
 {
+    // Each candidate is put together and looked up in a buffer of its own; only the free one
+    // is made a QString, in blocks shared with other names (see NameText.h): a file whose
+    // objects have no ids has every one of them named here. The blocks are taken by each
+    // thread in turn, whichever document the names are for.
+    thread_local NameText names;
+    const QStringView from(base);
+    QVarLengthArray<char16_t, 64> text(from.size() + 21);
+    std::copy(from.utf16(), from.utf16() + from.size(), text.data());
+    text[base.size()] = u' ';
+    char16_t* const digits = text.data() + base.size() + 1;
     for (;;) {
-        // Made at its size: a name read from a file may share its text with others, and a
-        // string grown from it would take the room of what it shares.
-        QString name = base % QLatin1Char(' ') % QString::number(m_nextNumber++);
+        char16_t reversed[20];
+        qsizetype count = 0;
+        for (uint64_t n = m_nextNumber++; n || count == 0; n /= 10)
+            reversed[count++] = char16_t(u'0' + n % 10);
+        std::reverse_copy(reversed, reversed + count, digits);
+        const QStringView name(text.data(), base.size() + 1 + count);
         if (!m_names.contains(name))
-            return name;
+            return names(name);
     }
 }
 

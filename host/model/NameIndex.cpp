@@ -1,18 +1,9 @@
 #include "host/model/NameIndex.h"
 
-#include "host/model/ShapeNode.h"
-
-#include <QHashFunctions>
-
 namespace host {
 
 NameIndex::NameIndex() : m_seed(QHashSeed::globalSeed())
 {
-}
-
-size_t NameIndex::hashOf(QStringView name) const
-{
-    return qHash(name, m_seed);
 }
 
 void NameIndex::clear()
@@ -60,11 +51,6 @@ ShapeNode* NameIndex::find(QStringView name) const
     if (m_size == 0)
         return nullptr;
     return m_slots[slotOf(name, hashOf(name))].shape;
-}
-
-const QString& NameIndex::nameOf(const ShapeNode* shape)
-{
-    return shape->name;
 }
 
 bool NameIndex::insertHashed(ShapeNode* shape, size_t hash)

@@ -6,6 +6,8 @@ namespace host {
 // choice (see the note on ShapeNode).
 static_assert(sizeof(void*) != 8 || sizeof(ShapeNode) <= 200, "ShapeNode grew");
 static_assert(sizeof(KeptPath) == sizeof(void*));
+static_assert(sizeof(ShapeNode) <= nodeblocks::kNodeSize && alignof(ShapeNode) <= alignof(void*),
+              "a node no longer fits a slot of its blocks");
 
 const LazyPicture& ShapeNode::picture() const
 {

@@ -3,6 +3,7 @@
 #include "host/model/FillData.h"
 #include "host/model/KeptPath.h"
 #include "host/model/LazyPicture.h"
+#include "host/model/NodeBlocks.h"
 #include "host/model/ShapeLook.h"
 
 #include <memory>
@@ -32,8 +33,8 @@ struct ShapeExtras {
 
 // Every object of a drawing is one node, so a node is kept small: what few objects use lies
 // in ShapeExtras, codes are single bytes, and the members are ordered to leave no padding
-// (the codes lie in the bytes the fill leaves free at its end). At 200 bytes its heap block
-// (with the allocator's 8 bytes) is a whole number of 16 bytes.
+// (the codes lie in the bytes the fill leaves free at its end). At 200 bytes its slot
+// (with the 8 bytes naming its block) is a whole number of 16 bytes.
 struct ShapeNode {
     QString name;  // unique within the document
     QRectF bounds;  // points, document coordinates
@@ -49,6 +50,11 @@ struct ShapeNode {
     ShapeNode* parent = nullptr;  // the group holding it, or nullptr at the top level
     std::vector<std::unique_ptr<ShapeNode>> children;  // group members in z-order
     DocumentModel* document = nullptr;
+
+    // Nodes are made by the thousand as a file is read: they come from blocks of many (see
+    // NodeBlocks.h), owned as any heap object is.
+    static void* operator new(size_t size) { return nodeblocks::take(size); }
+    static void operator delete(void* node) noexcept { nodeblocks::give(node); }
 
     // Picture shapes: the picture (none for other shapes).
     const LazyPicture& picture() const;

@@ -5,6 +5,7 @@
 #include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ TEST(SvgShapes, BoxesTakeTheirSizeAndCornersFromTheAttributes)
         {"<rect width='10' height='20' rx='0' ry='3'/>", true, {0, 0, 10, 20}, false, 0, 3},
         {"<rect width='10' height='20' rx='auto' ry='auto'/>", true, {0, 0, 10, 20}, false, 0, 0},
         {"<rect width='10' height='20' x='1' x='5'/>", true, {1, 0, 10, 20}, false, 0, 0},
+        // Whole numbers are read apart from other lengths: up to 15 digits, then as any length.
+        {"<rect x='007' width='123456789012345' height='1e1'/>", true, {7, 0, 123456789012345, 10}, false, 0, 0},
+        {"<rect y='0.' width='1234567890123456' height='+4'/>", true, {0, 0, 1234567890123456, 4}, false, 0, 0},
+        {"<rect x='-3' width='5px' height='2.5'/>", true, {-3, 0, 5, 2.5}, false, 0, 0},
+        {"<rect width='5 ' height='4'/>", true, {0, 0, 5, 4}, false, 0, 0},
         {"<circle cx='5' cy='6' r='2'/>", true, {3, 4, 4, 4}, true, 0, 0},
         {"<circle r='0'/>", false, {}, false, 0, 0},
         {"<ellipse cx='5' cy='6' rx='2' ry='1'/>", true, {3, 5, 4, 2}, true, 0, 0},
@@ -76,6 +82,30 @@ TEST(SvgShapes, BoxesTakeTheirSizeAndCornersFromTheAttributes)
             EXPECT_EQ(box.ry, c.ry) << c.element;
         }
     }
+}
+
+TEST(SvgShapes, MappedBoxesAreQtsToTheBit)
+{
+    const QTransform transforms[] = {
+        QTransform(),
+        QTransform::fromTranslate(0.1, -7.3),
+        QTransform::fromTranslate(1e-13, 0),  // a move too small to count: none
+        QTransform::fromScale(0.75, 0.75) * QTransform::fromTranslate(3.3, 0.7),
+        QTransform::fromScale(-1.3, 2.9) * QTransform::fromTranslate(10, 20),  // mirrored
+        QTransform::fromScale(0.7, -0.1),
+        QTransform::fromScale(1 + 1e-14, 1),  // a scale too small to count: a move
+        QTransform().rotate(30),
+        QTransform(1, 0.5, 0, 1, 3, 4),
+        QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1),  // projective
+    };
+    const QRectF boxes[] = {{0.1, 0.2, 0.3, 0.7}, {-5, 3, -2, 4}, {1e6, -1e-6, 3, -0.25}, {0, 0, 0, 0}};
+    for (const QTransform& t : transforms)
+        for (const QRectF& r : boxes) {
+            const QRectF mine = mappedBox(t, r), qts = t.mapRect(r);
+            const double a[] = {mine.x(), mine.y(), mine.width(), mine.height()};
+            const double b[] = {qts.x(), qts.y(), qts.width(), qts.height()};
+            EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << t.type() << " " << r.x() << " " << r.width();
+        }
 }
 
 TEST(SvgShapes, OutlinesTakeTheirPointsFromTheAttributes)

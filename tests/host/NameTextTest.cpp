@@ -1,43 +1,49 @@
-// Names made from ids share blocks of text, yet each behaves as a QString of its own: the
-// text reads back (zero-terminated), a changed copy leaves its neighbours alone and takes
-// only the room of a block, and names outlive their maker.
-#include "host/formats/SvgNameText.h"
+// Names made from ids (or from UTF-16 text) share blocks of text, yet each behaves as a
+// QString of its own: the text reads back (zero-terminated), a changed copy leaves its
+// neighbours alone and takes only the room of a block, and names outlive their maker.
+#include "host/model/NameText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QString>
+#include <string>
 #include <vector>
 
-using host::svg::NameText;
+using host::NameText;
 
-TEST(SvgNameText, NamesReadBackAsTheirIds)
+TEST(NameText, NamesReadBackAsTheirIds)
 {
+    // At half a block with its zero, the longest name kept in one; one unit more is kept alone.
+    const std::string fits(NameText::kBlockSize / 2 - 1, 'f'), alone(NameText::kBlockSize / 2, 'a');
     const struct {
-        const char* id;
+        std::string id;
         QString name;
     } cases[] = {
         {"r1", QStringLiteral("r1")},
         {"", QString()},
         {"dr\xc3\xa1ha", QStringLiteral("dr\u00e1ha")},  // UTF-8, read on its own
-        {"a-name-longer-than-half-a-block-of-names-is-kept-alone",
-         QStringLiteral("a-name-longer-than-half-a-block-of-names-is-kept-alone")},
+        {fits, QString::fromStdString(fits)},
+        {alone, QString::fromStdString(alone)},
+        {"ascii-until-the-end-\xc3\xa9", QStringLiteral("ascii-until-the-end-\u00e9")},
     };
     std::vector<QString> names;
     {
         NameText make;
         for (int round = 0; round < 20; ++round)  // several blocks
-            for (const auto& c : cases)
-                names.push_back(make(c.id));
+            for (const auto& c : cases) {
+                names.push_back(make(c.id.c_str()));
+                names.push_back(make(QStringView(c.name)));  // the same from UTF-16
+            }
     }  // the maker goes first
     for (size_t i = 0; i < names.size(); ++i) {
-        const auto& c = cases[i % std::size(cases)];
+        const auto& c = cases[i / 2 % std::size(cases)];
         EXPECT_EQ(names[i], c.name) << c.id;
         EXPECT_EQ(names[i].isEmpty(), c.name.isEmpty());
         EXPECT_EQ(names[i].utf16()[names[i].size()], u'\0') << c.id;
     }
 }
 
-TEST(SvgNameText, AChangedNameLeavesItsNeighboursAlone)
+TEST(NameText, AChangedNameLeavesItsNeighboursAlone)
 {
     std::vector<QString> names;
     {
