@@ -1293,15 +1293,18 @@ private:
     void lineOf(const SvgStyle& style, const QTransform& ctm, double opacity, LineData& line,
                 std::shared_ptr<const ShapeLook>& look)
     {
-        SvgPaint paint = style.stroke;
-        if (paint.kind == SvgPaint::Kind::Url)
-            paint.kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
-        if (paint.kind == SvgPaint::Kind::None || paint.kind == SvgPaint::Kind::Invalid || style.strokeWidth <= 0) {
+        const SvgPaint& stroke = style.stroke;
+        // A paint server's line format is its fallback (or none).
+        const bool server = stroke.kind == SvgPaint::Kind::Url;
+        const SvgPaint::Kind kind = !server ? stroke.kind
+            : stroke.hasFallback            ? stroke.fallbackKind
+                                            : SvgPaint::Kind::None;
+        if (kind == SvgPaint::Kind::None || kind == SvgPaint::Kind::Invalid || style.strokeWidth <= 0) {
             line.visible = word::tri::False;
             return;
         }
         line.visible = word::tri::True;
-        const QColor c = style.stroke.kind == SvgPaint::Kind::Url ? paint.fallbackColor : style.resolve(paint);
+        const QColor c = server ? stroke.fallbackColor : style.resolve(stroke);
         line.foreColor = rgbOf(c.isValid() ? c : QColor(Qt::black));
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
@@ -1553,79 +1556,112 @@ void SvgReader::build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
     Builder(drawing, baseDir, std::move(ids)).run();
 }
 
+namespace {
+
+// Counts the objects each element stands for once every <use> is expanded; a cycle or too
+// deep a chain is a fault. Only the elements a <use> shows are reached more than once, and
+// every cycle passes through one of them: they alone are remembered (counted once each).
+class UseCounter {
+public:
+    UseCounter(const SvgSource& source, const IdIndex& ids, const SvgLimits& limits)
+        : m_source(source)
+        , m_ids(ids)
+        , m_limits(limits)
+    {
+        const xml::xml_node root = source.root();
+        for (xml::xml_node n = root; n; n = NextInTree(n, root))
+            if (n.type() == xml::node_element && isUse(n))
+                if (const xml::xml_node t = targetOf(n))
+                    m_targets.push_back({t.internal_object()});
+        std::sort(m_targets.begin(), m_targets.end(), [](const Target& a, const Target& b) { return a.key < b.key; });
+        m_targets.erase(std::unique(m_targets.begin(), m_targets.end(),
+                                    [](const Target& a, const Target& b) { return a.key == b.key; }),
+                        m_targets.end());
+    }
+
+    qint64 count(xml::xml_node el, int depth, int uses)
+    {
+        if (depth > m_limits.maxDepth)
+            fault(QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1."), el);
+        Target* target = targetAt(el.internal_object());
+        if (target) {
+            if (target->total >= 0)
+                return target->total;
+            if (target->active)
+                fault(QStringLiteral("odkaz <use> vede zpět sám na sebe%1."), el);
+            target->active = true;
+        }
+        qint64 total = 1;
+        if (isUse(el))
+            if (const xml::xml_node shown = targetOf(el)) {
+                if (uses + 1 > m_limits.maxUseDepth)
+                    fault(QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
+                              .arg(m_limits.maxUseDepth),
+                          el);
+                // The target's own ancestors may not contain this <use>.
+                for (xml::xml_node a = el; a; a = a.parent())
+                    if (a == shown)
+                        fault(QStringLiteral("odkaz <use> vede zpět sám na sebe%1."), el);
+                total += count(shown, depth + 1, uses + 1);
+            }
+        for (xml::xml_node c = el.first_child(); c; c = c.next_sibling())
+            if (c.type() == xml::node_element) {
+                total += count(c, depth + 1, uses);
+                if (total > m_limits.maxInstances)
+                    break;
+            }
+        if (total > m_limits.maxInstances)
+            fault(QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
+                      .arg(m_limits.maxInstances),
+                  el);
+        if (target) {
+            // Found again: the vector does not move while counting.
+            target->active = false;
+            target->total = total;
+        }
+        return total;
+    }
+
+private:
+    struct Target {
+        const void* key;
+        qint64 total = -1;  // not counted yet
+        bool active = false;  // being counted (reached again: a cycle)
+    };
+
+    static bool isUse(xml::xml_node n) { return !std::strcmp(localName(n), "use"); }
+    xml::xml_node targetOf(xml::xml_node use) const
+    {
+        const QString ref = hrefOf(use);
+        return ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : xml::xml_node();
+    }
+    Target* targetAt(const void* key)
+    {
+        const auto it = std::lower_bound(m_targets.begin(), m_targets.end(), key,
+                                         [](const Target& t, const void* k) { return t.key < k; });
+        return it != m_targets.end() && it->key == key ? &*it : nullptr;
+    }
+    // message has one place left for the element's line.
+    [[noreturn]] void fault(const QString& message, xml::xml_node el) const
+    {
+        throwBadFile(m_source.fileName(), message.arg(placeText(m_source.lineOf(el), 0)));
+    }
+
+    const SvgSource& m_source;
+    const IdIndex& m_ids;
+    const SvgLimits& m_limits;
+    std::vector<Target> m_targets;  // sorted by key
+};
+
+}  // namespace
+
 IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
 {
     IdIndex ids(source.root());
     // Only <use> makes more objects than elements; without any there is nothing to check.
     if (!source.anyUse())
         return ids;
-    // Only the elements a <use> shows are reached more than once, and every cycle passes
-    // through one of them: they alone are remembered.
-    std::unordered_set<const void*> targets;
-    const xml::xml_node root = source.root();
-    for (xml::xml_node n = root; n; n = NextInTree(n, root))
-        if (n.type() == xml::node_element && !std::strcmp(localName(n), "use")) {
-            const QString ref = hrefOf(n);
-            if (const xml::xml_node t = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : xml::xml_node())
-                targets.insert(t.internal_object());
-        }
-    // Objects each element stands for once every <use> is expanded, counted once per
-    // target (memoised); a cycle or too deep a chain is a fault.
-    std::unordered_map<const void*, qint64> counted;
-    std::unordered_map<const void*, bool> active;
-    const QString& file = source.fileName();
-    std::function<qint64(xml::xml_node, int, int)> count = [&](xml::xml_node el, int depth, int uses) -> qint64 {
-        if (depth > limits.maxDepth)
-            throwBadFile(file,
-                         QStringLiteral("prvky jsou přes odkazy <use> vnořeny příliš hluboko%1.")
-                             .arg(placeText(source.lineOf(el), 0)));
-        const void* key = el.internal_object();
-        const bool target = targets.count(key) > 0;
-        if (target) {
-            if (auto it = counted.find(key); it != counted.end())
-                return it->second;
-            if (active[key])
-                throwBadFile(
-                    file, QStringLiteral("odkaz <use> vede zpět sám na sebe%1.").arg(placeText(source.lineOf(el), 0)));
-            active[key] = true;
-        }
-        qint64 total = 1;
-        if (!std::strcmp(localName(el), "use")) {
-            const QString ref = hrefOf(el);
-            const xml::xml_node target = ref.startsWith(QLatin1Char('#')) ? ids.find(ref.mid(1)) : xml::xml_node();
-            if (target) {
-                if (uses + 1 > limits.maxUseDepth)
-                    throwBadFile(file,
-                                 QStringLiteral("odkazy <use> jsou vnořeny příliš hluboko (více než %1)%2.")
-                                     .arg(limits.maxUseDepth)
-                                     .arg(placeText(source.lineOf(el), 0)));
-                // The target's own ancestors may not contain this <use>.
-                for (xml::xml_node a = el; a; a = a.parent())
-                    if (a == target)
-                        throwBadFile(file,
-                                     QStringLiteral("odkaz <use> vede zpět sám na sebe%1.")
-                                         .arg(placeText(source.lineOf(el), 0)));
-                total += count(target, depth + 1, uses + 1);
-            }
-        }
-        for (xml::xml_node c = el.first_child(); c; c = c.next_sibling())
-            if (c.type() == xml::node_element) {
-                total += count(c, depth + 1, uses);
-                if (total > limits.maxInstances)
-                    break;
-            }
-        if (total > limits.maxInstances)
-            throwBadFile(file,
-                         QStringLiteral("odkazy <use> by vytvořily příliš mnoho objektů (více než %1)%2.")
-                             .arg(limits.maxInstances)
-                             .arg(placeText(source.lineOf(el), 0)));
-        if (target) {
-            active[key] = false;
-            counted[key] = total;
-        }
-        return total;
-    };
-    count(source.root(), 0, 0);
+    UseCounter(source, ids, limits).count(source.root(), 0, 0);
     return ids;
 }
 

@@ -184,16 +184,10 @@ int FillData::readPattern() const
     return type == fill::Patterned ? pattern : tri::Mixed;
 }
 
-bool FillData::operator==(const FillData& o) const
+bool FillData::sameImageAs(const FillData& o) const
 {
-    const bool sameImage = image == o.image
-        || (image && o.image && image->nameKnown == o.image->nameKnown && image->fileName == o.image->fileName
-            && (image->nameKnown || image->picture() == o.image->picture()));
-    return visible == o.visible && foreColor == o.foreColor && backColor == o.backColor
-        && transparency == o.transparency && type == o.type && gradientColorType == o.gradientColorType
-        && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
-        && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient && textureType == o.textureType
-        && presetTexture == o.presetTexture && pattern == o.pattern && sameImage;
+    return image && o.image && image->nameKnown == o.image->nameKnown && image->fileName == o.image->fileName
+        && (image->nameKnown || image->picture() == o.image->picture());
 }
 
 bool FillData::identical(const FillData& o) const

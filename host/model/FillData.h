@@ -87,12 +87,24 @@ struct FillData {
     bool hasGradientDegree() const { return type == word::fill::Gradient && gradientColorType == word::fill::OneColor; }
     bool isUserTexture() const { return type == word::fill::Textured && textureType == word::fill::UserDefinedTexture; }
 
-    bool operator==(const FillData& other) const;
+    // Inline, the cheap members first: fills are compared for every object a drawing reads.
+    bool operator==(const FillData& o) const
+    {
+        return foreColor == o.foreColor && visible == o.visible && type == o.type && backColor == o.backColor
+            && transparency == o.transparency && gradientColorType == o.gradientColorType
+            && gradientStyle == o.gradientStyle && gradientVariant == o.gradientVariant
+            && gradientDegree == o.gradientDegree && presetGradient == o.presetGradient && textureType == o.textureType
+            && presetTexture == o.presetTexture && pattern == o.pattern && (image == o.image || sameImageAs(o));
+    }
     // Every member bit for bit and the very same image: the two fills stay alike under any
     // change (== also takes 0 for -0 and two images of one file for each other).
     bool identical(const FillData& other) const;
     // A hash for identical(): identical fills hash alike.
     size_t identityHash() const;
+
+private:
+    // Two images of one file, or two unnamed pictures alike.
+    bool sameImageAs(const FillData& other) const;
 };
 
 // Checks of the published ranges; each throws Error(ErrNo::InvalidProcedureCall) when out of range.
