@@ -615,12 +615,19 @@ private:
             ctm = transformOf(t) * ctm;
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
-        const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+        // Kept aside, and put back as the element is left, only when the element has a clip of
+        // its own (most do not; the walk below it puts back what it changes).
         struct Restore {
             std::shared_ptr<const QPainterPath>& clip;
             std::shared_ptr<const QPainterPath> saved;
-            ~Restore() { clip = saved; }
-        } restore{m_clip, outerClip};
+            bool kept = false;
+            ~Restore()
+            {
+                if (kept)
+                    clip = std::move(saved);
+            }
+        } restore{m_clip, nullptr};
+        const std::shared_ptr<const QPainterPath>& outerClip = m_clip;  // the clip of the groups around
         if (!style.clipPath.isEmpty())
             if (const xml::xml_node clipEl = m_ids.find(style.clipPath);
                 clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
@@ -632,6 +639,8 @@ private:
                         area = area.intersected(*outerClip);
                     if (area.isEmpty())
                         return Descended::No;
+                    restore.saved = m_clip;
+                    restore.kept = true;
                     m_clip = std::make_shared<const QPainterPath>(std::move(area));
                 }
             }

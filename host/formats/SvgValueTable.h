@@ -20,10 +20,11 @@ public:
         // Runs of one value are the rule (the members of a group share its transform, the
         // objects of a file are often written in runs of one colour): the last value first,
         // then the few values added last (objects often take turns among a few colours).
-        if (m_last < m_values.size() && m_values[m_last] == value)
+        // (A place once given stays valid: values are never taken out.)
+        if (m_last != kNone && m_values[m_last] == value)
             return m_last;
         for (const uint32_t place : m_recent)
-            if (place < m_values.size() && m_values[place] == value)
+            if (place != kNone && m_values[place] == value)
                 return m_last = place;
         const uint32_t place = find(value);
         m_recent[m_nextRecent] = place;
@@ -40,6 +41,7 @@ private:
         bool used = false;
     };
     static constexpr size_t kRecent = 4;
+    static constexpr uint32_t kNone = UINT32_MAX;
 
     // The value's place by its hash; stored first when it is new.
     uint32_t find(const T& value)
@@ -79,9 +81,9 @@ private:
 
     std::vector<T> m_values;
     std::vector<Slot> m_slots;
-    uint32_t m_last = UINT32_MAX;  // the place add() gave last
-    // The places of the last values add() looked up by hash (UINT32_MAX: none yet), replaced in turn.
-    std::array<uint32_t, kRecent> m_recent = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    uint32_t m_last = kNone;  // the place add() gave last
+    // The places of the last values add() looked up by hash (kNone: none yet), replaced in turn.
+    std::array<uint32_t, kRecent> m_recent = {kNone, kNone, kNone, kNone};
     size_t m_nextRecent = 0;
 };
 
