@@ -1237,7 +1237,9 @@ private:
             return;
         }
         const QColor c = style.resolve(paint);
-        f.setSolid();
+        // f is a new object's fill, solid already; anything else is made solid.
+        if (!(f.type == word::fill::Solid && !f.image))
+            f.setSolid();
         f.foreColor = rgbOf(c);
         f.transparency = float(std::clamp(1.0 - alpha * c.alphaF(), 0.0, 1.0));
         restoreRecord(el, style, f);
