@@ -1021,9 +1021,13 @@ private:
     }
 
     // Whether markers are laid on a shape's outline, which they read.
+    // (Without a block of text and marker properties of its own, a style has none.)
     static bool marked(const SvgStyle& style)
     {
-        return !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
+        if (!style.textMarkers)
+            return false;
+        const SvgTextMarkers& t = *style.textMarkers;
+        return !t.markerStart.isEmpty() || !t.markerMid.isEmpty() || !t.markerEnd.isEmpty();
     }
 
     void shape(xml::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
