@@ -615,12 +615,19 @@ private:
             ctm = transformOf(t) * ctm;
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
-        const std::shared_ptr<const QPainterPath> outerClip = m_clip;
+        // Kept aside, and put back as the element is left, only when the element has a clip of
+        // its own (most do not; the walk below it puts back what it changes).
         struct Restore {
             std::shared_ptr<const QPainterPath>& clip;
             std::shared_ptr<const QPainterPath> saved;
-            ~Restore() { clip = saved; }
-        } restore{m_clip, outerClip};
+            bool kept = false;
+            ~Restore()
+            {
+                if (kept)
+                    clip = std::move(saved);
+            }
+        } restore{m_clip, nullptr};
+        const std::shared_ptr<const QPainterPath>& outerClip = m_clip;  // the clip of the groups around
         if (!style.clipPath.isEmpty())
             if (const xml::xml_node clipEl = m_ids.find(style.clipPath);
                 clipEl && !std::strcmp(localName(clipEl), "clipPath")) {
@@ -632,6 +639,8 @@ private:
                         area = area.intersected(*outerClip);
                     if (area.isEmpty())
                         return Descended::No;
+                    restore.saved = m_clip;
+                    restore.kept = true;
                     m_clip = std::make_shared<const QPainterPath>(std::move(area));
                 }
             }
@@ -1012,9 +1021,13 @@ private:
     }
 
     // Whether markers are laid on a shape's outline, which they read.
+    // (Without a block of text and marker properties of its own, a style has none.)
     static bool marked(const SvgStyle& style)
     {
-        return !style.markerStart().isEmpty() || !style.markerMid().isEmpty() || !style.markerEnd().isEmpty();
+        if (!style.textMarkers)
+            return false;
+        const SvgTextMarkers& t = *style.textMarkers;
+        return !t.markerStart.isEmpty() || !t.markerMid.isEmpty() || !t.markerEnd.isEmpty();
     }
 
     void shape(xml::xml_node el, const ElementAttributes& seen, ShapeKind kind, const SvgStyle& style,
@@ -1228,7 +1241,9 @@ private:
             return;
         }
         const QColor c = style.resolve(paint);
-        f.setSolid();
+        // f is a new object's fill, solid already; anything else is made solid.
+        if (!(f.type == word::fill::Solid && !f.image))
+            f.setSolid();
         f.foreColor = rgbOf(c);
         f.transparency = float(std::clamp(1.0 - alpha * c.alphaF(), 0.0, 1.0));
         restoreRecord(el, style, f);

@@ -49,13 +49,6 @@ size_t LineHash::operator()(const LineData& l) const
                       bitsOf(l.miterLimit)));
 }
 
-bool ExactTransform::operator==(const ExactTransform& o) const
-{
-    return t.m11() == o.t.m11() && t.m12() == o.t.m12() && t.m13() == o.t.m13() && t.m21() == o.t.m21()
-        && t.m22() == o.t.m22() && t.m23() == o.t.m23() && t.m31() == o.t.m31() && t.m32() == o.t.m32()
-        && t.m33() == o.t.m33();
-}
-
 size_t TransformHash::operator()(const ExactTransform& e) const
 {
     const QTransform& t = e.t;

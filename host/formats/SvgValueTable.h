@@ -3,6 +3,7 @@
 // fill and line is stored once and an object holds its place (most objects share them).
 #include "host/model/FillData.h"
 
+#include <array>
 #include <cstdint>
 #include <QTransform>
 #include <vector>
@@ -17,21 +18,18 @@ public:
     uint32_t add(const T& value)
     {
         // Runs of one value are the rule (the members of a group share its transform, the
-        // objects of a file are often written in runs of one colour): the last value first.
-        if (m_last < m_values.size() && m_values[m_last] == value)
+        // objects of a file are often written in runs of one colour): the last value first,
+        // then the few values added last (objects often take turns among a few colours).
+        // (A place once given stays valid: values are never taken out.)
+        if (m_last != kNone && m_values[m_last] == value)
             return m_last;
-        const size_t h = Hash{}(value);
-        if (2 * (m_values.size() + 1) > m_slots.size())
-            grow();
-        const size_t mask = m_slots.size() - 1;
-        size_t i = slotOf(h);
-        for (; m_slots[i].used; i = (i + 1) & mask)
-            if (m_slots[i].hash == h && m_values[m_slots[i].place] == value)
-                return m_last = m_slots[i].place;
-        m_values.push_back(value);
-        m_last = uint32_t(m_values.size() - 1);
-        m_slots[i] = {h, m_last, true};
-        return m_last;
+        for (const uint32_t place : m_recent)
+            if (place != kNone && m_values[place] == value)
+                return m_last = place;
+        const uint32_t place = find(value);
+        m_recent[m_nextRecent] = place;
+        m_nextRecent = (m_nextRecent + 1) % kRecent;
+        return m_last = place;
     }
     const T& operator[](uint32_t place) const { return m_values[place]; }
     size_t size() const { return m_values.size(); }
@@ -42,7 +40,25 @@ private:
         uint32_t place = 0;
         bool used = false;
     };
+    static constexpr size_t kRecent = 4;
+    static constexpr uint32_t kNone = UINT32_MAX;
 
+    // The value's place by its hash; stored first when it is new.
+    uint32_t find(const T& value)
+    {
+        const size_t h = Hash{}(value);
+        if (2 * (m_values.size() + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = slotOf(h);
+        for (; m_slots[i].used; i = (i + 1) & mask)
+            if (m_slots[i].hash == h && m_values[m_slots[i].place] == value)
+                return m_slots[i].place;
+        m_values.push_back(value);
+        const auto place = uint32_t(m_values.size() - 1);
+        m_slots[i] = {h, place, true};
+        return place;
+    }
     size_t slotOf(size_t h) const
     {
         uint64_t x = (uint64_t(h) ^ (uint64_t(h) >> 29)) * 0xBF58476D1CE4E5B9ull;
@@ -65,7 +81,10 @@ private:
 
     std::vector<T> m_values;
     std::vector<Slot> m_slots;
-    uint32_t m_last = UINT32_MAX;  // the place add() gave last
+    uint32_t m_last = kNone;  // the place add() gave last
+    // The places of the last values add() looked up by hash (kNone: none yet), replaced in turn.
+    std::array<uint32_t, kRecent> m_recent = {kNone, kNone, kNone, kNone};
+    size_t m_nextRecent = 0;
 };
 
 struct FillHash {
@@ -77,7 +96,13 @@ struct LineHash {
 // Exactly the same matrix (QTransform's own comparison allows for rounding).
 struct ExactTransform {
     QTransform t;
-    bool operator==(const ExactTransform& o) const;
+    // In line, the move first: the transforms of neighbouring groups mostly differ there.
+    bool operator==(const ExactTransform& o) const
+    {
+        return t.dx() == o.t.dx() && t.dy() == o.t.dy() && t.m11() == o.t.m11() && t.m22() == o.t.m22()
+            && t.m12() == o.t.m12() && t.m21() == o.t.m21() && t.m13() == o.t.m13() && t.m23() == o.t.m23()
+            && t.m33() == o.t.m33();
+    }
 };
 struct TransformHash {
     size_t operator()(const ExactTransform& t) const;

@@ -242,7 +242,7 @@ void DashPattern::push_back(float length)
     m_lengths->push_back(length);
 }
 
-bool DashPattern::operator==(const DashPattern& other) const
+bool DashPattern::sameLengths(const DashPattern& other) const
 {
     return std::equal(begin(), end(), other.begin(), other.end());
 }

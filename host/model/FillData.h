@@ -141,10 +141,12 @@ public:
     void push_back(float length);
     void clear() { m_lengths.reset(); }
 
-    bool operator==(const DashPattern& other) const;
+    // In line for two lines without a pattern, as most are.
+    bool operator==(const DashPattern& other) const { return (!m_lengths && !other.m_lengths) || sameLengths(other); }
     bool operator==(const std::vector<float>& lengths) const;
 
 private:
+    bool sameLengths(const DashPattern& other) const;
     std::unique_ptr<std::vector<float>> m_lengths;  // null: no pattern
 };
 
