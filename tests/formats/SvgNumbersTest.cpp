@@ -77,6 +77,24 @@ TEST(SvgNumbers, DecimalsAreTheNearestDouble)
     }
 }
 
+// Every number of text, and where each ends, read alike from its bytes and from UTF-16.
+void expectSameNumbers(const std::string& text)
+{
+    AsciiNumberScanner bytes{std::string_view(text)};
+    const QString utf16 = QString::fromLatin1(text.c_str());
+    NumberScanner chars{QStringView(utf16)};
+    for (;;) {
+        double a = -999, b = -999;
+        const bool okA = bytes.number(a), okB = chars.number(b);
+        ASSERT_EQ(okA, okB) << text;
+        ASSERT_EQ(bytes.position(), chars.position()) << text;
+        if (!okA)
+            break;
+        ASSERT_EQ(a, b) << text;
+        ASSERT_EQ(std::signbit(a), std::signbit(b)) << text;
+    }
+}
+
 TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
 {
     const char* const cases[] = {"1 2.5 -3", "-0 +0.5 .25 1. 2", "1.5.5-7e2 3E-1 4e 5", "0.1,0.2,,0.3",
@@ -88,19 +106,7 @@ TEST(SvgNumbers, ScannersOfBytesAndOfUtf16ReadTheSameNumbers)
                                  "00000000.5 0000000.0000001 12345670 1.e2 7e1 9,8 1.5.5 -7-8 0 0 0 0 0 0 0 0 0 0 5L",
                                  "99999999999999.5 9999999.9999999 0.00000000 -0000000 1.0000000 0 0 0 0 0 0 0 0 0"};
     for (const char* text : cases) {
-        AsciiNumberScanner bytes{std::string_view(text)};
-        const QString utf16 = QString::fromLatin1(text);
-        NumberScanner chars{QStringView(utf16)};
-        for (;;) {
-            double a = -999, b = -999;
-            const bool okA = bytes.number(a), okB = chars.number(b);
-            ASSERT_EQ(okA, okB) << text;
-            ASSERT_EQ(bytes.position(), chars.position()) << text;
-            if (!okA)
-                break;
-            EXPECT_EQ(a, b) << text;
-            EXPECT_EQ(std::signbit(a), std::signbit(b)) << text;
-        }
+        expectSameNumbers(text);
     }
 }
 
@@ -125,19 +131,7 @@ TEST(SvgNumbers, RandomNumbersReadTheSameFromBytesAndFromUtf16)
                 text += "e-" + std::to_string(random() % 30);
             text += separators[random() % std::size(separators)];
         }
-        AsciiNumberScanner bytes{std::string_view(text)};
-        const QString utf16 = QString::fromLatin1(text.c_str());
-        NumberScanner chars{QStringView(utf16)};
-        for (;;) {
-            double a = -999, b = -999;
-            const bool okA = bytes.number(a), okB = chars.number(b);
-            ASSERT_EQ(okA, okB) << text;
-            ASSERT_EQ(bytes.position(), chars.position()) << text;
-            if (!okA)
-                break;
-            ASSERT_EQ(a, b) << text;
-            ASSERT_EQ(std::signbit(a), std::signbit(b)) << text;
-        }
+        expectSameNumbers(text);
     }
 }
 
