@@ -126,31 +126,43 @@ constexpr auto kByLength = [] {
     return t;
 }();
 
-// The property a name is. Most attribute names (x, y, d, id, width, transform ...) start with
-// letters no property's name does; the rest are compared with the names of their length.
-// Names longer than any property's are not measured to the end.
-Prop propOf(const char* name)
+// Whether some property's name starts with the letters c0 c1 (lower case).
+bool mayBeProperty(char c0, char c1)
 {
-    const unsigned first = unsigned(uchar(name[0])) - 'a', second = unsigned(uchar(name[1])) - 'a';
-    if (first >= 26 || second >= 26 || !(kFirstLetters[first] >> second & 1))
-        return Prop::Other;
-    size_t length = 2;
-    while (name[length] && length <= kLongest)
-        ++length;
-    if (length > kLongest)
-        return Prop::Other;
+    const unsigned first = unsigned(uchar(c0)) - 'a', second = unsigned(uchar(c1)) - 'a';
+    return first < 26 && second < 26 && (kFirstLetters[first] >> second & 1);
+}
+
+// The property whose name the length bytes at name are, each byte taken through fold.
+template <class Fold> Prop propertyOfLength(const char* name, size_t length, Fold fold)
+{
     for (const int8_t i : kByLength[length]) {
         if (i < 0)
             break;
         // (compared in line: the names are short and mostly differ early)
         const std::string_view known = kProperties[size_t(i)].name;
         size_t k = 0;
-        while (k < length && name[k] == known[k])
+        while (k < length && fold(name[k]) == known[k])
             ++k;
         if (k == length)
             return kProperties[size_t(i)].prop;
     }
     return Prop::Other;
+}
+
+// The property a name is. Most attribute names (x, y, d, id, width, transform ...) start with
+// letters no property's name does; the rest are compared with the names of their length.
+// Names longer than any property's are not measured to the end.
+Prop propOf(const char* name)
+{
+    if (!mayBeProperty(name[0], name[1]))
+        return Prop::Other;
+    size_t length = 2;
+    while (name[length] && length <= kLongest)
+        ++length;
+    if (length > kLongest)
+        return Prop::Other;
+    return propertyOfLength(name, length, [](char c) { return c; });
 }
 
 Prop propOf(const Declaration& d)
@@ -613,22 +625,9 @@ int8_t cascadeProperty(std::string_view name)
 {
     // As propOf reads names, in any case.
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
-    if (name.size() < 2 || name.size() > kLongest)
+    if (name.size() < 2 || name.size() > kLongest || !mayBeProperty(lower(name[0]), lower(name[1])))
         return 0;
-    const unsigned first = unsigned(uchar(lower(name[0]))) - 'a', second = unsigned(uchar(lower(name[1]))) - 'a';
-    if (first >= 26 || second >= 26 || !(kFirstLetters[first] >> second & 1))
-        return 0;
-    for (const int8_t i : kByLength[name.size()]) {
-        if (i < 0)
-            break;
-        const std::string_view known = kProperties[size_t(i)].name;
-        size_t k = 0;
-        while (k < name.size() && lower(name[k]) == known[k])
-            ++k;
-        if (k == name.size())
-            return int8_t(kProperties[size_t(i)].prop);
-    }
-    return 0;
+    return int8_t(propertyOfLength(name.data(), name.size(), lower));
 }
 
 int8_t cascadeProperty(const QString& name)

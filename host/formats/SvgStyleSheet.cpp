@@ -777,56 +777,6 @@ bool StyleSheet::matches(const Rule& r, xml::xml_node el)
     return true;
 }
 
-[[gnu::always_inline]] inline size_t StyleSheet::Index::hashOf(std::string_view key)
-{
-    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a: keys are short
-    for (const char c : key)
-        h = (h ^ uchar(c)) * 0x100000001b3ull;
-    return size_t(h ^ (h >> 29));
-}
-
-[[gnu::always_inline]] inline const std::vector<int>* StyleSheet::Index::find(std::string_view key) const
-{
-    if (m_slots.empty())
-        return nullptr;
-    const size_t h = hashOf(key), mask = m_slots.size() - 1;
-    for (size_t i = h & mask; m_slots[i] >= 0; i = (i + 1) & mask) {
-        const Entry& e = m_entries[size_t(m_slots[i])];
-        if (e.hash != h || e.key.size() != key.size())
-            continue;
-        // (compared in line: keys are short)
-        size_t k = 0;
-        while (k < key.size() && e.key[k] == key[k])
-            ++k;
-        if (k == key.size())
-            return &e.rules;
-    }
-    return nullptr;
-}
-
-std::vector<int>& StyleSheet::Index::operator[](std::string_view key)
-{
-    if (const std::vector<int>* found = find(key))
-        return const_cast<std::vector<int>&>(*found);
-    if (2 * (m_entries.size() + 1) > m_slots.size()) {
-        m_slots.assign(m_slots.empty() ? 16 : 2 * m_slots.size(), -1);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t k = 0; k < m_entries.size(); ++k) {
-            size_t i = m_entries[k].hash & mask;
-            while (m_slots[i] >= 0)
-                i = (i + 1) & mask;
-            m_slots[i] = int(k);
-        }
-    }
-    const size_t h = hashOf(key), mask = m_slots.size() - 1;
-    size_t i = h & mask;
-    while (m_slots[i] >= 0)
-        i = (i + 1) & mask;
-    m_slots[i] = int(m_entries.size());
-    m_entries.push_back({std::string(key), h, {}});
-    return m_entries.back().rules;
-}
-
 void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const
 {
     out.clear();
@@ -854,7 +804,7 @@ void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::v
         candidates.insert(candidates.end(), list->begin(), list->end());
     };
     if (!m_byId.empty() && *id)
-        add(m_byId.find(id));
+        add(rulesOf(m_byId, id));
     if (!m_byClass.empty()) {
         // Each class of the list, split as classListHas splits it.
         for (const char* p = cls; *p;) {
@@ -865,11 +815,11 @@ void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::v
                 ++p;
             if (p == start)
                 break;
-            add(m_byClass.find(std::string_view(start, size_t(p - start))));
+            add(rulesOf(m_byClass, std::string_view(start, size_t(p - start))));
         }
     }
     if (!m_byTag.empty())
-        add(m_byTag.find(localName(el)));
+        add(rulesOf(m_byTag, localName(el)));
     add(&m_universal);
     if (!only && !gathered)
         return;

@@ -43,6 +43,12 @@ int8_t cascadeProperty(std::string_view name);
 int8_t cascadeProperty(const QString& name);
 const char* cascadePropertyName(int8_t property);
 
+// Hashes UTF-8 text, so that maps keyed by std::string are searched with a std::string_view.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 // What elements declare in their own text (style attributes, presentation attributes), read
 // once per distinct text: drawings repeat them, and a declaration keeps the paint and number
 // read from it. Past a bound the texts kept are forgotten (by prune) and read again.
@@ -69,11 +75,7 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    template <class T> using ByText = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+    template <class T> using ByText = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
     static constexpr size_t kMaxTexts = 4096;
     void forget();
     // The declarations of a style attribute's text.
@@ -156,24 +158,14 @@ private:
     static bool matches(const Compound& c, xml::xml_node el);
     static bool matches(const Rule& r, xml::xml_node el);
 
-    // Rules by the id, first class or tag of their last compound (UTF-8): a table of keys
-    // found by a hash of their bytes (every element asks for its id, classes and tag).
-    class Index {
-    public:
-        std::vector<int>& operator[](std::string_view key);  // made empty when new
-        const std::vector<int>* find(std::string_view key) const;
-        bool empty() const { return m_entries.empty(); }
-
-    private:
-        struct Entry {
-            std::string key;
-            size_t hash = 0;
-            std::vector<int> rules;
-        };
-        static size_t hashOf(std::string_view key);
-        std::vector<Entry> m_entries;
-        std::vector<int> m_slots;  // places in m_entries, -1 when free; at most half used
-    };
+    // Rules by the id, first class or tag of their last compound (UTF-8).
+    using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
+    // The rules key finds in index, or nullptr.
+    static const std::vector<int>* rulesOf(const Index& index, std::string_view key)
+    {
+        const auto it = index.find(key);
+        return it == index.end() ? nullptr : &it->second;
+    }
 
     std::vector<Rule> m_rules;
     Index m_byId, m_byClass, m_byTag;

@@ -110,7 +110,7 @@ TEST(SvgDeclarations, StyleAttributesReadAsUtf16Text)
         "fill:#ff0000;stroke:none;stroke-width:2px",
         " FILL : Red ; Stroke-Width:2px !important ;",
         "fill:red!important;stroke:blue ! IMPORTANT ;opacity:0.5!importan",
-        "font-family:Sans;-inkscape-font-specification:Sans;fill-rule:evenodd;unknown:1",
+        "font-family:Sans;-inkscape-stroke:hairline;fill-rule:evenodd;unknown:1",
         ";;  ;novalue;:nameless;opacity:",
         "fill:/* a comment; with a semicolon */blue;stroke:url(#a)",
         "font-family:'\xc3\x84 b';fill:#010203",
