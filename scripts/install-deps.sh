@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libsqlite3-dev libpugixml-dev libfontconfig-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth librsvg2-bin libwmf-bin fonts-urw-base35)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libsqlite3-dev libssl-dev libpugixml-dev libfontconfig-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth librsvg2-bin libwmf-bin fonts-urw-base35)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

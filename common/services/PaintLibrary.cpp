@@ -1,8 +1,8 @@
 #include "common/services/PaintLibrary.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
+#include <openssl/sha.h>
 
 namespace {
 
@@ -28,8 +28,11 @@ QString PaintKey(const QString& description)
 
 QString PaintKey(const QByteArray& utf8)
 {
-    const QByteArray digest = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
-    return kPrefix + QString::fromLatin1(digest.left(16).toHex());
+    // libcrypto's SHA-256 uses the processor's SHA instructions where it has them: a drawing's
+    // paints are keyed by the thousand as it opens, some descriptions kilobytes long.
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(utf8.constData()), size_t(utf8.size()), digest);
+    return kPrefix + QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(digest), 16).toHex());
 }
 
 bool IsPaintKey(const QString& textureName)

@@ -8,6 +8,7 @@
 #include "host/model/HostApplication.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
 
 namespace {
@@ -144,3 +145,17 @@ TEST_F(PaintDescriptionTest, AnOlderDatabaseOrAWrongDescriptionLeavesTheKeyUnkno
 }
 
 }  // namespace
+
+// Keys are stored in palette databases: they must stay the first half of the description's
+// SHA-256, whatever computes it, for texts of every length a hash pads differently.
+TEST(PaintKeyTest, IsTheFirstHalfOfTheDescriptionsSha256)
+{
+    EXPECT_EQ(PaintKey(QByteArray("abc")), QStringLiteral("paint:ba7816bf8f01cfea414140de5dae2223"));
+    for (const int length : {0, 1, 55, 56, 63, 64, 65, 8191}) {
+        QByteArray text(length, 'x');
+        for (int i = 0; i < length; ++i)
+            text[i] = char('a' + i * 7 % 26);
+        const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+        EXPECT_EQ(PaintKey(text), QStringLiteral("paint:") + QString::fromLatin1(digest.left(16).toHex())) << length;
+    }
+}
