@@ -106,8 +106,8 @@ constexpr ElementName kElementNames[] = {
     {"pattern", Role::Skipped},
     {"polygon", Role::Shape, ShapeKind::Polygon},
     {"polyline", Role::Shape, ShapeKind::Polyline},
+    {"rect", Role::Shape, ShapeKind::Rect},  // (the commoner name of its letter first)
     {"radialGradient", Role::Skipped},
-    {"rect", Role::Shape, ShapeKind::Rect},
     {"svg", Role::Svg},
     {"switch", Role::Switch},
     {"symbol", Role::Skipped},
@@ -136,8 +136,8 @@ static_assert([] {
     return true;
 }());
 
-// The role of a local name; kind is set for a shape.
-Role roleOf(const char* name, ShapeKind& kind)
+// The role of a local name; kind is set for a shape. (In line: every element is asked.)
+[[gnu::always_inline]] inline Role roleOf(const char* name, ShapeKind& kind)
 {
     const unsigned letter = unsigned(uchar(name[0])) - 'a';
     if (letter >= 26)
@@ -189,6 +189,47 @@ int32_t rgbOf(QColor c)
     const QRgb v = c.rgb();
     return int32_t(qRed(v) | (qGreen(v) << 8) | (qBlue(v) << 16));
 }
+
+// rgbOf() and alphaF() of the colours met last: a drawing's objects use a few colours over
+// and over, and each costs two calls into Qt otherwise. A colour is known by its bytes: Qt 6
+// lays it out as its spec (an int) and five 16-bit channels, which are compared; the two bytes
+// after them are padding.
+class ColorChannels {
+public:
+    struct Channels {
+        int32_t rgb;
+        float alpha;
+    };
+    ColorChannels()
+    {
+        for (Entry& e : m_entries)
+            e.set(QColor());
+    }
+    const Channels& of(const QColor& c)
+    {
+        uint64_t channels;  // alpha, red, green and blue (or the first four of another spec)
+        std::memcpy(&channels, reinterpret_cast<const unsigned char*>(&c) + sizeof(int), sizeof channels);
+        Entry& e = m_entries[((channels ^ channels >> 32) * 0x9e3779b97f4a7c15ull) >> (64 - kBits)];
+        if (std::memcmp(e.bytes, &c, kBytes))
+            e.set(c);
+        return e.channels;
+    }
+
+private:
+    static constexpr size_t kBytes = sizeof(int) + 5 * sizeof(ushort);
+    static_assert(std::is_trivially_copyable_v<QColor> && sizeof(QColor) == 16);
+    static constexpr unsigned kBits = 4;
+    struct Entry {
+        void set(const QColor& c)
+        {
+            std::memcpy(bytes, &c, kBytes);
+            channels = {rgbOf(c), c.alphaF()};
+        }
+        unsigned char bytes[kBytes];
+        Channels channels;
+    };
+    std::array<Entry, size_t(1) << kBits> m_entries;
+};
 
 // Whether an element gives fill or stroke paint of its own (not inherited).
 bool givesPaint(const SvgStyle& style)
@@ -375,8 +416,8 @@ private:
     // Outside what a <use> shows, elements come in document order: each is given its place
     // among all elements as it is read, and the elements below one not walked into are
     // counted past. An element with a filter has the object it made drawn through it.
-    void walk(xml::xml_node el, const SvgStyle& parentStyle, QTransform ctm, std::vector<Staged>& group, double opacity,
-              xml::xml_node* useElement)
+    void walk(xml::xml_node el, const SvgStyle& parentStyle, const QTransform& ctm, std::vector<Staged>& group,
+              double opacity, xml::xml_node* useElement)
     {
         const size_t before = group.size();
         ElementAttributes seen;  // filled when the element makes an object
@@ -603,7 +644,13 @@ private:
         }
         if (role == Role::Skipped)
             return Descended::No;
-        std::optional<SvgStyle> own;  // unless the element shares its parent's style
+        // Its own style, unless it shares its parent's, is made in the slot of its depth among
+        // the elements being read (in place of the last one made there), which is kept from
+        // element to element.
+        if (m_styleDepth == m_ownStyles.size())
+            m_ownStyles.push_back(std::make_unique<std::optional<SvgStyle>>());
+        std::optional<SvgStyle>& own = *m_ownStyles[m_styleDepth];
+        const Deeper deeper(m_styleDepth);
         const SvgStyle& style = computeStyle(parentStyle, el, m_sheet, m_scratch, seen, own);
         if (seen.conditions && !conditionsHold(el, m_languages))
             return Descended::No;
@@ -611,8 +658,12 @@ private:
             return Descended::No;
         // Paint given inside content a <use> shows beats what the <use> gives.
         const PaintInContent inContent(m_paintInContent, useElement && givesPaint(style));
-        if (const char* t = seen.transform; *t)
+        if (const char* t = seen.transform; *t) {
             ctm = transformOf(t) * ctm;
+            // Its kind found once here: the copies passed to the elements below keep it, and
+            // each shape asks for it.
+            (void)ctm.type();
+        }
         opacity *= style.opacity;
         // What this element's clip path leaves of its own and its groups' clips.
         // Kept aside, and put back as the element is left, only when the element has a clip of
@@ -733,6 +784,15 @@ private:
         }
         return Descended::No;
     }
+
+    // Counts an element being read for as long as it is.
+    struct Deeper {
+        size_t& depth;
+        explicit Deeper(size_t& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+    };
 
     // Puts the viewport size back when the walk leaves an element that set its own.
     struct ViewportScope {
@@ -1224,29 +1284,38 @@ private:
     void fillOf(xml::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
                 FillData& f)
     {
-        const double alpha = style.fillOpacity * opacity;
-        SvgPaint paint = style.fill;
-        if (paint.kind == SvgPaint::Kind::Url) {
-            if (m_servers.fill(paint.url, bbox, ctm, alpha, f)) {
+        // (Most files hold no records: the call is made only for those that do.)
+        const auto restore = [&] {
+            if (m_recordsInFile)
                 restoreRecord(el, style, f);
+        };
+        const double alpha = style.fillOpacity * opacity;
+        // The paint's kind and colour, read where they lie.
+        const SvgPaint& paint = style.fill;
+        SvgPaint::Kind kind = paint.kind;
+        const QColor* color = &paint.color;
+        if (kind == SvgPaint::Kind::Url) {
+            if (m_servers.fill(paint.url, bbox, ctm, alpha, f)) {
+                restore();
                 return;
             }
             // A missing reference: the fallback, or nothing.
-            paint.kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
-            paint.color = paint.fallbackColor;
+            kind = paint.hasFallback ? paint.fallbackKind : SvgPaint::Kind::None;
+            color = &paint.fallbackColor;
         }
-        if (paint.kind == SvgPaint::Kind::None) {
+        if (kind == SvgPaint::Kind::None) {
             f.visible = word::tri::False;
-            restoreRecord(el, style, f);
+            restore();
             return;
         }
-        const QColor c = style.resolve(paint);
+        const QColor& c = kind == SvgPaint::Kind::CurrentColor ? style.color : *color;  // as style.resolve() gives it
         // f is a new object's fill, solid already; anything else is made solid.
         if (!(f.type == word::fill::Solid && !f.image))
             f.setSolid();
-        f.foreColor = rgbOf(c);
-        f.transparency = float(std::clamp(1.0 - alpha * c.alphaF(), 0.0, 1.0));
-        restoreRecord(el, style, f);
+        const ColorChannels::Channels& channels = m_colors.of(c);
+        f.foreColor = channels.rgb;
+        f.transparency = float(std::clamp(1.0 - alpha * channels.alpha, 0.0, 1.0));
+        restore();
     }
 
     // Our own record of a fill SVG cannot say, when the paint is still the one we wrote.
@@ -1320,7 +1389,8 @@ private:
         }
         line.visible = word::tri::True;
         const QColor c = server ? stroke.fallbackColor : style.resolve(stroke);
-        line.foreColor = rgbOf(c.isValid() ? c : QColor(Qt::black));
+        const ColorChannels::Channels& channels = m_colors.of(c.isValid() ? c : QColor(Qt::black));
+        line.foreColor = channels.rgb;
         const double scale = std::sqrt(std::fabs(ctm.determinant()));
         line.weight = float(style.strokeWidth * scale);
         line.dashStyle = style.dashes.empty() ? 1 : 4;  // dashed
@@ -1342,7 +1412,7 @@ private:
                     line.dashes.push_back(float(d * scale));
         else
             line.dashStyle = 1;
-        look = strokeLook(style, ctm, scale, style.strokeOpacity * opacity * (c.isValid() ? c.alphaF() : 1.0),
+        look = strokeLook(style, ctm, scale, style.strokeOpacity * opacity * (c.isValid() ? channels.alpha : 1.0),
                           !line.dashes.empty());
     }
 
@@ -1536,10 +1606,14 @@ private:
     PaintServers m_servers;
     QHash<QString, std::shared_ptr<const FillImage>> m_images;
     std::vector<const Declaration*> m_scratch;
+    ColorChannels m_colors;
     std::vector<InstanceSource> m_instances;
     // The members of the groups being read, one list for each depth (see groupOf).
     std::deque<std::vector<Staged>> m_memberLists;
     size_t m_groupDepth = 0;
+    // The own styles of the elements being read, one slot for each depth (see read).
+    std::vector<std::unique_ptr<std::optional<SvgStyle>>> m_ownStyles;
+    size_t m_styleDepth = 0;
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
     // Whether any element may carry our fill record: only files we wrote have its name.

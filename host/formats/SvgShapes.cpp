@@ -45,6 +45,9 @@ namespace {
     const char* text = at.values[name];
     if (!text)
         return 0.0;
+    // One digit, the commonest length of all ("0", "5").
+    if (const unsigned digit = unsigned(uchar(text[0])) - '0'; digit < 10 && !text[1])
+        return double(digit);
     // Up to 15 digits: the whole number is exact, as shortDecimal() reads it.
     uint64_t whole = 0;
     const char* c = text;

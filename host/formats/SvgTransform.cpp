@@ -53,6 +53,7 @@ template <class Scanner> QTransform transformList(typename Scanner::View text, b
 {
     using View = typename Scanner::View;
     QTransform total;
+    bool first = true;
     qsizetype p = 0;
     const qsizetype n = qsizetype(text.size());
     auto fail = [&] {
@@ -104,8 +105,10 @@ template <class Scanner> QTransform transformList(typename Scanner::View text, b
             t = QTransform(1, std::tan(a[0] * M_PI / 180.0), 0, 1, 0, 0);
         else
             return fail();
-        // Qt composes row-vector style: the later entry applies first.
-        total = t * total;
+        // Qt composes row-vector style: the later entry applies first. (The first entry is the
+        // list so far, as t * QTransform() would give it.)
+        total = first ? t : t * total;
+        first = false;
     }
     if (ok)
         *ok = true;

@@ -51,6 +51,10 @@ struct ShapeNode {
     std::vector<std::unique_ptr<ShapeNode>> children;  // group members in z-order
     DocumentModel* document = nullptr;
 
+    // Every member has its initial value above: made by hand, the constructor spares
+    // make_unique<ShapeNode>() clearing the node's bytes before it sets them.
+    ShapeNode() { }
+
     // Nodes are made by the thousand as a file is read: they come from blocks of many (see
     // NodeBlocks.h), owned as any heap object is.
     static void* operator new(size_t size) { return nodeblocks::take(size); }
