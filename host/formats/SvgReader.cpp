@@ -14,6 +14,7 @@
 #include "host/formats/SvgStructure.h"
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
+#include "host/formats/SvgViewportArea.h"
 #include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/NameText.h"
@@ -796,9 +797,10 @@ private:
     // points); those well inside are left unclipped, their edges drawn as they are.
     static void clipOverflow(const std::shared_ptr<const QPainterPath>& area, ShapeNode& node)
     {
+        const ViewportArea viewport(*area);
         node.forEachLeaf([&](ShapeNode& leaf) {
             const ShapeLook* look = leaf.look.get();
-            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, *area))
+            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, viewport))
                 return;
             addClip(leaf, area);
         });
@@ -806,7 +808,7 @@ private:
 
     // Whether an object with its line lies inside area (an object touching its edge from
     // inside does not reach out).
-    static bool inside(const ShapeNode& leaf, const QPainterPath& area)
+    static bool inside(const ShapeNode& leaf, const ViewportArea& area)
     {
         const auto within = [&area](QRectF extent) {
             const double touch = 1e-6 * std::max(extent.width(), extent.height());
