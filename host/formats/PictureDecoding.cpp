@@ -18,12 +18,14 @@ QImage decode(const QByteArray& bytes, const QByteArray& format)
 }
 
 // The size the header of the picture in bytes gives, or an invalid size when it gives none
-// the picture is sure to come out at.
-QSize headerSize(const QByteArray& bytes, const QByteArray& format)
+// the picture is sure to come out at. known: the format is the bytes' own, no other reader
+// need be asked whether it reads them.
+QSize headerSize(const QByteArray& bytes, const QByteArray& format, bool known = false)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(!known);
     // A picture turned by its metadata may come out another size than its header says;
     // one near the allocation limit may not come out at all.
     QSize size;
@@ -75,14 +77,14 @@ LazyPicture decodeBase64Picture(QByteArray base64)
     // Decoding skips what is not base64 and writes each byte once its bits are in: the start
     // of the text decodes to the start of the picture. The start taken grows until it holds
     // the header.
-    for (qsizetype chars = 1024; chars < base64.size(); chars *= 2) {
+    for (qsizetype chars = 256; chars < base64.size(); chars *= 2) {
         const QByteArray start = QByteArray::fromBase64(QByteArray::fromRawData(base64.constData(), chars));
         const bool png = isPng(start);
         if (!png && !isJpeg(start))
             break;
         if (png && !holdsPngHeader(start))
             continue;
-        if (const QSize size = headerSize(start, {}); size.isValid())
+        if (const QSize size = headerSize(start, png ? "png" : "jpeg", true); size.isValid())
             return LazyPicture([base64 = std::move(base64)] { return decode(QByteArray::fromBase64(base64), {}); },
                                size);
         if (png)

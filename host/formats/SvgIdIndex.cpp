@@ -1,7 +1,6 @@
 #include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgTreeWalk.h"
 
-#include <functional>
 #include <QByteArray>
 #include <QVarLengthArray>
 
@@ -9,9 +8,13 @@ namespace host::svg {
 
 namespace {
 
-size_t hashOf(std::string_view id)
+// FNV-1a over the id's bytes, its high half folded into the low bits the table takes.
+uint32_t hashOf(std::string_view id)
 {
-    return std::hash<std::string_view>{}(id);
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : id)
+        h = (h ^ uchar(c)) * 1099511628211ull;
+    return uint32_t(h ^ (h >> 32));
 }
 
 // The value of an element's first id attribute ("" when it has none).
@@ -28,29 +31,28 @@ const char* idOf(xml::xml_node element)
 void IdIndex::build() const
 {
     m_built = true;
-    std::vector<xml::xml_node> named;
     for (xml::xml_node n = m_root; n; n = NextInTree(n, m_root))
-        if (n.type() == xml::node_element && *idOf(n))
-            named.push_back(n);
-    if (named.empty())
+        if (n.type() == xml::node_element)
+            if (const char* id = idOf(n); *id)
+                m_named.push_back({id, n});
+    if (m_named.empty())
         return;
     size_t capacity = 16;
-    while (capacity < 2 * named.size())
+    while (capacity < 2 * m_named.size())
         capacity *= 2;
     m_slots.resize(capacity);
-    for (const xml::xml_node n : named) {
-        const std::string_view id(idOf(n));
-        const size_t hash = hashOf(id);
-        if (Slot& slot = m_slots[slotOf(id, hash)]; !slot.element)
-            slot = {hash, id, n};
+    for (size_t i = 0; i < m_named.size(); ++i) {
+        const uint32_t hash = hashOf(m_named[i].id);
+        if (Slot& slot = m_slots[slotOf(m_named[i].id, hash)]; !slot.entry)
+            slot = {hash, uint32_t(i + 1)};
     }
 }
 
-size_t IdIndex::slotOf(std::string_view id, size_t hash) const
+size_t IdIndex::slotOf(std::string_view id, uint32_t hash) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
-    while (m_slots[i].element && !(m_slots[i].hash == hash && m_slots[i].id == id))
+    while (m_slots[i].entry && !(m_slots[i].hash == hash && m_named[m_slots[i].entry - 1].id == id))
         i = (i + 1) & mask;
     return i;
 }
@@ -77,7 +79,8 @@ xml::xml_node IdIndex::find(QStringView id) const
         utf8 = id.toUtf8();
         key = std::string_view(utf8.constData(), size_t(utf8.size()));
     }
-    return m_slots[slotOf(key, hashOf(key))].element;
+    const uint32_t entry = m_slots[slotOf(key, hashOf(key))].entry;
+    return entry ? m_named[entry - 1].element : xml::xml_node();
 }
 
 }  // namespace host::svg

@@ -298,8 +298,11 @@ private:
 
     std::shared_ptr<const FillImage> image(const QString& href)
     {
-        if (auto it = m_images.constFind(href); it != m_images.constEnd())
-            return *it;
+        // Found once by its text (an embedded picture's is long): a href that gave no picture
+        // keeps an empty place and is read again, to the same end, when named again.
+        std::shared_ptr<const FillImage>& cached = m_images[href];
+        if (cached)
+            return cached;
         auto img = std::make_shared<FillImage>();
         if (href.startsWith(QLatin1String("data:"))) {
             const qsizetype comma = href.indexOf(QLatin1Char(','));
@@ -327,7 +330,7 @@ private:
         }
         if (img->pictureSize().isEmpty())
             return nullptr;
-        m_images.insert(href, img);
+        cached = img;
         return img;
     }
 
