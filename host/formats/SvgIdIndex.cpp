@@ -1,6 +1,7 @@
 #include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgTreeWalk.h"
 
+#include <cstring>
 #include <QByteArray>
 #include <QVarLengthArray>
 
@@ -8,13 +9,38 @@ namespace host::svg {
 
 namespace {
 
-// FNV-1a over the id's bytes, its high half folded into the low bits the table takes.
+// Eight bytes at a time, then mixed so that every byte reaches the low bits the table takes
+// (the finaliser of MurmurHash3).
 uint32_t hashOf(std::string_view id)
 {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : id)
-        h = (h ^ uchar(c)) * 1099511628211ull;
-    return uint32_t(h ^ (h >> 32));
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ id.size();
+    const char* p = id.data();
+    size_t left = id.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMultiplier;
+    }
+    if (left) {
+        uint64_t word = 0;
+        if (id.size() >= 8) {
+            std::memcpy(&word, id.data() + id.size() - 8, 8);  // the last eight, overlapping
+        } else if (left >= 4) {
+            uint32_t first, last;  // overlapping
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + left - 4, 4);
+            word = first | uint64_t(last) << 32;
+        } else {
+            for (size_t i = 0; i < left; ++i)
+                word |= uint64_t(uchar(p[i])) << (8 * i);
+        }
+        h = (h ^ word) * kMultiplier;
+    }
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return uint32_t(h);
 }
 
 // The value of an element's first id attribute ("" when it has none).
