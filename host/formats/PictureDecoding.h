@@ -12,4 +12,9 @@ namespace host {
 // picture (no state) when the bytes are no picture Qt reads.
 LazyPicture decodePicture(QByteArray bytes, QByteArray format = {});
 
+// The same for a picture given as base64 text (as in a data: URL; characters outside the
+// alphabet are skipped). The text of a PNG or JPEG is kept as it is and decoded when the
+// picture is drawn when its start alone gives the size.
+LazyPicture decodeBase64Picture(QByteArray base64);
+
 }  // namespace host

@@ -1,7 +1,7 @@
 #include "host/formats/SvgIdIndex.h"
 #include "host/formats/SvgTreeWalk.h"
 
-#include <functional>
+#include <cstring>
 #include <QByteArray>
 #include <QVarLengthArray>
 
@@ -9,9 +9,38 @@ namespace host::svg {
 
 namespace {
 
-size_t hashOf(std::string_view id)
+// Eight bytes at a time, then mixed so that every byte reaches the low bits the table takes
+// (the finaliser of MurmurHash3).
+uint32_t hashOf(std::string_view id)
 {
-    return std::hash<std::string_view>{}(id);
+    constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ id.size();
+    const char* p = id.data();
+    size_t left = id.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMultiplier;
+    }
+    if (left) {
+        uint64_t word = 0;
+        if (id.size() >= 8) {
+            std::memcpy(&word, id.data() + id.size() - 8, 8);  // the last eight, overlapping
+        } else if (left >= 4) {
+            uint32_t first, last;  // overlapping
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + left - 4, 4);
+            word = first | uint64_t(last) << 32;
+        } else {
+            for (size_t i = 0; i < left; ++i)
+                word |= uint64_t(uchar(p[i])) << (8 * i);
+        }
+        h = (h ^ word) * kMultiplier;
+    }
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return uint32_t(h);
 }
 
 // The value of an element's first id attribute ("" when it has none).
@@ -28,29 +57,28 @@ const char* idOf(xml::xml_node element)
 void IdIndex::build() const
 {
     m_built = true;
-    std::vector<xml::xml_node> named;
     for (xml::xml_node n = m_root; n; n = NextInTree(n, m_root))
-        if (n.type() == xml::node_element && *idOf(n))
-            named.push_back(n);
-    if (named.empty())
+        if (n.type() == xml::node_element)
+            if (const char* id = idOf(n); *id)
+                m_named.push_back({id, n});
+    if (m_named.empty())
         return;
     size_t capacity = 16;
-    while (capacity < 2 * named.size())
+    while (capacity < 2 * m_named.size())
         capacity *= 2;
     m_slots.resize(capacity);
-    for (const xml::xml_node n : named) {
-        const std::string_view id(idOf(n));
-        const size_t hash = hashOf(id);
-        if (Slot& slot = m_slots[slotOf(id, hash)]; !slot.element)
-            slot = {hash, id, n};
+    for (size_t i = 0; i < m_named.size(); ++i) {
+        const uint32_t hash = hashOf(m_named[i].id);
+        if (Slot& slot = m_slots[slotOf(m_named[i].id, hash)]; !slot.entry)
+            slot = {hash, uint32_t(i + 1)};
     }
 }
 
-size_t IdIndex::slotOf(std::string_view id, size_t hash) const
+size_t IdIndex::slotOf(std::string_view id, uint32_t hash) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
-    while (m_slots[i].element && !(m_slots[i].hash == hash && m_slots[i].id == id))
+    while (m_slots[i].entry && !(m_slots[i].hash == hash && m_named[m_slots[i].entry - 1].id == id))
         i = (i + 1) & mask;
     return i;
 }
@@ -77,7 +105,8 @@ xml::xml_node IdIndex::find(QStringView id) const
         utf8 = id.toUtf8();
         key = std::string_view(utf8.constData(), size_t(utf8.size()));
     }
-    return m_slots[slotOf(key, hashOf(key))].element;
+    const uint32_t entry = m_slots[slotOf(key, hashOf(key))].entry;
+    return entry ? m_named[entry - 1].element : xml::xml_node();
 }
 
 }  // namespace host::svg

@@ -15,18 +15,22 @@ public:
     xml::xml_node find(QStringView id) const;
 
 private:
-    // An open-addressing table, at most half full; the first element of an id wins, as in
-    // browsers.
-    struct Slot {
-        size_t hash = 0;
+    struct Named {
         std::string_view id;
-        xml::xml_node element;  // null: empty
+        xml::xml_node element;
+    };
+    // An open-addressing table of places in m_named, at most half full; the first element of
+    // an id wins, as in browsers.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0;  // 1 + the place in m_named; 0: empty
     };
     void build() const;
-    size_t slotOf(std::string_view id, size_t hash) const;  // its slot, or the empty one ending the probe
+    size_t slotOf(std::string_view id, uint32_t hash) const;  // its slot, or the empty one ending the probe
 
     xml::xml_node m_root;
     mutable bool m_built = false;
+    mutable std::vector<Named> m_named;  // elements with an id, in document order
     mutable std::vector<Slot> m_slots;
 };
 

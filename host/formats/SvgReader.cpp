@@ -14,6 +14,7 @@
 #include "host/formats/SvgStructure.h"
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
+#include "host/formats/SvgViewportArea.h"
 #include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/NameText.h"
@@ -338,18 +339,21 @@ private:
 
     std::shared_ptr<const FillImage> image(const QString& href)
     {
-        if (auto it = m_images.constFind(href); it != m_images.constEnd())
-            return *it;
+        // Found once by its text (an embedded picture's is long): a href that gave no picture
+        // keeps an empty place and is read again, to the same end, when named again.
+        std::shared_ptr<const FillImage>& cached = m_images[href];
+        if (cached)
+            return cached;
         auto img = std::make_shared<FillImage>();
         if (href.startsWith(QLatin1String("data:"))) {
             const qsizetype comma = href.indexOf(QLatin1Char(','));
             if (comma < 0)
                 return nullptr;
-            const QString meta = href.mid(5, comma - 5);
-            const QByteArray payload = href.mid(comma + 1).toLatin1();
-            QByteArray data = meta.endsWith(QLatin1String(";base64")) ? QByteArray::fromBase64(payload)
-                                                                      : QByteArray::fromPercentEncoding(payload);
-            img->setPicture(decodePicture(std::move(data)));
+            const QStringView meta = QStringView(href).mid(5, comma - 5);
+            QByteArray payload = QStringView(href).mid(comma + 1).toLatin1();
+            img->setPicture(meta.endsWith(QLatin1String(";base64"))
+                                ? decodeBase64Picture(std::move(payload))
+                                : decodePicture(QByteArray::fromPercentEncoding(payload)));
             img->nameKnown = false;
         } else {
             // Only files on this computer; nothing is fetched from the network.
@@ -367,7 +371,7 @@ private:
         }
         if (img->pictureSize().isEmpty())
             return nullptr;
-        m_images.insert(href, img);
+        cached = img;
         return img;
     }
 
@@ -856,9 +860,10 @@ private:
     // points); those well inside are left unclipped, their edges drawn as they are.
     static void clipOverflow(const std::shared_ptr<const QPainterPath>& area, ShapeNode& node)
     {
+        const ViewportArea viewport(*area);
         node.forEachLeaf([&](ShapeNode& leaf) {
             const ShapeLook* look = leaf.look.get();
-            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, *area))
+            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, viewport))
                 return;
             addClip(leaf, area);
         });
@@ -866,7 +871,7 @@ private:
 
     // Whether an object with its line lies inside area (an object touching its edge from
     // inside does not reach out).
-    static bool inside(const ShapeNode& leaf, const QPainterPath& area)
+    static bool inside(const ShapeNode& leaf, const ViewportArea& area)
     {
         const auto within = [&area](QRectF extent) {
             const double touch = 1e-6 * std::max(extent.width(), extent.height());
@@ -1650,6 +1655,10 @@ namespace {
 // Counts the objects each element stands for once every <use> is expanded; a cycle or too
 // deep a chain is a fault. Only the elements a <use> shows are reached more than once, and
 // every cycle passes through one of them: they alone are remembered (counted once each).
+//
+// Walking the whole tree is needed only to say where a fault lies. Whether one can arise at
+// all follows from the shown elements' own content: withinLimits() walks only that, and
+// count() walks the tree when it cannot rule a fault out.
 class UseCounter {
 public:
     UseCounter(const SvgSource& source, const IdIndex& ids, const SvgLimits& limits)
@@ -1657,15 +1666,35 @@ public:
         , m_ids(ids)
         , m_limits(limits)
     {
-        const xml::xml_node root = source.root();
-        for (xml::xml_node n = root; n; n = NextInTree(n, root))
-            if (n.type() == xml::node_element && isUse(n))
-                if (const xml::xml_node t = targetOf(n))
-                    m_targets.push_back({t.internal_object()});
+        for (const xml::xml_node use : source.useElements())
+            if (const xml::xml_node t = targetOf(use)) {
+                m_shown.push_back({use, t});
+                m_targets.push_back({t.internal_object()});
+            }
         std::sort(m_targets.begin(), m_targets.end(), [](const Target& a, const Target& b) { return a.key < b.key; });
         m_targets.erase(std::unique(m_targets.begin(), m_targets.end(),
                                     [](const Target& a, const Target& b) { return a.key == b.key; }),
                         m_targets.end());
+        std::sort(m_shown.begin(), m_shown.end());
+    }
+
+    // True when expanding every <use> surely stays within the limits: no cycle, no chain or
+    // nesting too deep, not too many objects. False when count() must look.
+    bool withinLimits()
+    {
+        qint64 total = qint64(m_source.elementCount());
+        for (const auto& [use, shown] : m_shown) {
+            // The tree counts each element once; each <use> adds what it shows, expanded.
+            const int depth = depthOf(use);
+            const Target* e = expand(shown, depth + 1, 1);
+            if (!e)
+                return false;
+            total += e->count;
+            if (total > m_limits.maxInstances || depth + 1 + e->height > m_limits.maxDepth
+                || 1 + e->uses > m_limits.maxUseDepth)
+                return false;
+        }
+        return true;
     }
 
     qint64 count(xml::xml_node el, int depth, int uses)
@@ -1714,15 +1743,100 @@ public:
 private:
     struct Target {
         const void* key;
+        // For count():
         qint64 total = -1;  // not counted yet
         bool active = false;  // being counted (reached again: a cycle)
+        // For withinLimits(): the element expanded, below it the deepest element (levels) and
+        // the longest chain of <use> inside.
+        bool expanded = false;
+        bool expanding = false;
+        qint64 count = 0;
+        int height = 0;
+        int uses = 0;
     };
 
+    // The expansion of a shown element reached depth levels below the root through uses <use>
+    // elements; null when it may fault (the caller gives up: marks stay where they were left).
+    // Another shown element inside is expanded once, on its own.
+    const Target* expand(xml::xml_node shown, int depth, int uses)
+    {
+        Target* target = targetAt(shown.internal_object());
+        if (target->expanded)
+            return target;
+        if (target->expanding || depth > m_limits.maxDepth || uses > m_limits.maxUseDepth)
+            return nullptr;
+        target->expanding = true;
+        qint64 count = 0;
+        int height = 0, nested = 0;
+        const auto add = [&](const Target& e, int below, int chain) {
+            count += e.count;
+            height = std::max(height, below + e.height);
+            nested = std::max(nested, chain + e.uses);
+        };
+        int level = 0;  // below shown
+        for (xml::xml_node n = shown;;) {
+            bool into = false;
+            if (n.type() == xml::node_element) {
+                if (n != shown && targetAt(n.internal_object())) {
+                    const Target* e = expand(n, depth + level, uses);
+                    if (!e)
+                        return nullptr;
+                    add(*e, level, 0);
+                } else {
+                    into = true;
+                    count += 1;
+                    height = std::max(height, level);
+                    if (isUse(n))
+                        if (const xml::xml_node t = shownBy(n)) {
+                            const Target* e = expand(t, depth + level + 1, uses + 1);
+                            if (!e)
+                                return nullptr;
+                            add(*e, level + 1, 1);
+                        }
+                }
+                if (count > m_limits.maxInstances)
+                    return nullptr;
+            }
+            if (xml::xml_node c = into ? n.first_child() : xml::xml_node()) {
+                n = c;
+                ++level;
+                continue;
+            }
+            while (n != shown && !n.next_sibling()) {
+                n = n.parent();
+                --level;
+            }
+            if (n == shown)
+                break;
+            n = n.next_sibling();
+        }
+        target->expanding = false;
+        target->expanded = true;
+        target->count = count;
+        target->height = height;
+        target->uses = nested;
+        return target;
+    }
+
     static bool isUse(xml::xml_node n) { return !std::strcmp(localName(n), "use"); }
+    static int depthOf(xml::xml_node n)
+    {
+        int depth = 0;
+        for (xml::xml_node a = n.parent(); a && a.type() == xml::node_element; a = a.parent())
+            ++depth;
+        return depth;
+    }
     xml::xml_node targetOf(xml::xml_node use) const
     {
         const QString ref = hrefOf(use);
         return ref.startsWith(QLatin1Char('#')) ? m_ids.find(ref.mid(1)) : xml::xml_node();
+    }
+    // What a <use> of the tree shows, as found at the start.
+    xml::xml_node shownBy(xml::xml_node use) const
+    {
+        const auto it = std::lower_bound(m_shown.begin(), m_shown.end(), use,
+                                         [](const Shown& s, xml::xml_node u) { return s.first < u; });
+        return it != m_shown.end() && it->first == use ? it->second : xml::xml_node();
     }
     Target* targetAt(const void* key)
     {
@@ -1739,6 +1853,8 @@ private:
     const SvgSource& m_source;
     const IdIndex& m_ids;
     const SvgLimits& m_limits;
+    using Shown = std::pair<xml::xml_node, xml::xml_node>;  // a <use> and what it shows
+    std::vector<Shown> m_shown;  // sorted by the <use>
     std::vector<Target> m_targets;  // sorted by key
 };
 
@@ -1750,7 +1866,8 @@ IdIndex SvgReader::checkReferences(SvgSource& source, const SvgLimits& limits)
     // Only <use> makes more objects than elements; without any there is nothing to check.
     if (!source.anyUse())
         return ids;
-    UseCounter(source, ids, limits).count(source.root(), 0, 0);
+    if (UseCounter counter(source, ids, limits); !counter.withinLimits())
+        counter.count(source.root(), 0, 0);
     return ids;
 }
 

@@ -92,7 +92,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
 {
     out.m_doc.reset();
     out.m_styleElements.clear();
-    out.m_anyUse = false;
+    out.m_useElements.clear();
     out.m_elementCount = 0;
     out.m_starts.clear();
     out.m_fileName = fileName;
@@ -139,7 +139,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
             }
             const char* local = localName(n);
             if (local[0] == 'u' && !std::strcmp(local, "use"))
-                out.m_anyUse = true;
+                out.m_useElements.push_back(n);
             else if (local[0] == 's' && !std::strcmp(local, "style"))
                 out.m_styleElements.push_back(n);
         }
@@ -262,14 +262,14 @@ void SvgSource::releaseTree()
 {
     m_doc.reset();
     m_styleElements.clear();
-    m_anyUse = false;
+    m_useElements.clear();
     m_elementCount = 0;
 }
 
 void SvgSource::reloadTree()
 {
     m_styleElements.clear();
-    m_anyUse = false;
+    m_useElements.clear();
     m_elementCount = 0;
     const xml::xml_parse_result result = parseTree();
     if (!result)

@@ -68,10 +68,11 @@ public:
     const std::vector<uint32_t>& elementStarts() const { return m_starts; }
 
     // What the check of a loaded tree found on its way, so that the reader needs no walk of
-    // its own for them: the <style> elements in document order, whether any <use> is there,
-    // and how many elements the tree holds. None once the tree is released or read again.
+    // its own for them: the <style> and the <use> elements in document order, and how many
+    // elements the tree holds. None once the tree is released or read again.
     const std::vector<xml::xml_node>& styleElements() const { return m_styleElements; }
-    bool anyUse() const { return m_anyUse; }
+    const std::vector<xml::xml_node>& useElements() const { return m_useElements; }
+    bool anyUse() const { return !m_useElements.empty(); }
     size_t elementCount() const { return m_elementCount; }
 
 private:
@@ -90,7 +91,7 @@ private:
     bool m_offsetsValid = false;
     bool m_entities = false;  // the tree was parsed with references left for expandEntities()
     std::vector<xml::xml_node> m_styleElements;
-    bool m_anyUse = false;
+    std::vector<xml::xml_node> m_useElements;
     size_t m_elementCount = 0;
     std::vector<uint32_t> m_starts;
 };

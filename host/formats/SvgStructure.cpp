@@ -1,8 +1,10 @@
 #include "host/formats/SvgStructure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <QLocale>
 #include <QRegularExpression>
+#include <string_view>
 
 namespace host::svg {
 
@@ -73,6 +75,25 @@ bool languagesMatch(const QString& a, const QString& b)
     return a.size() == b.size() || longer.at(n) == QLatin1Char('-');
 }
 
+bool isAscii(const char* text)
+{
+    for (; *text; ++text)
+        if (uchar(*text) >= 0x80)
+            return false;
+    return true;
+}
+
+// ASCII text without the spaces QString::trimmed() takes off its ends.
+std::string_view trimmed(std::string_view text)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 QStringList userLanguages()
@@ -112,8 +133,25 @@ bool conditionsHold(xml::xml_node el, const QStringList& languages)
 
 bool overflowVisible(xml::xml_node el)
 {
-    QString value = QString::fromUtf8(el.attribute("overflow").value()).trimmed();
-    const QString style = QString::fromUtf8(el.attribute("style").value());
+    const char* overflowText = el.attribute("overflow").value();
+    const char* styleText = el.attribute("style").value();
+    if (isAscii(overflowText) && isAscii(styleText)) {
+        std::string_view value = trimmed(overflowText);
+        const std::string_view style(styleText);
+        if (style.find("overflow") != std::string_view::npos)
+            for (size_t start = 0; start <= style.size();) {
+                const size_t end = std::min(style.find(';', start), style.size());
+                const std::string_view declaration = style.substr(start, end - start);
+                const size_t colon = declaration.find(':');
+                if (colon != std::string_view::npos && colon > 0 && trimmed(declaration.substr(0, colon)) == "overflow")
+                    value = trimmed(declaration.substr(colon + 1));
+                start = end + 1;
+            }
+        return value == "visible" || value == "auto";
+    }
+    // Other text as the characters it spells: more of them are spaces.
+    QString value = QString::fromUtf8(overflowText).trimmed();
+    const QString style = QString::fromUtf8(styleText);
     if (style.contains(QLatin1String("overflow")))
         for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const qsizetype colon = declaration.indexOf(QLatin1Char(':'));

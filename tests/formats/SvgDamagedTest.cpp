@@ -117,3 +117,55 @@ TEST(SvgDamagedTest, AMissingFileAndAnAcceptableUseChain)
     ASSERT_EQ(d->document()->count(), 1u);
     EXPECT_EQ(d->document()->shapes()[0]->bounds.left(), 10 * 0.75);
 }
+
+TEST(SvgDamagedTest, UseLimitsHoldUpToTheirEdge)
+{
+    // Each limit once just met (the drawing opens) and once just passed; shown content that
+    // holds other shown content is counted once each. Chains and depths are checked along the
+    // way the file is first read: the <use> comes before what it shows.
+    const QByteArray chain = "<use xlink:href='#u2'/><defs><rect id='r' width='1' height='1'/>"
+                             "<use id='u1' xlink:href='#r'/><use id='u2' xlink:href='#u1'/></defs>";
+    // 8 elements; the first <use> adds 4 (a, its rect, b and b's rect), the second 2.
+    const QByteArray nested = "<defs><g id='a'><rect width='1' height='1'/><g id='b'><rect width='1' height='1'/></g>"
+                              "</g></defs><use xlink:href='#a'/><use xlink:href='#b'/>";
+    // The tree is 4 levels deep; the <use> shows a rect 5 levels down.
+    const QByteArray deep =
+        "<g><use xlink:href='#t'/></g><defs><g id='t'><g><rect width='1' height='1'/></g></g></defs>";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        void (*limit)(host::svg::SvgLimits&);
+        const char* fault;  // nullptr: opens
+    };
+    const Case cases[] = {
+        {"chain at the limit", chain, [](host::svg::SvgLimits& l) { l.maxUseDepth = 3; }, nullptr},
+        {"chain past the limit", chain, [](host::svg::SvgLimits& l) { l.maxUseDepth = 2; },
+         "odkazy <use> jsou vnořeny příliš hluboko (více než 2) (řádek 1)."},
+        {"objects at the limit", nested, [](host::svg::SvgLimits& l) { l.maxInstances = 14; }, nullptr},
+        {"objects past the limit", nested, [](host::svg::SvgLimits& l) { l.maxInstances = 13; },
+         "odkazy <use> by vytvořily příliš mnoho objektů (více než 13) (řádek 1)."},
+        {"depth at the limit", deep, [](host::svg::SvgLimits& l) { l.maxDepth = 5; }, nullptr},
+        {"depth past the limit", deep, [](host::svg::SvgLimits& l) { l.maxDepth = 4; },
+         "prvky jsou přes odkazy <use> vnořeny příliš hluboko (řádek 1)."},
+        {"inside what it shows", "<g id='a'><rect width='1' height='1'/><g><use xlink:href='#a'/></g></g>",
+         [](host::svg::SvgLimits&) {}, "odkaz <use> vede zpět sám na sebe (řádek 1)."},
+        {"shows itself", "<use id='s' xlink:href='#s'/>", [](host::svg::SvgLimits&) {},
+         "odkaz <use> vede zpět sám na sebe (řádek 1)."},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::svg::SvgLimits limits;
+        c.limit(limits);
+        const QByteArray file =
+            "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'>" + c.body + "</svg>";
+        auto app = host::HostApplication::create();
+        try {
+            host::openSvg(writeFile(dir, QStringLiteral("use.svg"), file), *app, limits);
+            EXPECT_FALSE(c.fault) << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description().toStdString(),
+                      c.fault ? "Soubor use.svg nelze otevřít: " + std::string(c.fault) : std::string());
+        }
+    }
+}

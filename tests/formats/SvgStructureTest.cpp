@@ -121,6 +121,40 @@ TEST(SvgStructureTest, ConditionsHoldAsTheElementAsks)
     }
 }
 
+TEST(SvgStructureTest, OverflowShowsWhenVisibleOrAuto)
+{
+    const struct {
+        const char* attributes;
+        bool visible;
+    } cases[] = {
+        {"", false},
+        {"overflow='visible'", true},
+        {"overflow=' auto&#10;'", true},
+        {"overflow='hidden'", false},
+        {"overflow='Visible'", false},
+        {"style='overflow:visible'", true},
+        {"style='fill:red; overflow : auto ;stroke:none'", true},
+        {"overflow='visible' style='overflow:hidden'", false},  // the style comes last
+        {"overflow='hidden' style='overflow:hidden;overflow:visible'", true},
+        {"overflow='visible' style='text-overflow:clip'", true},
+        {"style='overflow'", false},
+        {"style=':overflow;overflow:'", false},
+        {"overflow='\xc2\xa0visible\xe2\x80\x83'", true},  // spaces outside ASCII
+        {"style='overflow:\xc2\xa0"
+         "auto'",
+         true},
+        {"style='overflow:vis\xc3\xad"
+         "ble'",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        host::xml::xml_document doc;
+        ASSERT_TRUE(loadXml(doc, std::string("<svg ") + c.attributes + "/>"));
+        EXPECT_EQ(host::svg::overflowVisible(doc.first_child()), c.visible);
+    }
+}
+
 // The children a switch leaves out, and elements elsewhere whose conditions fail, are no
 // objects; the objects after them keep their elements: a change to one is saved on its own
 // element.

@@ -96,3 +96,66 @@ TEST(FillImageTest, EncodedPictureSizedByItsHeaderDecodedWhenFirstDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format, const QString& comment = {})
+{
+    QImage copy = image;
+    if (!comment.isEmpty())
+        copy.setText(QStringLiteral("Comment"), comment);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(copy.save(&buffer, format));
+    return bytes;
+}
+
+// Base64 text broken into lines, as files often hold it.
+QByteArray lines(const QByteArray& bytes)
+{
+    QByteArray text = bytes.toBase64();
+    for (qsizetype at = 76; at < text.size(); at += 77)
+        text.insert(at, '\n');
+    return text;
+}
+
+}  // namespace
+
+TEST(FillImageTest, Base64PictureComesOutAsItsDecodedBytesDo)
+{
+    // Picture text sized from its start only where that is sure to give what the whole does:
+    // a header longer than the first try, text with other characters in, damaged pictures.
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) * 4 % 256));
+    const QString longComment(3000, QLatin1Char('c'));
+    const QByteArray png = encoded(noise, "PNG");
+    const QByteArray pngCommented = encoded(noise, "PNG", longComment);
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"small png", encoded(QImage(5, 3, QImage::Format_RGB32), "PNG").toBase64()},
+        {"png in lines", lines(png)},
+        {"png with a stray character", lines(png).insert(100, "\xe9 *")},
+        {"png whose header is long", pngCommented.toBase64()},
+        {"png cut in its pixels", png.left(png.size() - 200).toBase64()},
+        {"png cut in its header", pngCommented.left(2000).toBase64()},
+        {"jpeg", lines(encoded(noise, "JPEG"))},
+        {"jpeg whose header is long", encoded(noise, "JPEG", longComment).toBase64()},
+        {"jpeg cut in its header", encoded(noise, "JPEG", longComment).left(2500).toBase64()},
+        {"no picture", QByteArray(3000, 'A')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const host::LazyPicture expected = host::decodePicture(QByteArray::fromBase64(c.text));
+        const host::LazyPicture picture = host::decodeBase64Picture(c.text);
+        ASSERT_EQ(bool(picture), bool(expected));
+        if (!picture)
+            continue;
+        EXPECT_EQ(picture.size(), expected.size());
+        EXPECT_EQ(*picture, *expected);
+    }
+}
