@@ -57,6 +57,13 @@ public:
     }
     [[gnu::always_inline]] bool number(double& value)
     {
+#if defined(__SSE2__)
+        if (m_end - m_at >= 16)
+            if (const char* const after = decimal::separatedDecimal(m_at, value)) {
+                m_at = after;
+                return true;
+            }
+#endif
         skipSeparators();
         // Path data and lengths are mostly short decimals: those are read here.
         double v = 0;
@@ -88,8 +95,14 @@ public:
         c = *m_at;
         return true;
     }
-    void skip() { ++m_at; }
-    qsizetype position() const { return m_at - m_begin; }
+    void skip()
+    {
+        ++m_at;
+    }
+    qsizetype position() const
+    {
+        return m_at - m_begin;
+    }
 
 private:
     // Spaces (the ASCII ones QChar::isSpace() takes), and one comma among them.

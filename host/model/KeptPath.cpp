@@ -655,9 +655,17 @@ KeptPath::Block* KeptPath::Block::compactMapped(const At& at, int n, Qt::FillRul
             out = put(out, y, ay.width);
         }
     }
-    std::memset(kinds, 0, size_t(blockEnd - kinds));
-    for (int i = 0; i < n; ++i)
-        kinds[i / 4] |= uint8_t(unsigned(at(i).type) << (2 * (i % 4)));
+    // Four kinds a byte, the first in the lowest bits.
+    const auto kindBits = [&](int i, int shift) { return unsigned(at(i).type) << shift; };
+    int i = 0;
+    for (; n - i >= 4; i += 4)
+        kinds[i / 4] = uint8_t(kindBits(i, 0) | kindBits(i + 1, 2) | kindBits(i + 2, 4) | kindBits(i + 3, 6));
+    if (i < n) {
+        unsigned last = 0;
+        for (int k = 0; i + k < n; ++k)
+            last |= kindBits(i + k, 2 * k);
+        kinds[i / 4] = uint8_t(last);
+    }
     if (bounds)
         *bounds = n <= 1 ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
     return b;
