@@ -158,10 +158,17 @@ template <class Scanner> [[gnu::always_inline]] inline bool readNumbers(Scanner&
 // Adds the path data that s reads to path (a QPainterPath or a KeptPath::Builder), which is
 // empty (new or cleared). s is a NumberScanner or an AsciiNumberScanner, left where the data
 // ends, at its end or at a fault.
-template <class Scanner, class Path> void pathData(Scanner& s, Path& path)
+template <class Scanner, class Path> void pathData(Scanner& scanner, Path& path)
 {
     using Char = std::conditional_t<std::is_same_v<Scanner, NumberScanner>, QChar, char>;
     ZeroLengthSubpaths<Path> zeroLength(path);
+    // A copy of the function's own, which can stay in registers, given back at every end.
+    Scanner s = scanner;
+    struct GiveBack {
+        Scanner& to;
+        const Scanner& from;
+        ~GiveBack() { to = from; }
+    } giveBack{scanner, s};
     QPointF cur, start, lastControl;
     char last = 0;  // the last command, upper case: 'M' after a move, 'Z' after a close
     bool started = false;

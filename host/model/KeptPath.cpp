@@ -643,17 +643,21 @@ KeptPath::Block* KeptPath::Block::compactMapped(const At& at, int n, Qt::FillRul
     // written over by the next (or by the kinds, written after the points); the last few,
     // with less than eight bytes of the block after them, are put in place.
     uint8_t* const blockEnd = kinds + (n + 3) / 4;
-    for (int i = 1; i < n; ++i) {
-        const uint64_t x = ax.kept(mapped[2 * size_t(i)]), y = ay.kept(mapped[2 * size_t(i) + 1]);
-        if (blockEnd - out >= 16) {
-            std::memcpy(out, &x, 8);
-            out += ax.width;
-            std::memcpy(out, &y, 8);
-            out += ay.width;
-        } else {
-            out = put(out, x, ax.width);
-            out = put(out, y, ay.width);
-        }
+    // Point i (from 1) starts (i - 1) entries after out: those before `fast` have 16 bytes or
+    // more of the block from their start.
+    const ptrdiff_t entry = ax.width + ay.width, room = blockEnd - out - 16;
+    const int fast = room < 0 ? 1 : int(std::min<ptrdiff_t>(n, 2 + room / entry));
+    int point = 1;
+    for (; point < fast; ++point) {
+        const uint64_t x = ax.kept(mapped[2 * size_t(point)]), y = ay.kept(mapped[2 * size_t(point) + 1]);
+        std::memcpy(out, &x, 8);
+        out += ax.width;
+        std::memcpy(out, &y, 8);
+        out += ay.width;
+    }
+    for (; point < n; ++point) {
+        out = put(out, ax.kept(mapped[2 * size_t(point)]), ax.width);
+        out = put(out, ay.kept(mapped[2 * size_t(point) + 1]), ay.width);
     }
     // Four kinds a byte, the first in the lowest bits.
     const auto kindBits = [&](int i, int shift) { return unsigned(at(i).type) << shift; };

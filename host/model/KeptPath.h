@@ -92,7 +92,7 @@ public:
         m_elements[m_size++] = {p.x(), p.y(), QPainterPath::LineToElement};
     }
     void lineTo(double x, double y) { lineTo(QPointF(x, y)); }
-    void cubicTo(QPointF c1, QPointF c2, QPointF end)
+    [[gnu::noinline]] void cubicTo(QPointF c1, QPointF c2, QPointF end)
     {
         if (!takes(c1) || !takes(c2) || !takes(end))
             return;
