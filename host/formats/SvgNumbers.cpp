@@ -215,6 +215,19 @@ bool NumberScanner::flag(bool& value)
     return false;
 }
 
+const char* AsciiNumberScanner::anyNumberAfterSeparators(const char* at, const char* end, double& value)
+{
+    AsciiNumberScanner s(std::string_view(at, size_t(end - at)));
+    s.skipSeparators();
+    // Short decimals are read in one pass; the rest in full.
+    double v = 0;
+    const char* const c = shortDecimal(s.m_at, end, v);
+    if (!c || (c < end && (*c == 'e' || *c == 'E')))
+        return anyNumber(s.m_at, end, value);
+    value = v;
+    return c;
+}
+
 const char* AsciiNumberScanner::anyNumber(const char* at, const char* end, double& value)
 {
     const qsizetype length = numberEnd([&](qsizetype i) { return char16_t(uchar(at[i])); }, 0, end - at);

@@ -57,19 +57,20 @@ public:
     }
     [[gnu::always_inline]] bool number(double& value)
     {
-        skipSeparators();
-        // Path data and lengths are mostly short decimals: those are read here.
-        double v = 0;
-        const char* const c = decimal::shortDecimal(m_at, m_end, v);
-        if (!c || (c < m_end && (*c == 'e' || *c == 'E'))) {
-            const char* const after = anyNumber(m_at, m_end, value);
-            if (!after)
-                return false;
-            m_at = after;
-            return true;
+#if defined(__SSE2__)
+        // Most numbers of path data: read here.
+        if (m_end - m_at >= 16)
+            if (const char* const after = decimal::separatedDecimal(m_at, value)) {
+                m_at = after;
+                return true;
+            }
+#endif
+        const char* const after = anyNumberAfterSeparators(m_at, m_end, value);
+        if (!after) {
+            skipSeparators();  // left after them, as when there is a number
+            return false;
         }
-        value = v;
-        m_at = c;
+        m_at = after;
         return true;
     }
     [[gnu::always_inline]] bool flag(bool& value)
@@ -88,8 +89,14 @@ public:
         c = *m_at;
         return true;
     }
-    void skip() { ++m_at; }
-    qsizetype position() const { return m_at - m_begin; }
+    void skip()
+    {
+        ++m_at;
+    }
+    qsizetype position() const
+    {
+        return m_at - m_begin;
+    }
 
 private:
     // Spaces (the ASCII ones QChar::isSpace() takes), and one comma among them.
@@ -110,6 +117,9 @@ private:
             for (++m_at; m_at < m_end && space(*m_at);)
                 ++m_at;
     }
+    // The number after any separators at `at`, or nullptr when there is none; where it ends.
+    // (Static, so that a reader's place can stay in a register.)
+    static const char* anyNumberAfterSeparators(const char* at, const char* end, double& value);
     // Any number at `at` (separators skipped already): exponents, and more than 15 digits.
     // Where it ends, or nullptr when there is none. (Static, so that a reader's place can stay
     // in a register.)

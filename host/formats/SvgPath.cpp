@@ -155,13 +155,20 @@ template <class Scanner> [[gnu::always_inline]] inline bool readNumbers(Scanner&
     return true;
 }
 
-// Adds the path data to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
-// cleared), reading it with a NumberScanner or an AsciiNumberScanner.
-template <class Scanner, class Path> void pathData(typename Scanner::View d, Path& path)
+// Adds the path data that s reads to path (a QPainterPath or a KeptPath::Builder), which is
+// empty (new or cleared). s is a NumberScanner or an AsciiNumberScanner, left where the data
+// ends, at its end or at a fault.
+template <class Scanner, class Path> void pathData(Scanner& scanner, Path& path)
 {
     using Char = std::conditional_t<std::is_same_v<Scanner, NumberScanner>, QChar, char>;
     ZeroLengthSubpaths<Path> zeroLength(path);
-    Scanner s(d);
+    // A copy of the function's own, which can stay in registers, given back at every end.
+    Scanner s = scanner;
+    struct GiveBack {
+        Scanner& to;
+        const Scanner& from;
+        ~GiveBack() { to = from; }
+    } giveBack{scanner, s};
     QPointF cur, start, lastControl;
     char last = 0;  // the last command, upper case: 'M' after a move, 'Z' after a close
     bool started = false;
@@ -307,11 +314,10 @@ template <class Scanner, class Path> void pathData(typename Scanner::View d, Pat
     zeroLength.end();
 }
 
-// Adds the points to path (a QPainterPath or a KeptPath::Builder), which is empty (new or
-// cleared).
-template <class Scanner, class Path> void points(typename Scanner::View text, bool close, Path& path)
+// Adds the points s reads to path (a QPainterPath or a KeptPath::Builder), which is empty (new
+// or cleared); s is left where they end.
+template <class Scanner, class Path> void points(Scanner& s, bool close, Path& path)
 {
-    Scanner s(text);
     double x = 0, y = 0;
     bool first = true;
     while (s.number(x) && s.number(y)) {
@@ -325,17 +331,24 @@ template <class Scanner, class Path> void points(typename Scanner::View text, bo
         path.closeSubpath();
 }
 
-// Reads text with read(char or QChar view, builder) into the thread's builder, and keeps it.
+// Reads text with read(scanner, builder) into the thread's builder, and keeps it.
 template <class Read>
 bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
           QRectF& bounds, QRectF* userBounds)
 {
     thread_local KeptPath::Builder builder;  // keeps the room it grew for the next path
     builder.clear();
-    if (isAscii(utf8))
-        read(utf8, builder);
-    else
-        read(QStringView(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))), builder);
+    // The bytes are read as ASCII first. That reader takes no other byte: it stops at the first
+    // one, if not before. So the text is ASCII, and the path read as UTF-16 would read it, when
+    // what it leaves is; else the text is read again through UTF-16.
+    AsciiNumberScanner bytes(utf8);
+    read(bytes, builder);
+    if (!isAscii(utf8.substr(size_t(bytes.position())))) {
+        builder.clear();
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        NumberScanner chars(text);
+        read(chars, builder);
+    }
     if (builder.isEmpty()) {
         kept = KeptPath();
         return true;
@@ -352,31 +365,22 @@ bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::Fil
 bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds,
                   QRectF* userBounds)
 {
-    const auto read = [](auto text, KeptPath::Builder& builder) {
-        if constexpr (std::is_same_v<decltype(text), std::string_view>)
-            pathData<AsciiNumberScanner>(text, builder);
-        else
-            pathData<NumberScanner>(text, builder);
-    };
+    const auto read = [](auto& scanner, KeptPath::Builder& builder) { pathData(scanner, builder); };
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
 
 bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
                 QRectF& bounds, QRectF* userBounds)
 {
-    const auto read = [close](auto text, KeptPath::Builder& builder) {
-        if constexpr (std::is_same_v<decltype(text), std::string_view>)
-            points<AsciiNumberScanner>(text, close, builder);
-        else
-            points<NumberScanner>(text, close, builder);
-    };
+    const auto read = [close](auto& scanner, KeptPath::Builder& builder) { points(scanner, close, builder); };
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
 
 QPainterPath parsePathData(QStringView d)
 {
     QPainterPath path;
-    pathData<NumberScanner>(d, path);
+    NumberScanner s(d);
+    pathData(s, path);
     return path;
 }
 
@@ -389,16 +393,20 @@ QPainterPath parsePathData(std::string_view utf8)
 
 void parsePathData(std::string_view utf8, QPainterPath& path)
 {
-    if (isAscii(utf8))
-        return pathData<AsciiNumberScanner>(utf8, path);
+    if (isAscii(utf8)) {
+        AsciiNumberScanner s(utf8);
+        return pathData(s, path);
+    }
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    pathData<NumberScanner>(text, path);
+    NumberScanner s(text);
+    pathData(s, path);
 }
 
 QPainterPath parsePoints(QStringView text, bool close)
 {
     QPainterPath path;
-    points<NumberScanner>(text, close, path);
+    NumberScanner s(text);
+    points(s, close, path);
     return path;
 }
 
@@ -411,10 +419,13 @@ QPainterPath parsePoints(std::string_view utf8, bool close)
 
 void parsePoints(std::string_view utf8, bool close, QPainterPath& path)
 {
-    if (isAscii(utf8))
-        return points<AsciiNumberScanner>(utf8, close, path);
+    if (isAscii(utf8)) {
+        AsciiNumberScanner s(utf8);
+        return points(s, close, path);
+    }
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    points<NumberScanner>(text, close, path);
+    NumberScanner s(text);
+    points(s, close, path);
 }
 
 }  // namespace host::svg

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host::svg::decimal {
 
@@ -39,6 +42,21 @@ inline constexpr uint64_t kThrees = 0x3030303030303030ull;
     return nonDigits ? __builtin_ctzll(nonDigits) / 8 : 8;
 }
 
+// The value of the first count digits (1 to 8) of eight bytes of text (as a word), whatever
+// the bytes after them are, in three multiplications rather than one step a digit.
+[[gnu::always_inline]] inline uint64_t digitsValue(uint64_t word, int count)
+{
+    // The digits' values moved up a byte for each digit short of eight: the bytes after them
+    // fall off the top and zeros come before them, eight digits of the same value.
+    // (little-endian: the first byte is the lowest; a borrow only runs into later bytes)
+    uint64_t v = (word - kThrees) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);  // pairs of digits
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+         + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+        >> 32;
+    return uint32_t(v);
+}
+
 // The digits at the start of eight bytes of text (as a word): how many there are (0 to 8),
 // and their value. The value is made in three multiplications rather than one step a digit.
 [[gnu::always_inline]] inline int digitRun(uint64_t word, uint64_t& value)
@@ -48,15 +66,7 @@ inline constexpr uint64_t kThrees = 0x3030303030303030ull;
         value = 0;
         return count;
     }
-    // The digits' values moved up a byte for each digit short of eight: the bytes after them
-    // fall off the top and zeros come before them, eight digits of the same value.
-    // (little-endian: the first byte is the lowest; a borrow only runs into later bytes)
-    uint64_t v = (word - kThrees) << (8 * (8 - count));
-    v = v * 10 + (v >> 8);  // pairs of digits
-    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
-         + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
-        >> 32;
-    value = uint32_t(v);
+    value = digitsValue(word, count);
     return count;
 }
 
@@ -150,5 +160,45 @@ template <class End> [[gnu::always_inline]] inline const char* shortDecimal(cons
     value = negative ? -v : v;
     return c;
 }
+
+#if defined(__SSE2__)
+// The number at c, with sixteen bytes there to read, when it is as path data mostly has it: one
+// space or comma or none before it, then a sign or none and a decimal of one to eight digits
+// (a point among them or after them) that no exponent follows. The same value as
+// shortDecimal() gives, with the digits of all sixteen bytes found at once. Returns the end
+// of the number, or nullptr for anything else (shortDecimal() then reads it, or not).
+[[gnu::always_inline]] inline const char* separatedDecimal(const char* c, double& value)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    // '0' to '9' moved to the ten lowest signed bytes: one comparison finds them.
+    const __m128i moved = _mm_sub_epi8(bytes, _mm_set1_epi8(char(0x30 + 0x80)));
+    const unsigned digits = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(moved, _mm_set1_epi8(char(0x80 + 10)))));
+    unsigned at = unsigned(c[0] == ' ') | unsigned(c[0] == ',');
+    const bool negative = c[at] == '-';
+    at += unsigned(negative) | unsigned(c[at] == '+');
+    // (the bits above the sixteen bytes' are set in ~digits: a run stops there)
+    const unsigned whole = unsigned(__builtin_ctz(~(digits >> at)));
+    if (whole > 8)
+        return nullptr;
+    unsigned end = at + whole, fraction = 0;
+    if (c[end] == '.') {
+        fraction = unsigned(__builtin_ctz(~(digits >> (end + 1))));
+        end += 1 + fraction;
+    }
+    const unsigned count = whole + fraction;
+    if (count - 1 >= 8 || (c[end] | 0x20) == 'e')  // no digits or more than eight; an exponent
+        return nullptr;
+    // The bytes after the point moved down over it give the digits in a row.
+    const char* const first = c + at;
+    uint64_t word, after;
+    std::memcpy(&word, first, 8);
+    std::memcpy(&after, first + 1, 8);
+    const uint64_t below = ~((~uint64_t(0) << (4 * whole)) << (4 * whole));  // (all eight bytes for 8)
+    const double v =
+        double(int64_t(digitsValue((word & below) | (after & ~below), int(count)))) / kPowersOfTen[fraction];
+    value = negative ? -v : v;
+    return c + end;
+}
+#endif
 
 }  // namespace host::svg::decimal

@@ -8,6 +8,9 @@
 #include <new>
 #include <QTransform>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host {
 
@@ -433,11 +436,40 @@ CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
     };
     if (inOrder(x1, x2, x3, x4) && inOrder(y1, y2, y3, y4))
         return box;
+#if defined(__SSE2__)
+    // Both axes at once where that is worked out alike on each: x in the low half of a
+    // register and y in the high, the same operations on each as one at a time, the same
+    // figures to the bit. (Signs are turned by their bit, as negation does.)
+    const __m128d p1 = _mm_set_pd(y1, x1), p2 = _mm_set_pd(y2, x2), p3 = _mm_set_pd(y3, x3), p4 = _mm_set_pd(y4, x4);
+    const auto negated = [](__m128d v) { return _mm_xor_pd(v, _mm_set1_pd(-0.0)); };
+    const auto times = [](double k, __m128d v) { return _mm_mul_pd(_mm_set1_pd(k), v); };
+    const auto plus = [](__m128d u, __m128d v) { return _mm_add_pd(u, v); };
+    const auto minus = [](__m128d u, __m128d v) { return _mm_sub_pd(u, v); };
+    // The point at t, as curveAt() finds each coordinate.
+    const auto pointAt = [&](double t, double& x, double& y) {
+        const __m128d vt = _mm_set1_pd(t), mt = _mm_set1_pd(1. - t);
+        __m128d a = plus(_mm_mul_pd(p1, mt), _mm_mul_pd(p2, vt));
+        __m128d b = plus(_mm_mul_pd(p2, mt), _mm_mul_pd(p3, vt));
+        const __m128d c = plus(_mm_mul_pd(p3, mt), _mm_mul_pd(p4, vt));
+        a = plus(_mm_mul_pd(a, mt), _mm_mul_pd(b, vt));
+        b = plus(_mm_mul_pd(b, mt), _mm_mul_pd(c, vt));
+        double at[2];
+        _mm_storeu_pd(at, plus(_mm_mul_pd(a, mt), _mm_mul_pd(b, vt)));
+        x = at[0];
+        y = at[1];
+    };
+#else
+    const auto pointAt = [&](double t, double& x, double& y) {
+        x = curveAt(x1, x2, x3, x4, t);
+        y = curveAt(y1, y2, y3, y4, t);
+    };
+#endif
     // A turning point at t takes in the whole point there, both coordinates.
     auto take = [&](double t) {
         if (!(t >= 0 && t <= 1))
             return;
-        const double x = curveAt(x1, x2, x3, x4, t), y = curveAt(y1, y2, y3, y4, t);
+        double x, y;
+        pointAt(t, x, y);
         if (x < box.minX)
             box.minX = x;
         else if (x > box.maxX)
@@ -466,6 +498,33 @@ CurveBox curveBox(const double* p)  // x1 y1 x2 y2 x3 y3 x4 y4
             take((-b - root) * rcp);
         }
     };
+#if defined(__SSE2__)
+    // turns() along both axes at once, when neither is a straight run (the turning points
+    // taken in the same order).
+    const __m128d a = times(3, plus(minus(plus(negated(p1), times(3, p2)), times(3, p3)), p4));
+    double as[2];
+    _mm_storeu_pd(as, a);
+    if (!fuzzyNull(as[0]) && !fuzzyNull(as[1])) {
+        const __m128d b = times(6, plus(minus(p1, times(2, p2)), p3));
+        const __m128d c = times(3, plus(negated(p1), p2));
+        const __m128d d = minus(_mm_mul_pd(b, b), _mm_mul_pd(times(4, a), c));
+        const __m128d root = _mm_sqrt_pd(d);  // (not a number where d < 0: not used)
+        const __m128d rcp = _mm_div_pd(_mm_set1_pd(1), times(2, a));
+        double ds[2], up[2], down[2];
+        _mm_storeu_pd(ds, d);
+        _mm_storeu_pd(up, _mm_mul_pd(plus(negated(b), root), rcp));
+        _mm_storeu_pd(down, _mm_mul_pd(minus(negated(b), root), rcp));
+        if (ds[0] >= 0) {
+            take(up[0]);
+            take(down[0]);
+        }
+        if (ds[1] > 0) {
+            take(up[1]);
+            take(down[1]);
+        }
+        return box;
+    }
+#endif
     turns(x1, x2, x3, x4, true);
     turns(y1, y2, y3, y4, false);
     return box;
@@ -643,21 +702,33 @@ KeptPath::Block* KeptPath::Block::compactMapped(const At& at, int n, Qt::FillRul
     // written over by the next (or by the kinds, written after the points); the last few,
     // with less than eight bytes of the block after them, are put in place.
     uint8_t* const blockEnd = kinds + (n + 3) / 4;
-    for (int i = 1; i < n; ++i) {
-        const uint64_t x = ax.kept(mapped[2 * size_t(i)]), y = ay.kept(mapped[2 * size_t(i) + 1]);
-        if (blockEnd - out >= 16) {
-            std::memcpy(out, &x, 8);
-            out += ax.width;
-            std::memcpy(out, &y, 8);
-            out += ay.width;
-        } else {
-            out = put(out, x, ax.width);
-            out = put(out, y, ay.width);
-        }
+    // Point i (from 1) starts (i - 1) entries after out: those before `fast` have 16 bytes or
+    // more of the block from their start.
+    const ptrdiff_t entry = ax.width + ay.width, room = blockEnd - out - 16;
+    const int fast = room < 0 ? 1 : int(std::min<ptrdiff_t>(n, 2 + room / entry));
+    int point = 1;
+    for (; point < fast; ++point) {
+        const uint64_t x = ax.kept(mapped[2 * size_t(point)]), y = ay.kept(mapped[2 * size_t(point) + 1]);
+        std::memcpy(out, &x, 8);
+        out += ax.width;
+        std::memcpy(out, &y, 8);
+        out += ay.width;
     }
-    std::memset(kinds, 0, size_t(blockEnd - kinds));
-    for (int i = 0; i < n; ++i)
-        kinds[i / 4] |= uint8_t(unsigned(at(i).type) << (2 * (i % 4)));
+    for (; point < n; ++point) {
+        out = put(out, ax.kept(mapped[2 * size_t(point)]), ax.width);
+        out = put(out, ay.kept(mapped[2 * size_t(point) + 1]), ay.width);
+    }
+    // Four kinds a byte, the first in the lowest bits.
+    const auto kindBits = [&](int i, int shift) { return unsigned(at(i).type) << shift; };
+    int i = 0;
+    for (; n - i >= 4; i += 4)
+        kinds[i / 4] = uint8_t(kindBits(i, 0) | kindBits(i + 1, 2) | kindBits(i + 2, 4) | kindBits(i + 3, 6));
+    if (i < n) {
+        unsigned last = 0;
+        for (int k = 0; i + k < n; ++k)
+            last |= kindBits(i + k, 2 * k);
+        kinds[i / 4] = uint8_t(last);
+    }
     if (bounds)
         *bounds = n <= 1 ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
     return b;

@@ -10,6 +10,7 @@
 // toPath() gives the elements back as a QPainterPath, element for element. A path whose
 // elements QPainterPath's own building calls would not give back (a zero-length line, two
 // moves in a row: made by transforming or joining paths) is kept whole instead.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -86,18 +87,18 @@ public:
         if (!takes(p))
             return;
         maybeMoveTo();
-        if (p == currentPosition())
+        if (!apart(p, currentPosition()) && p == currentPosition())
             return;
         room(1);
         m_elements[m_size++] = {p.x(), p.y(), QPainterPath::LineToElement};
     }
     void lineTo(double x, double y) { lineTo(QPointF(x, y)); }
-    void cubicTo(QPointF c1, QPointF c2, QPointF end)
+    [[gnu::noinline]] void cubicTo(QPointF c1, QPointF c2, QPointF end)
     {
         if (!takes(c1) || !takes(c2) || !takes(end))
             return;
         // A curve that goes nowhere is left out.
-        if (currentPosition() == c1 && c1 == c2 && c2 == end)
+        if (!apart(currentPosition(), c1) && currentPosition() == c1 && c1 == c2 && c2 == end)
             return;
         maybeMoveTo();
         room(3);
@@ -126,6 +127,15 @@ public:
     QRectF boundingRect() const;
 
 private:
+    // Whether two points are too far apart for QPointF's == (which allows for rounding) to
+    // find them equal, told with fewer steps: a coordinate differs by more than 1e-12 and by
+    // more than a 1e-12th of the larger magnitude. (False leaves it to ==.)
+    static bool apart(QPointF p, QPointF q) { return apart(p.x(), q.x()) || apart(p.y(), q.y()); }
+    static bool apart(double a, double b)
+    {
+        const double d = std::fabs(a - b);
+        return d > 1e-12 && d * 1e12 > std::max(std::fabs(a), std::fabs(b));
+    }
     // Which points QPainterPath takes: finite, and not too far out (false for NaN too).
     static bool takes(QPointF p) { return std::fabs(p.x()) < 1e128 && std::fabs(p.y()) < 1e128; }
     QPainterPath::Element& back() { return m_elements[m_size - 1]; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <QTransform>
+#include <random>
 
 namespace {
 
@@ -120,6 +121,37 @@ TEST(KeptPathTest, GivesBackTheMappedElementsExactly)
         // The exact bounds, to the last bit (QRectF's == allows a little).
         EXPECT_TRUE(sameRect(kept.boundingRect(), want.boundingRect())) << c.what;
         EXPECT_TRUE(sameRect(onTheWay, want.boundingRect())) << c.what;
+    }
+}
+
+// Curves whose control points run past their ends along x, y or both (so that the bounds take
+// in the points where they turn back, worked out for both axes at once), at several scales,
+// with coordinates repeated so that the turning points fall at the ends and roots touch: the
+// bounds are Qt's to the last bit, before and after mapping.
+TEST(KeptPathTest, BoundsOfCurvesThatTurnBackAreQtsToTheBit)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const QTransform transforms[] = {QTransform(), QTransform(0.352778, 0, 0, -0.352778, 12.5, 800.25),
+                                     QTransform().rotate(30)};
+    auto sameBits = [](const QRectF& a, const QRectF& b) {
+        const double x[] = {a.x(), a.y(), a.width(), a.height()}, y[] = {b.x(), b.y(), b.width(), b.height()};
+        return std::memcmp(x, y, sizeof x) == 0;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const double scale = std::pow(10.0, int(random() % 9) - 4);
+        double v[8];
+        for (double& c : v)
+            c = random() % 4 ? unit(random) * scale : 0.5 * scale;  // some alike
+        QPainterPath path(QPointF(v[0], v[1]));
+        path.cubicTo(v[2], v[3], v[4], v[5], v[6], v[7]);
+        for (const QTransform& to : transforms) {
+            QRectF onTheWay;
+            const host::KeptPath kept(path, to, &onTheWay);
+            const QRectF want = to.map(path).boundingRect();
+            ASSERT_TRUE(sameBits(kept.boundingRect(), want)) << n;
+            ASSERT_TRUE(sameBits(onTheWay, want)) << n;
+        }
     }
 }
 
