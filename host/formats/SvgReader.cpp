@@ -193,8 +193,8 @@ int32_t rgbOf(QColor c)
 
 // rgbOf() and alphaF() of the colours met last: a drawing's objects use a few colours over
 // and over, and each costs two calls into Qt otherwise. A colour is known by its bytes: Qt 6
-// lays it out as its spec (an int) and five 16-bit channels, which are compared; the two bytes
-// after them are padding.
+// lays it out as its colour model (an int) and five 16-bit channels, which are compared; the
+// two bytes after them are padding.
 class ColorChannels {
 public:
     struct Channels {
@@ -208,7 +208,8 @@ public:
     }
     const Channels& of(const QColor& c)
     {
-        uint64_t channels;  // alpha, red, green and blue (or the first four of another spec)
+        // Alpha, red, green and blue (or the first four channels of another colour model).
+        uint64_t channels;
         std::memcpy(&channels, reinterpret_cast<const unsigned char*>(&c) + sizeof(int), sizeof channels);
         Entry& e = m_entries[((channels ^ channels >> 32) * 0x9e3779b97f4a7c15ull) >> (64 - kBits)];
         if (std::memcmp(e.bytes, &c, kBytes))
