@@ -1617,7 +1617,9 @@ private:
     // The members of the groups being read, one list for each depth (see groupOf).
     std::deque<std::vector<Staged>> m_memberLists;
     size_t m_groupDepth = 0;
-    // The own styles of the elements being read, one slot for each depth (see read).
+    // The own styles of the elements being read, one slot for each depth (see read), each on
+    // the heap so that a new depth does not move the slots of the elements above (a deque
+    // would too, at a few more instructions an element).
     std::vector<std::unique_ptr<std::optional<SvgStyle>>> m_ownStyles;
     size_t m_styleDepth = 0;
     uint32_t m_place = 0;  // of the next element in document order
