@@ -23,7 +23,8 @@ namespace {
 // file name is unknown), among groups.
 void build(host::DocumentBuilder& b)
 {
-    const QImage picture(4, 4, QImage::Format_RGB32);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(0x336699);  // (a new image's pixels are whatever the memory held)
     for (int i = 0; i < 3; ++i) {
         b.rect().solid(0x0000FF);
         b.rect().solid(0x00FF00).transparency(i == 1 ? -0.0f : 0.0f);
