@@ -43,7 +43,7 @@ int render(const QStringList& args)
     QRectF page = d->page();
     if (page.isEmpty())
         for (const auto& s : d->shapes())
-            page = page.united(s->bounds);
+            page = page.united(s->bounds());
     if (page.isEmpty())
         page = QRectF(0, 0, 1, 1);
     // inkscape reads a placeable WMF's page one logical unit wider and taller than the header's

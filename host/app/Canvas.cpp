@@ -40,7 +40,7 @@ bool hits(const host::ShapeNode& shape, QPointF p, double tolerance)
     const QPainterPath outline = shape.outline();
     const bool filled = shape.geometry != host::Geometry::Line
         && (shape.fill.visible != word::tri::False || shape.picture() || !shape.text().isEmpty());
-    if (filled && (outline.isEmpty() ? shape.bounds.contains(p) : outline.contains(p)))
+    if (filled && (outline.isEmpty() ? shape.bounds().contains(p) : outline.contains(p)))
         return true;
     QPainterPathStroker stroker;
     stroker.setWidth(std::max(2 * tolerance, double(shape.line.weight)));
@@ -208,7 +208,7 @@ void Canvas::revealSelection()
         return;
     QRectF box;
     for (const host::ShapeNode* shape : m_document->selection())
-        box = box.isNull() ? shape->bounds : box.united(shape->bounds);
+        box = box.isNull() ? shape->bounds() : box.united(shape->bounds());
     const QRectF seen(toDocument(QPointF(0, 0)), toDocument(QPointF(width(), height())));
     if (seen.contains(box))
         return;
@@ -248,7 +248,7 @@ std::vector<host::ShapeNode*> Canvas::shapesInside(const QRectF& rect) const
     index().query(rect, found);
     std::vector<host::ShapeNode*> inside;
     for (uint32_t i : found)
-        if (rect.contains(m_index.shape(i)->bounds.normalized()))
+        if (rect.contains(m_index.shape(i)->bounds().normalized()))
             inside.push_back(m_index.shape(i));
     return inside;
 }
@@ -351,7 +351,7 @@ void Canvas::paintSelection(QPainter& painter)
     if (selection.size() > kBoxesMax) {
         QRectF all;
         for (host::ShapeNode* s : selection)
-            all = all.isNull() ? s->bounds.normalized() : all.united(s->bounds.normalized());
+            all = all.isNull() ? s->bounds().normalized() : all.united(s->bounds().normalized());
         painter.setPen(boxPen);
         painter.drawRect(handleBox(all));
         painter.restore();
@@ -359,7 +359,7 @@ void Canvas::paintSelection(QPainter& painter)
     }
     const QRect view = rect().adjusted(-kHandle, -kHandle, kHandle, kHandle);
     for (host::ShapeNode* s : selection) {
-        const QRect box = handleBox(s->bounds);
+        const QRect box = handleBox(s->bounds());
         if (!view.intersects(box.adjusted(-1, -1, 1, 1)))
             continue;
         painter.setPen(boxPen);

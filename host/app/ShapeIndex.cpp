@@ -24,7 +24,7 @@ double widestLine(const host::ShapeNode& shape)
 
 QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
 {
-    QRectF box = shape.bounds;
+    QRectF box = shape.bounds();
     if (!shape.isGroup() && (shape.geometry == host::Geometry::Path || shape.geometry == host::Geometry::Line)
         && shape.path)
         box = box.united(shape.path.controlPointRect());

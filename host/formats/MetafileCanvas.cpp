@@ -317,7 +317,7 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
     if (!m_dc.clip)
         return true;
     const QPainterPath& clip = *m_dc.clip;
-    const QRectF bounds = shape.bounds.normalized();
+    const QRectF bounds = shape.bounds().normalized();
     if (!clip.intersects(bounds.isEmpty() ? bounds.adjusted(-0.01, -0.01, 0.01, 0.01) : bounds))
         return false;
     // Open lines, texts and pictures are kept whole; a fill is cut to the clip.
@@ -331,7 +331,7 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
         return false;
     shape.type = word::shape::Freeform;
     shape.geometry = Geometry::Path;
-    shape.bounds = cut.boundingRect();
+    shape.setBounds(cut.boundingRect());
     shape.path = KeptPath(cut);
     return true;
 }
@@ -349,7 +349,7 @@ void MetafileCanvas::emitPath(const QPainterPath& logical, PathUse use, int type
     auto s = std::make_unique<ShapeNode>();
     s->type = type;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
-    s->bounds = points.boundingRect();
+    s->setBounds(points.boundingRect());
     s->path = KeptPath(points);
     finish(std::move(s), use);
 }
@@ -378,7 +378,7 @@ void MetafileCanvas::emitBox(const QRectF& box, BoxShape shape)
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::AutoShape;
     s->geometry = shape == BoxShape::Ellipse ? Geometry::Ellipse : Geometry::Rectangle;
-    s->bounds = t.mapRect(box.normalized());
+    s->setBounds(t.mapRect(box.normalized()));
     finish(std::move(s), PathUse::Both);
 }
 
@@ -564,7 +564,7 @@ void MetafileCanvas::text(QPointF at, const QString& text)
     s->type = word::shape::TextBox;
     s->geometry = Geometry::Rectangle;
     s->setText(text);
-    s->bounds = toPoints().mapRect(QRectF(topLeft, QSizeF(w, h * down)).normalized());
+    s->setBounds(toPoints().mapRect(QRectF(topLeft, QSizeF(w, h * down)).normalized()));
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
     if (clipped(*s, PathUse::Fill))
@@ -579,7 +579,7 @@ void MetafileCanvas::picture(const QRectF& destination, const QImage& image)
     s->type = word::shape::Picture;
     s->geometry = Geometry::Rectangle;
     s->setPicture(LazyPicture(image));
-    s->bounds = toPoints().mapRect(destination.normalized());
+    s->setBounds(toPoints().mapRect(destination.normalized()));
     s->fill.visible = word::tri::False;
     s->line.visible = word::tri::False;
     if (clipped(*s, PathUse::Fill))
@@ -643,7 +643,7 @@ void MetafileCanvas::gradientRectangle(const QRectF& box, uint32_t from, uint32_
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::AutoShape;
     s->geometry = Geometry::Rectangle;
-    s->bounds = toPoints().mapRect(box.normalized());
+    s->setBounds(toPoints().mapRect(box.normalized()));
     s->fill.foreColor = int32_t(rgb(from));
     s->fill.backColor = int32_t(rgb(to));
     // The model's vertical gradient runs from left to right, its horizontal one downwards.
@@ -801,7 +801,7 @@ void MetafileCanvas::drawPath(PathUse use)
     auto s = std::make_unique<ShapeNode>();
     s->type = word::shape::Freeform;
     s->geometry = use == PathUse::Stroke ? Geometry::Line : Geometry::Path;
-    s->bounds = points->boundingRect();
+    s->setBounds(points->boundingRect());
     s->path = KeptPath(*points);
     finish(std::move(s), use);
 }

@@ -114,7 +114,7 @@ private:
 
 void Writer::paint(pugi::xml_node el, const ShapeNode& s)
 {
-    const WrittenPaint w = writePaint(s.fill, s.bounds, QTransform(), 1.0, m_servers, m_baseDir);
+    const WrittenPaint w = writePaint(s.fill, s.bounds(), QTransform(), 1.0, m_servers, m_baseDir);
     set(el, "fill", w.paint);
     if (w.opacity < 1.0)
         set(el, "fill-opacity", num(w.opacity));
@@ -148,7 +148,7 @@ void Writer::paint(pugi::xml_node el, const ShapeNode& s)
 
 void Writer::shape(pugi::xml_node parent, const ShapeNode& s)
 {
-    const QRectF& b = s.bounds;
+    const QRectF& b = s.bounds();
     pugi::xml_node el;
     if (s.isGroup()) {
         el = parent.append_child("g");
@@ -218,7 +218,7 @@ QRectF pageOf(const DocumentModel& document)
     for (const auto& top : document.shapes())
         const_cast<ShapeNode&>(*top).forEachLeaf([&](const ShapeNode& s) {
             const double half = s.line.visible == word::tri::False ? 0.0 : s.line.weight / 2.0;
-            all = all.united(s.bounds.adjusted(-half, -half, half, half));
+            all = all.united(s.bounds().adjusted(-half, -half, half, half));
         });
     return QRectF(QPointF(0, 0), all.bottomRight());
 }

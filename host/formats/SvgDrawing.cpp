@@ -357,7 +357,7 @@ void writeShape(SvgDrawing& drawing, Written& w, ElementChanges& c, PaintServerS
         if (solidPaint(s->fill, src.opacity, colour, opacity))
             paint = QByteArrayView(colour.data(), qsizetype(colour.size()));
         else {
-            const WrittenPaint p = writePaint(s->fill, s->bounds, toPoints, src.opacity, servers, baseDir);
+            const WrittenPaint p = writePaint(s->fill, s->bounds(), toPoints, src.opacity, servers, baseDir);
             text = p.paint.toUtf8();
             paint = text;
             opacity = p.opacity;

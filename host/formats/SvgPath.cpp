@@ -157,8 +157,9 @@ template <class Scanner> [[gnu::always_inline]] inline bool readNumbers(Scanner&
 
 // Adds the path data that s reads to path (a QPainterPath or a KeptPath::Builder), which is
 // empty (new or cleared). s is a NumberScanner or an AsciiNumberScanner, left where the data
-// ends, at its end or at a fault.
-template <class Scanner, class Path> void pathData(Scanner& scanner, Path& path)
+// ends, at its end or at a fault. firstElement: only as far as the path gets an element past
+// its first move (a path never loses one), to tell whether it draws anything.
+template <class Scanner, class Path, bool firstElement = false> void pathData(Scanner& scanner, Path& path)
 {
     using Char = std::conditional_t<std::is_same_v<Scanner, NumberScanner>, QChar, char>;
     ZeroLengthSubpaths<Path> zeroLength(path);
@@ -173,11 +174,17 @@ template <class Scanner, class Path> void pathData(Scanner& scanner, Path& path)
     char last = 0;  // the last command, upper case: 'M' after a move, 'Z' after a close
     bool started = false;
     Char c{};
+    const auto enough = [&] {
+        if constexpr (firstElement)
+            return !path.isEmpty();
+        else
+            return false;
+    };
     // Whether the command goes on with another set of arguments (the next is not a letter).
-    const auto repeats = [&] { return s.next(c) && !isLetter(c); };
+    const auto repeats = [&] { return !enough() && s.next(c) && !isLetter(c); };
     // Each command letter, then its arguments as often as they are given. Anything else where a
     // letter is due (numbers before the first command or after a close) ends the path.
-    while (s.next(c) && isLetter(c)) {
+    while (!enough() && s.next(c) && isLetter(c)) {
         s.skip();
         const char command = upperLatin1(c);
         const bool rel = isLower(c);
@@ -315,12 +322,12 @@ template <class Scanner, class Path> void pathData(Scanner& scanner, Path& path)
 }
 
 // Adds the points s reads to path (a QPainterPath or a KeptPath::Builder), which is empty (new
-// or cleared); s is left where they end.
-template <class Scanner, class Path> void points(Scanner& s, bool close, Path& path)
+// or cleared); s is left where they end. firstElement: as for pathData().
+template <class Scanner, class Path, bool firstElement = false> void points(Scanner& s, bool close, Path& path)
 {
     double x = 0, y = 0;
     bool first = true;
-    while (s.number(x) && s.number(y)) {
+    while (!(firstElement && !path.isEmpty()) && s.number(x) && s.number(y)) {
         if (first)
             path.moveTo(x, y);
         else
@@ -331,13 +338,20 @@ template <class Scanner, class Path> void points(Scanner& s, bool close, Path& p
         path.closeSubpath();
 }
 
+// The thread's builder, cleared: it keeps the room it grew for the next path.
+KeptPath::Builder& clearedBuilder()
+{
+    thread_local KeptPath::Builder builder;
+    builder.clear();
+    return builder;
+}
+
 // Reads text with read(scanner, builder) into the thread's builder, and keeps it.
 template <class Read>
 bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
           QRectF& bounds, QRectF* userBounds)
 {
-    thread_local KeptPath::Builder builder;  // keeps the room it grew for the next path
-    builder.clear();
+    KeptPath::Builder& builder = clearedBuilder();
     // The bytes are read as ASCII first. That reader takes no other byte: it stops at the first
     // one, if not before. So the text is ASCII, and the path read as UTF-16 would read it, when
     // what it leaves is; else the text is read again through UTF-16.
@@ -374,6 +388,59 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
 {
     const auto read = [close](auto& scanner, KeptPath::Builder& builder) { points(scanner, close, builder); };
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
+}
+
+bool pathDataDraws(std::string_view utf8)
+{
+    KeptPath::Builder& builder = clearedBuilder();
+    AsciiNumberScanner s(utf8);
+    pathData<AsciiNumberScanner, KeptPath::Builder, true>(s, builder);
+    return !builder.isEmpty();
+}
+
+bool pointsDraw(std::string_view utf8, bool close)
+{
+    KeptPath::Builder& builder = clearedBuilder();
+    AsciiNumberScanner s(utf8);
+    points<AsciiNumberScanner, KeptPath::Builder, true>(s, close, builder);
+    return !builder.isEmpty();
+}
+
+void makePathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+{
+    if (keepPathData(utf8, to, rule, kept, bounds))
+        return;
+    QPainterPath outline;
+    parsePathData(utf8, outline);
+    outline.setFillRule(rule);
+    kept = KeptPath(outline, to);
+    bounds = kept.boundingRect();
+}
+
+namespace {
+
+template <bool close>
+void makePoints(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+{
+    if (keepPoints(utf8, close, to, rule, kept, bounds))
+        return;
+    QPainterPath outline;
+    parsePoints(utf8, close, outline);
+    outline.setFillRule(rule);
+    kept = KeptPath(outline, to);
+    bounds = kept.boundingRect();
+}
+
+}  // namespace
+
+void makePolyline(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+{
+    makePoints<false>(utf8, to, rule, kept, bounds);
+}
+
+void makePolygon(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
+{
+    makePoints<true>(utf8, to, rule, kept, bounds);
 }
 
 QPainterPath parsePathData(QStringView d)

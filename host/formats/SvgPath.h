@@ -32,6 +32,18 @@ bool keepPathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule
 // The same for polyline / polygon "points".
 bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
                 QRectF& bounds, QRectF* userBounds = nullptr);
+// Whether the path data surely draws something (keepPathData() would keep a path), told from
+// as much of its start as shows it. False when it does not, or when what shows it is not ASCII.
+bool pathDataDraws(std::string_view utf8);
+// The same for polyline / polygon "points".
+bool pointsDraw(std::string_view utf8, bool close);
+// What a reader keeps of a path's data mapped through `to` with fill rule `rule`, and its bounds
+// (as KeptPath::boundingRect() gives them), as KeptPath::deferred() makes paths: kept by
+// keepPathData(), or else whole from parsePathData().
+void makePathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds);
+// The same for polyline and polygon "points".
+void makePolyline(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds);
+void makePolygon(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds);
 // Adds an elliptical arc from the path's current point, as the A command describes it.
 void arcTo(QPainterPath& path, double rx, double ry, double xAxisRotation, bool largeArc, bool sweep, double x,
            double y);

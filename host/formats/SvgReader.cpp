@@ -10,15 +10,14 @@
 #include "host/formats/SvgMarkers.h"
 #include "host/formats/SvgNumbers.h"
 #include "host/formats/SvgPaintServers.h"
+#include "host/formats/SvgPath.h"
 #include "host/formats/SvgShapes.h"
 #include "host/formats/SvgStructure.h"
 #include "host/formats/SvgText.h"
 #include "host/formats/SvgTransform.h"
-#include "host/formats/SvgViewportArea.h"
 #include "host/formats/XmlPugiBridge.h"
 #include "host/model/DocumentModel.h"
 #include "host/model/NameText.h"
-#include "host/model/UnitedBox.h"
 
 #include <array>
 #include <cmath>
@@ -456,7 +455,7 @@ private:
     {
         if (!node.isGroup()) {
             const QPainterPath outline = node.outline();
-            return outline.isEmpty() ? toUser.mapRect(node.bounds.normalized()) : toUser.map(outline).boundingRect();
+            return outline.isEmpty() ? toUser.mapRect(node.bounds().normalized()) : toUser.map(outline).boundingRect();
         }
         QRectF box;
         for (const auto& c : node.children)
@@ -558,7 +557,7 @@ private:
         filterLook(el, parentStyle, ctm, *g);
         if (!g->look || !g->look->filter || g->look->filter->region.isEmpty())
             return;
-        g->bounds = g->look->filter->region;
+        g->setBounds(g->look->filter->region);
         group.push_back(std::move(g));
     }
 
@@ -857,45 +856,21 @@ private:
         return true;
     }
 
-    // Clips the objects inside a viewport that reach out of it (area: the viewport in document
-    // points); those well inside are left unclipped, their edges drawn as they are.
+    // Clips the objects inside a viewport where they reach out of it (area: the viewport in
+    // document points), which is told as they are drawn (see ViewportClip). Objects that
+    // shared a look share the look made of it.
     static void clipOverflow(const std::shared_ptr<const QPainterPath>& area, ShapeNode& node)
     {
-        const ViewportArea viewport(*area);
+        std::unordered_map<const ShapeLook*, std::shared_ptr<const ShapeLook>> made;
         node.forEachLeaf([&](ShapeNode& leaf) {
-            const ShapeLook* look = leaf.look.get();
-            if (!(look && (!look->markers.empty() || look->filter || look->mask)) && inside(leaf, viewport))
-                return;
-            addClip(leaf, area);
+            std::shared_ptr<const ShapeLook>& look = made[leaf.look.get()];
+            if (!look) {
+                ShapeLook within = leaf.look ? *leaf.look : ShapeLook();
+                within.viewports = std::make_shared<const ViewportClip>(area, std::move(within.viewports));
+                look = std::make_shared<const ShapeLook>(std::move(within));
+            }
+            leaf.look = look;
         });
-    }
-
-    // Whether an object with its line lies inside area (an object touching its edge from
-    // inside does not reach out).
-    static bool inside(const ShapeNode& leaf, const ViewportArea& area)
-    {
-        const auto within = [&area](QRectF extent) {
-            const double touch = 1e-6 * std::max(extent.width(), extent.height());
-            return area.contains(extent.adjusted(touch, touch, -touch, -touch));
-        };
-        const QRectF bounds = leaf.bounds.normalized();
-        if (leaf.line.visible == word::tri::False || leaf.geometry == Geometry::Group)
-            return within(bounds);
-        // A line reaches half its weight out, a square cap or a right-angled corner √2 times
-        // that; sharper corners further, which only the line's own area tells.
-        const double reach = leaf.line.weight / 2.0 * std::sqrt(2.0);
-        if (within(bounds.adjusted(-reach, -reach, reach, reach)))
-            return true;
-        QPainterPathStroker stroker;
-        stroker.setWidth(leaf.line.weight);
-        stroker.setJoinStyle(leaf.line.join == LineJoin::Round       ? Qt::RoundJoin
-                                 : leaf.line.join == LineJoin::Bevel ? Qt::BevelJoin
-                                                                     : Qt::SvgMiterJoin);
-        stroker.setMiterLimit(leaf.line.miterLimit);
-        stroker.setCapStyle(leaf.line.cap == LineCap::Round        ? Qt::RoundCap
-                                : leaf.line.cap == LineCap::Square ? Qt::SquareCap
-                                                                   : Qt::FlatCap);
-        return within(stroker.createStroke(leaf.outline()).boundingRect().united(bounds));
     }
 
     // Clips one object by area too (document points).
@@ -1071,10 +1046,7 @@ private:
         g->name = m_nameText(id);
         g->fill.visible = word::tri::False;
         g->line.visible = word::tri::False;
-        QRectF box;
-        for (const Staged& m : members)
-            box = unitedBox(box, m->bounds);
-        g->bounds = box;
+        g->deferBounds();  // the members', united when first asked for
         g->children.assign(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
         group.push_back(std::move(g));
     }
@@ -1108,12 +1080,14 @@ private:
         KeptPath kept;  // a path read straight into the form kept, when no marker reads its outline
         QRectF keptBounds, keptBox;  // its bounds on the page, and in user units for paint servers
         const bool servers = style.fill.kind == SvgPaint::Kind::Url || style.stroke.kind == SvgPaint::Kind::Url;
+        const Qt::FillRule rule = style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill;
         if (boxed) {
             if (!shapeBox(seen.shape, kind, m_viewport, box))
                 return;
+        } else if (!marked(style) && !servers && deferOutline(seen.shape, kind, ctm, rule, kept)) {
+            // made when first used
         } else if (!marked(style)
-                   && keepOutline(seen.shape, kind, ctm, style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill, kept,
-                                  keptBounds, servers ? &keptBox : nullptr)) {
+                   && keepOutline(seen.shape, kind, ctm, rule, kept, keptBounds, servers ? &keptBox : nullptr)) {
             if (!kept)
                 return;
         } else {
@@ -1128,13 +1102,17 @@ private:
         QRectF bbox = box.rect;
         if (boxed && axisAligned && (kind != ShapeKind::Rect || !box.rounded)) {
             node->geometry = kind == ShapeKind::Rect ? Geometry::Rectangle : Geometry::Ellipse;
-            node->bounds = mappedBox(ctm, box.rect);
+            node->setBounds(mappedBox(ctm, box.rect));
             // A paint server sizes itself by the outline's exact bounds.
             if (kind != ShapeKind::Rect && style.fill.kind == SvgPaint::Kind::Url)
                 bbox = boxOutline(kind, box).boundingRect();
+        } else if (kept.isDeferred()) {
+            node->path = std::move(kept);
+            node->deferBounds();
+            node->geometry = Geometry::Path;
         } else if (kept) {
             node->path = std::move(kept);
-            node->bounds = keptBounds;
+            node->setBounds(keptBounds);
             bbox = keptBox;
             node->geometry = Geometry::Path;
         } else {
@@ -1146,7 +1124,7 @@ private:
             local.setFillRule(style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
             // Kept with its points mapped to the page, and its bounds found there.
             node->path = KeptPath(local, ctm);
-            node->bounds = node->path.boundingRect();
+            node->setBounds(node->path.boundingRect());
             node->geometry = kind == ShapeKind::Line ? Geometry::Line : Geometry::Path;
         }
         node->type = kind == ShapeKind::Line ? word::shape::Line
@@ -1215,6 +1193,38 @@ private:
                 markersOf(style, QPainterPath(m_outline), ctm, *node);  // a copy: markers read paths too
         }
         group.push_back(std::move(node));
+    }
+
+    // A path or point list kept as its place in the file's text, made when first used (see
+    // KeptPath::deferred()): false when it is to be read now (text the tree does not hold as
+    // the file has it, or that draws nothing, which makes no object).
+    bool deferOutline(const ShapeAttributes& at, ShapeKind kind, const QTransform& ctm, Qt::FillRule rule,
+                      KeptPath& kept) const
+    {
+        using A = ShapeAttributes;
+        std::string_view text;
+        KeptPath::Maker make = nullptr;
+        switch (kind) {
+        case ShapeKind::Path:
+            text = at[A::D];
+            if (!pathDataDraws(text))
+                return false;
+            make = makePathData;
+            break;
+        case ShapeKind::Polyline:
+        case ShapeKind::Polygon:
+            text = at[A::Points];
+            if (!pointsDraw(text, kind == ShapeKind::Polygon))
+                return false;
+            make = kind == ShapeKind::Polygon ? makePolygon : makePolyline;
+            break;
+        default: return false;
+        }
+        const qint64 place = m_source.placeOf(text);
+        if (place < 0)
+            return false;
+        kept = KeptPath::deferred(m_source.bytes(), place, qsizetype(text.size()), ctm, rule, make);
+        return true;
     }
 
     // The markers an element's path shows on its vertices, drawn after its line.
@@ -1493,7 +1503,7 @@ private:
                 m_clip = std::make_shared<const QPainterPath>(std::move(area));
             }
         }
-        node->bounds = ctm.mapRect(placed);
+        node->setBounds(ctm.mapRect(placed));
         if (img)
             node->setPicture(img->lazyPicture());
         clipLook(node->look);
@@ -1543,7 +1553,7 @@ private:
         node->name = nameFor(seen);
         node->type = word::shape::TextBox;
         node->setText(t.content);
-        node->bounds = ctm.mapRect(t.box);
+        node->setBounds(ctm.mapRect(t.box));
         node->look = std::move(look);
         clipLook(node->look);
         if (ownLayer) {

@@ -320,6 +320,22 @@ qint64 SvgSource::startOf(xml::xml_node node) const
     return p;
 }
 
+qint64 SvgSource::placeOf(std::string_view value) const
+{
+    if (!m_offsetsValid || m_entities)
+        return -1;
+    const ptrdiff_t at = m_doc.offsetOf(value.data());
+    if (at < 0 || qint64(at) + qint64(value.size()) > m_bytes.size())
+        return -1;
+    const char* text = m_bytes.constData() + at;
+    if (std::memcmp(text, value.data(), value.size()) == 0)
+        return at;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (text[i] != value[i] && !(value[i] == ' ' && (text[i] == '\n' || text[i] == '\t')))
+            return -1;
+    return at;
+}
+
 long SvgSource::lineOf(xml::xml_node node) const
 {
     const qint64 start = startOf(node);

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 namespace host::svg {
@@ -57,6 +58,10 @@ public:
     const QString& fileName() const { return m_fileName; }
     // True when byte offsets of elements point into bytes() (UTF-8 input).
     bool offsetsValid() const { return m_offsetsValid; }
+    // Where a value read from the tree lies in bytes(), as the same characters (a line end or a
+    // tab in the text stands where the value reads a space); -1 when it lies nowhere there
+    // (references decoded, line ends joined, entities expanded, other encodings).
+    qint64 placeOf(std::string_view value) const;
     // 1-based line and column of a byte offset, or of an element's start.
     void lineColumn(qint64 offset, long& line, long& column) const;
     long lineOf(xml::xml_node node) const;

@@ -329,6 +329,12 @@ public:
 
     // Bytes held for the tree: the text, the node and the attribute arrays.
     size_t bytesHeld() const;
+    // Where text handed out from the copy (a name, a value read in place) lies in it, which is
+    // where it lay in the bytes parsed when they were UTF-8; -1 for text held elsewhere.
+    ptrdiff_t offsetOf(const char* text) const
+    {
+        return text >= m_data.text && text < m_data.text + m_textSize ? text - m_data.text : -1;
+    }
     size_t nodeCount() const { return m_nodeCount; }
     size_t attributeCount() const { return m_attributeCount; }
 

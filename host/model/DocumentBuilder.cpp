@@ -144,8 +144,8 @@ ShapeBuilder DocumentBuilder::add(std::unique_ptr<ShapeNode> shape, QRectF bound
         const size_t n = m_placed++, row = n / 20, column = n % 20;
         bounds = QRectF(double(column) * 30.0, double(row) * 20.0, 25.0, 15.0);
     }
-    if (shape->bounds.isNull())
-        shape->bounds = bounds;
+    if (shape->bounds().isNull())
+        shape->setBounds(bounds);
     ShapeNode* node = m_document->insert(std::move(shape));
     return ShapeBuilder(*m_document, *node);
 }
@@ -173,7 +173,7 @@ ShapeBuilder DocumentBuilder::freeform(const QString& name, const QPainterPath& 
     s->geometry = Geometry::Path;
     s->path = KeptPath(path);
     const QRectF bounds = path.boundingRect();
-    s->bounds = bounds;
+    s->setBounds(bounds);
     return add(std::move(s), bounds);
 }
 
@@ -188,7 +188,7 @@ ShapeBuilder DocumentBuilder::line(const QString& name, QPointF from, QPointF to
     s->path = KeptPath(path);
     const QRectF box = QRectF(from, to).normalized();
     const QRectF bounds = box.isNull() ? QRectF(from, QSizeF(1, 1)) : box;
-    s->bounds = bounds;
+    s->setBounds(bounds);
     s->fill.visible = word::tri::False;
     return add(std::move(s), bounds);
 }
@@ -237,7 +237,7 @@ void DocumentBuilder::rects(size_t count, const QString& prefix, int colors)
         s->name = prefix + QString::number(i);
         // Two hundred to a row.
         const size_t n = m_placed++, row = n / 200, column = n % 200;
-        s->bounds = QRectF(double(column) * 5.0, double(row) * 5.0, 4.0, 4.0);
+        s->setBounds(QRectF(double(column) * 5.0, double(row) * 5.0, 4.0, 4.0));
         s->fill.foreColor = int32_t((uint32_t(i - 1) % uint32_t(colors)) * 0x010203u) & 0xFFFFFF;
         m_document->insert(std::move(s));
     }

@@ -1,6 +1,5 @@
 #include "host/model/DocumentModel.h"
 #include "host/model/NameText.h"
-#include "host/model/UnitedBox.h"
 
 #include <QMetaMethod>
 #include <QSet>
@@ -117,7 +116,7 @@ ShapeNode* DocumentModel::insert(std::unique_ptr<ShapeNode> shape, ShapeNode* gr
     if (group) {
         node->parent = group;
         group->children.push_back(std::move(shape));
-        group->bounds = group->bounds.isNull() ? node->bounds : group->bounds.united(node->bounds);
+        group->setBounds(group->bounds().isNull() ? node->bounds() : group->bounds().united(node->bounds()));
     } else {
         node->parent = nullptr;
         m_shapes.push_back(std::move(shape));
@@ -145,8 +144,10 @@ void DocumentModel::insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes)
             for (auto& child : node.children) {
                 child->parent = &node;
                 (*this)(*child);
-                node.bounds = unitedBox(node.bounds, child->bounds);
             }
+            // A group's bounds take in its members', united when first asked for.
+            if (!node.children.empty())
+                node.deferBounds();
         }
     } walk{*this, order};
     for (auto& s : shapes) {
@@ -196,7 +197,7 @@ ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QS
     ShapeNode* g = groupNode.get();
     for (auto& s : moved) {
         s->parent = g;
-        g->bounds = g->bounds.isNull() ? s->bounds : g->bounds.united(s->bounds);
+        g->setBounds(g->bounds().isNull() ? s->bounds() : g->bounds().united(s->bounds()));
         g->children.push_back(std::move(s));
     }
     // Index the group itself only (its members keep their names).

@@ -63,25 +63,25 @@ void HostShape::Select(bool Replace)
 float HostShape::Left()
 {
     live();
-    return float(m_shape->bounds.left());
+    return float(m_shape->bounds().left());
 }
 
 float HostShape::Top()
 {
     live();
-    return float(m_shape->bounds.top());
+    return float(m_shape->bounds().top());
 }
 
 float HostShape::Width()
 {
     live();
-    return float(m_shape->bounds.width());
+    return float(m_shape->bounds().width());
 }
 
 float HostShape::Height()
 {
     live();
-    return float(m_shape->bounds.height());
+    return float(m_shape->bounds().height());
 }
 
 std::shared_ptr<word::Document> HostShape::Document()

@@ -56,7 +56,7 @@ std::shared_ptr<word::Shape> HostShapes::AddShape(int type, float left, float to
         throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Rozměry tvaru nesmějí být záporné."));
     auto node = std::make_unique<ShapeNode>();
     node->geometry = type == 9 ? Geometry::Ellipse : Geometry::Rectangle;
-    node->bounds = QRectF(left, top, width, height);
+    node->setBounds(QRectF(left, top, width, height));
     ShapeNode* added = m_doc->insert(std::move(node));
     return m_app->shape(m_doc, *added);
 }

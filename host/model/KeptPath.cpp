@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <QTransform>
 #include <vector>
@@ -110,15 +111,31 @@ private:
 // path whose points are far apart simply keeps all eight bytes.
 struct Mapping;
 
+// Where a deferred path's text lies, and the path once made.
+struct KeptPath::Deferred {
+    QByteArray text;  // shared with whoever holds the text
+    qsizetype offset = 0, length = 0;
+    QTransform to;
+    Maker make = nullptr;
+    std::once_flag once;
+    KeptPath made;
+    QRectF bounds;
+};
+
 struct KeptPath::Block {
+    enum Form : uint8_t {
+        Compact,  // the points and kinds follow
+        Whole,  // a QPainterPath follows
+        FromText,  // a Deferred follows: the path is made of text when first used
+    };
     std::atomic<uint32_t> refs{1};
     uint32_t count = 0;
     uint8_t rule = Qt::OddEvenFill;
-    bool whole = false;
+    Form form = Compact;
     uint8_t axisX = 8, axisY = 8;  // Axis codes: how each x and each y after the first is kept
 
     static constexpr size_t kHeader = 12;  // the points follow at once
-    static constexpr size_t kWholeHeader = 16;  // the whole path follows, aligned
+    static constexpr size_t kWholeHeader = 16;  // the whole path (or a Deferred) follows, aligned
     static size_t widthOf(uint8_t axis) { return axis & 0xF; }
     static size_t bytesFor(uint32_t count, uint8_t axisX, uint8_t axisY)
     {
@@ -126,13 +143,15 @@ struct KeptPath::Block {
         return kHeader + points + (count + 3) / 4;
     }
 
-    uint8_t* data() { return reinterpret_cast<uint8_t*>(this) + (whole ? kWholeHeader : kHeader); }
+    bool whole() const { return form == Whole; }
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(this) + (form == Compact ? kHeader : kWholeHeader); }
     const uint8_t* data() const { return const_cast<Block*>(this)->data(); }
     uint8_t* kinds() { return data() + bytesFor(count, axisX, axisY) - kHeader - (count + 3) / 4; }
     const uint8_t* kinds() const { return const_cast<Block*>(this)->kinds(); }
     QPainterPath& path() { return *reinterpret_cast<QPainterPath*>(data()); }
     const QPainterPath& path() const { return const_cast<Block*>(this)->path(); }
     Qt::FillRule fillRule() const { return Qt::FillRule(rule); }
+    Deferred& deferred() { return *reinterpret_cast<Deferred*>(data()); }
 
     // A block for count points, its points and kinds left for the caller to write.
     static Block* compact(uint32_t count, Qt::FillRule rule, uint8_t axisX, uint8_t axisY)
@@ -149,7 +168,7 @@ struct KeptPath::Block {
     {
         static_assert(kWholeHeader >= sizeof(Block) && alignof(QPainterPath) <= kWholeHeader);
         auto* b = new (::operator new(kWholeHeader + sizeof(QPainterPath))) Block;
-        b->whole = true;
+        b->form = Whole;
         b->count = uint32_t(path.elementCount());
         b->rule = uint8_t(path.fillRule());
         new (b->data()) QPainterPath(std::move(path));
@@ -168,8 +187,10 @@ struct KeptPath::Block {
     {
         if (!b || b->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
-        if (b->whole)
+        if (b->form == Whole)
             b->path().~QPainterPath();
+        else if (b->form == FromText)
+            b->deferred().~Deferred();
         b->~Block();
         ::operator delete(b);
     }
@@ -239,6 +260,41 @@ KeptPath::KeptPath(const QPainterPath& path, const QTransform& to, QRectF* bound
 {
 }
 
+KeptPath KeptPath::deferred(const QByteArray& text, qsizetype offset, qsizetype length, const QTransform& to,
+                            Qt::FillRule rule, Maker make)
+{
+    static_assert(Block::kWholeHeader >= sizeof(Block) && alignof(Deferred) <= Block::kWholeHeader);
+    auto* b = new (::operator new(Block::kWholeHeader + sizeof(Deferred))) Block;
+    b->form = Block::FromText;
+    b->rule = uint8_t(rule);
+    Deferred* d = new (b->data()) Deferred;
+    d->text = text;
+    d->offset = offset;
+    d->length = length;
+    d->to = to;
+    d->make = make;
+    KeptPath path;
+    path.m_block = b;
+    return path;
+}
+
+bool KeptPath::isDeferred() const
+{
+    return m_block && m_block->form == Block::FromText;
+}
+
+const KeptPath::Block* KeptPath::ready() const
+{
+    if (!m_block || m_block->form != Block::FromText)
+        return m_block;
+    Deferred& d = m_block->deferred();
+    std::call_once(d.once, [&d, this] {
+        d.make(std::string_view(d.text.constData() + d.offset, size_t(d.length)), d.to, m_block->fillRule(), d.made,
+               d.bounds);
+    });
+    return d.made.m_block;
+}
+
 KeptPath::KeptPath(const KeptPath& other) : m_block(other.m_block)
 {
     if (m_block)
@@ -252,17 +308,18 @@ KeptPath::~KeptPath()
 
 QPainterPath KeptPath::toPath() const
 {
-    if (!m_block)
+    const Block* b = ready();
+    if (!b)
         return QPainterPath();
-    if (m_block->whole)
-        return m_block->path();
-    const Points pts = m_block->points();
+    if (b->whole())
+        return b->path();
+    const Points pts = b->points();
     const uint32_t n = pts.count();
     if (n == 0)
         return QPainterPath();  // a path with no elements has the default rule
     QPainterPath p(QPointF(pts.x(0), pts.y(0)));
     p.reserve(int(n));
-    p.setFillRule(m_block->fillRule());
+    p.setFillRule(b->fillRule());
     for (uint32_t i = 1; i < n; ++i) {
         const QPointF at(pts.x(i), pts.y(i));
         switch (pts.kind(i)) {
@@ -280,14 +337,16 @@ QPainterPath KeptPath::toPath() const
 
 int KeptPath::elementCount() const
 {
-    return m_block ? int(m_block->count) : 0;
+    const Block* b = ready();
+    return b ? int(b->count) : 0;
 }
 
 QPainterPath::Element KeptPath::elementAt(int i) const
 {
-    if (m_block->whole)
-        return m_block->path().elementAt(i);
-    const Points pts = m_block->points();
+    const Block* b = ready();
+    if (b->whole())
+        return b->path().elementAt(i);
+    const Points pts = b->points();
     return {pts.x(uint32_t(i)), pts.y(uint32_t(i)), pts.kind(uint32_t(i))};
 }
 
@@ -363,11 +422,12 @@ bool KeptPath::Builder::keep(const QTransform& to, Qt::FillRule rule, KeptPath& 
 
 QRectF KeptPath::controlPointRect() const
 {
-    if (m_block && m_block->whole)
-        return m_block->path().controlPointRect();
-    if (!m_block || m_block->count <= 1)
+    const Block* b = ready();
+    if (b && b->whole())
+        return b->path().controlPointRect();
+    if (!b || b->count <= 1)
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const Points pts = m_block->points();
+    const Points pts = b->points();
     double x0 = pts.x(0), x1 = x0, y0 = pts.y(0), y1 = y0;
     for (uint32_t i = 1; i < pts.count(); ++i) {
         const double x = pts.x(i), y = pts.y(i);
@@ -586,13 +646,18 @@ template <class X, class Y, class Kind> QRectF boundsOf(uint32_t n, const X& x, 
 
 QRectF KeptPath::boundingRect() const
 {
-    if (!m_block)
+    if (isDeferred()) {
+        ready();  // its bounds are made with it
+        return m_block->deferred().bounds;
+    }
+    const Block* b = m_block;
+    if (!b)
         return QRectF();
-    if (m_block->whole)
-        return m_block->path().boundingRect();
-    if (m_block->count <= 1)
+    if (b->whole())
+        return b->path().boundingRect();
+    if (b->count <= 1)
         return QRectF();  // as for an empty QPainterPath: a lone move has no extent
-    const Points pts = m_block->points();
+    const Points pts = b->points();
     return boundsOf(
         pts.count(), [&](uint32_t i) { return pts.x(i); }, [&](uint32_t i) { return pts.y(i); },
         [&](uint32_t i) { return pts.kind(i); });
@@ -752,8 +817,17 @@ size_t KeptPath::heapBytes() const
 {
     if (!m_block)
         return 0;
-    return m_block->whole ? Block::kWholeHeader + sizeof(QPainterPath)
-                          : Block::bytesFor(m_block->count, m_block->axisX, m_block->axisY);
+    switch (m_block->form) {
+    case Block::Compact: return Block::bytesFor(m_block->count, m_block->axisX, m_block->axisY);
+    case Block::Whole: return Block::kWholeHeader + sizeof(QPainterPath);
+    case Block::FromText: break;
+    }
+    return deferredBytes() + m_block->deferred().made.heapBytes();
+}
+
+size_t KeptPath::deferredBytes()
+{
+    return Block::kWholeHeader + sizeof(Deferred);
 }
 
 }  // namespace host

@@ -10,12 +10,17 @@
 // toPath() gives the elements back as a QPainterPath, element for element. A path whose
 // elements QPainterPath's own building calls would not give back (a zero-length line, two
 // moves in a row: made by transforming or joining paths) is kept whole instead.
+//
+// A path read from a file may be kept as the place of its text there (deferred()) and made
+// when first used: a drawing opens without reading the numbers of paths nobody looks at.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <QByteArray>
 #include <QPainterPath>
 #include <QRectF>
+#include <string_view>
 
 namespace host {
 
@@ -35,6 +40,18 @@ public:
     }
     ~KeptPath();
 
+    // Makes the path of text, mapped through `to`, with fill rule `rule`, and its bounds as
+    // boundingRect() gives them.
+    using Maker = void (*)(std::string_view text, const QTransform& to, Qt::FillRule rule, KeptPath& path,
+                           QRectF& bounds);
+    // The path make() makes of length bytes of text at offset, made when first used (once,
+    // whichever copy asks; text is shared, not copied). Only for text that makes a path with
+    // elements: an empty path is null, which a deferred one never is.
+    static KeptPath deferred(const QByteArray& text, qsizetype offset, qsizetype length, const QTransform& to,
+                             Qt::FillRule rule, Maker make);
+    // Whether the path is made from text when first used (made or not yet).
+    bool isDeferred() const;
+
     explicit operator bool() const { return m_block != nullptr; }
     QPainterPath toPath() const;
     int elementCount() const;
@@ -44,13 +61,18 @@ public:
     // The exact bounds of the outline, curves and all, bit for bit as toPath().boundingRect()
     // gives them, without making the path.
     QRectF boundingRect() const;
-    // The heap bytes the path holds.
+    // The heap bytes the path holds (the text of a deferred one is the file's, not counted).
     size_t heapBytes() const;
+    // What a deferred path holds beyond the path made: where its text lies.
+    static size_t deferredBytes();
 
     class Builder;
 
 private:
     struct Block;
+    struct Deferred;
+    // The block holding the elements: a deferred path's, made now if not yet.
+    const Block* ready() const;
     Block* m_block = nullptr;
 };
 

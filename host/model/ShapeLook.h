@@ -5,6 +5,7 @@
 // and line alone.
 #include "host/model/FillData.h"
 #include "host/model/FilterEffect.h"
+#include "host/model/ViewportArea.h"
 
 #include <memory>
 #include <optional>
@@ -45,6 +46,22 @@ struct ShapeMask {
     std::vector<std::shared_ptr<const ShapeNode>> content;  // document points
 };
 
+// A viewport (a nested drawing, a symbol or marker shown) around an object, which clips the
+// object where the object reaches out of it. Whether it does is told as the object is drawn
+// (an object's outline is made when first used): one well inside is drawn unclipped, its edges
+// as they are. Each viewport links to the next one inside it.
+struct ViewportClip {
+    ViewportClip(std::shared_ptr<const QPainterPath> area, std::shared_ptr<const ViewportClip> inner)
+        : area(std::move(area))
+        , test(*this->area)
+        , inner(std::move(inner))
+    {
+    }
+    std::shared_ptr<const QPainterPath> area;  // document points
+    ViewportArea test;  // answers for area
+    std::shared_ptr<const ViewportClip> inner;
+};
+
 struct ShapeLook {
     double dashOffset = 0.0;  // points
     double strokeAlpha = 1.0;  // the stroke's opacity with the element's
@@ -69,6 +86,8 @@ struct ShapeLook {
     std::shared_ptr<const ShapeMask> mask;
     // The clip paths of the object and its groups together, in document points; none: null.
     std::shared_ptr<const QPainterPath> clip;
+    // The viewports around the object, outermost first (none: null).
+    std::shared_ptr<const ViewportClip> viewports;
     // The unit square onto the object's box as the page shows it, turned or mirrored, where
     // a paint server fill is laid out (none: the bounds).
     std::optional<QTransform> paintBox;
@@ -88,9 +107,9 @@ struct ShapeLook {
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
-            && inLayers == o.inLayers && strokeFirst == o.strokeFirst && clip == o.clip && strokeSpace == o.strokeSpace
-            && markers.empty() && o.markers.empty() && !filter && !o.filter && !mask && !o.mask && !paintBox
-            && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
+            && inLayers == o.inLayers && strokeFirst == o.strokeFirst && clip == o.clip && viewports == o.viewports
+            && strokeSpace == o.strokeSpace && markers.empty() && o.markers.empty() && !filter && !o.filter && !mask
+            && !o.mask && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
     }
 };
 

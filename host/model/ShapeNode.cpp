@@ -1,5 +1,7 @@
 #include "host/model/ShapeNode.h"
 
+#include "host/model/UnitedBox.h"
+
 namespace host {
 
 // Every object of a drawing is a node: a member added to every node should be a deliberate
@@ -39,12 +41,24 @@ void ShapeNode::setText(QString text)
     m_extras->text = std::move(text);
 }
 
+void ShapeNode::findBounds() const
+{
+    m_boundsDeferred = false;
+    if (!isGroup()) {
+        m_bounds = path.boundingRect();
+        return;
+    }
+    // Member by member in z-order, as they were united when each was added.
+    for (const auto& child : children)
+        m_bounds = unitedBox(m_bounds, child->bounds());
+}
+
 QPainterPath ShapeNode::outline() const
 {
     QPainterPath p;
     switch (geometry) {
-    case Geometry::Rectangle: p.addRect(bounds); break;
-    case Geometry::Ellipse: p.addEllipse(bounds); break;
+    case Geometry::Rectangle: p.addRect(bounds()); break;
+    case Geometry::Ellipse: p.addEllipse(bounds()); break;
     case Geometry::Path:
     case Geometry::Line:
         if (path)

@@ -37,12 +37,23 @@ struct ShapeExtras {
 // (with the 8 bytes naming its block) is a whole number of 16 bytes.
 struct ShapeNode {
     QString name;  // unique within the document
-    QRectF bounds;  // points, document coordinates
+
+private:
+    // Points, document coordinates: see bounds().
+    mutable QRectF m_bounds;
+
+public:
     KeptPath path;  // Path and Line geometry
     std::shared_ptr<const ShapeLook> look;  // objects from files: how they are drawn beyond fill and line
     [[no_unique_address]] FillData fill;
     int8_t type = word::shape::AutoShape;  // word::shape codes (6 group)
     Geometry geometry = Geometry::Rectangle;
+
+private:
+    // The bounds are found when first asked for (see deferBounds()).
+    mutable bool m_boundsDeferred = false;
+
+public:
     // The number a file reader gave the object for its own records of it (kNoFileIndex: none).
     static constexpr uint32_t kNoFileIndex = UINT32_MAX;
     uint32_t fileIndex = kNoFileIndex;
@@ -68,6 +79,23 @@ struct ShapeNode {
     void setText(QString text);
 
     bool isGroup() const { return type == word::shape::Group; }
+    // The bounds in points, document coordinates. A file is opened without reading every
+    // path's numbers: a path read from one finds its bounds with its outline, and a group its
+    // members' union, when first asked (the model is used from one thread).
+    const QRectF& bounds() const
+    {
+        if (m_boundsDeferred)
+            findBounds();
+        return m_bounds;
+    }
+    void setBounds(const QRectF& bounds)
+    {
+        m_bounds = bounds;
+        m_boundsDeferred = false;
+    }
+    // The bounds are found when first asked for: a shape's are its path's (made from the text
+    // it was read from), a group's are the bounds set so far united with its members'.
+    void deferBounds() { m_boundsDeferred = true; }
     // The outline in document points (rectangle, ellipse or path; empty for groups).
     QPainterPath outline() const;
     // Calls f for every shape below a group (depth first), or for the shape itself.
@@ -82,6 +110,8 @@ struct ShapeNode {
     }
 
 private:
+    void findBounds() const;
+
     std::unique_ptr<ShapeExtras> m_extras;  // null until a picture or text is set
 };
 

@@ -1,6 +1,7 @@
 #include "host/render/FillRenderer.h"
 
 #include "host/model/ShapeNode.h"
+#include "host/render/DrawnClip.h"
 #include "host/render/FillDesigns.h"
 #include "host/render/FilterRenderer.h"
 
@@ -577,7 +578,7 @@ void paintLayer(QPainter& painter, const ShapeNode& shape)
 {
     QPaintDevice* device = painter.device();
     const QRect area = painter.transform()
-                           .mapRect(shape.bounds.normalized())
+                           .mapRect(shape.bounds().normalized())
                            .toAlignedRect()
                            .adjusted(-64, -64, 64, 64)
                            .intersected(QRect(0, 0, device->width(), device->height()));
@@ -720,7 +721,7 @@ void paintRun(QPainter& painter, const TextRun& run, const ShapeNode& shape, con
         * QTransform::fromTranslate(run.origin.x(), run.origin.y()) * shape.look->textTransform;
     const auto fill = [&] {
         if (run.paint)
-            paintFill(painter, at.map(glyphs), shape.bounds, *run.paint, TileScale::Drawing, paintBox);
+            paintFill(painter, at.map(glyphs), shape.bounds(), *run.paint, TileScale::Drawing, paintBox);
         else if (run.color.isValid())
             painter.fillPath(at.map(glyphs), run.color);
     };
@@ -750,9 +751,10 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
             paintShape(painter, *child);
         return;
     }
-    if (shape.look && shape.look->clip) {
+    const std::shared_ptr<const QPainterPath> clip = drawnClip(shape);
+    if (clip) {
         painter.save();
-        painter.setClipPath(*shape.look->clip, Qt::IntersectClip);
+        painter.setClipPath(*clip, Qt::IntersectClip);
     }
     const QPainterPath outline = shape.outline();
     const QTransform* paintBox = shape.look && shape.look->paintBox ? &*shape.look->paintBox : nullptr;
@@ -761,9 +763,9 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
             // Inside layers that apply their opacity, the fill is as opaque as without them.
             FillData inLayers = shape.fill;
             inLayers.transparency = float(1.0 - std::min(1.0, (1.0 - inLayers.transparency) / shape.look->inLayers));
-            paintFill(painter, outline, shape.bounds, inLayers, TileScale::Drawing, paintBox);
+            paintFill(painter, outline, shape.bounds(), inLayers, TileScale::Drawing, paintBox);
         } else if (shape.geometry != Geometry::Line)
-            paintFill(painter, outline, shape.bounds, shape.fill, TileScale::Drawing, paintBox);
+            paintFill(painter, outline, shape.bounds(), shape.fill, TileScale::Drawing, paintBox);
     };
     const auto line = [&] {
         if (shape.look && shape.look->strokePaint && shape.line == shape.look->strokeReadAs)
@@ -776,14 +778,14 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
         line();
     fill();
     if (shape.picture())
-        painter.drawImage(shape.bounds, *shape.picture());
+        painter.drawImage(shape.bounds(), *shape.picture());
     if (shape.look && !shape.look->runs.empty()) {
         for (const TextRun& run : shape.look->runs)
             paintRun(painter, run, shape, paintBox);
     } else if (!shape.text().isEmpty()) {
         painter.save();
         painter.setPen(Qt::black);
-        painter.drawText(shape.bounds.adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text());
+        painter.drawText(shape.bounds().adjusted(2, 2, -2, -2), Qt::TextWordWrap, shape.text());
         painter.restore();
     }
     if (!lineFirst)
@@ -791,7 +793,7 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
     if (shape.look)
         for (const auto& marker : shape.look->markers)
             paintShape(painter, *marker);
-    if (shape.look && shape.look->clip)
+    if (clip)
         painter.restore();
 }
 
@@ -826,7 +828,7 @@ QImage renderShapes(const std::vector<const ShapeNode*>& shapes, double scale)
     QRectF box;
     double margin = 0.0;
     for (const ShapeNode* s : shapes) {
-        box = box.isNull() ? s->bounds : box.united(s->bounds);
+        box = box.isNull() ? s->bounds() : box.united(s->bounds());
         const_cast<ShapeNode*>(s)->forEachLeaf([&](ShapeNode& leaf) {
             if (leaf.line.visible != tri::False)
                 margin = std::max(margin, double(leaf.line.weight) / 2.0);

@@ -17,7 +17,7 @@ QRectF pageOf(const DocumentModel& document)
         return document.page();
     QRectF all;
     for (const auto& s : document.shapes())
-        all = all.isNull() ? s->bounds.normalized() : all.united(s->bounds.normalized());
+        all = all.isNull() ? s->bounds().normalized() : all.united(s->bounds().normalized());
     return all;
 }
 

@@ -102,7 +102,7 @@ TEST_F(Program, TheCanvasRendersOnlyWhatIsNewOrChanged)
 
     // One object recoloured: only its tiles are made again, and they show the new colour.
     host::ShapeNode* shape = b.model()->find(QStringLiteral("S1"));
-    const QPoint centre = canvas()->toWidget(shape->bounds.center()).toPoint();
+    const QPoint centre = canvas()->toWidget(shape->bounds().center()).toPoint();
     host::FillData f = shape->fill;
     f.foreColor = 0x00FF00;
     b.model()->setFill(*shape, f);

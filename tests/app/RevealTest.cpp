@@ -20,7 +20,7 @@ TEST(Reveal, TheCanvasScrollsToTheSelectionAndZoomsOutOnlyWhenItMust)
     canvas.setScale(2.0, QPointF(0, 0));
     const QRectF view(0, 0, 400, 300);
     const auto seen = [&](const QString& name) {
-        const QRectF box = b.model()->find(name)->bounds;
+        const QRectF box = b.model()->find(name)->bounds();
         return view.contains(QRectF(canvas.toWidget(box.topLeft()), canvas.toWidget(box.bottomRight())));
     };
     ASSERT_FALSE(seen(QStringLiteral("Far")));

@@ -115,7 +115,7 @@ TEST(SvgDamagedTest, AMissingFileAndAnAcceptableUseChain)
     QTemporaryDir dir;
     auto d = host::openSvg(writeFile(dir, QStringLiteral("chain.svg"), chain), *app);
     ASSERT_EQ(d->document()->count(), 1u);
-    EXPECT_EQ(d->document()->shapes()[0]->bounds.left(), 10 * 0.75);
+    EXPECT_EQ(d->document()->shapes()[0]->bounds().left(), 10 * 0.75);
 }
 
 TEST(SvgDamagedTest, UseLimitsHoldUpToTheirEdge)

@@ -2,6 +2,7 @@
 // QPainterPath and keeping that gives: the same elements, bit for bit, and the same bounds.
 #include "host/formats/SvgPath.h"
 
+#include <algorithm>
 #include <bit>
 #include <gtest/gtest.h>
 #include <QTransform>
@@ -62,12 +63,27 @@ void expectSameAsThroughQPainterPath(const std::string& text, bool pathData, boo
             const bool direct = pathData ? keepPathData(text, to, rule, kept, bounds, &userBounds)
                                          : keepPoints(text, close, to, rule, kept, bounds, &userBounds);
             const std::string what = text + " at " + std::to_string(to.m11()) + "," + std::to_string(to.m12());
+            // Told from its start whether it draws: never yes for a path without elements, and
+            // always for ASCII text with them (other text is read in full).
+            const bool draws = pathData ? pathDataDraws(text) : pointsDraw(text, close);
+            const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+            EXPECT_FALSE(draws && made.isEmpty()) << what;
+            EXPECT_TRUE(draws || made.isEmpty() || !ascii) << what;
             if (made.isEmpty()) {
                 EXPECT_TRUE(direct) << what;
                 EXPECT_FALSE(kept) << what;
                 continue;
             }
             const host::KeptPath want(made, to);
+            // Made when first used from where the text lies in a file: as read now.
+            const QByteArray file = "<path d='" + QByteArray::fromStdString(text) + "'/>";
+            const host::KeptPath later = host::KeptPath::deferred(file, 9, qsizetype(text.size()), to, rule,
+                                                                  pathData    ? makePathData
+                                                                      : close ? makePolygon
+                                                                              : makePolyline);
+            EXPECT_TRUE(later.isDeferred()) << what;
+            EXPECT_EQ(bitsOf(later), bitsOf(want)) << what;
+            EXPECT_EQ(bitsOf(later.boundingRect()), bitsOf(want.boundingRect())) << what;
             if (!direct) {
                 // Left to the QPainterPath: only for a path that is then kept whole.
                 EXPECT_EQ(want.heapBytes(), wholeBytes()) << what;
@@ -149,6 +165,12 @@ TEST(SvgPathKeep, AProjectiveTransformLeavesThePathToAPainterPath)
     QRectF bounds;
     EXPECT_FALSE(keepPathData("M0 0 L5 5", projective(), Qt::WindingFill, kept, bounds));
     EXPECT_FALSE(kept);
+    // Made later, it is kept whole then, as a reader keeps it now.
+    const QPainterPath made = parsePathData(std::string_view("M0 0 L5 5"));
+    const host::KeptPath later =
+        host::KeptPath::deferred(QByteArray("M0 0 L5 5"), 0, 9, projective(), Qt::OddEvenFill, makePathData);
+    EXPECT_EQ(bitsOf(later), bitsOf(host::KeptPath(made, projective())));
+    EXPECT_EQ(later.heapBytes(), host::KeptPath::deferredBytes() + wholeBytes());
 }
 
 }  // namespace

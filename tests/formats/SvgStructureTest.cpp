@@ -216,7 +216,7 @@ TEST(SvgStructureTest, APictureKeepsItsProportions)
                       "width='40' height='40' preserveAspectRatio='"
                           + QByteArray(c.par) + "' href='" + href + "'/></svg>");
         auto d = host::openSvg(path, *app);
-        const QRectF bounds = shapeNamed(*d, "i").bounds;
+        const QRectF bounds = shapeNamed(*d, "i").bounds();
         const QRectF pixels(bounds.x() / 0.75, bounds.y() / 0.75, bounds.width() / 0.75, bounds.height() / 0.75);
         EXPECT_NEAR(pixels.x(), c.bounds.x(), 1e-6);
         EXPECT_NEAR(pixels.y(), c.bounds.y(), 1e-6);

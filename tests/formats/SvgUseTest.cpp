@@ -41,7 +41,7 @@ std::vector<host::ShapeNode*> instance(host::SvgDrawing& d, int k)
     std::vector<host::ShapeNode*> out;
     for (const auto& top : d.document()->shapes())
         top->forEachLeaf([&](host::ShapeNode& leaf) {
-            const double x = leaf.bounds.center().x() / 0.75;
+            const double x = leaf.bounds().center().x() / 0.75;
             if (x >= 100 * k && x < 100 * k + 100)
                 out.push_back(&leaf);
         });
@@ -66,7 +66,7 @@ int shownIn(const QString& rsvg, const QString& svg, host::SvgDrawing& d, int k,
     const QImage picture(png);
     int n = 0;
     for (const host::ShapeNode* s : instance(d, k)) {
-        const QPointF c = s->bounds.center() / 0.75;
+        const QPointF c = s->bounds().center() / 0.75;
         n += picture.pixelColor(int(c.x()), int(c.y())).rgb() == colour.rgb();
     }
     return n;

@@ -315,7 +315,7 @@ TEST(DocumentTest, BulkInsertNamesAsInsertDoesAndNotifiesOnce)
     auto make = [](const QString& name, QRectF bounds, std::vector<std::unique_ptr<host::ShapeNode>> children = {}) {
         auto n = std::make_unique<host::ShapeNode>();
         n->name = name;
-        n->bounds = bounds;
+        n->setBounds(bounds);
         if (!children.empty()) {
             n->type = shape::Group;
             n->geometry = host::Geometry::Group;
@@ -347,8 +347,8 @@ TEST(DocumentTest, BulkInsertNamesAsInsertDoesAndNotifiesOnce)
     EXPECT_EQ(structure, 1);
     ASSERT_EQ(bulk.count(), 2u);
     const host::ShapeNode& g = *bulk.shapes()[0];
-    EXPECT_EQ(g.bounds, QRectF(0, 0, 30, 30));
-    EXPECT_EQ(g.bounds, one.shapes()[0]->bounds);
+    EXPECT_EQ(g.bounds(), QRectF(0, 0, 30, 30));
+    EXPECT_EQ(g.bounds(), one.shapes()[0]->bounds());
     ASSERT_EQ(g.children.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(g.children[i]->name, one.shapes()[0]->children[i]->name);

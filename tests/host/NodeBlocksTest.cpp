@@ -20,7 +20,7 @@ Nodes make(size_t count, const QString& prefix)
     for (size_t i = 0; i < count; ++i) {
         nodes.push_back(std::make_unique<host::ShapeNode>());
         nodes.back()->name = prefix + QString::number(i);
-        nodes.back()->bounds = QRectF(double(i), 0, 1, 1);
+        nodes.back()->setBounds(QRectF(double(i), 0, 1, 1));
     }
     return nodes;
 }
@@ -29,7 +29,7 @@ void expectIntact(const Nodes& nodes, const QString& prefix)
 {
     for (size_t i = 0; i < nodes.size(); ++i) {
         ASSERT_EQ(nodes[i]->name, prefix + QString::number(i));
-        ASSERT_EQ(nodes[i]->bounds.x(), double(i));
+        ASSERT_EQ(nodes[i]->bounds().x(), double(i));
     }
 }
 

@@ -72,7 +72,7 @@ TEST(MetafileRecordsTest, ArcToAndPolyDrawContinueFromThePosition)
     EXPECT_EQ(arc.path.elementAt(0), QPointF(0, 75));  // from the position
     EXPECT_NEAR(arc.path.toPath().currentPosition().x(), 75, 0.01);  // to the end point's ray on the ellipse
     EXPECT_NEAR(arc.path.toPath().currentPosition().y(), 0, 0.01);
-    EXPECT_NEAR(arc.bounds.right(), 150, 0.01);  // through the ellipse's right end
+    EXPECT_NEAR(arc.bounds().right(), 150, 0.01);  // through the ellipse's right end
     const host::ShapeNode& figure = *g.children[1];
     EXPECT_EQ(figure.path.elementAt(0), QPointF(0, 150));
     EXPECT_EQ(figure.path.elementCount(), 7);  // move, line, curve (3), line, the closing line
@@ -113,14 +113,14 @@ TEST(MetafileRecordsTest, GradientFillsAndRegions)
     EXPECT_EQ(gradient.readGradientStyle(), fill::Vertical);  // colours change along x
     EXPECT_EQ(gradient.foreColor, rgb(255, 0, 0));
     EXPECT_EQ(gradient.backColor, rgb(0, 0, 255));
-    EXPECT_EQ(g.children[0]->bounds, QRectF(7.5, 7.5, 75, 37.5));
+    EXPECT_EQ(g.children[0]->bounds(), QRectF(7.5, 7.5, 75, 37.5));
     EXPECT_EQ(g.children[0]->line.visible, tri::False);
     EXPECT_EQ(g.children[1]->fill.foreColor, rgb(85, 85, 85));  // the corners' mean
     EXPECT_EQ(g.children[1]->line.visible, tri::False);
     const host::ShapeNode& region = *g.children[2];
     EXPECT_EQ(region.fill.foreColor, rgb(0, 0, 0));
     EXPECT_EQ(region.line.visible, tri::False);
-    EXPECT_EQ(region.bounds, QRectF(90, 90, 37.5, 37.5));
+    EXPECT_EQ(region.bounds(), QRectF(90, 90, 37.5, 37.5));
     EXPECT_FALSE(region.path.toPath().contains(QPointF(120, 100)));  // between the two squares
     // The brush of the region record does not stay selected.
     auto after = readEmf(
@@ -189,9 +189,9 @@ TEST(MetafileRecordsTest, ClippingCutsFillsAndDropsWhatLiesOutside)
             continue;
         }
         ASSERT_EQ(g.children.size(), 1u);
-        EXPECT_NEAR(g.children[0]->bounds.left(), c.bounds.left(), 1e-6);
-        EXPECT_NEAR(g.children[0]->bounds.right(), c.bounds.right(), 1e-6);
-        EXPECT_NEAR(g.children[0]->bounds.bottom(), c.bounds.bottom(), 1e-6);
+        EXPECT_NEAR(g.children[0]->bounds().left(), c.bounds.left(), 1e-6);
+        EXPECT_NEAR(g.children[0]->bounds().right(), c.bounds.right(), 1e-6);
+        EXPECT_NEAR(g.children[0]->bounds().bottom(), c.bounds.bottom(), 1e-6);
     }
     // WMF clip rectangles.
     WmfWriter w(QRect(0, 0, 200, 200), 72);
@@ -200,7 +200,7 @@ TEST(MetafileRecordsTest, ClippingCutsFillsAndDropsWhatLiesOutside)
     w.rectangle(20, 20, 120, 120);
     auto app = host::HostApplication::create();
     auto d = host::readMetafile(w.bytes(), "clip.wmf", *app);
-    EXPECT_NEAR(only(*d).bounds.right(), 60, 1e-6);
+    EXPECT_NEAR(only(*d).bounds().right(), 60, 1e-6);
 }
 
 TEST(MetafileRecordsTest, RunLengthEncodedBitmaps)

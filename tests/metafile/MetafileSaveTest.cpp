@@ -38,8 +38,8 @@ TEST(MetafileSaveTest, SavedSvgGivesTheFillsAndLinesBack)
             EXPECT_EQ(after.line.foreColor, before.line.foreColor) << name.toStdString();
             EXPECT_FLOAT_EQ(after.line.weight, before.line.weight) << name.toStdString();
         }
-        EXPECT_NEAR(after.bounds.left(), before.bounds.left(), 1e-6) << name.toStdString();
-        EXPECT_NEAR(after.bounds.width(), before.bounds.width(), 1e-6) << name.toStdString();
+        EXPECT_NEAR(after.bounds().left(), before.bounds().left(), 1e-6) << name.toStdString();
+        EXPECT_NEAR(after.bounds().width(), before.bounds().width(), 1e-6) << name.toStdString();
     }
     EXPECT_EQ(shapeNamed(*back->document(), "Oval 3").fill.pattern, 23);
     EXPECT_TRUE(shapeNamed(*back->document(), "Group 1").isGroup());

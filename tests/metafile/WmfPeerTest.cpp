@@ -109,7 +109,7 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
     ASSERT_EQ(theirs.size(), ours.size());
 
     // The peer scales and moves each axis its own way: fit both on the rectangle's corners.
-    const QRectF r = ours[0]->bounds;
+    const QRectF r = ours[0]->bounds();
     const QPointF t0 = theirs[0].points[0], t1 = theirs[0].points[1];
     const double sx = (t1.x() - t0.x()) / r.width(), sy = (t1.y() - t0.y()) / r.height();
     const auto toPeer = [&](QPointF p) {
@@ -130,11 +130,11 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
         EXPECT_EQ(peerColor(t.stroke),
                   s.line.visible == tri::False ? QStringLiteral("none") : colorOf(s.line.foreColor));
         if (t.kind == "ellipse") {
-            EXPECT_TRUE(near(toPeer(s.bounds.center()), t.points[0]));
-            EXPECT_TRUE(near(QPointF(s.bounds.width() / 2 * sx, s.bounds.height() / 2 * sy), t.points[1]));
+            EXPECT_TRUE(near(toPeer(s.bounds().center()), t.points[0]));
+            EXPECT_TRUE(near(QPointF(s.bounds().width() / 2 * sx, s.bounds().height() / 2 * sy), t.points[1]));
         } else if (t.kind == "rect") {
-            EXPECT_TRUE(near(toPeer(s.bounds.topLeft()), t.points[0]));
-            EXPECT_TRUE(near(toPeer(s.bounds.bottomRight()), t.points[1]));
+            EXPECT_TRUE(near(toPeer(s.bounds().topLeft()), t.points[0]));
+            EXPECT_TRUE(near(toPeer(s.bounds().bottomRight()), t.points[1]));
         } else {
             ASSERT_TRUE(s.path);
             std::vector<QPointF> mine;

@@ -1,13 +1,13 @@
 // A viewport's area answers whether a rectangle lies within it exactly as its path does, for
 // areas along the axes (answered without the path) and others, and for rectangles that touch
 // its sides, reach out, have no area or are not numbers.
-#include "host/formats/SvgViewportArea.h"
+#include "host/model/ViewportArea.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 #include <QTransform>
 
-TEST(SvgViewportArea, AnswersAsItsPathDoes)
+TEST(ViewportArea, AnswersAsItsPathDoes)
 {
     const auto mapped = [](const QRectF& box, const QTransform& t) {
         QPainterPath rect;
@@ -52,7 +52,7 @@ TEST(SvgViewportArea, AnswersAsItsPathDoes)
             QRectF(b.center().x(), b.center().y(), inf, 1),
             QRectF(b.center() + QPointF(1e3, 0), QSizeF(1, 1)),  // outside
         };
-        const host::svg::ViewportArea viewport(a.area);
+        const host::ViewportArea viewport(a.area);
         for (const QRectF& r : rects)
             EXPECT_EQ(viewport.contains(r), a.area.contains(r))
                 << r.x() << " " << r.y() << " " << r.width() << " " << r.height();

@@ -1,11 +1,11 @@
 #pragma once
 // A viewport's area in document points, asked for each object inside whether the object lies
-// within it. The answers are QPainterPath::contains()'s; an area that is one rectangle along
+// within it (see ViewportClip). The answers are QPainterPath::contains()'s; an area that is one rectangle along
 // the axes, what a viewport not turned is, gives them without a walk of the path.
 #include <QPainterPath>
 #include <QRectF>
 
-namespace host::svg {
+namespace host {
 
 class ViewportArea {
 public:
@@ -19,4 +19,4 @@ private:
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
 };
 
-}  // namespace host::svg
+}  // namespace host

@@ -1,9 +1,9 @@
-#include "host/formats/SvgViewportArea.h"
+#include "host/model/ViewportArea.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace host::svg {
+namespace host {
 
 ViewportArea::ViewportArea(const QPainterPath& area) : m_area(area)
 {
@@ -44,4 +44,4 @@ bool ViewportArea::contains(const QRectF& rect) const
     return m_controls.contains(rect) && m_left < left && right < m_right && m_top < top && bottom < m_bottom;
 }
 
-}  // namespace host::svg
+}  // namespace host
