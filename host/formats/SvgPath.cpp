@@ -390,8 +390,79 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
     return keep(utf8, read, to, rule, kept, bounds, userBounds);
 }
 
+namespace {
+
+// Coordinates a path takes, far from where rounding or QPainterPath's limits decide anything.
+bool ordinary(QPointF p)
+{
+    return std::fabs(p.x()) < 1e100 && std::fabs(p.y()) < 1e100;
+}
+
+// Points apart by far more than QPainterPath's building calls allow for rounding.
+bool surelyApart(QPointF p, QPointF q)
+{
+    const auto apart = [](double a, double b) {
+        return std::fabs(a - b) > 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    };
+    return apart(p.x(), q.x()) || apart(p.y(), q.y());
+}
+
+// Whether the first move and the line or curve after it, as most path data starts, surely
+// make an element, told without a builder; false leaves it to pathData() (anything else, or
+// points that meet).
+bool firstSegmentDraws(std::string_view utf8)
+{
+    AsciiNumberScanner s(utf8);
+    char c = 0;
+    if (!s.next(c) || (c != 'M' && c != 'm'))
+        return false;
+    const char move = c;
+    s.skip();
+    double v[6];
+    if (!readNumbers(s, v, 2) || !s.next(c))
+        return false;
+    const QPointF from(v[0], v[1]);  // a first move is from (0, 0) either way
+    char command = move == 'm' ? 'l' : 'L';  // further pairs are lines
+    if (isLetter(c)) {
+        command = c;
+        s.skip();
+    }
+    const bool rel = isLower(command);
+    const QPointF base = rel ? from : QPointF(0, 0);
+    const auto at = [&](int i) { return QPointF(base.x() + v[i], base.y() + v[i + 1]); };
+    if (!ordinary(from))
+        return false;
+    switch (upperLatin1(command)) {
+    case 'L': return readNumbers(s, v, 2) && ordinary(at(0)) && surelyApart(from, at(0));
+    case 'H': {
+        if (!readNumbers(s, v, 1))
+            return false;
+        const QPointF to(rel ? from.x() + v[0] : v[0], from.y());
+        return ordinary(to) && surelyApart(from, to);
+    }
+    case 'V': {
+        if (!readNumbers(s, v, 1))
+            return false;
+        const QPointF to(from.x(), rel ? from.y() + v[0] : v[0]);
+        return ordinary(to) && surelyApart(from, to);
+    }
+    case 'C': {
+        if (!readNumbers(s, v, 6))
+            return false;
+        const QPointF c1 = at(0), c2 = at(2), end = at(4);
+        return ordinary(c1) && ordinary(c2) && ordinary(end)
+            && (surelyApart(from, c1) || surelyApart(c1, c2) || surelyApart(c2, end));
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
 bool pathDataDraws(std::string_view utf8)
 {
+    if (firstSegmentDraws(utf8))
+        return true;
     KeptPath::Builder& builder = clearedBuilder();
     AsciiNumberScanner s(utf8);
     pathData<AsciiNumberScanner, KeptPath::Builder, true>(s, builder);

@@ -1530,30 +1530,40 @@ private:
                                   [this](const QString& href) { return textElement(href); },
                                   [this](const QString& href) { return nearbyText(href); },
                                   [this](xml::xml_node n) { return spaceBefore(n); }};
-        TextLayout t = layoutText(el, style, sources);
-        if (t.runs.empty()) {
+        auto draft = std::make_shared<TextDraft>(el, style, sources);
+        if (draft->empty()) {
             m_layers = outerLayers;
             return;
         }
         auto look = std::make_shared<ShapeLook>();
-        // Gradients and patterns are laid out on the box of the whole text.
-        for (size_t r = 0; r < t.runs.size(); ++r) {
-            const auto& [server, alpha] = t.fillServers[r];
-            if (server.isEmpty())
-                continue;
-            auto paint = std::make_shared<FillData>();
-            if (m_servers.fill(server, t.box, ctm, alpha, *paint) && paint->visible != word::tri::False) {
-                t.runs[r].paint = std::move(paint);
-                look->paintBox = unitSquareOnto(t.box) * ctm;
-            }
-        }
-        look->runs = std::move(t.runs);
         look->textTransform = ctm;
         auto node = std::make_unique<ShapeNode>();
         node->name = nameFor(seen);
         node->type = word::shape::TextBox;
-        node->setText(t.content);
-        node->setBounds(ctm.mapRect(t.box));
+        node->setText(draft->content());
+        if (!draft->paintedByServer()) {
+            // Laid out when first drawn or measured: its fonts are found then.
+            look->laterText = std::make_shared<const LaterText>([draft] {
+                TextLayout t = draft->place();
+                return LaterText::Layout{std::move(t.runs), t.box};
+            });
+            node->deferBounds();
+        } else {
+            TextLayout t = draft->place();
+            // Gradients and patterns are laid out on the box of the whole text.
+            for (size_t r = 0; r < t.runs.size(); ++r) {
+                const auto& [server, alpha] = t.fillServers[r];
+                if (server.isEmpty())
+                    continue;
+                auto paint = std::make_shared<FillData>();
+                if (m_servers.fill(server, t.box, ctm, alpha, *paint) && paint->visible != word::tri::False) {
+                    t.runs[r].paint = std::move(paint);
+                    look->paintBox = unitSquareOnto(t.box) * ctm;
+                }
+            }
+            look->runs = std::move(t.runs);
+            node->setBounds(ctm.mapRect(t.box));
+        }
         node->look = std::move(look);
         clipLook(node->look);
         if (ownLayer) {

@@ -99,12 +99,15 @@ QFont fontOf(const SvgStyle& style)
     return font;
 }
 
-// The text's characters with the style they are drawn in, then their places.
-class Layout {
-public:
-    explicit Layout(const TextSources& sources) : m_sources(sources) { }
+}  // namespace
 
-    TextLayout run(xml::xml_node text, const SvgStyle& style)
+// The text's characters with the style they are drawn in, then their places.
+class TextDraft::Layout {
+public:
+    // Reads what the tree gives: the characters, their styles and the places given them.
+    Layout(xml::xml_node text, const SvgStyle& style, const TextSources& sources)
+        : m_sources(&sources)
+        , m_opacity(sources.opacity)
     {
         bool preserve = false;
         for (xml::xml_node a = text.parent(); a; a = a.parent())
@@ -118,7 +121,28 @@ public:
             m_chars.pop_back();
         for (Placed& p : m_placed)
             p.end = std::min(p.end, m_chars.size());
-        place();
+        assignPositions();
+        m_placed.clear();
+        for (const Char& c : m_chars)
+            m_content += c.text;
+        m_content = m_content.simplified();
+        m_sources = nullptr;  // what reading needed is left behind
+    }
+
+    bool empty() const { return m_chars.empty(); }
+    bool paintedByServer() const
+    {
+        return std::any_of(m_spans.begin(), m_spans.end(), [](const Span& span) {
+            return span.style.visible && span.style.fill.kind == SvgPaint::Kind::Url;
+        });
+    }
+    const QString& content() const { return m_content; }
+
+    // The runs placed with their fonts, and the box they take.
+    TextLayout place()
+    {
+        placeRuns();
+        m_out.content = m_content;
         return std::move(m_out);
     }
 
@@ -155,8 +179,8 @@ private:
         if (hasPositions(el))
             m_placed.push_back({el, m_chars.size(), 0, style.fontSize});
         if (!std::strcmp(localName(el), "tref")) {
-            if (m_sources.element)
-                if (const xml::xml_node target = m_sources.element(QString::fromUtf8(hrefOf(el))))
+            if (m_sources->element)
+                if (const xml::xml_node target = m_sources->element(QString::fromUtf8(hrefOf(el))))
                     addText(flattenedText(target), span, preserve);
         } else
             collectChildren(el, style, span, shift, preserve, depth);
@@ -171,8 +195,8 @@ private:
             const bool text = n.type() == xml::node_pcdata || n.type() == xml::node_cdata;
             if (text)
                 addText(QString::fromUtf8(n.value()), span, preserve);
-            else if (n.type() == xml::node_element && !afterText && m_sources.spaceBefore)
-                addText(m_sources.spaceBefore(n), span, preserve);
+            else if (n.type() == xml::node_element && !afterText && m_sources->spaceBefore)
+                addText(m_sources->spaceBefore(n), span, preserve);
             afterText = text;
             if (n.type() != xml::node_element || depth >= kMaxDepth)
                 continue;
@@ -184,7 +208,7 @@ private:
             if (std::strcmp(name, "tspan") && std::strcmp(name, "a") && std::strcmp(name, "textPath")
                 && std::strcmp(name, "tref"))
                 continue;
-            const SvgStyle inner = computeStyle(style, n, m_sources.sheet, m_scratch);
+            const SvgStyle inner = computeStyle(style, n, m_sources->sheet, m_scratch);
             if (inner.display)
                 collect(n, inner, shift + baselineShiftOf(inner.baselineShift(), inner.fontSize),
                         preservesSpace(n, preserve), depth + 1);
@@ -194,9 +218,9 @@ private:
     // An XInclude of a text file: its text, or what its fallback holds when it cannot be read.
     void include(xml::xml_node n, const SvgStyle& style, int span, double shift, bool preserve, int depth)
     {
-        if (!std::strcmp(n.attribute("parse").value(), "text") && m_sources.includedText)
+        if (!std::strcmp(n.attribute("parse").value(), "text") && m_sources->includedText)
             if (const std::optional<QString> text =
-                    m_sources.includedText(QString::fromUtf8(n.attribute("href").value()))) {
+                    m_sources->includedText(QString::fromUtf8(n.attribute("href").value()))) {
                 addText(*text, span, preserve);
                 return;
             }
@@ -242,7 +266,7 @@ private:
                 continue;
             const size_t count = p.end - p.start;
             const xml::xml_node el = p.element;
-            const double w = m_sources.viewport.width(), h = m_sources.viewport.height();
+            const double w = m_sources->viewport.width(), h = m_sources->viewport.height();
             auto assign = [&](const char* attr, double base, auto set) {
                 if (const char* v = el.attribute(attr).value(); *v) {
                     const std::vector<double> values = lengthList(v, base, p.fontSize);
@@ -270,9 +294,8 @@ private:
         return *it;
     }
 
-    void place()
+    void placeRuns()
     {
-        assignPositions();
         struct Chunk {
             size_t firstRun;
             const SvgStyle* style;  // of its first character
@@ -331,9 +354,6 @@ private:
                     .mapRect(local);
             m_out.box = m_out.box.isNull() ? box : m_out.box.united(box);
         }
-        for (const Char& c : m_chars)
-            m_out.content += c.text;
-        m_out.content = m_out.content.simplified();
     }
 
     // Characters [start, end) of one span, one after another from the pen (leftwards from it
@@ -358,7 +378,7 @@ private:
         QString server;
         double serverAlpha = 0;
         if (style.visible) {
-            const double opacity = m_sources.opacity;
+            const double opacity = m_opacity;
             SvgPaint fill = style.fill;
             if (fill.kind == SvgPaint::Kind::Url) {
                 server = fill.url;
@@ -387,7 +407,9 @@ private:
         m_out.fillServers.emplace_back(server, serverAlpha);
     }
 
-    const TextSources& m_sources;
+    const TextSources* m_sources;  // while the tree is read
+    double m_opacity;
+    QString m_content;
     std::vector<Span> m_spans;
     std::vector<Char> m_chars;
     std::vector<Placed> m_placed;
@@ -396,11 +418,36 @@ private:
     TextLayout m_out;
 };
 
-}  // namespace
+TextDraft::TextDraft(xml::xml_node text, const SvgStyle& style, const TextSources& sources)
+    : m_layout(std::make_unique<Layout>(text, style, sources))
+{
+}
+
+TextDraft::~TextDraft() = default;
+
+bool TextDraft::empty() const
+{
+    return m_layout->empty();
+}
+
+bool TextDraft::paintedByServer() const
+{
+    return m_layout->paintedByServer();
+}
+
+const QString& TextDraft::content() const
+{
+    return m_layout->content();
+}
+
+TextLayout TextDraft::place()
+{
+    return m_layout->place();
+}
 
 TextLayout layoutText(xml::xml_node text, const SvgStyle& style, const TextSources& sources)
 {
-    return Layout(sources).run(text, style);
+    return TextDraft(text, style, sources).place();
 }
 
 }  // namespace host::svg

@@ -8,6 +8,7 @@
 
 #include "host/formats/XmlTree.h"
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QRectF>
 #include <QSizeF>
@@ -38,6 +39,28 @@ struct TextLayout {
     QString content;  // the characters, runs of white space as one
 };
 
+// A text in two steps: reading what the tree gives (its characters, their styles and the places
+// given them), then placing its runs, which finds their fonts and measures the glyphs. The
+// sources are read in the first step only.
+class TextDraft {
+public:
+    TextDraft(xml::xml_node text, const SvgStyle& style, const TextSources& sources);
+    ~TextDraft();
+    // No characters: placing it lays out no runs.
+    bool empty() const;
+    // Whether a run's fill is a paint server (the reader lays it out on the text's box).
+    bool paintedByServer() const;
+    // The characters, runs of white space as one.
+    const QString& content() const;
+    // The layout (once: the draft is spent).
+    TextLayout place();
+
+private:
+    class Layout;
+    std::unique_ptr<Layout> m_layout;
+};
+
+// Both steps at once.
 TextLayout layoutText(xml::xml_node text, const SvgStyle& style, const TextSources& sources);
 
 }  // namespace host::svg

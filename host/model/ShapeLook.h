@@ -7,7 +7,9 @@
 #include "host/model/FilterEffect.h"
 #include "host/model/ViewportArea.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <QColor>
 #include <QFont>
@@ -36,6 +38,31 @@ struct TextRun {
     std::shared_ptr<const FillData> paint;
     QPen stroke = QPen(Qt::NoPen);  // width in user units of the text, colour with its opacity
     bool strokeFirst = false;  // the stroke is painted under the fill
+};
+
+// A text's runs and their box (user units of the text), laid out when first asked for: finding
+// fonts is the dearest part of reading a drawing, and a batch run may never draw its texts.
+// Laid out once, whichever copy of a look asks first.
+class LaterText {
+public:
+    struct Layout {
+        std::vector<TextRun> runs;
+        QRectF box;
+    };
+    explicit LaterText(std::function<Layout()> layOut) : m_layOut(std::move(layOut)) { }
+    const Layout& layout() const
+    {
+        std::call_once(m_once, [this] {
+            m_layout = m_layOut();
+            m_layOut = nullptr;
+        });
+        return m_layout;
+    }
+
+private:
+    mutable std::once_flag m_once;
+    mutable std::function<Layout()> m_layOut;
+    mutable Layout m_layout;
 };
 
 // A mask an object (a group: all of it) is drawn through: what it shows is multiplied, pixel by
@@ -100,16 +127,22 @@ struct ShapeLook {
     std::shared_ptr<const FillData> strokePaint;
     QTransform strokeBox;
     LineData strokeReadAs;
-    // Text: its runs in the text's user units, placed on the document by textTransform.
+    // Text: its runs in the text's user units, placed on the document by textTransform; or
+    // runs laid out later (see textRuns()).
     std::vector<TextRun> runs;
+    std::shared_ptr<const LaterText> laterText;
     QTransform textTransform;
+
+    // The text's runs, laid out now if they were left for later.
+    const std::vector<TextRun>& textRuns() const { return laterText ? laterText->layout().runs : runs; }
 
     bool operator==(const ShapeLook& o) const
     {
         return dashOffset == o.dashOffset && strokeAlpha == o.strokeAlpha && layerOpacity == o.layerOpacity
             && inLayers == o.inLayers && strokeFirst == o.strokeFirst && clip == o.clip && viewports == o.viewports
             && strokeSpace == o.strokeSpace && markers.empty() && o.markers.empty() && !filter && !o.filter && !mask
-            && !o.mask && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty();
+            && !o.mask && !paintBox && !o.paintBox && !strokePaint && !o.strokePaint && runs.empty() && o.runs.empty()
+            && !laterText && !o.laterText;
     }
 };
 

@@ -45,7 +45,10 @@ void ShapeNode::findBounds() const
 {
     m_boundsDeferred = false;
     if (!isGroup()) {
-        m_bounds = path.boundingRect();
+        if (look && look->laterText)
+            m_bounds = look->textTransform.mapRect(look->laterText->layout().box);
+        else
+            m_bounds = path.boundingRect();
         return;
     }
     // Member by member in z-order, as they were united when each was added.

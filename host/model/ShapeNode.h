@@ -80,8 +80,9 @@ public:
 
     bool isGroup() const { return type == word::shape::Group; }
     // The bounds in points, document coordinates. A file is opened without reading every
-    // path's numbers: a path read from one finds its bounds with its outline, and a group its
-    // members' union, when first asked (the model is used from one thread).
+    // path's numbers or laying out its texts: a path read from one finds its bounds with its
+    // outline, a text with its layout, and a group its members' union, when first asked (the
+    // model is used from one thread).
     const QRectF& bounds() const
     {
         if (m_boundsDeferred)
@@ -94,7 +95,8 @@ public:
         m_boundsDeferred = false;
     }
     // The bounds are found when first asked for: a shape's are its path's (made from the text
-    // it was read from), a group's are the bounds set so far united with its members'.
+    // it was read from) or its text's laid out later (see ShapeLook::laterText), a group's are
+    // the bounds set so far united with its members'.
     void deferBounds() { m_boundsDeferred = true; }
     // The outline in document points (rectangle, ellipse or path; empty for groups).
     QPainterPath outline() const;

@@ -779,8 +779,8 @@ void paintContent(QPainter& painter, const ShapeNode& shape)
     fill();
     if (shape.picture())
         painter.drawImage(shape.bounds(), *shape.picture());
-    if (shape.look && !shape.look->runs.empty()) {
-        for (const TextRun& run : shape.look->runs)
+    if (shape.look && !shape.look->textRuns().empty()) {
+        for (const TextRun& run : shape.look->textRuns())
             paintRun(painter, run, shape, paintBox);
     } else if (!shape.text().isEmpty()) {
         painter.save();

@@ -16,7 +16,7 @@ const Runs& runsOf(host::SvgDrawing& d, const char* name)
     const host::ShapeNode& text = shapeNamed(d, name);
     if (!text.look)
         throw std::runtime_error("a text without runs");
-    return text.look->runs;
+    return text.look->textRuns();
 }
 
 double advanceOf(const host::TextRun& run)
@@ -162,4 +162,34 @@ TEST(SvgTextTest, ReferencedAndIncludedCharactersComeOnlyFromTheDrawingsFolder)
         EXPECT_EQ(t ? t->text() : QString(), QString::fromUtf8(c.text));
         app->closeDocument(*d->document());
     }
+}
+
+// A text is laid out when first drawn or measured (its fonts are found then), as it would have
+// been at once; one filled by a gradient is laid out at once, the gradient taking its box.
+TEST(SvgTextTest, ATextIsLaidOutWhenFirstUsed)
+{
+    QTemporaryDir dir;
+    auto app = host::HostApplication::create();
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                           "<defs><linearGradient id='g'><stop offset='0' stop-color='red'/>"
+                           "<stop offset='1' stop-color='blue'/></linearGradient></defs>"
+                           "<text id='later' x='10' y='50' font-size='12'>Later <tspan dx='3'>text</tspan></text>"
+                           "<text id='now' x='10' y='80' font-size='12' fill='url(#g)'>Gradient</text></svg>";
+    auto d = host::openSvg(writeFile(dir, QStringLiteral("texts.svg"), svg), *app);
+    const host::ShapeNode& later = shapeNamed(*d, "later");
+    ASSERT_TRUE(later.look && later.look->laterText);
+    EXPECT_TRUE(later.look->runs.empty());
+    EXPECT_EQ(later.text(), QStringLiteral("Later text"));
+    const host::LaterText::Layout& laid = later.look->laterText->layout();
+    ASSERT_EQ(laid.runs.size(), 2u);
+    EXPECT_EQ(later.look->textRuns().size(), 2u);
+    EXPECT_EQ(later.bounds(), later.look->textTransform.mapRect(laid.box));
+    EXPECT_NEAR(laid.runs[1].origin.x(), 10 + advanceOf(laid.runs[0]) + 3, 1e-9);
+
+    const host::ShapeNode& now = shapeNamed(*d, "now");
+    ASSERT_TRUE(now.look);
+    EXPECT_FALSE(now.look->laterText);
+    ASSERT_EQ(now.look->runs.size(), 1u);
+    EXPECT_TRUE(now.look->runs[0].paint);
+    app->closeDocument(*d->document());
 }
