@@ -477,6 +477,41 @@ bool pointsDraw(std::string_view utf8, bool close)
     return !builder.isEmpty();
 }
 
+namespace {
+
+// Reads text with read(scanner, builder) into the thread's builder, as keep() does, and gives
+// the bounds of what it holds; false when it holds no element.
+template <class Read> bool boxOf(std::string_view utf8, const Read& read, QRectF& box)
+{
+    KeptPath::Builder& builder = clearedBuilder();
+    AsciiNumberScanner bytes(utf8);
+    read(bytes, builder);
+    if (!isAscii(utf8.substr(size_t(bytes.position())))) {
+        builder.clear();
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        NumberScanner chars(text);
+        read(chars, builder);
+    }
+    if (builder.isEmpty())
+        return false;
+    box = builder.boundingRect();
+    return true;
+}
+
+}  // namespace
+
+bool pathDataBox(std::string_view utf8, QRectF& box)
+{
+    return boxOf(
+        utf8, [](auto& scanner, KeptPath::Builder& builder) { pathData(scanner, builder); }, box);
+}
+
+bool pointsBox(std::string_view utf8, bool close, QRectF& box)
+{
+    return boxOf(
+        utf8, [close](auto& scanner, KeptPath::Builder& builder) { points(scanner, close, builder); }, box);
+}
+
 void makePathData(std::string_view utf8, const QTransform& to, Qt::FillRule rule, KeptPath& kept, QRectF& bounds)
 {
     if (keepPathData(utf8, to, rule, kept, bounds))

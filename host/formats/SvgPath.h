@@ -37,6 +37,11 @@ bool keepPoints(std::string_view utf8, bool close, const QTransform& to, Qt::Fil
 bool pathDataDraws(std::string_view utf8);
 // The same for polyline / polygon "points".
 bool pointsDraw(std::string_view utf8, bool close);
+// The bounds in user units of what the path data draws, as the path keepPathData() reads
+// gives them (its userBounds), read without keeping the path; false when it draws nothing.
+bool pathDataBox(std::string_view utf8, QRectF& box);
+// The same for polyline / polygon "points".
+bool pointsBox(std::string_view utf8, bool close, QRectF& box);
 // What a reader keeps of a path's data mapped through `to` with fill rule `rule`, and its bounds
 // (as KeptPath::boundingRect() gives them), as KeptPath::deferred() makes paths: kept by
 // keepPathData(), or else whole from parsePathData().

@@ -31,6 +31,9 @@
 #include <QUrl>
 #include <string_view>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_set>
 
 namespace host::svg {
@@ -162,24 +165,36 @@ bool isForeign(xml::xml_node n)
     return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
 }
 
-// Whether a file's bytes name our fill record anywhere. The search goes from one ':' to the
-// next (memchr passes many bytes at a step; most drawings have few colons) and compares the
-// name around it.
+// Whether a file's bytes name our fill record anywhere. The name's colon is looked for with
+// the letter before it, sixteen bytes at a time (a drawing has colons by the thousand, in the
+// names of other vocabularies, but few after that letter); where both are found, the name
+// around them is compared.
 bool namesFillRecord(QByteArrayView bytes)
 {
     const std::string_view name(kFillAttribute);
     const size_t colon = name.find(':');
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    for (const char* p = begin + colon; p < end;) {
-        p = static_cast<const char*>(std::memchr(p, ':', size_t(end - p)));
-        if (!p)
-            return false;
+    const auto namesAt = [&](const char* p) {  // p: a colon
         const char* start = p - colon;
-        if (size_t(end - start) >= name.size() && std::memcmp(start, name.data(), name.size()) == 0)
-            return true;
-        ++p;
+        return size_t(end - start) >= name.size() && std::memcmp(start, name.data(), name.size()) == 0;
+    };
+    const char* p = begin + colon;
+#if defined(__SSE2__)
+    const __m128i colons = _mm_set1_epi8(':'), letters = _mm_set1_epi8(name[colon - 1]);
+    for (; end - p >= 16; p += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        unsigned found =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at, colons), _mm_cmpeq_epi8(before, letters))));
+        for (; found; found &= found - 1)
+            if (namesAt(p + __builtin_ctz(found)))
+                return true;
     }
+#endif
+    for (; p < end; ++p)
+        if (*p == ':' && namesAt(p))
+            return true;
     return false;
 }
 
@@ -1084,7 +1099,7 @@ private:
         if (boxed) {
             if (!shapeBox(seen.shape, kind, m_viewport, box))
                 return;
-        } else if (!marked(style) && !servers && deferOutline(seen.shape, kind, ctm, rule, kept)) {
+        } else if (!marked(style) && deferOutline(seen.shape, kind, ctm, rule, kept, servers ? &keptBox : nullptr)) {
             // made when first used
         } else if (!marked(style)
                    && keepOutline(seen.shape, kind, ctm, rule, kept, keptBounds, servers ? &keptBox : nullptr)) {
@@ -1109,6 +1124,7 @@ private:
         } else if (kept.isDeferred()) {
             node->path = std::move(kept);
             node->deferBounds();
+            bbox = keptBox;
             node->geometry = Geometry::Path;
         } else if (kept) {
             node->path = std::move(kept);
@@ -1197,32 +1213,25 @@ private:
 
     // A path or point list kept as its place in the file's text, made when first used (see
     // KeptPath::deferred()): false when it is to be read now (text the tree does not hold as
-    // the file has it, or that draws nothing, which makes no object).
+    // the file has it, or that draws nothing, which makes no object). userBox, when given, gets
+    // its bounds in user units, which lay out a paint server (the data is read for them).
     bool deferOutline(const ShapeAttributes& at, ShapeKind kind, const QTransform& ctm, Qt::FillRule rule,
-                      KeptPath& kept) const
+                      KeptPath& kept, QRectF* userBox) const
     {
         using A = ShapeAttributes;
-        std::string_view text;
-        KeptPath::Maker make = nullptr;
-        switch (kind) {
-        case ShapeKind::Path:
-            text = at[A::D];
-            if (!pathDataDraws(text))
-                return false;
-            make = makePathData;
-            break;
-        case ShapeKind::Polyline:
-        case ShapeKind::Polygon:
-            text = at[A::Points];
-            if (!pointsDraw(text, kind == ShapeKind::Polygon))
-                return false;
-            make = kind == ShapeKind::Polygon ? makePolygon : makePolyline;
-            break;
-        default: return false;
-        }
+        const bool points = kind == ShapeKind::Polyline || kind == ShapeKind::Polygon;
+        if (kind != ShapeKind::Path && !points)
+            return false;
+        const bool close = kind == ShapeKind::Polygon;
+        const std::string_view text = at[points ? A::Points : A::D];
         const qint64 place = m_source.placeOf(text);
         if (place < 0)
             return false;
+        const bool draws = userBox ? (points ? pointsBox(text, close, *userBox) : pathDataBox(text, *userBox))
+                                   : (points ? pointsDraw(text, close) : pathDataDraws(text));
+        if (!draws)
+            return false;
+        const KeptPath::Maker make = !points ? makePathData : close ? makePolygon : makePolyline;
         kept = KeptPath::deferred(m_source.bytes(), place, qsizetype(text.size()), ctm, rule, make);
         return true;
     }

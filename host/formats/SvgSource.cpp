@@ -325,14 +325,21 @@ qint64 SvgSource::placeOf(std::string_view value) const
     if (!m_offsetsValid || m_entities)
         return -1;
     const ptrdiff_t at = m_doc.offsetOf(value.data());
-    if (at < 0 || qint64(at) + qint64(value.size()) > m_bytes.size())
+    const qint64 size = qint64(value.size());
+    if (at < 1 || qint64(at) + size >= m_bytes.size())
         return -1;
+    // The tree reads a value in place: it shortens one whose text holds references or a line
+    // end of two characters, and makes a space of each other line end and tab. So a value as
+    // long as the text between its quotes reads as that text, each white space for a space.
     const char* text = m_bytes.constData() + at;
-    if (std::memcmp(text, value.data(), value.size()) == 0)
-        return at;
-    for (size_t i = 0; i < value.size(); ++i)
-        if (text[i] != value[i] && !(value[i] == ' ' && (text[i] == '\n' || text[i] == '\t')))
-            return -1;
+    const char quote = text[-1];
+    if ((quote != '"' && quote != '\'') || text[size] != quote)
+        return -1;
+    const auto alike = [](char file, char read) {
+        return file == read || (read == ' ' && (file == '\n' || file == '\t' || file == '\r'));
+    };
+    if (size > 0 && !(alike(text[0], value.front()) && alike(text[size - 1], value.back())))
+        return -1;
     return at;
 }
 

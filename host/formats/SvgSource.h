@@ -60,7 +60,8 @@ public:
     bool offsetsValid() const { return m_offsetsValid; }
     // Where a value read from the tree lies in bytes(), as the same characters (a line end or a
     // tab in the text stands where the value reads a space); -1 when it lies nowhere there
-    // (references decoded, line ends joined, entities expanded, other encodings).
+    // (references decoded, a line end of two characters joined, entities expanded, other
+    // encodings).
     qint64 placeOf(std::string_view value) const;
     // 1-based line and column of a byte offset, or of an element's start.
     void lineColumn(qint64 offset, long& line, long& column) const;

@@ -173,7 +173,9 @@ void OwnDeclarations::read(std::string_view text, Style& out)
         return;
     }
     // ASCII text as parseDeclarations reads it: the parts between semicolons, each a name, a
-    // colon and a value, both trimmed, the value perhaps ending in !important.
+    // colon and a value, both trimmed, the value perhaps ending in !important. (Room for a
+    // declaration in every part, taken at once: the list is kept for the rest of the open.)
+    out.declarations.reserve(size_t(std::count(text.begin(), text.end(), ';')) + 1);
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find(';', start);
         if (end == std::string_view::npos)

@@ -1,5 +1,7 @@
 #include "host/model/KeptPath.h"
 
+#include "host/model/NodeBlocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -189,8 +191,12 @@ struct KeptPath::Block {
             return;
         if (b->form == Whole)
             b->path().~QPainterPath();
-        else if (b->form == FromText)
+        if (b->form == FromText) {
             b->deferred().~Deferred();
+            b->~Block();
+            nodeblocks::give(b);
+            return;
+        }
         b->~Block();
         ::operator delete(b);
     }
@@ -263,8 +269,10 @@ KeptPath::KeptPath(const QPainterPath& path, const QTransform& to, QRectF* bound
 KeptPath KeptPath::deferred(const QByteArray& text, qsizetype offset, qsizetype length, const QTransform& to,
                             Qt::FillRule rule, Maker make)
 {
-    static_assert(Block::kWholeHeader >= sizeof(Block) && alignof(Deferred) <= Block::kWholeHeader);
-    auto* b = new (::operator new(Block::kWholeHeader + sizeof(Deferred))) Block;
+    // A record of a size for every path of a drawing: from the blocks shape nodes come from.
+    static_assert(Block::kWholeHeader >= sizeof(Block) && alignof(Deferred) <= alignof(void*)
+                  && Block::kWholeHeader + sizeof(Deferred) <= nodeblocks::kNodeSize);
+    auto* b = new (nodeblocks::take(Block::kWholeHeader + sizeof(Deferred))) Block;
     b->form = Block::FromText;
     b->rule = uint8_t(rule);
     Deferred* d = new (b->data()) Deferred;

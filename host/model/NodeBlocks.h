@@ -1,5 +1,6 @@
 #pragma once
-// Where ShapeNodes live (ShapeNode's own operator new and delete): slots in blocks of many,
+// Where ShapeNodes live (ShapeNode's own operator new and delete), and the records of paths
+// made when first used (KeptPath::deferred), one of each for most objects: slots in blocks of many,
 // so that making the objects of a file costs an allocation for every few dozen of them rather
 // than one each. Each thread takes slots from a block of its own in turn; a slot is never
 // taken twice. A block is freed when the last node in it is deleted and no thread takes

@@ -86,8 +86,8 @@ TEST(SvgDeferredPath, PathsAreMadeWhenFirstUsedAsReadingThemAtOnceMakesThem)
         {"polygon", "0,0 9,0 9,9", true},
         {"polyline", "0,0 9,0 9,9", false, true},
         {"turned", "m5 5 c1 2 3 4 5 6", false, false, QTransform().rotate(30) * kPixels},
-        // A gradient is laid out on the path's box: read at once.
-        {"painted", "M0 0H10V10Z", false, false, kPixels, Qt::WindingFill, false},
+        // A gradient is laid out on the path's box, read for it; the path is made later.
+        {"painted", "M0 0H10V10Z"},
         // A subpath that goes nowhere still shows its line's caps.
         {"dot", "M5 5 Z"},
         {"still", "M5 5 L5 5"},
@@ -117,10 +117,10 @@ TEST(SvgDeferredPath, APathNotYetMadeIsMadeRightAfterTheFileWasSavedOver)
     auto app = host::HostApplication::create();
     auto d = host::openSvg(path, *app);
     // Recoloured and saved: the file's text is now another.
-    host::ShapeNode& painted = shapeNamed(*d, "polygon");
-    host::FillData fill = painted.fill;
+    host::ShapeNode& recoloured = shapeNamed(*d, "polygon");
+    host::FillData fill = recoloured.fill;
     fill.foreColor = 0x00FF00;
-    d->document()->setFill(painted, fill, host::DocumentModel::Record::No);
+    d->document()->setFill(recoloured, fill, host::DocumentModel::Record::No);
     host::saveSvg(*d);
     ASSERT_NE(readAll(path), QByteArray(kDrawing));
 

@@ -69,6 +69,12 @@ void expectSameAsThroughQPainterPath(const std::string& text, bool pathData, boo
             const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
             EXPECT_FALSE(draws && made.isEmpty()) << what;
             EXPECT_TRUE(draws || made.isEmpty() || !ascii) << what;
+            // Its box in user units read without keeping it: the path's, or none when empty.
+            QRectF box;
+            const bool boxed = pathData ? pathDataBox(text, box) : pointsBox(text, close, box);
+            EXPECT_EQ(boxed, !made.isEmpty()) << what;
+            if (boxed)
+                EXPECT_EQ(bitsOf(box), bitsOf(made.boundingRect())) << what;
             if (made.isEmpty()) {
                 EXPECT_TRUE(direct) << what;
                 EXPECT_FALSE(kept) << what;
