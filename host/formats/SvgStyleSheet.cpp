@@ -191,15 +191,18 @@ void OwnDeclarations::read(std::string_view text, Style& out)
         const int8_t id = cascadeProperty(name);
         if (id <= 0)
             continue;
-        Declaration d;
         std::string_view value = trimmedBytes(part.substr(colon + 1));
+        bool important = false;
         if (const size_t bang = value.rfind('!');
             bang != std::string_view::npos && isImportantBytes(trimmedBytes(value.substr(bang + 1)))) {
-            d.important = true;
+            important = true;
             value = trimmedBytes(value.substr(0, bang));
         }
-        d.value = QString::fromLatin1(value.data(), qsizetype(value.size()));
-        keep(std::move(d), id);
+        // The declaration a presentation attribute of this value makes, shared: the texts of
+        // a drawing's styles repeat a few values.
+        Declaration d = declaration(id, cascadePropertyName(id), value);
+        d.important = important;
+        out.declarations.push_back(std::move(d));
     }
 }
 
@@ -236,11 +239,15 @@ void OwnDeclarations::forget()
 
 const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* name, const char* value)
 {
+    return declaration(propertyId, name, std::string_view(value));
+}
+
+const Declaration& OwnDeclarations::declaration(int8_t propertyId, const char* name, std::string_view key)
+{
     const auto*& last = m_lastAttribute[size_t(propertyId)];
-    if (last && !std::strcmp(last->first.c_str(), value))
+    if (last && last->first == key)
         return last->second;
     ByText<Declaration>& values = m_attributes[size_t(propertyId)];
-    const std::string_view key(value);
     if (const auto it = values.find(key); it != values.end()) {
         last = &*it;
         return it->second;
@@ -250,7 +257,7 @@ const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* nam
         shared = QString::fromLatin1(name);
     Declaration d;
     d.property = shared;
-    d.value = QString::fromUtf8(value).trimmed();
+    d.value = QString::fromUtf8(key.data(), qsizetype(key.size())).trimmed();
     d.propertyId = propertyId;
     ++m_attributeCount;
     last = &*values.emplace(key, std::move(d)).first;

@@ -78,6 +78,8 @@ private:
     template <class T> using ByText = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
     static constexpr size_t kMaxTexts = 4096;
     void forget();
+    // attribute() for a value's text (trimmed in the declaration), the reference as long.
+    const Declaration& declaration(int8_t propertyId, const char* name, std::string_view value);
     // The declarations of a style attribute's text.
     void read(std::string_view text, Style& out);
     ByText<Style> m_styles;
