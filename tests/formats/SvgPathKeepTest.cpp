@@ -73,8 +73,9 @@ void expectSameAsThroughQPainterPath(const std::string& text, bool pathData, boo
             QRectF box;
             const bool boxed = pathData ? pathDataBox(text, box) : pointsBox(text, close, box);
             EXPECT_EQ(boxed, !made.isEmpty()) << what;
-            if (boxed)
+            if (boxed) {
                 EXPECT_EQ(bitsOf(box), bitsOf(made.boundingRect())) << what;
+            }
             if (made.isEmpty()) {
                 EXPECT_TRUE(direct) << what;
                 EXPECT_FALSE(kept) << what;
