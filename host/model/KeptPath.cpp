@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <QTransform>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -300,7 +301,14 @@ const KeptPath::Block* KeptPath::ready() const
         d.make(std::string_view(d.text.constData() + d.offset, size_t(d.length)), d.to, m_block->fillRule(), d.made,
                d.bounds);
     });
-    return d.made.m_block;
+    Block* made = d.made.m_block;
+    // Made, the record of where the text lies is needed no more: a path held once takes the
+    // made block in its place (copies keep sharing the record until it is theirs alone).
+    if (made && m_block->refs.load(std::memory_order_acquire) == 1) {
+        made->refs.fetch_add(1, std::memory_order_relaxed);
+        Block::release(std::exchange(m_block, made));
+    }
+    return made;
 }
 
 KeptPath::KeptPath(const KeptPath& other) : m_block(other.m_block)
@@ -654,11 +662,11 @@ template <class X, class Y, class Kind> QRectF boundsOf(uint32_t n, const X& x, 
 
 QRectF KeptPath::boundingRect() const
 {
-    if (isDeferred()) {
-        ready();  // its bounds are made with it
+    // A deferred path's bounds are made with it, and kept with the record while copies share it
+    // (a path held alone has let the record go: its bounds are found as any path's).
+    const Block* b = ready();
+    if (isDeferred())
         return m_block->deferred().bounds;
-    }
-    const Block* b = m_block;
     if (!b)
         return QRectF();
     if (b->whole())

@@ -45,11 +45,13 @@ public:
     using Maker = void (*)(std::string_view text, const QTransform& to, Qt::FillRule rule, KeptPath& path,
                            QRectF& bounds);
     // The path make() makes of length bytes of text at offset, made when first used (once,
-    // whichever copy asks; text is shared, not copied). Only for text that makes a path with
-    // elements: an empty path is null, which a deferred one never is.
+    // whichever copy asks; text is shared, not copied), from the thread that uses the model:
+    // once made, a path held by one KeptPath alone lets the record of the text go. Only for
+    // text that makes a path with elements: an empty path is null, which a deferred one never is.
     static KeptPath deferred(const QByteArray& text, qsizetype offset, qsizetype length, const QTransform& to,
                              Qt::FillRule rule, Maker make);
-    // Whether the path is made from text when first used (made or not yet).
+    // Whether the path is still to be made from text when first used (or made, and shared by
+    // copies that keep the record of the text).
     bool isDeferred() const;
 
     explicit operator bool() const { return m_block != nullptr; }
@@ -73,7 +75,7 @@ private:
     struct Deferred;
     // The block holding the elements: a deferred path's, made now if not yet.
     const Block* ready() const;
-    Block* m_block = nullptr;
+    mutable Block* m_block = nullptr;  // a deferred path held once takes its made block when made
 };
 
 // Builds the elements of a path as QPainterPath's building calls do (the same calls, the

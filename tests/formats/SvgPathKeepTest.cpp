@@ -176,8 +176,19 @@ TEST(SvgPathKeep, AProjectiveTransformLeavesThePathToAPainterPath)
     const QPainterPath made = parsePathData(std::string_view("M0 0 L5 5"));
     const host::KeptPath later =
         host::KeptPath::deferred(QByteArray("M0 0 L5 5"), 0, 9, projective(), Qt::OddEvenFill, makePathData);
+    EXPECT_EQ(later.heapBytes(), host::KeptPath::deferredBytes());
     EXPECT_EQ(bitsOf(later), bitsOf(host::KeptPath(made, projective())));
-    EXPECT_EQ(later.heapBytes(), host::KeptPath::deferredBytes() + wholeBytes());
+    // Made, it holds the made path alone; a copy made before shares the record until then.
+    EXPECT_FALSE(later.isDeferred());
+    EXPECT_EQ(later.heapBytes(), wholeBytes());
+    const host::KeptPath shared =
+        host::KeptPath::deferred(QByteArray("M0 0 L5 5"), 0, 9, QTransform(), Qt::OddEvenFill, makePathData);
+    host::KeptPath copy = shared;
+    EXPECT_EQ(bitsOf(copy), bitsOf(shared));
+    EXPECT_TRUE(shared.isDeferred() && copy.isDeferred());
+    copy = host::KeptPath();
+    EXPECT_EQ(shared.elementCount(), 2);
+    EXPECT_FALSE(shared.isDeferred());
 }
 
 }  // namespace
