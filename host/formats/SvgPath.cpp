@@ -346,10 +346,9 @@ KeptPath::Builder& clearedBuilder()
     return builder;
 }
 
-// Reads text with read(scanner, builder) into the thread's builder, and keeps it.
-template <class Read>
-bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
-          QRectF& bounds, QRectF* userBounds)
+// Reads text with read(scanner, builder) into the thread's builder, cleared first, and gives
+// the builder.
+template <class Read> KeptPath::Builder& readInto(std::string_view utf8, const Read& read)
 {
     KeptPath::Builder& builder = clearedBuilder();
     // The bytes are read as ASCII first. That reader takes no other byte: it stops at the first
@@ -363,6 +362,15 @@ bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::Fil
         NumberScanner chars(text);
         read(chars, builder);
     }
+    return builder;
+}
+
+// Reads text with read(scanner, builder) into the thread's builder, and keeps it.
+template <class Read>
+bool keep(std::string_view utf8, const Read& read, const QTransform& to, Qt::FillRule rule, KeptPath& kept,
+          QRectF& bounds, QRectF* userBounds)
+{
+    const KeptPath::Builder& builder = readInto(utf8, read);
     if (builder.isEmpty()) {
         kept = KeptPath();
         return true;
@@ -479,19 +487,11 @@ bool pointsDraw(std::string_view utf8, bool close)
 
 namespace {
 
-// Reads text with read(scanner, builder) into the thread's builder, as keep() does, and gives
-// the bounds of what it holds; false when it holds no element.
+// Reads text as keep() does and gives the bounds of what it makes; false when it makes no
+// element.
 template <class Read> bool boxOf(std::string_view utf8, const Read& read, QRectF& box)
 {
-    KeptPath::Builder& builder = clearedBuilder();
-    AsciiNumberScanner bytes(utf8);
-    read(bytes, builder);
-    if (!isAscii(utf8.substr(size_t(bytes.position())))) {
-        builder.clear();
-        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-        NumberScanner chars(text);
-        read(chars, builder);
-    }
+    const KeptPath::Builder& builder = readInto(utf8, read);
     if (builder.isEmpty())
         return false;
     box = builder.boundingRect();

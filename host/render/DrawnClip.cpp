@@ -5,6 +5,10 @@
 
 namespace host {
 
+namespace {
+
+// Whether the object, with its line, lies inside a viewport's area (touching its edge from
+// inside is not reaching out).
 bool insideViewport(const ShapeNode& shape, const ViewportArea& area)
 {
     const auto within = [&area](QRectF extent) {
@@ -30,8 +34,6 @@ bool insideViewport(const ShapeNode& shape, const ViewportArea& area)
                                                                 : Qt::FlatCap);
     return within(stroker.createStroke(shape.outline()).boundingRect().united(bounds));
 }
-
-namespace {
 
 // Intersects clip with each viewport from v inwards that the shape reaches out of, the
 // innermost first, as the viewports were met reading the file.

@@ -2,35 +2,16 @@
 // lies in the file when first used. What is made is what reading it at once makes (the same
 // elements and bounds, bit for bit), data that draws nothing makes no object, a group bounds
 // its members, and a path not yet made is made right after the file was saved over.
+#include "KeptPathBits.h"
 #include "SvgTestFiles.h"
 
 #include "host/formats/SvgPath.h"
 #include "host/model/UnitedBox.h"
 
-#include <bit>
 #include <gtest/gtest.h>
 #include <QTransform>
 
 namespace {
-
-std::string bitsOf(const host::KeptPath& p)
-{
-    std::string out = std::to_string(int(p.fillRule())) + ":";
-    for (int i = 0; i < p.elementCount(); ++i) {
-        const QPainterPath::Element e = p.elementAt(i);
-        out += std::to_string(int(e.type)) + " " + std::to_string(std::bit_cast<uint64_t>(e.x)) + " "
-            + std::to_string(std::bit_cast<uint64_t>(e.y)) + ";";
-    }
-    return out;
-}
-
-bool sameBits(const QRectF& a, const QRectF& b)
-{
-    return std::bit_cast<uint64_t>(a.x()) == std::bit_cast<uint64_t>(b.x())
-        && std::bit_cast<uint64_t>(a.y()) == std::bit_cast<uint64_t>(b.y())
-        && std::bit_cast<uint64_t>(a.width()) == std::bit_cast<uint64_t>(b.width())
-        && std::bit_cast<uint64_t>(a.height()) == std::bit_cast<uint64_t>(b.height());
-}
 
 const QTransform kPixels = QTransform::fromScale(0.75, 0.75);  // 1 px = 0.75 pt
 
@@ -97,7 +78,7 @@ TEST(SvgDeferredPath, PathsAreMadeWhenFirstUsedAsReadingThemAtOnceMakesThem)
         const host::ShapeNode& shape = shapeNamed(*d, c.id);
         EXPECT_EQ(shape.path.isDeferred(), c.later);
         const host::KeptPath want = expected(c);
-        EXPECT_TRUE(sameBits(shape.bounds(), want.boundingRect()));
+        EXPECT_EQ(bitsOf(shape.bounds()), bitsOf(want.boundingRect()));
         EXPECT_EQ(bitsOf(shape.path), bitsOf(want));
     }
     // Data that draws nothing makes no object, as when it was read at once.
@@ -105,8 +86,8 @@ TEST(SvgDeferredPath, PathsAreMadeWhenFirstUsedAsReadingThemAtOnceMakesThem)
         EXPECT_EQ(d->document()->find(QString::fromUtf8(id)), nullptr) << id;
     // A group is bounded by its members.
     const host::ShapeNode& both = shapeNamed(*d, "both");
-    EXPECT_TRUE(
-        sameBits(both.bounds(), host::unitedBox(shapeNamed(*d, "plain").bounds(), shapeNamed(*d, "lines").bounds())));
+    EXPECT_EQ(bitsOf(both.bounds()),
+              bitsOf(host::unitedBox(shapeNamed(*d, "plain").bounds(), shapeNamed(*d, "lines").bounds())));
     app->closeDocument(*d->document());
 }
 
@@ -128,6 +109,6 @@ TEST(SvgDeferredPath, APathNotYetMadeIsMadeRightAfterTheFileWasSavedOver)
     ASSERT_TRUE(turned.path.isDeferred());
     const Case c{"turned", "m5 5 c1 2 3 4 5 6", false, false, QTransform().rotate(30) * kPixels};
     EXPECT_EQ(bitsOf(turned.path), bitsOf(expected(c)));
-    EXPECT_TRUE(sameBits(turned.bounds(), expected(c).boundingRect()));
+    EXPECT_EQ(bitsOf(turned.bounds()), bitsOf(expected(c).boundingRect()));
     app->closeDocument(*d->document());
 }

@@ -1,9 +1,10 @@
 // Path data and point lists read straight into a kept path give what reading them into a
 // QPainterPath and keeping that gives: the same elements, bit for bit, and the same bounds.
+#include "KeptPathBits.h"
+
 #include "host/formats/SvgPath.h"
 
 #include <algorithm>
-#include <bit>
 #include <gtest/gtest.h>
 #include <QTransform>
 #include <random>
@@ -12,25 +13,6 @@
 using namespace host::svg;
 
 namespace {
-
-std::string bitsOf(const host::KeptPath& p)
-{
-    std::string out = std::to_string(int(p.fillRule())) + ":";
-    for (int i = 0; i < p.elementCount(); ++i) {
-        const QPainterPath::Element e = p.elementAt(i);
-        out += std::to_string(int(e.type)) + " " + std::to_string(std::bit_cast<uint64_t>(e.x)) + " "
-            + std::to_string(std::bit_cast<uint64_t>(e.y)) + ";";
-    }
-    return out;
-}
-
-std::string bitsOf(const QRectF& r)
-{
-    std::string out;
-    for (const double v : {r.x(), r.y(), r.width(), r.height()})
-        out += std::to_string(std::bit_cast<uint64_t>(v)) + " ";
-    return out;
-}
 
 const QTransform kTransforms[] = {QTransform(), QTransform::fromTranslate(3.25, -7.5), QTransform::fromScale(0.75, 1.5),
                                   QTransform(0.8, 0.6, -0.6, 0.8, 10, 20), QTransform::fromScale(1e-300, 1e-300)};
