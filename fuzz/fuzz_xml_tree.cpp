@@ -1,5 +1,6 @@
 // Parses any bytes with our XML tree and with pugixml, with the reader's flags (references
-// decoded and left as written), and stops at the first difference in result or tree.
+// decoded and left as written; our tree also in place, the bytes then given back), and stops
+// at the first difference in result, tree or bytes.
 #include "tests/formats/XmlTreeCompare.h"
 
 #include <cstdio>

@@ -1588,7 +1588,9 @@ private:
     }
 
     // The white space between the tag before an element and the element, which the tree
-    // does not keep.
+    // does not keep. (The tree is read from the text in place: white space between tags is
+    // left as it was, and a tag that ends in a zero there ended in '>', where its name or the
+    // document type declaration met it.)
     QString spaceBefore(xml::xml_node n) const
     {
         const qint64 at = m_source.startOf(n);
@@ -1598,7 +1600,7 @@ private:
         qint64 i = at;
         while (i > 0 && (bytes[i - 1] == ' ' || bytes[i - 1] == '\t' || bytes[i - 1] == '\n' || bytes[i - 1] == '\r'))
             --i;
-        if (i == at || i == 0 || bytes[i - 1] != '>')
+        if (i == at || i == 0 || (bytes[i - 1] != '>' && bytes[i - 1] != '\0'))
             return {};
         return QString::fromLatin1(bytes.constData() + i, at - i);
     }

@@ -14,6 +14,16 @@ namespace host::svg {
 
 namespace {
 
+// Room for size bytes of text (not yet written) and the bytes the tree reads past its end,
+// zero.
+QByteArray paddedText(qint64 size)
+{
+    QByteArray text(qsizetype(size) + qsizetype(xml::kTextPadding), Qt::Uninitialized);
+    std::memset(text.data() + size, 0, xml::kTextPadding);
+    text.resize(qsizetype(size));  // keeps the room
+    return text;
+}
+
 QString parseStatusText(xml::xml_parse_status status)
 {
     switch (status) {
@@ -81,8 +91,9 @@ void SvgSource::load(SvgSource& out, const QString& path, const SvgLimits& limit
                          .arg(file.size() / (1024 * 1024))
                          .arg(limits.maxFileBytes / (1024 * 1024)));
     // Read at the file's own size: the drawing keeps these bytes for as long as it is open,
-    // and readAll() would keep them in a buffer grown up to twice as large.
-    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    // and readAll() would keep them in a buffer grown up to twice as large. The room the tree
+    // reads past the end of the text comes with them, so that it parses them in place.
+    QByteArray bytes = paddedText(file.size());
     if (file.read(bytes.data(), bytes.size()) != bytes.size())
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Soubor %1 nelze přečíst: %2").arg(path, file.errorString()));
     parse(out, std::move(bytes), name, limits);
@@ -99,19 +110,25 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     if (bytes.size() > limits.maxFileBytes)
         throwBadFile(fileName, QStringLiteral("soubor je příliš velký"));
     QString fault;
-    // The text is kept while the drawing is open: no spare room (unpacked files grew). Bytes
-    // read at their size are moved through as they are: squeezing a second holder of them
-    // would copy them.
     out.m_bytes = out.m_form.decode(std::move(bytes), limits.maxFileBytes, fault);
-    if (out.m_bytes.capacity() > out.m_bytes.size())
-        out.m_bytes.squeeze();
     if (!fault.isEmpty())
         throwBadFile(fileName, fault + QLatin1Char('.'));
+    // The text is kept while the drawing is open: no spare room (unpacked files grew) beyond
+    // what parsing in place reads. Bytes read with that room are moved through as they are.
+    const qsizetype spare = out.m_bytes.capacity() - out.m_bytes.size();
+    if (spare < qsizetype(xml::kTextPadding) || spare > 4 * qsizetype(xml::kTextPadding)
+        || !out.m_bytes.isDetached()) {
+        QByteArray own = paddedText(out.m_bytes.size());
+        std::memcpy(own.data(), out.m_bytes.constData(), size_t(out.m_bytes.size()));
+        out.m_bytes = std::move(own);
+    }
     out.m_offsetsValid = out.m_form.transcoded() || isUtf8(out.m_bytes);
 
-    const xml::xml_parse_result result = out.parseTree();
-    if (!result)
+    const xml::xml_parse_result result = out.parseTree(true);
+    if (!result) {
+        out.m_doc.reset();
         out.throwParseFault(result.offset, result.status);
+    }
 
     out.expandEntities();
 
@@ -124,16 +141,12 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     // Nesting depth, without recursion; on the way, the <style> and <use> elements and where
     // each element opens.
     bool starts = out.m_offsetsValid && !out.m_entities && out.m_bytes.size() < qsizetype(UINT32_MAX);
-    const char* const text = out.m_bytes.constData();
     int depth = 0;
     for (xml::xml_node n = root; n;) {
         if (n.type() == xml::node_element) {
             ++out.m_elementCount;
             if (starts) {
-                // The name follows the '<' that opens the tag (startOf() for the rest).
-                const ptrdiff_t name = n.offset_debug();
-                const qint64 at =
-                    name > 0 && name <= out.m_bytes.size() && text[name - 1] == '<' ? name - 1 : out.startOf(n);
+                const qint64 at = out.startOf(n);
                 starts = at >= 0 && (out.m_starts.empty() || at > qint64(out.m_starts.back()));
                 out.m_starts.push_back(uint32_t(at));
             }
@@ -167,28 +180,32 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
         out.m_starts = {};
 }
 
-xml::xml_parse_result SvgSource::parseTree()
+xml::xml_parse_result SvgSource::parseTree(bool inPlace)
 {
     // The tree expands predefined and character references only; declared entities are
     // expanded afterwards, from text parsed with every reference left as written.
     const unsigned flags = xml::parse_full | xml::parse_ws_pcdata_single;
     // Transcoded text still declares its old encoding: it is UTF-8 all the same.
     const xml::xml_encoding encoding = m_form.transcoded() ? xml::encoding_utf8 : xml::encoding_auto;
-    xml::xml_parse_result result = loadTree(flags, encoding);
+    xml::xml_parse_result result = loadTree(flags, encoding, inPlace);
     m_entities = false;
     if (result)
         for (xml::xml_node n = m_doc.first_child(); n; n = n.next_sibling())
             if (n.type() == xml::node_doctype && std::strstr(n.value(), "<!ENTITY")) {
-                result = loadTree(flags & ~xml::parse_escapes, encoding);
+                result = loadTree(flags & ~xml::parse_escapes, encoding, inPlace);
                 m_entities = true;
                 break;
             }
     return result;
 }
 
-xml::xml_parse_result SvgSource::loadTree(unsigned flags, xml::xml_encoding encoding)
+xml::xml_parse_result SvgSource::loadTree(unsigned flags, xml::xml_encoding encoding, bool inPlace)
 {
-    xml::xml_parse_result result = m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, encoding);
+    // The text's own bytes are written only while nobody else holds them; data() then
+    // hands them out without a copy.
+    xml::xml_parse_result result = inPlace && m_bytes.isDetached()
+        ? m_doc.load_buffer_inplace(m_bytes.data(), size_t(m_bytes.size()), flags, encoding)
+        : m_doc.load_buffer(m_bytes.constData(), size_t(m_bytes.size()), flags, encoding);
     if (result.status != xml::status_internal_error || m_offsetsValid)
         return result;
     // UTF-16 or UTF-32 that did not convert back exactly (offsets are not trusted there):
@@ -271,7 +288,7 @@ void SvgSource::reloadTree()
     m_styleElements.clear();
     m_useElements.clear();
     m_elementCount = 0;
-    const xml::xml_parse_result result = parseTree();
+    const xml::xml_parse_result result = parseTree(false);
     if (!result)
         throwParseFault(result.offset, result.status);
     expandEntities();
@@ -293,9 +310,14 @@ void SvgSource::saved(QByteArray text, const QByteArray& file, std::vector<uint3
 
 void SvgSource::lineColumn(qint64 offset, long& line, long& column) const
 {
-    // Only messages need it: count the lines up to the offset.
+    // Only messages need it: count the lines up to the offset, in the text as it was read.
     offset = std::clamp<qint64>(offset, 0, m_bytes.size());
-    const char* data = m_bytes.constData();
+    QByteArray read = m_bytes;
+    if (m_doc.heldInPlace()) {
+        read.detach();
+        m_doc.putBack(read.data());
+    }
+    const char* data = read.constData();
     line = 1;
     qint64 lineStart = 0;
     for (const char* p = data;
@@ -313,7 +335,10 @@ qint64 SvgSource::startOf(xml::xml_node node) const
     const ptrdiff_t off = node.offset_debug();
     if (off < 0 || off > m_bytes.size())
         return -1;
-    // offset_debug points at the name; the tag opens one byte before it.
+    // An element's name follows the '<' that opens it (which text read before may end in).
+    if (node.type() == xml::node_element)
+        return off > 0 ? off - 1 : -1;
+    // offset_debug points at the name or the value; the tag opens before it.
     qint64 p = off;
     while (p > 0 && m_bytes[p] != '<')
         --p;
@@ -325,20 +350,7 @@ qint64 SvgSource::placeOf(std::string_view value) const
     if (!m_offsetsValid || m_entities)
         return -1;
     const ptrdiff_t at = m_doc.offsetOf(value.data());
-    const qint64 size = qint64(value.size());
-    if (at < 1 || qint64(at) + size >= m_bytes.size())
-        return -1;
-    // The tree reads a value in place: it shortens one whose text holds references or a line
-    // end of two characters, and makes a space of each other line end and tab. So a value as
-    // long as the text between its quotes reads as that text, each white space for a space.
-    const char* text = m_bytes.constData() + at;
-    const char quote = text[-1];
-    if ((quote != '"' && quote != '\'') || text[size] != quote)
-        return -1;
-    const auto alike = [](char file, char read) {
-        return file == read || (read == ' ' && (file == '\n' || file == '\t' || file == '\r'));
-    };
-    if (size > 0 && !(alike(text[0], value.front()) && alike(text[size - 1], value.back())))
+    if (at < 1 || !m_doc.keptInPlace(value.data(), value.size()))
         return -1;
     return at;
 }

@@ -82,10 +82,12 @@ public:
     size_t elementCount() const { return m_elementCount; }
 
 private:
-    xml::xml_parse_result parseTree();
+    // inPlace: the tree may be parsed in the text itself (nobody else holds it yet), which it
+    // gives back as it was when it is released.
+    xml::xml_parse_result parseTree(bool inPlace);
     // Loads the tree; text in an encoding the tree does not read is read by pugixml and
     // handed on as UTF-8.
-    xml::xml_parse_result loadTree(unsigned flags, xml::xml_encoding encoding);
+    xml::xml_parse_result loadTree(unsigned flags, xml::xml_encoding encoding, bool inPlace);
     void throwParseFault(ptrdiff_t offset, int status) const;
     // Expands declared entities, or throws when the file declares ones we do not accept.
     void expandEntities();

@@ -108,7 +108,7 @@ char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
     for (size_t i = 0; i < size; ++i)
         high += in[i] >= 0x80;
     outSize = size + high;
-    auto* out = static_cast<unsigned char*>(std::malloc(outSize + detail::kTextPadding));
+    auto* out = static_cast<unsigned char*>(std::malloc(outSize + kTextPadding));
     if (!out)
         return nullptr;
     unsigned char* o = out;
@@ -120,7 +120,7 @@ char* latin1ToUtf8(const unsigned char* in, size_t size, size_t& outSize)
             *o++ = static_cast<unsigned char>(0x80 | (in[i] & 0x3F));
         }
     }
-    std::memset(o, 0, detail::kTextPadding);
+    std::memset(o, 0, kTextPadding);
     return reinterpret_cast<char*>(out);
 }
 
@@ -310,10 +310,15 @@ xml_document::~xml_document()
 void xml_document::reset()
 {
     if (m_data.text != gEmptyText) {
-        std::free(m_data.text);
+        if (m_borrowed)
+            m_changes.restore(m_data.text, m_textSize);
+        else
+            std::free(m_data.text);
         std::free(m_data.nodes);
         std::free(m_data.attributes);
     }
+    m_changes.clear();
+    m_borrowed = false;
     m_data.values.clear();
     m_data.text = gEmptyText;
     m_data.nodes = gEmptyNodes;
@@ -327,12 +332,24 @@ size_t xml_document::bytesHeld() const
 {
     if (m_data.text == gEmptyText)
         return 0;
-    return m_textSize + detail::kTextPadding + m_nodeCount * sizeof(detail::NodeRecord)
-        + m_attributeCount * sizeof(detail::AttributeRecord);
+    return (m_borrowed ? 0 : m_textSize + kTextPadding) + m_nodeCount * sizeof(detail::NodeRecord)
+        + m_attributeCount * sizeof(detail::AttributeRecord) + m_changes.bytesHeld();
 }
 
 xml_parse_result xml_document::load_buffer(const void* contents, size_t size, unsigned int options,
                                            xml_encoding encoding)
+{
+    return load(static_cast<char*>(const_cast<void*>(contents)), size, options, encoding, false);
+}
+
+xml_parse_result xml_document::load_buffer_inplace(char* text, size_t size, unsigned int options,
+                                                   xml_encoding encoding)
+{
+    return load(text, size, options, encoding, true);
+}
+
+xml_parse_result xml_document::load(char* contents, size_t size, unsigned int options, xml_encoding encoding,
+                                    bool inPlace)
 {
     reset();
     const unsigned int reader = parse_full | parse_ws_pcdata_single;
@@ -340,36 +357,41 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
         return result(status_internal_error);
     if (!contents && size)
         return result(status_io_error);
-    const auto* bytes = static_cast<const unsigned char*>(contents);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(contents);
     const xml_encoding read = encoding == encoding_auto ? guessEncoding(bytes, size) : encoding_utf8;
     if (read != encoding_utf8 && read != encoding_latin1) {
         xml_parse_result r = result(status_internal_error);
         r.encoding = read;
         return r;
     }
+    // 32-bit offsets.
+    if (size >= (size_t(1) << 31))
+        return result(status_out_of_memory);
 
-    // The copy parsed in place (Latin-1 text as UTF-8, as pugixml converts it).
+    // The text itself, or a copy parsed in place (Latin-1 text as UTF-8, as pugixml converts it).
     char* text = nullptr;
-    if (read == encoding_latin1) {
+    const bool borrowed = inPlace && read == encoding_utf8 && contents;
+    if (borrowed) {
+        text = contents;
+    } else if (read == encoding_latin1) {
         text = latin1ToUtf8(bytes, size, size);
     } else {
-        text = static_cast<char*>(std::malloc(size + detail::kTextPadding));
+        text = static_cast<char*>(std::malloc(size + kTextPadding));
         if (text && size)
             std::memcpy(text, contents, size);
         if (text)
-            std::memset(text + size, 0, detail::kTextPadding);
+            std::memset(text + size, 0, kTextPadding);
     }
     if (!text)
         return result(status_out_of_memory);
-    // 32-bit offsets.
-    if (size >= (size_t(1) << 31)) {
-        std::free(text);
-        return result(status_out_of_memory);
-    }
 
-    const detail::ParseOutput out = detail::parseText({text, size, (options & parse_escapes) != 0});
+    const detail::ParseOutput out = detail::parseText({text, size, (options & parse_escapes) != 0, &m_changes});
     if (!out.nodes) {
-        std::free(text);
+        if (borrowed)
+            m_changes.restore(text, size);
+        else
+            std::free(text);
+        m_changes.clear();
         return result(status_out_of_memory);
     }
     // Hand back the room the text did not need (in place: shrinking moves nothing).
@@ -384,6 +406,7 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
     m_data.nodes = nodes;
     m_data.attributes = attributes;
     m_textSize = size;
+    m_borrowed = borrowed;
     m_nodeCount = out.nodeCount;
     m_attributeCount = out.attributeCount;
 

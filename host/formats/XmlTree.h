@@ -3,9 +3,10 @@
 // (same names, same meaning), so that code written against pugi::xml_node reads this tree
 // once the namespace is changed.
 //
-// Layout: the document keeps one copy of the bytes, parsed in place as pugixml does (names
-// and values are zero-terminated in the copy, references decoded, line ends normalised), so
-// every const char* handed out is a C string inside that copy. Nodes live in one array and
+// Layout: the document parses the bytes in place as pugixml does (names and values are
+// zero-terminated there, references decoded, line ends normalised), so every const char*
+// handed out is a C string inside them: in a copy it keeps, or in the caller's own bytes,
+// which it puts back as they were when it lets them go. Nodes live in one array and
 // attributes in another, linked by 32-bit indices; nothing is allocated per node. A handle
 // is the tree and an index: cheap to copy, valid while the document is neither reset nor
 // loaded again.
@@ -13,6 +14,8 @@
 // Parsing follows pugixml 1.13 for UTF-8 text with the flags the reader uses (parse_full |
 // parse_ws_pcdata_single, with or without parse_escapes): the same nodes, values, statuses
 // and error offsets.
+#include "host/formats/XmlTextChanges.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -80,6 +83,9 @@ const unsigned int parse_doctype = 0x0200;
 const unsigned int parse_ws_pcdata_single = 0x0400;
 const unsigned int parse_default = parse_cdata | parse_escapes | parse_wconv_attribute | parse_eol;
 const unsigned int parse_full = parse_default | parse_pi | parse_comments | parse_declaration | parse_doctype;
+
+// Bytes after a text's final zero that the parser may read (16 at a time).
+constexpr size_t kTextPadding = 16;
 
 struct xml_parse_result {
     xml_parse_status status = status_internal_error;
@@ -324,7 +330,13 @@ public:
     // status_internal_error). Earlier handles are invalid afterwards.
     xml_parse_result load_buffer(const void* contents, size_t size, unsigned int options = parse_default,
                                  xml_encoding encoding = encoding_auto);
-    // Back to an empty document.
+    // The same, parsing text itself (no copy of it is made): text[size] is zero and the
+    // kTextPadding - 1 bytes after it may be read. Until the document is reset, loaded again
+    // or destroyed, the text holds the tree's names and values; then it is put back exactly as
+    // it was. Nothing else may change it meanwhile. Latin-1 text is still parsed from a copy.
+    xml_parse_result load_buffer_inplace(char* text, size_t size, unsigned int options = parse_default,
+                                         xml_encoding encoding = encoding_auto);
+    // Back to an empty document (bytes parsed in place put back).
     void reset();
 
     // Bytes held for the tree: the text, the node and the attribute arrays.
@@ -335,11 +347,27 @@ public:
     {
         return text >= m_data.text && text < m_data.text + m_textSize ? text - m_data.text : -1;
     }
+    // Whether a value read in place (of size bytes from text) still is the text's own bytes
+    // between its quotes, as long, each tab and line end read as a space: false when the
+    // parse shortened it (references, a line end of two bytes) or holds it elsewhere.
+    bool keptInPlace(const char* text, size_t size) const
+    {
+        const ptrdiff_t at = offsetOf(text);
+        return at >= 0 && m_changes.keptInPlace(size_t(at), size);
+    }
+    // Whether the tree was parsed in the caller's text, and the text as it was read written
+    // into a copy of it (as many bytes, the tree's names and values in them).
+    bool heldInPlace() const { return m_borrowed; }
+    void putBack(char* copy) const { m_changes.restore(copy, m_textSize); }
     size_t nodeCount() const { return m_nodeCount; }
     size_t attributeCount() const { return m_attributeCount; }
 
 private:
+    xml_parse_result load(char* contents, size_t size, unsigned int options, xml_encoding encoding, bool inPlace);
+
     detail::TreeData m_data{};
+    detail::TextChanges m_changes;  // what the parse wrote into the text
+    bool m_borrowed = false;  // the text is the caller's
     size_t m_textSize = 0;
     size_t m_nodeCount = 0;
     size_t m_attributeCount = 0;

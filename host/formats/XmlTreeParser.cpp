@@ -1,12 +1,14 @@
 // pugixml's parser (1.13) for UTF-8 text with parse_full | parse_ws_pcdata_single, with or
 // without parse_escapes, step by step, so that the tree, the statuses and the error offsets
-// are the same. The text is a copy ending in a zero byte that belongs to it (pugixml's
-// load_buffer parses such a copy too), so the cases pugixml keeps for text whose last byte
-// was cut off never arise here.
+// are the same. The text ends in a zero byte that belongs to it (pugixml's load_buffer
+// parses such a copy too), so the cases pugixml keeps for text whose last byte was cut off
+// never arise here. Every byte written into the text is noted first, so that the text can be
+// put back as it was.
 #include "host/formats/XmlTreeParser.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -166,6 +168,27 @@ char* writeUtf8(char* s, uint32_t ch)
     return s + 4;
 }
 
+// The text being parsed and the notes of what is written into it.
+struct Writes {
+    const char* text;
+    const char* end;  // the final zero
+    TextChanges& changes;
+
+    // Notes that the bytes from first to the first stop byte after it (or the end) are about
+    // to be rewritten.
+    void rewriting(const char* first, char stop) const
+    {
+        const void* at = std::memchr(first, stop, size_t(end - first));
+        changes.rewritten(text, first, at ? static_cast<const char*>(at) : end);
+    }
+    // Writes the zero that ends a name or value read unchanged.
+    void zero(char* p) const
+    {
+        changes.zeroed(text, p);
+        *p = 0;
+    }
+};
+
 // Replaces the reference at s ('&') by its character when it is a predefined or character
 // reference; returns where reading goes on (after it, or where it stopped looking like one).
 char* decodeReference(char* s, Gap& g)
@@ -243,14 +266,24 @@ char* decodeReference(char* s, Gap& g)
 }
 
 // Text up to the next '<' (consumed) or the end; returns where reading goes on.
-template <bool Escapes> char* readPcdata(char* s)
+template <bool Escapes> char* readPcdata(char* s, const Writes& w)
 {
     Gap g;
+    bool rewriting = false;  // the rest of the text up to its '<' is noted
     for (;;) {
         s = skipPcdataRun(s);
-        if (*s == '<') {
-            *g.flush(s) = 0;
-            return s + 1;
+        if (*s == '<' || *s == 0) {
+            char* next = *s ? s + 1 : s;  // after the '<'; at the end, the end
+            char* end = g.flush(s);
+            if (rewriting)
+                *end = 0;
+            else
+                w.zero(end);
+            return next;
+        }
+        if (!rewriting && (*s == '\r' || (Escapes && *s == '&'))) {
+            w.rewriting(s, '<');
+            rewriting = true;
         }
         if (*s == '\r') {
             *s++ = '\n';
@@ -258,9 +291,6 @@ template <bool Escapes> char* readPcdata(char* s)
                 g.push(s, 1);
         } else if (Escapes && *s == '&') {
             s = decodeReference(s, g);
-        } else if (*s == 0) {
-            *g.flush(s) = 0;
-            return s;
         } else {
             ++s;
         }
@@ -269,14 +299,15 @@ template <bool Escapes> char* readPcdata(char* s)
 
 // An attribute value up to its closing quote; null at the end of the text. Tabs and line
 // ends become spaces (CR LF one space).
-template <bool Escapes> char* readAttribute(char* s, char quote)
+template <bool Escapes> char* readAttribute(char* s, char quote, const Writes& w)
 {
     // Most values hold nothing to replace: no gap to keep then.
     s = skipAttributeRun(s);
     if (*s == quote) {
-        *s = 0;
+        w.zero(s);
         return s + 1;
     }
+    w.rewriting(s, quote);
     Gap g;
     for (;;) {
         s = skipAttributeRun(s);
@@ -305,18 +336,30 @@ template <bool Escapes> char* readAttribute(char* s, char quote)
 // Text up to a closing mark of two bytes and '>' (a comment's "-->", CDATA's "]]>"), its line
 // ends made '\n' in place; returns where the mark begins (null at the end of the text). kind
 // is the byte class that stops the scan: '\0', '\r', the mark's first byte and '>'.
-template <char First, char Second> char* readUntilMark(char* s, unsigned char kind)
+template <char First, char Second> char* readUntilMark(char* s, unsigned char kind, const Writes& w)
 {
     Gap g;
+    bool rewriting = false;  // the rest of the text up to its mark is noted
     for (;;) {
         while (!is(*s, kind))
             ++s;
+        if (*s == '\r' && !rewriting) {
+            const char* mark = s;
+            while (mark < w.end && !(mark[0] == First && mark[1] == Second && mark[2] == '>'))
+                ++mark;
+            w.changes.rewritten(w.text, s, mark);
+            rewriting = true;
+        }
         if (*s == '\r') {
             *s++ = '\n';
             if (*s == '\n')
                 g.push(s, 1);
         } else if (s[0] == First && s[1] == Second && s[2] == '>') {
-            *g.flush(s) = 0;
+            char* end = g.flush(s);
+            if (rewriting)
+                *end = 0;
+            else
+                w.zero(end);
             return s;
         } else if (*s == 0) {
             return nullptr;
@@ -327,16 +370,16 @@ template <char First, char Second> char* readUntilMark(char* s, unsigned char ki
 }
 
 // A comment's content; returns what follows its "-->".
-char* readComment(char* s)
+char* readComment(char* s, const Writes& w)
 {
-    char* mark = readUntilMark<'-', '-'>(s, ctComment);
+    char* mark = readUntilMark<'-', '-'>(s, ctComment, w);
     return mark ? mark + 3 : nullptr;
 }
 
 // CDATA content; returns the second ']' of the closing "]]>".
-char* readCdata(char* s)
+char* readCdata(char* s, const Writes& w)
 {
-    char* mark = readUntilMark<']', ']'>(s, ctCdata);
+    char* mark = readUntilMark<']', ']'>(s, ctCdata, w);
     return mark ? mark + 1 : nullptr;
 }
 
@@ -380,6 +423,7 @@ public:
     explicit Parser(const ParseInput& in)
         : m_text(in.text)
         , m_none(uint32_t(in.size))
+        , m_writes{in.text, in.text + in.size, *in.changes}
         // Guesses that fit drawings (about one node per 60 bytes, one attribute per 12);
         // room never written to costs no memory, and the arrays are cut to size at the end.
         , m_nodeCapacity(uint32_t(in.size / 48 + 16))
@@ -400,6 +444,7 @@ public:
     }
 
     bool ready() const { return m_nodes; }
+    void outOfMemory() { m_status = status_out_of_memory; }
     template <bool Escapes> void parseTree(char* s);
 
     ParseOutput output() const
@@ -454,6 +499,7 @@ private:
 
     char* m_text;
     uint32_t m_none;  // the offset of the text's final zero: an empty name or value
+    Writes m_writes;
     uint32_t m_nodeCapacity;
     uint32_t m_attributeCapacity;
     NodeRecord* m_nodes = nullptr;
@@ -558,7 +604,7 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
             return fail(status_out_of_memory, s);
         m_nodes[node].value = offsetOf(s);
         char* value = s;
-        s = readComment(s);
+        s = readComment(s, m_writes);
         if (!s)
             return fail(status_bad_comment, value);
         return s;
@@ -571,7 +617,7 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
                 return fail(status_out_of_memory, s);
             m_nodes[node].value = offsetOf(s);
             char* value = s;
-            s = readCdata(s);
+            s = readCdata(s, m_writes);
             if (!s)
                 return fail(status_bad_cdata, value);
             return s + (s[1] == '>' ? 2 : 1);
@@ -586,7 +632,7 @@ char* Parser::parseExclamation(char* s, uint32_t cursor)
         s = parseDoctypeGroup(s);
         if (!s)
             return s;
-        *s++ = 0;
+        m_writes.zero(s++);
         while (is(*mark, ctSpace))
             ++mark;
         const uint32_t node = push(cursor, node_doctype);
@@ -619,7 +665,7 @@ char* Parser::parseQuestion(char* s, uint32_t& cursor)
         return fail(status_out_of_memory, s);
     m_nodes[node].name = offsetOf(target);
     const char ch = *s;
-    *s++ = 0;
+    m_writes.zero(s++);
     if (ch == '?') {
         if (*s != '>')
             return fail(status_bad_pi, s);
@@ -635,12 +681,13 @@ char* Parser::parseQuestion(char* s, uint32_t& cursor)
         return fail(status_bad_pi, s);
     if (declaration) {
         // The closing '?' becomes '/' so that the attributes end as an empty element's.
+        m_writes.changes.declarationEnd(m_text, s);
         *s = '/';
         cursor = node;
         return value;
     }
     m_nodes[node].value = offsetOf(value);
-    *s++ = 0;
+    m_writes.zero(s++);
     return s + (*s == '>');
 }
 
@@ -679,7 +726,7 @@ template <bool Escapes> char* Parser::parseAttributes(char* s, uint32_t& cursor)
             a.name = uint32_t(s - text);
             s = skipSymbols(s);
             char c = *s;
-            *s++ = 0;
+            m_writes.zero(s++);
             if (c != '=') {
                 if (!is(c, ctSpace))
                     return leave(fail(status_bad_attribute, s));
@@ -695,7 +742,7 @@ template <bool Escapes> char* Parser::parseAttributes(char* s, uint32_t& cursor)
             const char quote = *s++;
             char* value = s;
             a.value = uint32_t(s - text);
-            s = readAttribute<Escapes>(s, quote);
+            s = readAttribute<Escapes>(s, quote, m_writes);
             if (!s)
                 return leave(fail(status_bad_attribute, value));
             // Space, '/' and '>' may follow; a name right after the quote may not. Most often
@@ -739,7 +786,7 @@ template <bool Escapes> void Parser::parseTree(char* s)
                 m_nodes[cursor].name = offsetOf(s);
                 s = skipSymbols(s);
                 ch = *s;
-                *s++ = 0;
+                m_writes.zero(s++);
                 if (ch == '>') {
                     // the start tag ends here
                 } else if (is(ch, ctSpace)) {
@@ -808,7 +855,7 @@ template <bool Escapes> void Parser::parseTree(char* s)
                 if (!node)
                     return void(fail(status_out_of_memory, s));
                 m_nodes[node].value = offsetOf(s);
-                s = readPcdata<Escapes>(s);
+                s = readPcdata<Escapes>(s, m_writes);
                 if (!*s)
                     break;
             } else {
@@ -836,10 +883,16 @@ ParseOutput parseText(const ParseInput& in)
     // A UTF-8 byte order mark is no part of the tree (offsets still count it).
     if (in.size >= 3 && s[0] == '\xef' && s[1] == '\xbb' && s[2] == '\xbf')
         s += 3;
-    if (in.escapes)
-        parser.parseTree<true>(s);
-    else
-        parser.parseTree<false>(s);
+    // Out of memory for the notes of what is written: the parse stops there (every byte
+    // written so far was noted).
+    try {
+        if (in.escapes)
+            parser.parseTree<true>(s);
+        else
+            parser.parseTree<false>(s);
+    } catch (const std::bad_alloc&) {
+        parser.outOfMemory();
+    }
     return parser.output();
 }
 

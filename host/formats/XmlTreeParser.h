@@ -1,17 +1,16 @@
 #pragma once
 // The parser behind xml_document::load_buffer: pugixml's parser for UTF-8 text with the
 // reader's flags, filling the node and attribute arrays.
+#include "host/formats/XmlTextChanges.h"
 #include "host/formats/XmlTree.h"
 
 namespace host::xml::detail {
 
-// Zero bytes after the text: the parser reads 16 bytes at a time up to its final zero.
-constexpr size_t kTextPadding = 16;
-
 struct ParseInput {
-    char* text;  // followed by kTextPadding zero bytes; parsed in place
+    char* text;  // its final zero followed by kTextPadding - 1 bytes that may be read; parsed in place
     size_t size;
     bool escapes;  // parse_escapes
+    TextChanges* changes;  // told of every byte written into the text
 };
 
 // The arrays come from malloc, sized for what the parse used (the caller frees them). On

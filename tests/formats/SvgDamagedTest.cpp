@@ -71,6 +71,12 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
          "<g id=\"a\"><use xlink:href=\"#b\"/></g>\n<g id=\"b\"><use xlink:href=\"#a\"/></g>\n</svg>",
          QStringLiteral("Soubor cycle.svg nelze otevřít: odkaz <use> vede zpět sám na sebe (řádek 2).")},
+        // The same, its lines broken inside tags and values: the line counts the text as it is.
+        {"cycle-lines.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"\n xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n"
+         "<path d=\"M0 0\nL1 1\"/>\n<g\n id=\"a\"><use\n xlink:href=\"#b\"/></g>\n"
+         "<g id=\"b\"><use xlink:href=\"#a\"/></g>\n</svg>",
+         QStringLiteral("Soubor cycle-lines.svg nelze otevřít: odkaz <use> vede zpět sám na sebe (řádek 5).")},
         {"deep.svg",
          "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray(2000 * 3, 'x').replace("xxx", "<g>")
              + QByteArray(2000 * 4, 'x').replace("xxxx", "</g>") + "</svg>",

@@ -72,6 +72,13 @@ TEST(SvgTextTest, CharactersArePlacedByListsChunksAndDirection)
              EXPECT_EQ(r[2].text, QStringLiteral(" "));
              EXPECT_EQ(r[3].text, QStringLiteral("c"));
          }},
+        // The same after a start tag that ends right after its name.
+        {"<text id='t' x='0' y='10'>a<tspan>\n <tspan>b</tspan></tspan></text>",
+         [](const Runs& r) {
+             ASSERT_EQ(r.size(), 3u);
+             EXPECT_EQ(r[1].text, QStringLiteral(" "));
+             EXPECT_EQ(r[2].text, QStringLiteral("b"));
+         }},
         // Kept as written, new lines and tabs as spaces; a collapsed space after it is dropped.
         {"<text id='t' y='10'><tspan xml:space='preserve'> a\t b </tspan> c </text>",
          [](const Runs& r) {

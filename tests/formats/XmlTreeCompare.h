@@ -80,19 +80,46 @@ inline std::string compareTrees(const pugi::xml_document& pdoc, const host::xml:
     return {};
 }
 
+inline std::string compareResults(const pugi::xml_parse_result& pr, const host::xml::xml_parse_result& mr)
+{
+    if (int(pr.status) != int(mr.status) || pr.offset != mr.offset)
+        return std::string("result ") + pr.description() + " at " + std::to_string(pr.offset) + " / " + mr.description()
+            + " at " + std::to_string(mr.offset);
+    return {};
+}
+
 // flags: the reader's, parse_full | parse_ws_pcdata_single, with or without parse_escapes.
+// Our tree is read twice: from the copy it makes, and in place in a copy of the bytes, which
+// must be as they were once the tree lets them go.
 inline std::string compare(const void* data, size_t size, unsigned int flags)
 {
     pugi::xml_document pdoc;
     const pugi::xml_parse_result pr = pdoc.load_buffer(data, size, flags, pugi::encoding_auto);
-    host::xml::xml_document mdoc;
-    const host::xml::xml_parse_result mr = mdoc.load_buffer(data, size, flags, host::xml::encoding_auto);
-    if (int(pr.status) != int(mr.status) || pr.offset != mr.offset)
-        return std::string("result ") + pr.description() + " at " + std::to_string(pr.offset) + " / " + mr.description()
-            + " at " + std::to_string(mr.offset);
-    if (!pr)
-        return {};
-    return compareTrees(pdoc, mdoc);
+    {
+        host::xml::xml_document mdoc;
+        const host::xml::xml_parse_result mr = mdoc.load_buffer(data, size, flags, host::xml::encoding_auto);
+        if (std::string d = compareResults(pr, mr); !d.empty())
+            return d;
+        if (pr)
+            if (std::string d = compareTrees(pdoc, mdoc); !d.empty())
+                return d;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    std::string text(bytes, size);
+    text.append(host::xml::kTextPadding - 1, '\0');  // with the string's own zero: the padding
+    {
+        host::xml::xml_document mdoc;
+        const host::xml::xml_parse_result mr = mdoc.load_buffer_inplace(text.data(), size, flags, host::xml::encoding_auto);
+        if (std::string d = compareResults(pr, mr); !d.empty())
+            return "in place: " + d;
+        if (pr)
+            if (std::string d = compareTrees(pdoc, mdoc); !d.empty())
+                return "in place: " + d;
+    }
+    for (size_t i = 0; i < size; ++i)
+        if (text[i] != bytes[i])
+            return "in place: the text is not put back as it was, from byte " + std::to_string(i);
+    return {};
 }
 
 }  // namespace xmltreecheck

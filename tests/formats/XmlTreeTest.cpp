@@ -1,6 +1,7 @@
 // Our compact XML tree against pugixml, the parser it replaces: on tricky small texts both
 // must give the same parse result and, node by node, the same tree (XmlTreeCompare.h); then
-// the handle functions the reader calls.
+// the handle functions the reader calls. Each text is also parsed in place and must be given
+// back byte for byte.
 #include "tests/formats/XmlTreeCompare.h"
 
 #include <cstring>
@@ -43,6 +44,9 @@ std::vector<Case> cases()
         {"line ends in text, attributes, comments, CDATA",
          "<a t='1\r\n2\r3\n4\t5'>x\r\ny\rz<!--c\r\nd--><![CDATA[e\r\nf\rg]]></a>"},
         {"CDATA with brackets and markup", "<a><![CDATA[ <b>]] ]>]]]><![CDATA[]]></a>"},
+        {"line ends of two bytes everywhere",
+         "<?xml version='1.0'?>\r\n<a\r\n b='1\r\n2'\r\n c=\"&amp;\r\n\">\r\n t\r\n<!--\r\n-->\r\n</a>\r\n"},
+        {"the declaration's '?>' inside its value", "<?xml version='1.0' encoding='UT<?pi x\r?>F-8' b='?'?><a/>"},
         {"comments and PIs everywhere",
          "<?xml version='1.0' encoding='UTF-8' standalone=\"no\"?><!--top--><?pi data ?><?empty?>"
          "<a><?in x y?><!----><!-- - --></a><!--after--><?tail?>"},
