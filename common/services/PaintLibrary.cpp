@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 namespace {
@@ -29,9 +30,13 @@ QString PaintKey(const QString& description)
 QString PaintKey(const QByteArray& utf8)
 {
     // libcrypto's SHA-256 uses the processor's SHA instructions where it has them: a drawing's
-    // paints are keyed by the thousand as it opens, some descriptions kilobytes long.
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(utf8.constData()), size_t(utf8.size()), digest);
+    // paints are keyed by the thousand as it opens, some descriptions kilobytes long. The
+    // digest is looked up once (SHA256() looks it up on every call).
+    static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!sha256 || !EVP_Digest(utf8.constData(), size_t(utf8.size()), digest, &size, sha256, nullptr))
+        SHA256(reinterpret_cast<const unsigned char*>(utf8.constData()), size_t(utf8.size()), digest);
     return kPrefix + QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(digest), 16).toHex());
 }
 

@@ -739,16 +739,16 @@ const SvgStyle& computeStyle(const SvgStyle& parent, xml::xml_node el, const Sty
         if (!d->important)
             applyDeclaration(s, parent, *d, Origin::Sheet);
     if (styled)
-        for (const Declaration& d : styled->declarations)
-            if (!d.important)
-                applyDeclaration(s, parent, d, Origin::StyleAttribute);
+        for (const OwnDeclarations::Style::Entry& e : styled->declarations)
+            if (!e.important)
+                applyDeclaration(s, parent, *e.declaration, Origin::StyleAttribute);
     for (const Declaration* d : scratch)
         if (d->important)
             applyDeclaration(s, parent, *d, Origin::SheetImportant);
     if (styled)
-        for (const Declaration& d : styled->declarations)
-            if (d.important)
-                applyDeclaration(s, parent, d, Origin::StyleAttribute);
+        for (const OwnDeclarations::Style::Entry& e : styled->declarations)
+            if (e.important)
+                applyDeclaration(s, parent, *e.declaration, Origin::StyleAttribute);
     return s;
 }
 

@@ -154,22 +154,15 @@ bool isImportantBytes(std::string_view v)
 
 void OwnDeclarations::read(std::string_view text, Style& out)
 {
-    const auto keep = [&](Declaration&& d, int8_t id) {
-        if (id <= 0)
-            return;  // no property the cascade reads
-        d.propertyId = id;
-        QString& shared = m_names[size_t(id)];
-        if (shared.isNull())
-            shared = d.property.isNull() ? QString::fromLatin1(cascadePropertyName(id)) : d.property;
-        d.property = shared;
-        out.declarations.push_back(std::move(d));
-    };
     // Other text (comments, letters beyond ASCII) is read as UTF-16, as a sheet's rules are.
     if (!isAscii(text) || text.find("/*") != std::string_view::npos) {
-        for (Declaration& d : parseDeclarations(QString::fromUtf8(text.data(), qsizetype(text.size())))) {
-            const int8_t id = cascadeProperty(d.property);
-            keep(std::move(d), id);
-        }
+        for (const Declaration& d : parseDeclarations(QString::fromUtf8(text.data(), qsizetype(text.size()))))
+            if (const int8_t id = cascadeProperty(d.property); id > 0) {
+                const QByteArray value = d.value.toUtf8();
+                out.declarations.push_back(
+                    {&declaration(id, cascadePropertyName(id), std::string_view(value.constData(), size_t(value.size()))),
+                     d.important});
+            }
         return;
     }
     // ASCII text as parseDeclarations reads it: the parts between semicolons, each a name, a
@@ -200,9 +193,7 @@ void OwnDeclarations::read(std::string_view text, Style& out)
         }
         // The declaration a presentation attribute of this value makes, shared: the texts of
         // a drawing's styles repeat a few values.
-        Declaration d = declaration(id, cascadePropertyName(id), value);
-        d.important = important;
-        out.declarations.push_back(std::move(d));
+        out.declarations.push_back({&declaration(id, cascadePropertyName(id), value), important});
     }
 }
 
@@ -225,16 +216,12 @@ const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
 
 void OwnDeclarations::forget()
 {
-    if (m_styles.size() > kMaxTexts) {
-        m_styles.clear();
-        m_lastStyle = nullptr;
-    }
-    if (m_attributeCount > kMaxTexts) {
-        for (ByText<Declaration>& values : m_attributes)
-            values.clear();
-        m_lastAttribute.fill(nullptr);
-        m_attributeCount = 0;
-    }
+    m_styles.clear();
+    m_lastStyle = nullptr;
+    for (ByText<Declaration>& values : m_attributes)
+        values.clear();
+    m_lastAttribute.fill(nullptr);
+    m_attributeCount = 0;
 }
 
 const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* name, const char* value)

@@ -56,8 +56,12 @@ class OwnDeclarations {
 public:
     static constexpr int kPropertyNumbers = 64;  // more than the cascade has
     struct Style {
-        // Those of the properties the cascade reads, in their order (their numbers filled in).
-        std::vector<Declaration> declarations;
+        struct Entry {
+            const Declaration* declaration;  // shared with presentation attributes of its value
+            bool important;
+        };
+        // Those of the properties the cascade reads, in their order.
+        std::vector<Entry> declarations;
         // The text names a filter or a mask somewhere (their readers split it their own way).
         bool mentionsFilter = false;
         bool mentionsMask = false;
@@ -67,7 +71,8 @@ public:
     // A presentation attribute of the property the cascade numbers propertyId, as a
     // declaration; the reference holds until prune.
     const Declaration& attribute(int8_t propertyId, const char* name, const char* value);
-    // Forgets the texts kept when there are more than the bound (asked for every element).
+    // Forgets the texts kept when there are more than the bound (asked for every element):
+    // the styles' with the attributes', whose declarations they point to.
     void prune()
     {
         if (m_styles.size() > kMaxTexts || m_attributeCount > kMaxTexts)

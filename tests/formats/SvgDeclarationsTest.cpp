@@ -127,9 +127,9 @@ TEST(SvgDeclarations, StyleAttributesReadAsUtf16Text)
                                    + d.value);
         host::svg::OwnDeclarations own;
         std::vector<QString> got;
-        for (const host::svg::Declaration& d : own.style(text).declarations) {
-            got.push_back((d.important ? QStringLiteral("!") : QString()) + d.property + QLatin1Char('=') + d.value);
-            EXPECT_EQ(d.propertyId, host::svg::cascadeProperty(d.property)) << text;
+        for (const auto& [d, important] : own.style(text).declarations) {
+            got.push_back((important ? QStringLiteral("!") : QString()) + d->property + QLatin1Char('=') + d->value);
+            EXPECT_EQ(d->propertyId, host::svg::cascadeProperty(d->property)) << text;
         }
         EXPECT_EQ(got, expected) << text;
     }
