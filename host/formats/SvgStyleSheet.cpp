@@ -53,9 +53,13 @@ bool classListHas(const char* list, const std::string& want)
 
 const char* localName(xml::xml_node node)
 {
+    // Names are short and asked for often: one pass in line beats a call to strrchr.
     const char* name = node.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+    const char* local = name;
+    for (const char* c = name; *c; ++c)
+        if (*c == ':')
+            local = c + 1;
+    return local;
 }
 
 namespace {
@@ -197,6 +201,13 @@ void OwnDeclarations::read(std::string_view text, Style& out)
     }
 }
 
+OwnDeclarations::OwnDeclarations()
+{
+    m_attributes.reserve(kPropertyNumbers);
+    for (int i = 0; i < kPropertyNumbers; ++i)
+        m_attributes.emplace_back(&m_memory);
+}
+
 const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
 {
     if (m_lastStyle && !std::strcmp(m_lastStyle->first.c_str(), text))
@@ -206,7 +217,7 @@ const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
         m_lastStyle = &*it;
         return it->second;
     }
-    Style read;
+    Style read{std::pmr::vector<Style::Entry>(&m_memory)};
     this->read(key, read);
     read.mentionsFilter = std::strstr(text, "filter");
     read.mentionsMask = std::strstr(text, "mask");
@@ -222,6 +233,11 @@ void OwnDeclarations::forget()
         values.clear();
     m_lastAttribute.fill(nullptr);
     m_attributeCount = 0;
+    // The maps keep their bucket arrays, which came from the pool too: made anew.
+    m_styles = ByText<Style>(&m_memory);
+    for (ByText<Declaration>& values : m_attributes)
+        values = ByText<Declaration>(&m_memory);
+    m_memory.release();
 }
 
 const Declaration& OwnDeclarations::attribute(int8_t propertyId, const char* name, const char* value)

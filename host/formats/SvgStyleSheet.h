@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <QHash>
 #include <QString>
@@ -55,13 +56,14 @@ struct TextHash {
 class OwnDeclarations {
 public:
     static constexpr int kPropertyNumbers = 64;  // more than the cascade has
+    OwnDeclarations();
     struct Style {
         struct Entry {
             const Declaration* declaration;  // shared with presentation attributes of its value
             bool important;
         };
         // Those of the properties the cascade reads, in their order.
-        std::vector<Entry> declarations;
+        std::pmr::vector<Entry> declarations;
         // The text names a filter or a mask somewhere (their readers split it their own way).
         bool mentionsFilter = false;
         bool mentionsMask = false;
@@ -80,15 +82,18 @@ public:
     }
 
 private:
-    template <class T> using ByText = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+    // The texts kept and their entries come from one pool, let go of at once: a drawing's
+    // elements bring thousands.
+    template <class T> using ByText = std::pmr::unordered_map<std::pmr::string, T, TextHash, std::equal_to<>>;
+    std::pmr::monotonic_buffer_resource m_memory;
     static constexpr size_t kMaxTexts = 4096;
     void forget();
     // attribute() for a value's text (trimmed in the declaration), the reference as long.
     const Declaration& declaration(int8_t propertyId, const char* name, std::string_view value);
     // The declarations of a style attribute's text.
     void read(std::string_view text, Style& out);
-    ByText<Style> m_styles;
-    std::array<ByText<Declaration>, kPropertyNumbers> m_attributes;  // by property number, then value
+    ByText<Style> m_styles{&m_memory};
+    std::vector<ByText<Declaration>> m_attributes;  // by property number, then value
     size_t m_attributeCount = 0;
     // The entries found last, for each property and for style texts: neighbouring elements
     // mostly repeat a value, which one comparison finds again without hashing it.
