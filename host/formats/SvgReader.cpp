@@ -31,9 +31,6 @@
 #include <QUrl>
 #include <string_view>
 #include <unordered_map>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <unordered_set>
 
 namespace host::svg {
@@ -163,39 +160,6 @@ bool isForeign(xml::xml_node n)
 {
     const char* name = n.name();
     return std::strchr(name, ':') != nullptr && std::strncmp(name, "svg:", 4) != 0;
-}
-
-// Whether a file's bytes name our fill record anywhere. The name's colon is looked for with
-// the letter before it, sixteen bytes at a time (a drawing has colons by the thousand, in the
-// names of other vocabularies, but few after that letter); where both are found, the name
-// around them is compared.
-bool namesFillRecord(QByteArrayView bytes)
-{
-    const std::string_view name(kFillAttribute);
-    const size_t colon = name.find(':');
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const auto namesAt = [&](const char* p) {  // p: a colon
-        const char* start = p - colon;
-        return size_t(end - start) >= name.size() && std::memcmp(start, name.data(), name.size()) == 0;
-    };
-    const char* p = begin + colon;
-#if defined(__SSE2__)
-    const __m128i colons = _mm_set1_epi8(':'), letters = _mm_set1_epi8(name[colon - 1]);
-    for (; end - p >= 16; p += 16) {
-        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-        unsigned found =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at, colons), _mm_cmpeq_epi8(before, letters))));
-        for (; found; found &= found - 1)
-            if (namesAt(p + __builtin_ctz(found)))
-                return true;
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == ':' && namesAt(p))
-            return true;
-    return false;
 }
 
 // A colour as red | green << 8 | blue << 16 (its channels read in one call).
@@ -1172,7 +1136,7 @@ private:
         if (kind == ShapeKind::Line)
             node->fill.visible = word::tri::False;
         else
-            fillOf(el, style, bbox, ctm, opacity, node->fill);
+            fillOf(el, seen.fillRecord, style, bbox, ctm, opacity, node->fill);
         lineOf(style, ctm, opacity, node->line, node->look);
         if (node->fill.image && node->fill.image->paint
             && !(ctm.m12() == 0 && ctm.m21() == 0 && ctm.m11() > 0 && ctm.m22() > 0)) {
@@ -1306,12 +1270,12 @@ private:
         node.look = std::make_shared<const ShapeLook>(std::move(marked));
     }
 
-    void fillOf(xml::xml_node el, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm, double opacity,
-                FillData& f)
+    // record: the element carries our own record of its fill.
+    void fillOf(xml::xml_node el, bool record, const SvgStyle& style, const QRectF& bbox, const QTransform& ctm,
+                double opacity, FillData& f)
     {
-        // (Most files hold no records: the call is made only for those that do.)
         const auto restore = [&] {
-            if (m_recordsInFile)
+            if (record)
                 restoreRecord(el, style, f);
         };
         const double alpha = style.fillOpacity * opacity;
@@ -1346,8 +1310,6 @@ private:
     // Our own record of a fill SVG cannot say, when the paint is still the one we wrote.
     void restoreRecord(xml::xml_node el, const SvgStyle& style, FillData& f)
     {
-        if (!m_recordsInFile)
-            return;
         const xml::xml_attribute rec = el.attribute(kFillAttribute);
         if (!rec)
             return;
@@ -1655,8 +1617,6 @@ private:
     size_t m_styleDepth = 0;
     uint32_t m_place = 0;  // of the next element in document order
     uint32_t m_elementPlace = 0;  // of the element being read
-    // Whether any element may carry our fill record: only files we wrote have its name.
-    const bool m_recordsInFile = !m_source.offsetsValid() || namesFillRecord(m_source.bytes());
     bool m_paintInContent = false;  // an element between the current <use> and here gives paint
     QSizeF m_viewport;  // what percentages of the element being read refer to
     const QStringList m_languages = userLanguages();

@@ -1,6 +1,7 @@
 #include "host/formats/SvgStyle.h"
 
 #include "host/formats/SvgAttributeWalk.h"
+#include "host/formats/SvgFillRecord.h"
 #include "host/formats/SvgNumbers.h"
 
 #include <array>
@@ -593,6 +594,8 @@ void note(ElementAttributes& seen, const char* name, const char* value)
     case 't':
         if (!*seen.transform && same(name, "transform"))
             seen.transform = value;
+        else
+            seen.fillRecord = seen.fillRecord || !std::strcmp(name, kFillAttribute);
         break;
     case 's': seen.conditions = seen.conditions || same(name, "systemLanguage"); break;
     case 'r':

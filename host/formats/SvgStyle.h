@@ -97,6 +97,7 @@ struct ElementAttributes {
     bool marker = false;  // marker, marker-start, marker-mid or marker-end
     // requiredFeatures, requiredExtensions or systemLanguage: only then can conditionsHold fail.
     bool conditions = false;
+    bool fillRecord = false;  // it carries our own record of its fill
     ShapeAttributes shape;  // what an outline is made of, when the element is a shape
 };
 
