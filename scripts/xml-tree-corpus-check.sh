@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Our XML tree against pugixml on every SVG file of the clip art of openclipart-svg and of the
-# librsvg2-tests suite: the same parse results and the same trees, node by node. Prints the
-# files that differ (with the first difference) and a summary; exit status 1 on a difference.
+# librsvg2-tests suite: the same parse results and the same trees, node by node, and our tree
+# parsed in place gives each file's text back byte for byte. Prints the files that differ (with
+# the first difference) and a summary; exit status 1 on a difference.
 #
 #   scripts/xml-tree-corpus-check.sh [--build DIR]
 #
