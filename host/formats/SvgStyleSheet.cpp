@@ -227,16 +227,14 @@ const OwnDeclarations::Style& OwnDeclarations::style(const char* text)
 
 void OwnDeclarations::forget()
 {
-    m_styles.clear();
-    m_lastStyle = nullptr;
-    for (ByText<Declaration>& values : m_attributes)
-        values.clear();
-    m_lastAttribute.fill(nullptr);
-    m_attributeCount = 0;
-    // The maps keep their bucket arrays, which came from the pool too: made anew.
+    // Empty maps in place of the full ones (whose bucket arrays came from the pool too), then
+    // the pool let go of.
     m_styles = ByText<Style>(&m_memory);
     for (ByText<Declaration>& values : m_attributes)
         values = ByText<Declaration>(&m_memory);
+    m_lastStyle = nullptr;
+    m_lastAttribute.fill(nullptr);
+    m_attributeCount = 0;
     m_memory.release();
 }
 

@@ -187,6 +187,14 @@ struct Writes {
         changes.zeroed(text, p);
         *p = 0;
     }
+    // Writes the zero that ends a text, inside the bytes noted as rewritten when it was.
+    void endText(char* p, bool rewritten) const
+    {
+        if (rewritten)
+            *p = 0;
+        else
+            zero(p);
+    }
 };
 
 // Replaces the reference at s ('&') by its character when it is a predefined or character
@@ -274,11 +282,7 @@ template <bool Escapes> char* readPcdata(char* s, const Writes& w)
         s = skipPcdataRun(s);
         if (*s == '<' || *s == 0) {
             char* next = *s ? s + 1 : s;  // after the '<'; at the end, the end
-            char* end = g.flush(s);
-            if (rewriting)
-                *end = 0;
-            else
-                w.zero(end);
+            w.endText(g.flush(s), rewriting);
             return next;
         }
         if (!rewriting && (*s == '\r' || (Escapes && *s == '&'))) {
@@ -355,11 +359,7 @@ template <char First, char Second> char* readUntilMark(char* s, unsigned char ki
             if (*s == '\n')
                 g.push(s, 1);
         } else if (s[0] == First && s[1] == Second && s[2] == '>') {
-            char* end = g.flush(s);
-            if (rewriting)
-                *end = 0;
-            else
-                w.zero(end);
+            w.endText(g.flush(s), rewriting);
             return s;
         } else if (*s == 0) {
             return nullptr;
