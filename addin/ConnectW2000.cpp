@@ -31,8 +31,8 @@ constexpr double kNewestVersion = 9;  // Word 2000
 }  // namespace
 
 ConnectW2000::ConnectW2000()
-    : tbSellFill([this](word::CommandBarControl& c, bool& cancel) { tbSellFill_Click(c, cancel); })
-    , tbSellLine([this](word::CommandBarControl& c, bool& cancel) { tbSellLine_Click(c, cancel); })
+    : tbSelectByFill([this](word::CommandBarControl& c, bool& cancel) { tbSelectByFill_Click(c, cancel); })
+    , tbSelectByLine([this](word::CommandBarControl& c, bool& cancel) { tbSelectByLine_Click(c, cancel); })
     , tbChangeFillMagic([this](word::CommandBarControl& c, bool& cancel) { tbChangeFillMagic_Click(c, cancel); })
 {
 }
@@ -110,25 +110,25 @@ void ConnectW2000::AddinInstance_OnDisconnection(int RemoveMode)
     if (m_CreatedToolbar) {
         IgnoringFailure([&] { Required(m_Toolbar).Delete(); });
     } else {
-        IgnoringFailure([&] { tbSellFill->Delete(); });
-        IgnoringFailure([&] { tbSellLine->Delete(); });
+        IgnoringFailure([&] { tbSelectByFill->Delete(); });
+        IgnoringFailure([&] { tbSelectByLine->Delete(); });
         IgnoringFailure([&] { tbChangeFillMagic->Delete(); });
     }
 
     m_Toolbar.reset();
-    tbSellFill.release();
-    tbSellLine.release();
+    tbSelectByFill.release();
+    tbSelectByLine.release();
     tbChangeFillMagic.release();
 
     IgnoringFailure([&] { Required(Required(m_WordApp).NormalTemplate()).Save(); });
 }
 
-void ConnectW2000::tbSellFill_Click(word::CommandBarControl&, bool&)
+void ConnectW2000::tbSelectByFill_Click(word::CommandBarControl&, bool&)
 {
     RunSelectByFill(m_WordApp);
 }
 
-void ConnectW2000::tbSellLine_Click(word::CommandBarControl&, bool&)
+void ConnectW2000::tbSelectByLine_Click(word::CommandBarControl&, bool&)
 {
     RunSelectByLine(m_WordApp);
 }

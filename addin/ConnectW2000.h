@@ -29,14 +29,14 @@ public:
 private:
     std::shared_ptr<word::CommandBar> CreateToolbar();
 
-    void tbSellFill_Click(word::CommandBarControl& Ctrl, bool& CancelDefault);
-    void tbSellLine_Click(word::CommandBarControl& Ctrl, bool& CancelDefault);
+    void tbSelectByFill_Click(word::CommandBarControl& Ctrl, bool& CancelDefault);
+    void tbSelectByLine_Click(word::CommandBarControl& Ctrl, bool& CancelDefault);
     void tbChangeFillMagic_Click(word::CommandBarControl& Ctrl, bool& CancelDefault);
 
     std::shared_ptr<word::Application> m_WordApp;
     std::shared_ptr<word::CommandBar> m_Toolbar;
     bool m_CreatedToolbar = false;
-    EventButton tbSellFill;
-    EventButton tbSellLine;
+    EventButton tbSelectByFill;
+    EventButton tbSelectByLine;
     EventButton tbChangeFillMagic;
 };

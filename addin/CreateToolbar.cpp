@@ -24,11 +24,11 @@ struct ButtonEntry {
     int16_t icon;
 };
 
-const ButtonEntry kSellFill{
+const ButtonEntry kSelectByFill{
     QStringLiteral("SellFill"), QStringLiteral("Dle výplne"),
     QStringLiteral("Vybere všechny ostatní grafické objekty se shodným typem výplně jako je právě zvolený objekt"),
     101};
-const ButtonEntry kSellLine{
+const ButtonEntry kSelectByLine{
     QStringLiteral("SellLine"), QStringLiteral("Dle čáry"),
     QStringLiteral("Vybere všechny ostatní grafické objekty se shodnou barvou čáry jako je právě zvolený objekt"), 102};
 const ButtonEntry kChangeFillMagic{QStringLiteral("ChangeFillMagic"), QStringLiteral("Změnit výplně"),
@@ -107,8 +107,8 @@ std::shared_ptr<word::CommandBar> ConnectW2000::CreateToolbar()
     throwAway.reset();
 
     // The three buttons, found by their tags or added.
-    FindOrAddButton(steps, bar, tbSellFill, kSellFill, added);
-    FindOrAddButton(steps, bar, tbSellLine, kSellLine, added);
+    FindOrAddButton(steps, bar, tbSelectByFill, kSelectByFill, added);
+    FindOrAddButton(steps, bar, tbSelectByLine, kSelectByLine, added);
     FindOrAddButton(steps, bar, tbChangeFillMagic, kChangeFillMagic, added);
 
     // The remembered position, when there is one.

@@ -4,8 +4,8 @@
 // each as a ratio to drawing once. Panning and repainting must not render every object again.
 #include "host/app/Canvas.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/DocumentBuilder.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/DocumentBuilder.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include "BenchMain.h"
 #include <QApplication>

@@ -3,7 +3,7 @@
 // every fill of the drawing once (the floor of any command that looks at every object).
 #include "common/services/MessageBox.h"
 #include "host/app/Canvas.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "replace/ColorElement.h"
 #include "replace/FillGrouping.h"
 #include "replace/frmEditGraphic.h"

@@ -8,7 +8,7 @@
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>

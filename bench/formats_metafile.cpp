@@ -1,8 +1,8 @@
 // Opening a metafile of 100 000 records (and of 50 000 and 200 000, to show that the time
 // grows linearly with the size), each as a ratio to reading the file's bytes once.
-#include "host/formats/MetafileDrawing.h"
+#include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include "BenchMain.h"
 #include <QApplication>

@@ -4,10 +4,10 @@
 // grows), and one made of 200 real clip-art files of the Debian package openclipart-svg put
 // side by side (skipped with a message when the package is missing). Then our compact XML tree
 // against pugixml's DOM on the same two drawings: parse time and bytes held, as ratios.
-#include "host/formats/SvgDrawing.h"
-#include "host/formats/XmlTree.h"
+#include "host/formats/svg/SvgDrawing.h"
+#include "host/formats/xml/XmlTree.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

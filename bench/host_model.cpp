@@ -2,7 +2,7 @@
 // sixteen members read, and one Range over all names. Each reports its time against a plain
 // loop over a std::vector of the same size measured in the same run (counter vs_vector),
 // and the memory a plain shape takes (counter bytes_per_shape).
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include "BenchMain.h"
 #include <QApplication>

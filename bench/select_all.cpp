@@ -3,7 +3,7 @@
 // own cost of one walk's status-bar updates, as a share of the floor. Ratios are given for
 // wall time and for CPU time (the CPU ratio is the steadier one on a busy machine).
 #include "common/word/Word.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "select/mToolbarFunction.h"
 
 #include "BenchMain.h"

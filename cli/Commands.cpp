@@ -4,7 +4,7 @@
 #include "cli/CliOutput.h"
 #include "common/Error.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/mPaletteDataFile.h"
 
 namespace cli {

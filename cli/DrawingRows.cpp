@@ -6,7 +6,7 @@
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "replace/FillGrouping.h"
 #include "replace/FillKey.h"
 
@@ -135,7 +135,7 @@ std::vector<FillRow> CollectRows(host::HostApplication& app, const std::shared_p
     return rows;
 }
 
-int Discolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
+int Recolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
               std::vector<FillRow>& rows)
 {
     int changed = 0;

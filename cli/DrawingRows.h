@@ -35,7 +35,7 @@ std::vector<FillRow> CollectRows(host::HostApplication& app, const std::shared_p
 // host refuses. A change turns identical fills into identical fills, so the fill record is
 // given to the first object of each identical fill only, and the others take that one's
 // new fill.
-int Discolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
+int Recolour(host::HostApplication& app, const std::shared_ptr<host::DocumentModel>& document,
               std::vector<FillRow>& rows);
 
 }  // namespace cli

@@ -8,7 +8,7 @@
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/exchange/FillJson.h"
 
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 // drawing of a run is left to the end of the process, which ends without freeing (main), so
 // that a large drawing's objects are not taken apart one by one just before exit.
 #include "host/app/DrawingFile.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/FillText.h"
 #include "common/Error.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/exchange/FillSample.h"
 #include "palette/exchange/PaletteDatabase.h"
 #include "palette/exchange/PaletteFormats.h"

@@ -12,7 +12,7 @@
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/exchange/FillJson.h"
 #include "palette/exchange/PaletteDatabase.h"
 
@@ -184,13 +184,13 @@ int RunRecolour(const Arguments& args)
                 FillRow& row = rows[*found];
                 const FillParameters f = mappedFill(m.fill, row, rows, rowOfKey);
                 row.fill->NewSet() = f;
-                row.fill->setDesVisible(f.Visible);  // marks the record changed
+                row.fill->setNewVisible(f.Visible);  // marks the record changed
             }
         }
         if (const QString report = CliMessageBoxes::instance().take(); !report.isEmpty())
             throw Error(ErrNo::DatabaseError, report);
 
-        const int changed = Discolour(app, model, rows);
+        const int changed = Recolour(app, model, rows);
         const QString target = outputPath(args, path, *file);
         if (target.isEmpty() && changed == 0) {
             out(QStringLiteral("%1\t0/%2\tbeze změny").arg(path).arg(rows.size()));

@@ -5,7 +5,7 @@
 #include "common/Error.h"
 #include "host/app/DrawingFile.h"
 #include "host/app/DrawingPicture.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <QImageWriter>
 #include <QSaveFile>

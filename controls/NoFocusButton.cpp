@@ -103,9 +103,9 @@ NoFocusButton::NoFocusButton(QWidget* parent)
     m_edges[LineLeft] = {QLine(), syscolor::WindowBackground, 1};
     m_edges[LineTop] = {QLine(), syscolor::WindowBackground, 1};
     m_edges[LineRight] = {QLine(), syscolor::InactiveTitleBar, 2};
-    m_edges[LineBotton] = {QLine(), syscolor::InactiveTitleBar, 2};
+    m_edges[LineBottom] = {QLine(), syscolor::InactiveTitleBar, 2};
     m_edges[LineRight2] = {QLine(), syscolor::WindowText, 1};
-    m_edges[LineBotton2] = {QLine(), syscolor::WindowText, 1};
+    m_edges[LineBottom2] = {QLine(), syscolor::WindowText, 1};
 
     InitProperties();
     resize(sizeHint());
@@ -123,13 +123,13 @@ void NoFocusButton::setForeColor(uint32_t color)
     emit PropertyChanged(QStringLiteral("ForeColor"));
 }
 
-void NoFocusButton::setEnabled(bool enabled)
+void NoFocusButton::setEnabledAndNotify(bool enabled)
 {
     QWidget::setEnabled(enabled);  // the change event redraws and switches the pictures
     emit PropertyChanged(QStringLiteral("Enabled"));
 }
 
-void NoFocusButton::setFont(const QFont& font)
+void NoFocusButton::setFontAndNotify(const QFont& font)
 {
     QWidget::setFont(font);  // the change event redraws
     emit PropertyChanged(QStringLiteral("Font"));
@@ -330,8 +330,8 @@ void NoFocusButton::placeEdges()
     m_edges[LineTop].line = QLine(0, 0, w - inset, 0);
     m_edges[LineRight].line = QLine(w - inset, 0, w - inset, h);
     m_edges[LineRight2].line = m_edges[LineRight].line;
-    m_edges[LineBotton].line = QLine(0, h - inset, w, h - inset);
-    m_edges[LineBotton2].line = m_edges[LineBotton].line;
+    m_edges[LineBottom].line = QLine(0, h - inset, w, h - inset);
+    m_edges[LineBottom2].line = m_edges[LineBottom].line;
     m_img->setGeometry(0, 0, w, h);
     if (m_imgD)
         m_imgD->resize(w, h);
@@ -368,7 +368,7 @@ void NoFocusButton::showPressed(bool pressed)
     m_pressed = pressed;
     m_img->setBorderStyle(pressed ? 1 : 0);
     m_edges[LineRight2].visible = !pressed;
-    m_edges[LineBotton2].visible = !pressed;
+    m_edges[LineBottom2].visible = !pressed;
     update();
 }
 

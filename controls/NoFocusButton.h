@@ -28,10 +28,12 @@ public:
     // Caption colour (an RGB value or a system colour); takes effect at the next painting.
     uint32_t ForeColor() const { return m_foreColor; }
     void setForeColor(uint32_t color);
+    // Enabled and Font are QWidget's own state; these setters also tell the container that the
+    // property changed (Qt's setEnabled and setFont, which they call, are not virtual).
     bool Enabled() const { return isEnabled(); }
-    void setEnabled(bool enabled);
+    void setEnabledAndNotify(bool enabled);
     QFont Font() const { return font(); }
-    void setFont(const QFont& font);
+    void setFontAndNotify(const QFont& font);
     const QString& Caption() const { return m_caption; }
     void setCaption(const QString& caption);
     // The picture shown while enabled, centred where it is when set.
@@ -83,7 +85,7 @@ private:
         int width;
         bool visible = true;
     };
-    enum Edge { LineLeft, LineTop, LineRight, LineBotton, LineRight2, LineBotton2, EdgeCount };
+    enum Edge { LineLeft, LineTop, LineRight, LineBottom, LineRight2, LineBottom2, EdgeCount };
 
     QFont ambientFont() const;
     void placeEdges();

@@ -22,13 +22,13 @@ CFill::CFill(QObject* parent) : QObject(parent)
 
 CFill::~CFill() = default;
 
-void CFill::setDesVisible(int32_t newval)
+void CFill::setNewVisible(int32_t newval)
 {
     m_new.Visible = newval;
     m_change = true;
 }
 
-void CFill::setDesTransparency(float newval)
+void CFill::setNewTransparency(float newval)
 {
     m_new.Transparency = newval;
     m_change = true;

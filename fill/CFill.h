@@ -21,8 +21,8 @@ class Recordset;
 class CFill : public QObject {
     Q_OBJECT
     Q_PROPERTY(Picture FillPreview READ FillPreview WRITE setFillPreview)
-    Q_PROPERTY(int DesVisible READ DesVisible WRITE setDesVisible)
-    Q_PROPERTY(float DesTransparency READ DesTransparency WRITE setDesTransparency)
+    Q_PROPERTY(int NewVisible READ NewVisible WRITE setNewVisible)
+    Q_PROPERTY(float NewTransparency READ NewTransparency WRITE setNewTransparency)
     Q_PROPERTY(bool Change READ Change)
 
 public:
@@ -43,10 +43,10 @@ public:
 
     // The new set's visibility and transparency; every write sets Change, even of the
     // same value. No range checks, the host is not touched.
-    int32_t DesVisible() const { return m_new.Visible; }
-    void setDesVisible(int32_t newval);
-    float DesTransparency() const { return m_new.Transparency; }
-    void setDesTransparency(float newval);
+    int32_t NewVisible() const { return m_new.Visible; }
+    void setNewVisible(int32_t newval);
+    float NewTransparency() const { return m_new.Transparency; }
+    void setNewTransparency(float newval);
 
     // Original set := the parameters of Fill, then Restore. An Abort skips the Restore.
     void SaveOriginalFormat(word::FillFormat& Fill);

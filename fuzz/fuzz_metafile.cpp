@@ -1,6 +1,6 @@
 // libFuzzer target of the metafile readers: any input either opens or fails with our error,
 // never crashes, hangs or reads outside the input.
-#include "host/formats/MetafileDrawing.h"
+#include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
 
 #include <cstddef>

@@ -31,7 +31,7 @@
 namespace {
 const QString kNoFill = QStringLiteral("Bez výplně");
 const QString kClipboardMessage = QStringLiteral("Chyba při práci se schránkou při získávání náhledu...");
-const QString kDiscolourMessage = QStringLiteral("Chyba při pokusu přebarvit grafické prvky...");
+const QString kRecolourMessage = QStringLiteral("Chyba při pokusu přebarvit grafické prvky...");
 const QString kSourcePrefix = QStringLiteral("Tintomatique.ColorElement.");
 
 // The row's size, in twips.
@@ -270,8 +270,8 @@ void ColorElement::buildMenu()
 void ColorElement::mnuWord_Click()
 {
     // The check marks follow the record's new set each time the menu opens.
-    mnWordTransparency->setChecked(m_fillObject->DesTransparency() == 0.5f);
-    mnuWordNoFill->setChecked(m_fillObject->DesVisible() != word::tri::True);
+    mnWordTransparency->setChecked(m_fillObject->NewTransparency() == 0.5f);
+    mnuWordNoFill->setChecked(m_fillObject->NewVisible() != word::tri::True);
 }
 
 void ColorElement::ShowMenu()
@@ -382,12 +382,12 @@ void ColorElement::setSelectValue(int16_t value)
     emit PropertyChanged(QStringLiteral("SelectValue"));
 }
 
-void ColorElement::Discolour(word::Document& doc)
+void ColorElement::Recolour(word::Document& doc)
 {
     if (SelectValue() == 0 || !m_fillObject->Change() || m_elementsGroup.isEmpty())
         return;
 
-    Steps steps(kDiscolourMessage, kSourcePrefix + QStringLiteral("Discolour"));
+    Steps steps(kRecolourMessage, kSourcePrefix + QStringLiteral("Discolour"));
     QStringList names;
     std::shared_ptr<word::FillFormat> fill;
     steps.run([&] {

@@ -95,7 +95,7 @@ public:
     // Recolours the group when the row is marked and its record changed: the shapes found again
     // by name in doc get the new fill in one call, the new fill becomes the original, and the
     // current preview takes the new one's picture. Failures are reported (Abort/Retry/Ignore).
-    void Discolour(word::Document& doc);
+    void Recolour(word::Document& doc);
 
     // Shows or hides the drop frame (the row under a dragged one).
     void SelDestinationDrag(bool Sel);

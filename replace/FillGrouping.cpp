@@ -1,7 +1,7 @@
 #include "replace/FillGrouping.h"
 
 #include "common/word/Word.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <algorithm>
 #include <bit>

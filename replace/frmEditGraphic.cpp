@@ -129,10 +129,10 @@ void frmEditGraphic::buildControls()
     cmdRemove = named(new NoFocusButton(this), "cmdRemove");
     cmdRemove->setGeometry(twRect(4500, 120, 675, 495));
     cmdRemove->setToolTip(QStringLiteral("Zobrazí nabídku na odstranění zástupců výplní z formuláře"));
-    cmdDiscolour = named(new QPushButton(QStringLiteral("Pře&barvit"), this), "cmdDiscolour");
-    cmdDiscolour->setGeometry(twRect(5280, 120, 2175, 495));
-    cmdDiscolour->setToolTip(QStringLiteral("Aplikuje na grafické objekty nové (označené) výplně"));
-    cmdDiscolour->setEnabled(false);
+    cmdRecolour = named(new QPushButton(QStringLiteral("Pře&barvit"), this), "cmdRecolour");
+    cmdRecolour->setGeometry(twRect(5280, 120, 2175, 495));
+    cmdRecolour->setToolTip(QStringLiteral("Aplikuje na grafické objekty nové (označené) výplně"));
+    cmdRecolour->setEnabled(false);
 
     frameMain = named(new QGroupBox(this), "frameMain");
     frameMain->setGeometry(twRect(0, 600, 5200, 4095));
@@ -231,7 +231,7 @@ void frmEditGraphic::buildControls()
     // Where the font needs more room than the layout gave a text, the control widens, and
     // what holds it with it.
     for (QWidget* control :
-         std::initializer_list<QWidget*>{lblLoadStatus, chkSelAll, Label2, Label3, Label1, cmdAdd, cmdDiscolour,
+         std::initializer_list<QWidget*>{lblLoadStatus, chkSelAll, Label2, Label3, Label1, cmdAdd, cmdRecolour,
                                          optView[0], optView[1], optView[2], cmdFromDatabase, cmdToDatabase, cmdClose})
         WidenForText(control);
     for (QWidget* holder : std::initializer_list<QWidget*>{picLoadStatus, Frame1, fData, this})
@@ -241,11 +241,11 @@ void frmEditGraphic::buildControls()
     Label3->raise();
 
     // "&Přidat" first in the tab order.
-    setTabOrder(cmdAdd, cmdDiscolour);
-    setTabOrder(cmdDiscolour, chkSelAll);
+    setTabOrder(cmdAdd, cmdRecolour);
+    setTabOrder(cmdRecolour, chkSelAll);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmEditGraphic::cmdAdd_Click);
-    connect(cmdDiscolour, &QPushButton::clicked, this, &frmEditGraphic::cmdDiscolour_Click);
+    connect(cmdRecolour, &QPushButton::clicked, this, &frmEditGraphic::cmdRecolour_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmEditGraphic::cmdClose_Click);
     connect(vs, &QScrollBar::valueChanged, this, &frmEditGraphic::vs_Change);
     connect(cmdToDatabase, &QPushButton::clicked, this, &frmEditGraphic::cmdToDatabase_Click);
@@ -275,17 +275,17 @@ void frmEditGraphic::Form_Load()
     steps.run([&] { m_initialWidth = width(); });
     steps.run([&] {
         cmdRemove->setCaption(QStringLiteral("Smazat"));
-        cmdRemove->setEnabled(false);
+        cmdRemove->setEnabledAndNotify(false);
     });
     steps.run([&] {
         nfbUP->setCaption(QString());
-        nfbUP->setEnabled(false);
+        nfbUP->setEnabledAndNotify(false);
         nfbUP->setPicture(editpic::ArrowPicture(editpic::Arrow::Up301));
         nfbUP->setDisabledPicture(editpic::ArrowPicture(editpic::Arrow::Up300));
     });
     steps.run([&] {
         nfbDown->setCaption(QString());
-        nfbDown->setEnabled(false);
+        nfbDown->setEnabledAndNotify(false);
         nfbDown->setPicture(editpic::ArrowPicture(editpic::Arrow::Down201));
         nfbDown->setDisabledPicture(editpic::ArrowPicture(editpic::Arrow::Down200));
     });
@@ -463,8 +463,8 @@ void frmEditGraphic::cmdFromDatabase_Click()
     setCursor(Qt::WaitCursor);
     frmLoadFill::Instance().ShowReadData(*this);
     unsetCursor();
-    cmdDiscolour->setFocus();
-    cmdDiscolour->setDefault(true);
+    cmdRecolour->setFocus();
+    cmdRecolour->setDefault(true);
 }
 
 void frmEditGraphic::setLoadStatus(const QString& text)
@@ -524,6 +524,6 @@ Picture frmEditGraphic::DestinationPicture(int k) const
 
 void frmEditGraphic::UpDownEnabled(bool enabled)
 {
-    nfbUP->setEnabled(enabled);
-    nfbDown->setEnabled(enabled);
+    nfbUP->setEnabledAndNotify(enabled);
+    nfbDown->setEnabledAndNotify(enabled);
 }

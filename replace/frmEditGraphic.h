@@ -5,7 +5,7 @@
 // ("Pře&barvit"). One shared, modeless, topmost instance.
 //
 // The code is split by concern: frmEditGraphic.cpp (window, layout, resizing, scrolling, logo,
-// closing), frmEditGraphicCollect.cpp ("&Přidat"), frmEditGraphicDiscolour.cpp ("Pře&barvit"),
+// closing), frmEditGraphicCollect.cpp ("&Přidat"), frmEditGraphicRecolour.cpp ("Pře&barvit"),
 // frmEditGraphicOrder.cpp (active row, moving, dragging, marking, view, removing, over the
 // widget-free row list ReplacementRows),
 // frmEditGraphicEdit.cpp (the rows' editing commands) and frmEditGraphicFollow.cpp (the rows
@@ -143,9 +143,9 @@ private:
     // the rows made meanwhile shown, the list's height and the scroll bar.
     void ShowScannedRows();
 
-    // Recolouring (frmEditGraphicDiscolour.cpp)
-    void cmdDiscolour_Click();
-    void Discolour();
+    // Recolouring (frmEditGraphicRecolour.cpp)
+    void cmdRecolour_Click();
+    void Recolour();
 
     // Ordering, marking, view, removing (frmEditGraphicOrder.cpp)
     void connectElement(ColorElement* element, int index);
@@ -240,7 +240,7 @@ private:
     LineControl* Line4 = nullptr;
     QPushButton* cmdAdd = nullptr;
     NoFocusButton* cmdRemove = nullptr;
-    QPushButton* cmdDiscolour = nullptr;
+    QPushButton* cmdRecolour = nullptr;
     QGroupBox* frameMain = nullptr;
     QWidget* picMain = nullptr;
     QWidget* picElementGroup = nullptr;

@@ -10,7 +10,7 @@
 #include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
 #include "replace/FillGrouping.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <QLabel>
 #include <QMetaMethod>
@@ -304,7 +304,7 @@ void frmEditGraphic::Collect()
         scratch.reset();
     });
     steps.run([&] { SetScroll(); });
-    steps.run([&] { cmdRemove->setEnabled(ElementCount() > 0); });
+    steps.run([&] { cmdRemove->setEnabledAndNotify(ElementCount() > 0); });
     steps.run([&] {
         unsetCursor();
         picLoadStatus->hide();

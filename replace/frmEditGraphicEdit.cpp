@@ -134,15 +134,15 @@ void frmEditGraphic::Element_mnuChDNoFill(int index)
     steps.run([&] { element = Element(index); });
     if (steps.aborted() || !element)
         return;
-    if (element->FillObject()->DesVisible() == word::tri::True) {
-        steps.run([&] { element->FillObject()->setDesVisible(word::tri::False); });
+    if (element->FillObject()->NewVisible() == word::tri::True) {
+        steps.run([&] { element->FillObject()->setNewVisible(word::tri::False); });
         steps.run([&] { element->setDestinationPicture(Picture()); });
         return;
     }
     Sample sample;
     sample.create(*m_wordApp, steps);
     sample.select(steps);
-    steps.run([&] { element->FillObject()->setDesVisible(word::tri::True); });
+    steps.run([&] { element->FillObject()->setNewVisible(word::tri::True); });
     steps.run([&] { element->FillObject()->SetFormat(*sample.fill()); });
     sample.refresh(*m_wordApp, *element, steps);
     sample.close(steps);
@@ -164,7 +164,7 @@ void frmEditGraphic::Element_mnuChDTransparency(int index)
     sample.select(steps);
     steps.run([&] {
         CFill& fill = *element->FillObject();
-        fill.setDesTransparency(fill.DesTransparency() == 0.0f ? 0.5f : 0.0f);
+        fill.setNewTransparency(fill.NewTransparency() == 0.0f ? 0.5f : 0.0f);
     });
     steps.run([&] { element->FillObject()->SetFormat(*sample.fill()); });
     sample.refresh(*m_wordApp, *element, steps);

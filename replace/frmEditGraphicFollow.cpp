@@ -9,7 +9,7 @@
 #include "controls/NoFocusButton.h"
 #include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <QApplication>
 #include <QCheckBox>

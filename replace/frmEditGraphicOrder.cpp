@@ -248,9 +248,9 @@ void frmEditGraphic::optView_Click(RowView view)
     steps.run([&] { count = m_rows.markedCount(); });
     steps.run([&] {
         const bool any = count > 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdDiscolour, cmdFromDatabase, cmdToDatabase, fData})
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdRecolour, cmdFromDatabase, cmdToDatabase, fData})
             w->setEnabled(any);
-        cmdDiscolour->setText(any ? QStringLiteral("Pře&barvit (") + QString::number(count) + QStringLiteral(")")
+        cmdRecolour->setText(any ? QStringLiteral("Pře&barvit (") + QString::number(count) + QStringLiteral(")")
                                   : QStringLiteral("Pře&barvit"));
     });
     steps.run([&] { m_selectCount = count; });
@@ -262,8 +262,8 @@ void frmEditGraphic::cmdRemove_Click()
         return;
     mnuRemove->exec(cmdRemove->mapToGlobal(QPoint(0, cmdRemove->height())));
     const bool any = ElementCount() >= 1;
-    cmdRemove->setEnabled(any);
-    cmdDiscolour->setEnabled(any);
+    cmdRemove->setEnabledAndNotify(any);
+    cmdRecolour->setEnabled(any);
 }
 
 void frmEditGraphic::mnuRemove_Click()

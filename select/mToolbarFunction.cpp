@@ -4,7 +4,7 @@
 #include "common/services/MessageBox.h"
 #include "common/Steps.h"
 #include "common/word/Word.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <algorithm>
 #include <QStringList>

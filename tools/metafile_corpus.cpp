@@ -7,9 +7,9 @@
 //       prints the ink agreement of the two pictures ("0.9731 12345": share, ink pixels)
 //   metafile_corpus side OUT.png TITLE=A.png [TITLE=B.png ...]
 //       the pictures side by side under their titles
-#include "host/formats/MetafileDrawing.h"
+#include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "host/render/FillRenderer.h"
 #include "tools/InkAgreement.h"
 

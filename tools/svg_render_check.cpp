@@ -7,9 +7,9 @@
 //
 //     svg_render_check [side-by-side folder] < list
 //     svg_render_check --saves < drawings
-#include "host/formats/SvgDrawing.h"
+#include "host/formats/svg/SvgDrawing.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "host/render/PageImage.h"
 #include "tools/InkAgreement.h"
 

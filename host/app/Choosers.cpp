@@ -5,8 +5,8 @@
 #include "host/app/FillEffectsDialog.h"
 #include "host/app/FormatObjectDialog.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
-#include "host/model/HostShapeRange.h"
+#include "host/objectmodel/HostApplication.h"
+#include "host/objectmodel/HostShapeRange.h"
 
 namespace desktop {
 

@@ -3,7 +3,7 @@
 #include "common/Error.h"
 #include "common/services/MessageBox.h"
 #include "host/app/BuiltInFaces.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <algorithm>
 #include <map>

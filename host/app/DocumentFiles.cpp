@@ -4,7 +4,7 @@
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
 #include "common/services/Settings.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <QDir>
 #include <QFileInfo>

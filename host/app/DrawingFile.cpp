@@ -1,8 +1,8 @@
 #include "host/app/DrawingFile.h"
 
 #include "common/Error.h"
-#include "host/formats/MetafileDrawing.h"
-#include "host/formats/SvgDrawing.h"
+#include "host/formats/metafile/MetafileDrawing.h"
+#include "host/formats/svg/SvgDrawing.h"
 #include "host/model/DocumentModel.h"
 
 #include <QFileInfo>

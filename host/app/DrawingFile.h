@@ -1,6 +1,6 @@
 #pragma once
 // A drawing opened from a file (SVG, or a WMF/EMF metafile saved as SVG) and saved back. Saving
-// replaces the file as a whole (host/formats/FileReplace.h), so a failure or a crash during
+// replaces the file as a whole (host/formats/io/FileReplace.h), so a failure or a crash during
 // saving never leaves a half-written drawing.
 #include <memory>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "host/app/ColorButton.h"
 #include "host/app/DialogButtons.h"
 #include "host/app/FillPreview.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "host/render/FillDesigns.h"
 #include "host/render/FillRenderer.h"
 

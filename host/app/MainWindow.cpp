@@ -10,7 +10,7 @@
 #include "host/app/CommandBarToolBars.h"
 #include "host/app/DocumentFiles.h"
 #include "host/app/PaletteTransfer.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <QAction>
 #include <QApplication>

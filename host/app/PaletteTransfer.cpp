@@ -3,7 +3,7 @@
 #include "common/Error.h"
 #include "common/services/FileDialog.h"
 #include "common/services/MessageBox.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/exchange/FillSample.h"
 #include "palette/exchange/PaletteDatabase.h"
 #include "palette/exchange/PaletteFormats.h"

@@ -13,7 +13,7 @@
 #include "host/app/MainWindow.h"
 #include "host/app/ProgramInstall.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "Version.h"
 
 #include <cstdio>

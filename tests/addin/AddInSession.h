@@ -7,7 +7,7 @@
 #include "host/addins/AddIns.h"
 #include "host/addins/RegisterAddIn.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>

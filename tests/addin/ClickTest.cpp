@@ -1,6 +1,6 @@
 #include "AddInSession.h"
 
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include <QApplication>
 #include <QPushButton>

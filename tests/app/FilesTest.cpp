@@ -4,7 +4,7 @@
 
 #include "common/services/FileDialog.h"
 #include "common/services/Translations.h"
-#include "host/formats/FileReplace.h"
+#include "host/formats/io/FileReplace.h"
 #include "support/MetafileWriter.h"
 
 #include <QDir>

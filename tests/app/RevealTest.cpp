@@ -1,7 +1,7 @@
 // Selection.ScrollIntoView: the canvas shows the selected objects, zooming out only when they
 // do not fit at the present zoom.
 #include "host/app/Canvas.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "palette/exchange/FillJson.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
@@ -60,7 +60,7 @@ public:
             d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         dialog->findChild<QPushButton*>(QStringLiteral("cmdFromDatabase"))->click();
-        dialog->findChild<QPushButton*>(QStringLiteral("cmdDiscolour"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdRecolour"))->click();
     }
 
     ScriptedMessageBoxes boxes;

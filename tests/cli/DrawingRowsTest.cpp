@@ -5,7 +5,7 @@
 
 #include "common/word/Word.h"
 #include "fill/CFill.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "palette/exchange/PaletteFile.h"
 #include "replace/FillGrouping.h"
 
@@ -82,7 +82,7 @@ TEST(DrawingRows, AreTheGreedyScansGroupsAndRecolourAsTheWholeRowsRange)
         if (std::isnan(f.Transparency))
             f.Transparency = 0.25f;  // the host takes no NaN
         rows[r].fill->NewSet() = f;
-        rows[r].fill->setDesVisible(f.Visible);
+        rows[r].fill->setNewVisible(f.Visible);
 
         // The reference: the record given to a range of every object of the row.
         std::vector<host::ShapeNode*> range;
@@ -90,7 +90,7 @@ TEST(DrawingRows, AreTheGreedyScansGroupsAndRecolourAsTheWholeRowsRange)
             range.push_back(referenceObjects[size_t(std::find(objects.begin(), objects.end(), s) - objects.begin())]);
         rows[r].fill->SetFormat(*app->range(reference.model(), range)->Fill());
     }
-    EXPECT_EQ(cli::Discolour(*app, ours.model(), rows), int(rows.size()));
+    EXPECT_EQ(cli::Recolour(*app, ours.model(), rows), int(rows.size()));
     for (size_t i = 0; i < objects.size(); ++i) {
         const host::FillData &got = objects[i]->fill, &want = referenceObjects[i]->fill;
         EXPECT_TRUE(got == want

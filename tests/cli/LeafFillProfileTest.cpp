@@ -3,7 +3,7 @@
 #include "cli/LeafFillProfile.h"
 
 #include "common/word/Word.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include <bit>
 #include <gtest/gtest.h>

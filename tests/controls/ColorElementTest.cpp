@@ -6,7 +6,7 @@
 #include "controls/VbInput.h"
 #include "fill/CFill.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedMessageBoxes.h"
 
@@ -160,8 +160,8 @@ TEST_P(ColorElementMenu, ChecksFollowTheRecordWhenItOpens)
 {
     const MenuCase& c = GetParam();
     Rows rows;
-    rows.row->FillObject()->setDesVisible(c.desVisible);
-    rows.row->FillObject()->setDesTransparency(c.desTransparency);
+    rows.row->FillObject()->setNewVisible(c.desVisible);
+    rows.row->FillObject()->setNewTransparency(c.desTransparency);
     QTest::mouseClick(part(part(rows.row, "cmdChangeDes"), "img"), Qt::LeftButton, {}, QPoint(5, 5));
     QMenu* menu = rows.row->mnuWord();
     ASSERT_TRUE(menu->isVisible());
@@ -357,7 +357,7 @@ const QList<int32_t> kAfter = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF}
 
 TEST_F(Recolour, UnmarkedTouchesNothing)
 {
-    row.Discolour(*b.document());
+    row.Recolour(*b.document());
     EXPECT_EQ(colours(), kBefore);
     EXPECT_TRUE(row.FillObject()->Change());
     EXPECT_EQ(row.SourcePicture(), filled(Qt::red));
@@ -367,7 +367,7 @@ TEST_F(Recolour, MarkedButUnchangedTouchesNothing)
 {
     row.setSelectValue(1);
     row.FillObject()->Restore();
-    row.Discolour(*b.document());
+    row.Recolour(*b.document());
     EXPECT_EQ(colours(), kBefore);
     EXPECT_EQ(row.SourcePicture(), filled(Qt::red));
 }
@@ -375,7 +375,7 @@ TEST_F(Recolour, MarkedButUnchangedTouchesNothing)
 TEST_F(Recolour, MarkedAndChangedRecoloursTheGroupOnce)
 {
     row.setSelectValue(1);
-    row.Discolour(*b.document());
+    row.Recolour(*b.document());
     EXPECT_EQ(colours(), kAfter);
     EXPECT_FALSE(row.FillObject()->Change());
     EXPECT_EQ(row.FillObject()->OriginalSet(), row.FillObject()->NewSet());
@@ -385,7 +385,7 @@ TEST_F(Recolour, MarkedAndChangedRecoloursTheGroupOnce)
 
     // A second call does nothing, even after the drawing changed meanwhile.
     b.shape("A")->Fill()->ForeColor()->setRGB(0x00FF00);
-    row.Discolour(*b.document());
+    row.Recolour(*b.document());
     EXPECT_EQ(colour("A"), 0x00FF00);
 }
 
@@ -396,7 +396,7 @@ TEST_F(Recolour, ShapesAreFoundAgainByNameInTheGivenDocument)
     for (const char* name : {"A", "B", "C"})
         copy.rect(QLatin1String(name)).solid(0x00FF00);
     row.setSelectValue(1);
-    row.Discolour(*copy.document());
+    row.Recolour(*copy.document());
     EXPECT_EQ(colours(), kBefore);
     for (const char* name : {"A", "B", "C"})
         EXPECT_EQ(copy.shape(QLatin1String(name))->Fill()->ForeColor()->RGB(), 0xFF0000);
@@ -422,7 +422,7 @@ TEST_P(RecolourFailure, IsReportedAndHandledAroundSetFormat)
     row.setSelectValue(1);
     app->faults().failFill("B", "Solid", host::FaultMode::Once);
     boxes.answer({c.answer});
-    row.Discolour(*b.document());
+    row.Recolour(*b.document());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(
         boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"...\r\n\r\n"
@@ -448,7 +448,7 @@ TEST_F(Recolour, AShapeMissingFromTheDocumentIsReported)
     other.rect("C").solid(0x00FF00);
     row.setSelectValue(1);
     boxes.answer({vb::Abort});
-    row.Discolour(*other.document());
+    row.Recolour(*other.document());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Chyba při pokusu přebarvit grafické prvky...")));
     EXPECT_TRUE(row.FillObject()->Change());

@@ -123,7 +123,7 @@ TEST(NoFocusButton, DisabledShowsItsDisabledPictureAndRaisesNothing)
     Window w;
     w.button->setPicture(filled(Qt::red));
     w.button->setDisabledPicture(filled(Qt::gray));
-    w.button->setEnabled(false);
+    w.button->setEnabledAndNotify(false);
     EXPECT_FALSE(part(w.button, "imgE")->isVisible());
     EXPECT_TRUE(part(w.button, "imgD")->isVisible());
     EXPECT_FALSE(part(w.button, "img")->isVisible());
@@ -141,7 +141,7 @@ TEST(NoFocusButton, DisabledShowsItsDisabledPictureAndRaisesNothing)
     const QImage shot = w.button->grab().toImage();
     EXPECT_EQ(shot.pixel(30, 15), QColor(Qt::gray).rgb());
 
-    w.button->setEnabled(true);
+    w.button->setEnabledAndNotify(true);
     EXPECT_TRUE(part(w.button, "imgE")->isVisible());
     EXPECT_FALSE(part(w.button, "imgD")->isVisible());
     EXPECT_EQ(w.button->grab().toImage().pixel(30, 15), QColor(Qt::blue).rgb());
@@ -158,7 +158,7 @@ TEST(NoFocusButton, DisabledCaptionIsPrintedTwiceOffsetInTheSystemColours)
     EXPECT_EQ(enabled.color.rgb(), button.palette().color(QPalette::ButtonText).rgb());
 
     button.prints.clear();
-    button.setEnabled(false);
+    button.setEnabledAndNotify(false);
     ASSERT_EQ(button.prints.size(), 2);
     const auto light = button.prints[0];
     const auto dark = button.prints[1];
@@ -232,8 +232,8 @@ TEST(NoFocusButton, PropertiesPersistWithTheirStoredDefaults)
     QFont bold = parent.font();
     bold.setBold(true);
     button.setForeColor(0x0000FF);
-    button.setEnabled(false);
-    button.setFont(bold);
+    button.setEnabledAndNotify(false);
+    button.setFontAndNotify(bold);
     button.setCaption(QStringLiteral("Přesunout"));
     button.setPicture(filled(Qt::red));
     button.setDisabledPicture(filled(Qt::gray));
@@ -256,7 +256,7 @@ TEST(NoFocusButton, PropertiesPersistWithTheirStoredDefaults)
 
     // Values back at their defaults are not written.
     loaded.setForeColor(syscolor::ButtonText);
-    loaded.setEnabled(true);
+    loaded.setEnabledAndNotify(true);
     loaded.setCaption(QStringLiteral("Caption"));
     PropertyBag again;
     loaded.WriteProperties(again);
@@ -271,7 +271,7 @@ TEST(NoFocusButton, Screenshot)
     caption->setCaption(QStringLiteral("Smazat"));
     auto* disabled = new NoFocusButton(&window);
     disabled->setCaption(QStringLiteral("Smazat"));
-    disabled->setEnabled(false);
+    disabled->setEnabledAndNotify(false);
     auto* pressed = new NoFocusButton(&window);
     pressed->setCaption(QStringLiteral("Stisknuto"));
     for (auto* b : {caption, disabled, pressed}) {

@@ -5,7 +5,7 @@
 #include "common/services/PaintLibrary.h"
 #include "fill/CFill.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QCryptographicHash>

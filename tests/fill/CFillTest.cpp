@@ -1,7 +1,7 @@
 #include "fill/CFill.h"
 
 #include "common/word/Word.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +72,8 @@ TEST_F(CFillTest, FreshRecordIsAllZero)
 {
     CFill record;
     EXPECT_FALSE(record.Change());
-    EXPECT_EQ(record.DesVisible(), 0);
-    EXPECT_EQ(record.DesTransparency(), 0.0f);
+    EXPECT_EQ(record.NewVisible(), 0);
+    EXPECT_EQ(record.NewTransparency(), 0.0f);
     EXPECT_EQ(record.OriginalSet(), FillParameters{});
     EXPECT_EQ(record.NewSet(), FillParameters{});
     EXPECT_TRUE(record.FillPreview().isNull());
@@ -89,10 +89,10 @@ TEST_F(CFillTest, DesPropertiesWriteTheNewSetAndMarkAChange)
     EXPECT_FALSE(record.Change());
     EXPECT_EQ(raised, 0);
 
-    record.setDesTransparency(0.0f);  // the value it already has
+    record.setNewTransparency(0.0f);  // the value it already has
     EXPECT_TRUE(record.Change());
     record.Restore();
-    record.setDesVisible(7);  // stored unchanged, no range check
+    record.setNewVisible(7);  // stored unchanged, no range check
     EXPECT_TRUE(record.Change());
     EXPECT_EQ(record.NewSet().Visible, 7);
     EXPECT_EQ(record.OriginalSet().Visible, 0);
@@ -322,9 +322,9 @@ TEST_F(CFillTest, ChangeFlagAfterEachOperation)
         {"SaveNewFormat", [&] { record.SaveNewFormat(fill(QStringLiteral("R"))); }},
         {"SetFormat keeps it", [&] { record.SetFormat(fill(QStringLiteral("R"))); }},
         {"Restore", [&] { record.Restore(); }},
-        {"DesVisible", [&] { record.setDesVisible(word::tri::True); }},
+        {"NewVisible", [&] { record.setNewVisible(word::tri::True); }},
         {"ApplyChange", [&] { record.ApplyChange(); }},
-        {"DesTransparency", [&] { record.setDesTransparency(0.5f); }},
+        {"NewTransparency", [&] { record.setNewTransparency(0.5f); }},
         {"SaveOriginalFormat", [&] { record.SaveOriginalFormat(fill(QStringLiteral("R"))); }},
         {"SetFormat keeps it too", [&] { record.SetFormat(fill(QStringLiteral("R"))); }},
     };
@@ -385,7 +385,7 @@ TEST_F(CFillTest, CopyRulesOfRestoreAndApplyChange)
     o.TextureType = wf::PresetTexture;
     o.GradientDegree = 0.3f;
     o.TextureName = QStringLiteral("kept?.png");
-    record.setDesVisible(word::tri::True);
+    record.setNewVisible(word::tri::True);
     record.Restore();
     FillParameters expectNew = record.OriginalSet();
     expectNew.GradientDegree = 0.9f;
@@ -395,7 +395,7 @@ TEST_F(CFillTest, CopyRulesOfRestoreAndApplyChange)
     EXPECT_FALSE(record.Change());
 
     // Restore right after ApplyChange changes no copied field.
-    record.setDesTransparency(0.75f);
+    record.setNewTransparency(0.75f);
     record.ApplyChange();
     const FillParameters before = record.NewSet();
     record.Restore();
@@ -408,7 +408,7 @@ TEST_F(CFillTest, AbortInSaveOriginalFormatSkipsRestore)
     build.rect(QStringLiteral("R")).solid(0x0000FF).transparency(0.5f);
     app->faults().failFill(QStringLiteral("R"), QStringLiteral("GradientStyle"));
     CFill record;
-    record.setDesVisible(5);
+    record.setNewVisible(5);
     record.OriginalSet().GradientStyle = 42;
     record.OriginalSet().Transparency = 0.9f;
     boxes.answer({vb::Abort});

@@ -3,7 +3,7 @@
 #include "SvgTestFiles.h"
 
 #include "common/Error.h"
-#include "host/formats/FileReplace.h"
+#include "host/formats/io/FileReplace.h"
 
 #include <cerrno>
 #include <QDir>

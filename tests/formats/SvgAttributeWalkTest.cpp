@@ -1,6 +1,6 @@
 // Walking an element's attributes through the tree's records gives what its accessors give,
 // values set after the parse among them.
-#include "host/formats/SvgAttributeWalk.h"
+#include "host/formats/svg/SvgAttributeWalk.h"
 #include "tests/formats/XmlTreeLoad.h"
 
 #include <gtest/gtest.h>

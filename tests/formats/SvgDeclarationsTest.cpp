@@ -1,7 +1,7 @@
 // Declarations of a style attribute or a rule: properties in lower case, values trimmed, an
 // !important taken off the value, and parts without a property passed over.
-#include "host/formats/SvgStyle.h"
-#include "host/formats/SvgStyleSheet.h"
+#include "host/formats/svg/SvgStyle.h"
+#include "host/formats/svg/SvgStyleSheet.h"
 
 #include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>

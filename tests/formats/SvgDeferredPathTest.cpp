@@ -5,7 +5,7 @@
 #include "KeptPathBits.h"
 #include "SvgTestFiles.h"
 
-#include "host/formats/SvgPath.h"
+#include "host/formats/svg/SvgPath.h"
 #include "host/model/UnitedBox.h"
 
 #include <gtest/gtest.h>

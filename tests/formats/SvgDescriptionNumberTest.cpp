@@ -1,6 +1,6 @@
 // The numbers of paint descriptions: the description's bytes (and so the fill's key, stored
 // in palette databases) must not change with how the numbers are written.
-#include "host/formats/SvgPaintDescription.h"
+#include "host/formats/svg/SvgPaintDescription.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The fill record a saved drawing carries is read back only when every code in it is one a
 // fill can hold: a damaged record is refused, and the shape keeps the fill its paint gives.
-#include "host/formats/SvgFillRecord.h"
+#include "host/formats/svg/SvgFillRecord.h"
 
 #include <gtest/gtest.h>
 

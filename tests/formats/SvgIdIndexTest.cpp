@@ -1,6 +1,6 @@
 // Elements by id: the first element of an id wins wherever the others lie, ids outside
 // ASCII are found as the file spells them, and an empty id names nothing.
-#include "host/formats/SvgIdIndex.h"
+#include "host/formats/svg/SvgIdIndex.h"
 
 #include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Numbers and path data read from the attribute's UTF-8 bytes give what the UTF-16 reading
 // and std::from_chars give.
-#include "host/formats/SvgNumbers.h"
-#include "host/formats/SvgPath.h"
+#include "host/formats/svg/SvgNumbers.h"
+#include "host/formats/svg/SvgPath.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // QPainterPath and keeping that gives: the same elements, bit for bit, and the same bounds.
 #include "KeptPathBits.h"
 
-#include "host/formats/SvgPath.h"
+#include "host/formats/svg/SvgPath.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // recoloured objects' paint; every fill kind comes back exactly when the file is read again.
 #include "SvgTestFiles.h"
 
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // The table of where a drawing's objects came from finds a shape through the number it gave
 // the shape, and only the shapes it recorded itself.
-#include "host/formats/SvgShapeSources.h"
+#include "host/formats/svg/SvgShapeSources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which elements are shapes, and the boxes of rectangles, circles and ellipses as their
 // attributes give them, and the outlines of lines, point lists and paths.
-#include "host/formats/SvgShapes.h"
+#include "host/formats/svg/SvgShapes.h"
 
 #include "tests/formats/XmlTreeLoad.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Reading a file's text: where each element opens, in document order, what the reader needs
 // from the tree (the <style> elements, whether a <use> is there, how many elements), and the
 // limit on nesting, whatever lies before and after the root.
-#include "host/formats/SvgSource.h"
+#include "host/formats/svg/SvgSource.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // is not drawn (conditions, element places) is checked on the model.
 #include "SvgLooks.h"
 
-#include "host/formats/SvgStructure.h"
+#include "host/formats/svg/SvgStructure.h"
 #include "tests/formats/XmlTreeLoad.h"
 
 #include <QBuffer>

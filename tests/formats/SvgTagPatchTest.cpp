@@ -1,5 +1,5 @@
 // Start tags read from the file's text: attribute values come out as the XML tree holds them.
-#include "host/formats/SvgTagPatch.h"
+#include "host/formats/svg/SvgTagPatch.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

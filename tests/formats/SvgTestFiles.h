@@ -1,10 +1,10 @@
 #pragma once
 // Helpers of the SVG tests: fixture paths, files written into a temporary folder, and
 // looking shapes up by name.
-#include "host/formats/SvgDrawing.h"
-#include "host/formats/SvgError.h"
+#include "host/formats/svg/SvgDrawing.h"
+#include "host/formats/svg/SvgError.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Transform lists read from an attribute's bytes give exactly what the same text read as
 // UTF-16 gives, malformed lists included.
-#include "host/formats/SvgTransform.h"
+#include "host/formats/svg/SvgTransform.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // The drawing's tables of distinct values: a value equal to one stored before gets that
 // one's place, whatever came in between; different values keep their own places while the
 // table grows.
-#include "host/formats/SvgValueTable.h"
+#include "host/formats/svg/SvgValueTable.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // difference, described, or an empty string when they agree (the parse results, then node by
 // node: type, name, value, place in the text, links, attributes in order). The test and the
 // corpus check (tools/xml_tree_check.cpp) share it.
-#include "host/formats/XmlTree.h"
+#include "host/formats/xml/XmlTree.h"
 
 #include <cstring>
 #include <pugixml.hpp>

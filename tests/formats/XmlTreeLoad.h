@@ -1,7 +1,7 @@
 #pragma once
 // Loading a small piece of XML into our tree with the reader's flags, for tests that hand
 // elements to the reader's parts.
-#include "host/formats/XmlTree.h"
+#include "host/formats/xml/XmlTree.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Command bars: user bars and controls survive a restart of the host through the normal
 // template; click handlers are reached only while their subscription is held.
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Documents, names, Range, selection and the lifetime of objects of closed documents.
 #include "host/formats/DrawingHost.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // Fill semantics of the host: placeholders of members that do not apply, failing reads,
 // methods that change the kind and keep the colours, ranges and groups.
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // A fill's picture given as a drawing is drawn once, when first asked for, whichever thread
 // or copy asks; a paint server's sample so drawn is the paint itself; an encoded picture is
 // decoded when first drawn, its size known from its header before.
-#include "host/formats/PictureDecoding.h"
-#include "host/formats/SvgPaintDescription.h"
+#include "host/formats/io/PictureDecoding.h"
+#include "host/formats/svg/SvgPaintDescription.h"
 #include "host/model/FillData.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // A metafile document saved as SVG opens again with the same shapes, names and fills.
 #include "MetafileTestFiles.h"
 
-#include "host/formats/SvgDrawing.h"
+#include "host/formats/svg/SvgDrawing.h"
 
 using namespace metafiletest;
 using namespace word;

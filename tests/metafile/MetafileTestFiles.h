@@ -2,9 +2,9 @@
 // Helpers of the metafile tests: writing a fixture to a temporary file, finding shapes.
 #include "support/MetafileWriter.h"
 
-#include "host/formats/MetafileDrawing.h"
+#include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
-#include "host/model/HostApplication.h"
+#include "host/objectmodel/HostApplication.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

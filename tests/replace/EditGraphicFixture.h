@@ -6,7 +6,7 @@
 #include "controls/NoFocusButton.h"
 #include "fill/CFill.h"
 #include "host/formats/DrawingHost.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "replace/ColorElement.h"
 #include "replace/frmEditGraphic.h"
 #include "support/ScriptedMessageBoxes.h"

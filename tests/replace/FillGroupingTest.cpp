@@ -1,8 +1,8 @@
 #include "replace/FillGrouping.h"
 
 #include "common/word/Word.h"
-#include "host/model/DocumentBuilder.h"
-#include "select/mFillGraficalObject.h"
+#include "host/objectmodel/DocumentBuilder.h"
+#include "select/FillComparison.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "EditGraphicFixture.h"
 
 #include "addin/ToolbarCommands.h"
-#include "host/formats/SvgDrawing.h"
+#include "host/formats/svg/SvgDrawing.h"
 #include "support/SvgGradientCopies.h"
 
 #include <QAction>

@@ -97,10 +97,10 @@ TEST_F(PaletteHandOff, SavedPaletteOfMarkedRowsLoadsBackAndRecolours)
     button("cmdFromDatabase")->click();
     EXPECT_TRUE(dlg->FillObject(2).Change());
     EXPECT_EQ(dlg->FillObject(2).NewSet().ForeColorRGB, 0x0000FF);
-    EXPECT_TRUE(button("cmdDiscolour")->isDefault());
+    EXPECT_TRUE(button("cmdRecolour")->isDefault());
     EXPECT_TRUE(dlg->onTop());
 
-    button("cmdDiscolour")->click();
+    button("cmdRecolour")->click();
     EXPECT_EQ(fillOf("B")->ForeColor()->RGB(), 0x0000FF);
     EXPECT_EQ(fillOf("A")->ForeColor()->RGB(), 0x0000FF);
     EXPECT_EQ(fillOf("C")->ForeColor()->RGB(), 0xFF0000);

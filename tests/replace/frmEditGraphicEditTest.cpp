@@ -1,6 +1,6 @@
 #include "EditGraphicFixture.h"
 
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -61,12 +61,12 @@ TEST_F(EditNewFill, NoFillTwiceEmptiesThenRestoresThePreview)
     const Picture before = dlg->Element(1)->DestinationPicture();
     ASSERT_FALSE(before.isNull());
     choose(1, "mnuWordNoFill");
-    EXPECT_EQ(fill(1).DesVisible(), word::tri::False);
+    EXPECT_EQ(fill(1).NewVisible(), word::tri::False);
     EXPECT_TRUE(dlg->Element(1)->DestinationPicture().isNull());
     EXPECT_TRUE(fill(1).Change());
     EXPECT_EQ(app->documents().size(), 1u);
     choose(1, "mnuWordNoFill");
-    EXPECT_EQ(fill(1).DesVisible(), word::tri::True);
+    EXPECT_EQ(fill(1).NewVisible(), word::tri::True);
     EXPECT_EQ(dlg->Element(1)->DestinationPicture(), before);
     EXPECT_TRUE(fill(1).Change());
     EXPECT_EQ(boxes.count(), 0);
@@ -75,12 +75,12 @@ TEST_F(EditNewFill, NoFillTwiceEmptiesThenRestoresThePreview)
 TEST_F(EditNewFill, TransparencyTogglesBetweenZeroAndHalf)
 {
     choose(1, "mnWordTransparency");
-    EXPECT_EQ(fill(1).DesTransparency(), 0.5f);
+    EXPECT_EQ(fill(1).NewTransparency(), 0.5f);
     EXPECT_TRUE(fill(1).Change());
     EXPECT_NE(dlg->Element(1)->DestinationPicture(), dlg->Element(1)->SourcePicture());
-    fill(2).setDesTransparency(0.3f);
+    fill(2).setNewTransparency(0.3f);
     choose(2, "mnWordTransparency");
-    EXPECT_EQ(fill(2).DesTransparency(), 0.0f);
+    EXPECT_EQ(fill(2).NewTransparency(), 0.0f);
 }
 
 TEST_F(EditNewFill, ColourCommandReadsTheSampleBackEvenWhenCancelled)
@@ -92,7 +92,7 @@ TEST_F(EditNewFill, ColourCommandReadsTheSampleBackEvenWhenCancelled)
     EXPECT_FALSE(onTopDuringChooser);
     EXPECT_TRUE(dlg->onTop());
     EXPECT_TRUE(fill(2).Change());
-    EXPECT_EQ(fill(2).DesVisible(), word::tri::True);
+    EXPECT_EQ(fill(2).NewVisible(), word::tri::True);
     EXPECT_EQ(dlg->Element(2)->DestinationPicture(), before);
 }
 
@@ -135,7 +135,7 @@ TEST_F(EditNewFill, AChooserRemovingTheFillEmptiesThePreview)
         return true;
     });
     choose(1, "mnuWordColor");
-    EXPECT_EQ(fill(1).DesVisible(), word::tri::False);
+    EXPECT_EQ(fill(1).NewVisible(), word::tri::False);
     EXPECT_TRUE(dlg->Element(1)->DestinationPicture().isNull());
 }
 
@@ -168,7 +168,7 @@ TEST_F(EditNewFill, AFailureIsReportedAndAbortLeavesTheDialogOnTop)
                                                  + c.procedure + QStringLiteral("\"...\r\n\r\n") + c.message))
             << c.item;
     }
-    fill(3).setDesVisible(word::tri::False);
+    fill(3).setNewVisible(word::tri::False);
     boxes.answer({vb::Abort});
     choose(3, "mnuWordNoFill");
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Při pokusu odejmout výplň objektu vznikla chyba...")));

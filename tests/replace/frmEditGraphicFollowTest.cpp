@@ -2,7 +2,7 @@
 // recolouring run, other fill changes, the drawing closing, the guards of a running scan,
 // see-through previews and "Vybrat objekty".
 #include "EditGraphicFixture.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -38,7 +38,7 @@ protected:
         row->setSelectValue(1);
         return row;
     }
-    void recolour() { button("cmdDiscolour")->click(); }
+    void recolour() { button("cmdRecolour")->click(); }
     // Lets the drawing's notifications arrive.
     static void settle()
     {

@@ -140,7 +140,7 @@ TEST_F(Rows, TickingGreysAllAndAllMarksEveryRow)
     EXPECT_EQ(all->checkState(), Qt::Checked);
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(dlg->Element(k)->SelectValue(), 1) << k;
-    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (5)"));
+    EXPECT_EQ(button("cmdRecolour")->text(), QStringLiteral("Pře&barvit (5)"));
     QTest::mouseClick(all, Qt::LeftButton);
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(dlg->Element(k)->SelectValue(), 0) << k;
@@ -152,15 +152,15 @@ TEST_F(Rows, TickingGreysAllAndAllMarksEveryRow)
 TEST_F(Rows, TheCountInTheCaptionAndTheButtonsFollowTheMarks)
 {
     mark({1, 2, 4});
-    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (3)"));
+    EXPECT_EQ(button("cmdRecolour")->text(), QStringLiteral("Pře&barvit (3)"));
     EXPECT_EQ(dlg->SelectCount(), 3);
-    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
+    for (const char* name : {"cmdRecolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
         EXPECT_TRUE(w(QLatin1String(name))->isEnabled()) << name;
     for (int k : {1, 2, 4})
         dlg->Element(k)->setSelectValue(0);
-    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit"));
+    EXPECT_EQ(button("cmdRecolour")->text(), QStringLiteral("Pře&barvit"));
     EXPECT_EQ(dlg->SelectCount(), 0);
-    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
+    for (const char* name : {"cmdRecolour", "cmdFromDatabase", "cmdToDatabase", "fData"})
         EXPECT_FALSE(w(QLatin1String(name))->isEnabled()) << name;
 }
 
@@ -211,8 +211,8 @@ TEST_F(Rows, RemovingAllLeavesNothingMarkedAndTheButtonsDisabled)
     removeVia("mnuRemoveAll");
     EXPECT_EQ(dlg->ElementCount(), 0);
     EXPECT_EQ(dlg->SelectCount(), 0);
-    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit"));
-    for (const char* name : {"cmdDiscolour", "cmdFromDatabase", "cmdToDatabase", "cmdRemove"})
+    EXPECT_EQ(button("cmdRecolour")->text(), QStringLiteral("Pře&barvit"));
+    for (const char* name : {"cmdRecolour", "cmdFromDatabase", "cmdToDatabase", "cmdRemove"})
         EXPECT_FALSE(w(QLatin1String(name))->isEnabled()) << name;
     // New rows start after an empty list again.
     add({QStringLiteral("A")});
@@ -277,7 +277,7 @@ TEST_F(ManyRows, RowsOutOfViewGetTheirControlsWithTheirMarksWhenSeen)
     row(19)->setSelectValue(2);
     row(18)->setSelectValue(0);
     EXPECT_EQ(dlg->SelectCount(), 19);
-    EXPECT_EQ(button("cmdDiscolour")->text(), QStringLiteral("Pře&barvit (19)"));
+    EXPECT_EQ(button("cmdRecolour")->text(), QStringLiteral("Pře&barvit (19)"));
 
     auto* vs = w<QScrollBar>(QStringLiteral("vs"));
     vs->setValue(vs->maximum());

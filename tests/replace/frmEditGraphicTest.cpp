@@ -2,7 +2,7 @@
 
 #include "addin/ToolbarCommands.h"
 #include "controls/ImageBox.h"
-#include "select/mFillGraficalObject.h"
+#include "select/FillComparison.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Prohledá označené grafické objekty a přidá zástupce jejich výplní do formuláře", true, true},
         ControlCase{"cmdRemove", 4500, 120, 675, 495, "Smazat",
                     "Zobrazí nabídku na odstranění zástupců výplní z formuláře", false, true},
-        ControlCase{"cmdDiscolour", 5280, 120, 2175, 495, "Pře&barvit",
+        ControlCase{"cmdRecolour", 5280, 120, 2175, 495, "Pře&barvit",
                     "Aplikuje na grafické objekty nové (označené) výplně", false, true},
         ControlCase{"frameMain", 0, 600, 5200, -1, {}, {}, true, true},
         ControlCase{"picMain", 120, 240, 4455, -1, {}, {}, true, true},
@@ -207,7 +207,7 @@ TEST_F(EditGraphic, HiddenFillsAreGroupedAndShowNoPictures)
     EXPECT_NEAR(double(shown.width()) / shown.height(), 60.7 / 19.0, 0.15);
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 255, 0));
     // The record captured the first shape's fill.
-    EXPECT_EQ(dlg->Element(1)->FillObject()->DesVisible(), word::tri::False);
+    EXPECT_EQ(dlg->Element(1)->FillObject()->NewVisible(), word::tri::False);
     EXPECT_FALSE(dlg->Element(1)->FillObject()->Change());
 }
 
@@ -265,7 +265,7 @@ TEST_F(EditGraphic, ASecondScanCannotStartWhileOneRuns)
             reentered = true;
             EXPECT_TRUE(dlg->isBusy());
             button("cmdAdd")->click();
-            dlg->findChild<QPushButton*>(QStringLiteral("cmdDiscolour"))->click();
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdRecolour"))->click();
         }
     });
     add(names);
@@ -360,7 +360,7 @@ TEST_F(Recolouring, AMarkedChangedRowRecoloursAllItsShapesOnce)
     // Changed but not marked; marked but not changed.
     dlg->Element(2)->FillObject()->SaveNewFormat(*fillOf(QStringLiteral("N")));
     dlg->Element(3)->setSelectValue(1);
-    auto* apply = button("cmdDiscolour");
+    auto* apply = button("cmdRecolour");
     ASSERT_TRUE(apply->isEnabled());
     const size_t undoSteps = build.model()->undoStack().count();
 
@@ -393,7 +393,7 @@ TEST_F(Recolouring, RowsHiddenByTheViewAreAppliedToo)
     dlg->Element(4)->setSelectValue(1);
     w<QRadioButton>(QStringLiteral("optView(2)"))->click();  // unmarked only
     ASSERT_TRUE(dlg->Element(4)->isHidden());
-    button("cmdDiscolour")->click();
+    button("cmdRecolour")->click();
     EXPECT_TRUE(looksLike(QStringLiteral("Y"), QStringLiteral("N")));
 }
 
@@ -405,7 +405,7 @@ TEST_F(Recolouring, AFailingRowIsReportedAndTheLoopGoesOn)
     }
     app->faults().failFill(QStringLiteral("R2"), QStringLiteral("TwoColorGradient"));
     boxes.answer({vb::Abort});
-    button("cmdDiscolour")->click();
+    button("cmdRecolour")->click();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"")));
     EXPECT_TRUE(dlg->Element(1)->FillObject()->Change());  // Abort left it changed
@@ -454,7 +454,7 @@ TEST_F(EditGraphic, NoTextIsCutAndEveryControlLiesInsideWhatHoldsIt)
         EXPECT_GE(label->width(), label->sizeHint().width()) << text.toStdString();
         EXPECT_TRUE(panel->rect().contains(label->geometry())) << text.toStdString();
     });
-    button("cmdDiscolour")->click();
+    button("cmdRecolour")->click();
     EXPECT_EQ(checked, 40);
 }
 

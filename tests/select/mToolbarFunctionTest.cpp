@@ -1,7 +1,7 @@
 #include "select/mToolbarFunction.h"
 
 #include "common/word/Word.h"
-#include "host/model/DocumentBuilder.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>

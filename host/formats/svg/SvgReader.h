@@ -1,0 +1,20 @@
+#pragma once
+// Builds a document of drawing objects from an SVG tree: shapes, groups, instances of
+// <use>, pictures and texts, with their fills and lines.
+#include "host/formats/svg/SvgDrawing.h"
+#include "host/formats/svg/SvgIdIndex.h"
+
+namespace host::svg {
+
+class SvgReader {
+public:
+    // Checks the references of the tree (cycles, <use> nesting and expansion) before
+    // anything is built; throws Error with the place of the fault. Returns the tree's index
+    // of ids, which build() takes on (made only when the check needed it).
+    static IdIndex checkReferences(SvgSource& source, const SvgLimits& limits);
+    // Fills drawing.document() from drawing.source(); baseDir resolves linked pictures; ids
+    // is the index checkReferences() returned for the same tree.
+    static void build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids);
+};
+
+}  // namespace host::svg

@@ -1,0 +1,20 @@
+#include "host/objectmodel/DocumentObject.h"
+
+namespace host {
+
+void throwDisconnected()
+{
+    throw Error(ErrNo::ObjectDisconnected,
+                QStringLiteral("Objekt byl odpojen od svého dokumentu (dokument je zavřen)."));
+}
+
+std::vector<ShapeNode*> leavesOf(const std::vector<ShapeNode*>& shapes)
+{
+    std::vector<ShapeNode*> leaves;
+    leaves.reserve(shapes.size());
+    for (ShapeNode* s : shapes)
+        s->forEachLeaf([&](ShapeNode& leaf) { leaves.push_back(&leaf); });
+    return leaves;
+}
+
+}  // namespace host
