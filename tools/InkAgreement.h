@@ -1,10 +1,11 @@
 #pragma once
 // How far two pictures of one drawing agree where there is ink: of the pixels that are not
 // white in either picture (both on white), the share whose colour channels all differ by at
-// most 12/255. The one measure the corpus checks print and the tests that hold our renderer
-// against another one use. inkAgreementAsSeen is its looser twin for pictures whose
-// renderers place edges differently by a fraction of a pixel: the same pixels count, but
-// their colours are compared after both pictures are blurred as an eye at arm's length would.
+// most 12/255. The measure the corpus checks print and the tests that hold our renderer
+// against another one use. inkAgreementAsSeen is its looser twin, which the metafile corpus
+// check prints beside it, for renderers that place edges differently by a fraction of a
+// pixel: the same pixels count, but their colours are compared after both pictures are
+// blurred, much as an eye sees them at a normal distance.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
