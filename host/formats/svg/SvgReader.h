@@ -1,8 +1,14 @@
 #pragma once
 // Builds a document of drawing objects from an SVG tree: shapes, groups, instances of
 // <use>, pictures and texts, with their fills and lines.
-#include "host/formats/svg/SvgDrawing.h"
 #include "host/formats/svg/SvgIdIndex.h"
+#include "host/formats/svg/SvgSource.h"
+
+#include <QString>
+
+namespace host {
+class SvgDrawing;
+}
 
 namespace host::svg {
 
