@@ -1,6 +1,7 @@
 #pragma once
 // Builds a document of drawing objects from an SVG tree: shapes, groups, instances of
-// <use>, pictures and texts, with their fills and lines.
+// <use>, pictures and texts, with their fills and lines. openSvg (SvgDrawing.h), defined
+// beside these, opens a file with them.
 #include "host/formats/svg/SvgIdIndex.h"
 #include "host/formats/svg/SvgSource.h"
 
