@@ -51,8 +51,6 @@ public:
     bool aborted() const { return m_aborted; }
     // The record of the last failure reported (number 0 when none failed).
     const ErrObject& lastError() const { return m_lastError; }
-    // Later reports use this message (for procedures whose message depends on the stage).
-    void setMessage(QString message) { m_message = std::move(message); }
 
 private:
     int16_t report();

@@ -19,12 +19,10 @@ public:
     const ::Picture& Picture() const { return m_picture; }
     // Without stretching the box takes the picture's size.
     void setPicture(const ::Picture& picture);
-    bool Stretch() const { return m_stretch; }
     void setStretch(bool stretch);
     // 0 none, 1 a single line.
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
-    ImageBackdrop Backdrop() const { return m_backdrop; }
     void setBackdrop(ImageBackdrop backdrop);
 
 protected:

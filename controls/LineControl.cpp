@@ -20,12 +20,6 @@ void LineControl::setLine(int x1, int y1, int x2, int y2, int width)
         setGeometry(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, width);
 }
 
-void LineControl::setBorderColor(uint32_t color)
-{
-    m_color = color;
-    update();
-}
-
 void LineControl::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), TranslateColor(m_color, palette()));

@@ -11,12 +11,10 @@ public:
 
     // Places the line from (x1, y1) to (x2, y2), in pixels of the parent, width pixels thick.
     void setLine(int x1, int y1, int x2, int y2, int width = 1);
-    uint32_t BorderColor() const { return m_color; }
-    void setBorderColor(uint32_t color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    uint32_t m_color;
+    const uint32_t m_color;
 };

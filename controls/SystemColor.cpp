@@ -19,8 +19,3 @@ QColor TranslateColor(uint32_t color, const QPalette& palette)
     default: return palette.color(QPalette::WindowText);
     }
 }
-
-uint32_t RgbFromColor(const QColor& color)
-{
-    return uint32_t(color.red()) | (uint32_t(color.green()) << 8) | (uint32_t(color.blue()) << 16);
-}

@@ -21,6 +21,3 @@ constexpr uint32_t ButtonText = 0x80000012;
 // The colour to draw with: system colours map to the palette roles of the desktop, other values
 // are RGB with red in the low byte. An unknown system index gives the window text colour.
 QColor TranslateColor(uint32_t color, const QPalette& palette);
-
-// An RGB value (red in the low byte) from a colour.
-uint32_t RgbFromColor(const QColor& color);

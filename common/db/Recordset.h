@@ -51,7 +51,6 @@ public:
     // The connection the recordset was opened on (nullptr before the first Open).
     std::shared_ptr<ConnectionHandle> connectionHandle() const { return m_connection; }
     bool isOpen() const { return m_open; }
-    LockType lockType() const { return m_lock; }
 
     int RecordCount() const;
     bool Eof() const;

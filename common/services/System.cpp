@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -143,14 +142,6 @@ ProgramLauncher* setProgramLauncher(ProgramLauncher* launcher)
     ProgramLauncher* previous = g_launcher;
     g_launcher = launcher;
     return previous;
-}
-
-QString TempPath()
-{
-    QString path = QDir::tempPath();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
 }
 
 int TwipsToPixels(double twips, double dpi)

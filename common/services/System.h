@@ -27,9 +27,6 @@ public:
 void StartProgram(const QString& path);
 ProgramLauncher* setProgramLauncher(ProgramLauncher* launcher);  // nullptr: QProcess
 
-// The user's temporary folder, ending with a separator.
-QString TempPath();
-
 // Dialog geometry: twips (1/1440 inch) to device pixels and back at the screen's logical dpi
 // (15 twips a pixel at 96 dpi). dpi 0 means the primary screen's.
 int TwipsToPixels(double twips, double dpi = 0);

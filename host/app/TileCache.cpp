@@ -83,13 +83,13 @@ void TileCache::clear()
 
 void TileCache::evict()
 {
-    if (size_t(m_tiles.size()) < m_capacity)
+    if (size_t(m_tiles.size()) < kCapacity)
         return;
     std::vector<std::pair<uint64_t, QPoint>> byUse;
     byUse.reserve(m_tiles.size());
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
         byUse.emplace_back(it->used, it.key());
-    const size_t drop = byUse.size() - m_capacity / 2;
+    const size_t drop = byUse.size() - kCapacity / 2;
     std::nth_element(byUse.begin(), byUse.begin() + drop, byUse.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < drop; ++i)

@@ -42,8 +42,6 @@ public:
     // Tiles rendered since creation (for tests and benchmarks).
     uint64_t rendered() const { return m_rendered; }
     size_t size() const { return size_t(m_tiles.size()); }
-    // At most this many tiles are kept; the least recently used go first.
-    void setCapacity(size_t tiles) { m_capacity = tiles; }
 
 private:
     struct Entry {
@@ -59,7 +57,8 @@ private:
     std::vector<uint32_t> m_scratch;
     uint64_t m_clock = 0;
     uint64_t m_rendered = 0;
-    size_t m_capacity = 400;
+    // At most this many tiles are kept; the least recently used go first.
+    static constexpr size_t kCapacity = 400;
 };
 
 }  // namespace desktop

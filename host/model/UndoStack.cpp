@@ -59,11 +59,6 @@ QString UndoStack::undoText() const
 {
     return canUndo() ? m_steps[m_index - 1].name : QString();
 }
-QString UndoStack::redoText() const
-{
-    return canRedo() ? m_steps[m_index].name : QString();
-}
-
 void UndoStack::undo()
 {
     if (!canUndo() || m_depth > 0)

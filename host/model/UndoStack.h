@@ -20,7 +20,6 @@ public:
     // it was (its redo steps too).
     void beginRecord(const QString& name);
     void endRecord();
-    bool recording() const { return m_depth > 0; }
     // A stack that is not enabled records no change (records still nest, and stay empty).
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool enabled() const { return m_enabled; }
@@ -31,7 +30,6 @@ public:
     bool canUndo() const { return m_index > 0; }
     bool canRedo() const { return m_index < m_steps.size(); }
     QString undoText() const;
-    QString redoText() const;
     size_t count() const { return m_steps.size(); }
     void undo();
     void redo();

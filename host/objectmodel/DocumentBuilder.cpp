@@ -165,18 +165,6 @@ ShapeBuilder DocumentBuilder::ellipse(const QString& name, QRectF bounds)
     return add(std::move(s), bounds);
 }
 
-ShapeBuilder DocumentBuilder::freeform(const QString& name, const QPainterPath& path)
-{
-    auto s = std::make_unique<ShapeNode>();
-    s->name = name;
-    s->type = word::shape::Freeform;
-    s->geometry = Geometry::Path;
-    s->path = KeptPath(path);
-    const QRectF bounds = path.boundingRect();
-    s->setBounds(bounds);
-    return add(std::move(s), bounds);
-}
-
 ShapeBuilder DocumentBuilder::line(const QString& name, QPointF from, QPointF to)
 {
     QPainterPath path(from);

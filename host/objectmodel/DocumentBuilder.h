@@ -61,7 +61,6 @@ public:
     // rectangle each shape gets the next place of a grid.
     ShapeBuilder rect(const QString& name = {}, QRectF bounds = {});
     ShapeBuilder ellipse(const QString& name = {}, QRectF bounds = {});
-    ShapeBuilder freeform(const QString& name, const QPainterPath& path);
     ShapeBuilder line(const QString& name, QPointF from, QPointF to);
     ShapeBuilder picture(const QString& name, const QImage& image, QRectF bounds = {});
     ShapeBuilder text(const QString& name, const QString& text, QRectF bounds = {});

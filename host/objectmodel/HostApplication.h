@@ -3,8 +3,8 @@
 // plus the host-side members the desktop program and the tests use (documents as models,
 // choosers, status and cursor history, fault injection, command-bar clicks).
 #include "common/word/Word.h"
-#include "host/objectmodel/CommandBarData.h"
 #include "host/model/DocumentModel.h"
+#include "host/objectmodel/CommandBarData.h"
 #include "host/objectmodel/HostFaults.h"
 
 #include <functional>
@@ -97,7 +97,6 @@ public:
     void addCursorListener(std::function<void(int)> listener);
 
     // Normal template.
-    const QString& normalTemplatePath() const { return m_options.NormalTemplatePath; }
     int templateSaves() const { return m_templateSaves; }
     void saveNormalTemplate();
 

@@ -23,13 +23,6 @@ QRectF pageOf(const DocumentModel& document)
 
 }  // namespace
 
-QSize pageSize(const DocumentModel& document, double scale)
-{
-    const QRectF page = pageOf(document);
-    return QSize(std::max(1, int(std::lround(page.width() * scale))),
-                 std::max(1, int(std::lround(page.height() * scale))));
-}
-
 QImage renderPage(const DocumentModel& document, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

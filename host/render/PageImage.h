@@ -13,8 +13,6 @@ namespace render {
 // The document's page (its objects' bounds when it declares none) scaled to fit size, its
 // proportions kept, from the top left corner.
 QImage renderPage(const DocumentModel& document, QSize size);
-// The pixel size of the page at scale pixels a point.
-QSize pageSize(const DocumentModel& document, double scale = 96.0 / 72.0);
 
 }  // namespace render
 }  // namespace host

@@ -21,17 +21,6 @@ PaletteFormat PaletteFormatOf(const QString& path)
         QStringLiteral("Formát palety souboru %1 není znám (známé přípony: .gpl, .ase, .soc, .json).").arg(path));
 }
 
-QString PaletteFormatSuffix(PaletteFormat format)
-{
-    switch (format) {
-    case PaletteFormat::Gpl: return QStringLiteral("gpl");
-    case PaletteFormat::Ase: return QStringLiteral("ase");
-    case PaletteFormat::Soc: return QStringLiteral("soc");
-    case PaletteFormat::Json: break;
-    }
-    return QStringLiteral("json");
-}
-
 FillParameters SolidFill(int32_t rgb)
 {
     FillParameters p;

@@ -29,8 +29,6 @@ enum class PaletteFormat { Gpl, Ase, Soc, Json };
 
 // The format a file name's suffix names (.gpl, .ase, .soc, .json); throws Error for another.
 PaletteFormat PaletteFormatOf(const QString& path);
-// Lower-case suffix of a format, without the dot.
-QString PaletteFormatSuffix(PaletteFormat format);
 
 // A solid, visible, opaque fill of the colour (red in the low byte) whose other members read
 // as the host reads them for a solid fill (the mixed placeholder).

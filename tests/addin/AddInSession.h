@@ -9,9 +9,9 @@
 #include "host/formats/DrawingHost.h"
 #include "host/objectmodel/HostApplication.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/SessionFolder.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 inline const QString kProgId = QStringLiteral("Tintomatique.ConnectW2000");
 inline const QString kBarName = QStringLiteral("Tintomatique");
@@ -19,19 +19,17 @@ inline const QStringList kTags = {QStringLiteral("SellFill"), QStringLiteral("Se
                                   QStringLiteral("ChangeFillMagic")};
 inline const QStringList kPositionKeys = {kPositionKey, kLeftKey, kTopKey, kRowIndexKey};
 
-class AddInSession : public ::testing::Test {
+class AddInSession : public SessionFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_NO_FATAL_FAILURE(SessionFolder::SetUp());
         for (const QString& key : kPositionKeys)
             DeleteSetting(kToolBarPositionSection, key);
         host::registerAddIn(QStringLiteral(TINTO_MODULE_PATH), registry());
     }
 
     void TearDown() override { stop(); }
-
-    host::AddInRegistry registry() const { return host::AddInRegistry(dir.filePath(QStringLiteral("AddIns.ini"))); }
 
     host::HostOptions options(const QString& version = QStringLiteral("9.0"),
                               const QString& name = QStringLiteral("Microsoft Word")) const
@@ -104,7 +102,6 @@ protected:
     }
 
     ScriptedMessageBoxes boxes;
-    QTemporaryDir dir;
     std::shared_ptr<host::HostApplication> app;
     std::unique_ptr<host::AddIns> addIns;
 };

@@ -13,25 +13,23 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
+#include "support/SessionFolder.h"
+#include "support/Settle.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-class AppSession : public ::testing::Test {
+class AppSession : public SessionFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override
     {
         window.reset();
         app.reset();
     }
-
-    host::AddInRegistry registry() const { return host::AddInRegistry(dir.filePath(QStringLiteral("AddIns.ini"))); }
 
     // The program as it starts: the window shown, then (when registered) the add-ins loaded.
     void start(bool withAddIn = true)
@@ -51,10 +49,10 @@ protected:
 
     desktop::Canvas* canvas() const { return window->canvas(); }
     QAction* action(const char* name) const { return window->action(QString::fromLatin1(name)); }
-    void settle() const
+    // Lets the posted events run and brings the window up to date with the model.
+    void settleWindow() const
     {
-        QApplication::processEvents();
-        QApplication::processEvents();
+        settle();
         window->syncWithModel();
     }
     // Shows a document on the canvas at a known zoom (1 pixel a point, paper at 0, 0).
@@ -64,7 +62,7 @@ protected:
         window->syncWithModel();
         canvas()->setScale(1.0, QPointF(0, 0));
         canvas()->panBy(canvas()->offset());
-        settle();
+        settleWindow();
     }
     QPoint at(QPointF documentPoint) const { return canvas()->toWidget(documentPoint).toPoint(); }
 
@@ -78,7 +76,6 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
     ScriptedMessageBoxes boxes;
     std::shared_ptr<host::HostApplication> app;
     std::unique_ptr<desktop::MainWindow> window;

@@ -6,6 +6,7 @@
 #include "common/services/Translations.h"
 #include "host/formats/io/FileReplace.h"
 #include "support/MetafileWriter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,11 +36,6 @@ protected:
     {
         host::fileReplaceSeams() = {};
         AppSession::TearDown();
-    }
-    static QByteArray read(const QString& p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Recolours the first object of the shown drawing.
     void recolour()
@@ -87,7 +83,7 @@ TEST_F(Files, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
         throw Error(ErrNo::PathFileAccess, QStringLiteral("Disk odpojen."));
     };
     action("mnuSave")->trigger();
-    EXPECT_EQ(read(path), kDrawing);
+    EXPECT_EQ(readFile(path), kDrawing);
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kresba.svg")}) << "the new file is removed";
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("Disk odpojen."));
@@ -95,8 +91,8 @@ TEST_F(Files, ASaveInterruptedBeforeTheRenameLeavesTheOldFile)
 
     host::fileReplaceSeams() = {};
     action("mnuSave")->trigger();
-    EXPECT_NE(read(path), kDrawing);
-    EXPECT_TRUE(read(path).contains("#ff0000"));
+    EXPECT_NE(readFile(path), kDrawing);
+    EXPECT_TRUE(readFile(path).contains("#ff0000"));
     EXPECT_FALSE(window->files()->fileOf(canvas()->document().get())->modified());
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("kresba.svg")});
 }
@@ -109,8 +105,8 @@ TEST_F(Files, SaveAsWritesTheNewFileAndKeepsTheOld)
     const QString other = dir.filePath(QStringLiteral("kopie.svg"));
     dialogs.answer({other});
     action("mnuSaveAs")->trigger();
-    EXPECT_EQ(read(path), kDrawing);
-    EXPECT_TRUE(read(other).contains("#ff0000"));
+    EXPECT_EQ(readFile(path), kDrawing);
+    EXPECT_TRUE(readFile(other).contains("#ff0000"));
     EXPECT_EQ(window->files()->fileOf(canvas()->document().get())->path(), other);
     EXPECT_EQ(window->files()->recentFiles().value(0), other);
 }
@@ -145,7 +141,7 @@ TEST_F(Files, SaveAsOntoAnExistingDrawingAsksFirst)
     action("mnuSaveAs")->trigger();
     EXPECT_TRUE(question.contains(QStringLiteral("jina.svg"))) << qPrintable(question);
     EXPECT_TRUE(question.contains(QStringLiteral("již existuje"))) << qPrintable(question);
-    EXPECT_EQ(read(other), QByteArray("jiná kresba"));
+    EXPECT_EQ(readFile(other), QByteArray("jiná kresba"));
     EXPECT_EQ(window->files()->fileOf(canvas()->document().get())->path(), path);
 }
 
@@ -162,7 +158,7 @@ TEST_F(Files, UnsavedChangesAreAskedAboutOnClose)
 
     boxes.answer({vb::Yes});
     EXPECT_TRUE(window->close());
-    EXPECT_TRUE(read(path).contains("#ff0000"));
+    EXPECT_TRUE(readFile(path).contains("#ff0000"));
     EXPECT_TRUE(window->addIns()->connected().isEmpty());
 }
 
@@ -173,7 +169,7 @@ TEST_F(Files, ClosingWithoutSavingDropsTheDocument)
     boxes.answer({vb::No});
     action("mnuClose")->trigger();
     EXPECT_EQ(canvas()->document(), nullptr);
-    EXPECT_EQ(read(path), kDrawing);
+    EXPECT_EQ(readFile(path), kDrawing);
     EXPECT_TRUE(app->documents().empty());
 }
 
@@ -205,15 +201,15 @@ TEST_F(Files, AMetafileIsSavedAsSvg)
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].FileName, svg);
     EXPECT_EQ(dialogs.requests()[0].mode, FileDialogRequest::Mode::Save);
-    EXPECT_TRUE(read(svg).contains("<svg"));
+    EXPECT_TRUE(readFile(svg).contains("<svg"));
     EXPECT_FALSE(window->files()->fileOf(canvas()->document().get())->modified());
 
     // The metafile itself is never overwritten; the next save goes to the SVG without asking.
-    const QByteArray metafile = read(wmf);
+    const QByteArray metafile = readFile(wmf);
     recolour();
     action("mnuSave")->trigger();
     EXPECT_EQ(dialogs.requests().size(), 1);
-    EXPECT_EQ(read(wmf), metafile);
+    EXPECT_EQ(readFile(wmf), metafile);
     EXPECT_EQ(boxes.count(), 0);
 }
 

@@ -31,12 +31,12 @@ protected:
         start();
         window->resize(1200, 820);
         ASSERT_NE(window->files()->open(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg")), nullptr);
-        settle();
+        settleWindow();
         canvas()->zoomToFit();
         // A few objects selected, as a user would have them.
         auto doc = canvas()->document();
         doc->select({doc->find(QStringLiteral("tree3")), doc->find(QStringLiteral("house2"))});
-        settle();
+        settleWindow();
     }
     void save(const QImage& image, const char* name) const
     {
@@ -111,7 +111,7 @@ TEST_F(Screenshots, ReplacementDialogOverTheDrawing)
     for (const auto& shape : doc->shapes())
         all.push_back(shape.get());
     doc->select(all);
-    settle();
+    settleWindow();
 
     auto bars = app->CommandBars();
     std::shared_ptr<word::CommandBarControl> change;
@@ -126,12 +126,12 @@ TEST_F(Screenshots, ReplacementDialogOverTheDrawing)
             dialog = w;
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QAbstractButton*>(QStringLiteral("cmdAdd"))->click();
-    settle();
+    settleWindow();
     const auto rows = dialog->findChildren<QAbstractButton*>(QStringLiteral("chkSelect"));
     ASSERT_GE(rows.size(), 4);
     rows[1]->click();
     rows[3]->click();
-    settle();
+    settleWindow();
 
     dialog->move(window->geometry().right() - dialog->frameGeometry().width() - 40, window->geometry().top() + 90);
     QImage shot;

@@ -20,7 +20,7 @@ protected:
         for (const QString& key : {kPositionKey, kLeftKey, kTopKey, kRowIndexKey})
             DeleteSetting(kToolBarPositionSection, key);
         start();
-        settle();
+        settleWindow();
     }
     std::shared_ptr<word::CommandBar> modelBar(const QString& name) const
     {
@@ -122,7 +122,7 @@ TEST_F(ToolBars, ABarTheUserMovesReportsItsNewPlace)
     ASSERT_NE(tb, nullptr);
     // What a drag to the window's left edge does.
     window->addToolBar(Qt::LeftToolBarArea, tb);
-    settle();
+    settleWindow();
     auto bar = modelBar(QStringLiteral("Tintomatique"));
     EXPECT_EQ(bar->Position(), word::bar::Left);
     const QPoint global = tb->mapToGlobal(QPoint(0, 0));
@@ -132,10 +132,10 @@ TEST_F(ToolBars, ABarTheUserMovesReportsItsNewPlace)
 
     // Hidden by the user through the tool-bar menu.
     tb->toggleViewAction()->trigger();
-    settle();
+    settleWindow();
     EXPECT_FALSE(bar->Visible());
     tb->toggleViewAction()->trigger();
-    settle();
+    settleWindow();
     EXPECT_TRUE(bar->Visible());
 
     // The add-in saves where the user left the bar.
@@ -153,7 +153,7 @@ TEST_F(ToolBars, BarsFollowWhatTheAddInSets)
     control->setEnabled(false);
     control->setCaption(QStringLiteral("Jinak"));
     window->syncWithModel();
-    settle();
+    settleWindow();
     QToolBar* tb = toolBar(QStringLiteral("Tintomatique"));
     EXPECT_EQ(window->toolBarArea(tb), Qt::BottomToolBarArea);
     // In a row of its own, inside the drawing bar's (row 0 lies at the window's edge).
@@ -176,12 +176,12 @@ TEST_F(ToolBars, AFloatingBarIsAWindowAtItsPlace)
     bar->setLeft(300);
     bar->setTop(200);
     window->syncWithModel();
-    settle();
+    settleWindow();
     QToolBar* tb = toolBar(QStringLiteral("Tintomatique"));
     EXPECT_TRUE(tb->isWindow());
     EXPECT_EQ(tb->pos(), QPoint(300, 200));
     tb->move(320, 260);  // the user drags it
-    settle();
+    settleWindow();
     EXPECT_EQ(bar->Position(), word::bar::Floating);
     EXPECT_EQ(bar->Left(), 320);
     EXPECT_EQ(bar->Top(), 260);
@@ -195,13 +195,13 @@ TEST_F(ToolBars, AFloatedBarComesBackAfterARestartWhereItWasLeftAndDocksAgain)
     tb->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     tb->move(340, 230);
     tb->show();
-    settle();
+    settleWindow();
     window->shutDown();  // the add-in saves where the bar was left
     window.reset();
     app.reset();
 
     start();
-    settle();
+    settleWindow();
     tb = toolBar(QStringLiteral("Tintomatique"));
     ASSERT_NE(tb, nullptr);
     EXPECT_TRUE(tb->isFloating());

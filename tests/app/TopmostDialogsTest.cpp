@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(window->files()->open(path), nullptr);
         auto doc = canvas()->document();
         doc->select({doc->shapes().front().get()});
-        settle();
+        settleWindow();
         replacement = openReplacementDialog();
         ASSERT_NE(replacement, nullptr);
     }

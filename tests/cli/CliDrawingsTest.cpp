@@ -116,10 +116,10 @@ TEST_P(CliDrawings, RecolourWithAPaletteSavesWhatTheDialogSaves)
     DialogOnDrawing on(path);
     on.recolourWith(QStringLiteral("Moře"));
     on.file->save(out(QStringLiteral("dialog.svg")));
-    const QByteArray dialogBytes = FileBytes(out(QStringLiteral("dialog.svg")));
+    const QByteArray dialogBytes = readFile(out(QStringLiteral("dialog.svg")));
     EXPECT_FALSE(dialogBytes.isEmpty());
-    EXPECT_EQ(FileBytes(out(QStringLiteral("cli.svg"))), dialogBytes);
-    EXPECT_NE(dialogBytes, FileBytes(path));
+    EXPECT_EQ(readFile(out(QStringLiteral("cli.svg"))), dialogBytes);
+    EXPECT_NE(dialogBytes, readFile(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CliDrawings, ::testing::Values("svg", "wmf", "emf"));
@@ -192,16 +192,15 @@ TEST_F(Cli, AKeyOfNoRowIsToldAndTheOtherKeysStillApply)
 
 TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
 {
-    const QString from = out(QStringLiteral("from.svg")), to = out(QStringLiteral("to.svg"));
-    WriteFile(
-        from,
+    const QString from = writeFile(
+        dir, QStringLiteral("from.svg"),
         "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'><defs>"
         "<linearGradient id='sky'><stop offset='0' stop-color='#ff8800'/><stop offset='0.5' stop-color='#ffffff'/>"
         "<stop offset='1' stop-color='#0044ff'/>"
         "</linearGradient></defs><rect width='40' height='40' fill='url(#sky)'/>"
         "<rect x='50' width='40' height='40' fill='#00ff00'/></svg>");
-    WriteFile(
-        to,
+    const QString to = writeFile(
+        dir, QStringLiteral("to.svg"),
         "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
         "<rect width='40' height='40' fill='#ff0000'/><rect x='50' width='40' height='40' fill='#0000ff'/></svg>");
     const auto rowsOf = [this](const QString& path) {
@@ -221,7 +220,7 @@ TEST_F(Cli, AGradientOfOneDrawingIsGivenToAnotherThroughItsJson)
     const QJsonArray after = rowsOf(target);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[1].toObject().value(QStringLiteral("key")), gradient.value(QStringLiteral("key")));
-    EXPECT_TRUE(FileBytes(target).contains("<linearGradient"));
+    EXPECT_TRUE(readFile(target).contains("<linearGradient"));
 }
 
 TEST_F(Cli, InPlaceKeepsTheDrawingsPermissionsAndLinks)
@@ -231,12 +230,12 @@ TEST_F(Cli, InPlaceKeepsTheDrawingsPermissionsAndLinks)
     ASSERT_TRUE(QFile::setPermissions(drawing, mode));
     const QString link = out(QStringLiteral("link.svg"));
     ASSERT_TRUE(QFile::link(drawing, link));
-    const QByteArray before = FileBytes(drawing);
+    const QByteArray before = readFile(drawing);
     const CliRun run = cli({QStringLiteral("recolour"), link, QStringLiteral("--palette"), QStringLiteral("Jaro"),
                             QStringLiteral("--db"), kDefaultPalettes, QStringLiteral("--in-place")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_NE(FileBytes(drawing), before);
+    EXPECT_NE(readFile(drawing), before);
     EXPECT_EQ(QFile::permissions(drawing) & 0x7077, mode & 0x7077);  // owner, group, others
 }
 
@@ -273,10 +272,10 @@ TEST_F(Cli, RenderDrawsTheDrawingAtTheWidthAsked)
 TEST_F(Cli, BadInputGivesAClearMessageAStatusAndNoOutput)
 {
     const QString good = WriteDrawing(dir, QStringLiteral("svg"));
-    const QString damaged = out(QStringLiteral("damaged.svg"));
-    WriteFile(damaged, "<svg xmlns='http://www.w3.org/2000/svg'><rect");
-    const QString foreign = out(QStringLiteral("foreign.mdb"));
-    WriteFile(foreign, FileBytes(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg")));
+    const QString damaged =
+        writeFile(dir, QStringLiteral("damaged.svg"), "<svg xmlns='http://www.w3.org/2000/svg'><rect");
+    const QString foreign = writeFile(dir, QStringLiteral("foreign.mdb"),
+                                      readFile(QStringLiteral(TINTO_SOURCE_DIR "/examples/village.svg")));
     const QString target = out(QStringLiteral("result.svg"));
     const QString missing = out(QStringLiteral("missing.svg"));
     struct Case {

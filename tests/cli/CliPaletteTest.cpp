@@ -114,7 +114,7 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
                   .status,
               0);
     // Another machine: the texture file is not there, its content comes with the palette.
-    const QByteArray textureBytes = FileBytes(textureFile);
+    const QByteArray textureBytes = readFile(textureFile);
     QFile::remove(textureFile);
     const CliRun run = cli({QStringLiteral("palette"), QStringLiteral("import"), json, QStringLiteral("--db"), target});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -130,7 +130,7 @@ TEST_F(CliPalettes, JsonMovesAPaletteToAnotherDatabaseWithoutLoss)
         if (expected.TextureType == word::fill::UserDefinedTexture && expected.Type == word::fill::Textured
             && !IsPaintKey(expected.TextureName)) {
             EXPECT_TRUE(b.entries[i].fill.TextureName.startsWith(to.textureFolder()));
-            EXPECT_EQ(FileBytes(b.entries[i].fill.TextureName), textureBytes);
+            EXPECT_EQ(readFile(b.entries[i].fill.TextureName), textureBytes);
             expected.TextureName = b.entries[i].fill.TextureName;
         }
         EXPECT_TRUE(b.entries[i].fill == expected);

@@ -3,6 +3,7 @@
 // detection on with the project's suppressions) and keeps its status and output; writes the
 // drawing fixtures the tests share.
 #include "support/MetafileWriter.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -35,19 +36,6 @@ inline CliRun RunCli(const QStringList& args, const QString& configDir)
     return run;
 }
 
-inline QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Drawings of each kind the program opens, with repeated and distinct fills.
 inline QString WriteDrawing(const QTemporaryDir& dir, const QString& kind)
 {
@@ -63,13 +51,13 @@ inline QString WriteDrawing(const QTemporaryDir& dir, const QString& kind)
         w.select(0).select(1).rectangle(0, 0, 100, 100).rectangle(200, 0, 300, 100);
         w.select(2).ellipse(0, 200, 100, 300).select(3).rectangle(200, 200, 300, 300);
         w.select(1).rectangle(400, 0, 500, 100);
-        WriteFile(path, w.bytes());
+        writeFile(dir, QStringLiteral("drawing.") + kind, w.bytes());
     } else {
         EmfWriter w(QRect(0, 0, 400, 400));
         w.pen(1, 0, 1, 0x000000).brush(2, BS_SOLID, 0x00FFFF).brush(3, BS_SOLID, 0x808080).select(1).select(2);
         w.rectangle(0, 0, 40, 40).rectangle(50, 0, 90, 40).select(3).rectangle(0, 50, 40, 90).select(2);
         w.rectangle(50, 50, 90, 90);
-        WriteFile(path, w.bytes());
+        writeFile(dir, QStringLiteral("drawing.") + kind, w.bytes());
     }
     return path;
 }

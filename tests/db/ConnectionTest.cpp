@@ -1,4 +1,4 @@
-#include "PaletteFiles.h"
+#include "support/PaletteFiles.h"
 
 #include "common/db/Engine.h"
 #include "support/EngineFaults.h"
@@ -29,7 +29,7 @@ TEST_F(ConnectionTest, ForeignFilesFailClearlyAndStayUnchanged)
     };
     for (const ForeignFile& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString file = writeFile(QLatin1String(c.name), c.bytes);
+        const QString file = writeFile(m_dir, QLatin1String(c.name), c.bytes);
         db::Connection connection;
         try {
             connection.Open(file);
@@ -52,7 +52,7 @@ TEST_F(ConnectionTest, DamagedDatabaseFailsAtOpenAndStaysUnchanged)
     // Keep the header, wreck the schema page.
     for (int i = 100; i < 4096; ++i)
         bytes[i] = char(0xA5);
-    const QString file = writeFile(QStringLiteral("damaged.mdb"), bytes);
+    const QString file = writeFile(m_dir, QStringLiteral("damaged.mdb"), bytes);
     db::Connection connection;
     EXPECT_THROW(connection.Open(file), Error);
     EXPECT_EQ(connection.State(), 0);

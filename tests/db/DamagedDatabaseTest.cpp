@@ -1,6 +1,6 @@
 // A damaged palette database that the engine still opens (its schema intact) is found when it
 // is connected, not read silently.
-#include "PaletteFiles.h"
+#include "support/PaletteFiles.h"
 
 #include "common/db/Engine.h"
 
@@ -31,7 +31,7 @@ TEST_F(DamagedDatabaseTest, DamageBeyondTheSchemaIsFoundWhenConnected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString damaged = writeFile(QStringLiteral("damaged.mdb"), c.bytes);
+        const QString damaged = writeFile(m_dir, QStringLiteral("damaged.mdb"), c.bytes);
         db::Connection connection;
         try {
             connection.Open(damaged);

@@ -1,4 +1,4 @@
-#include "PaletteFiles.h"
+#include "support/PaletteFiles.h"
 
 #include "common/db/Engine.h"
 

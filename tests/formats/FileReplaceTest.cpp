@@ -46,7 +46,7 @@ TEST_F(FileReplace, KeepsTheModeOfTheReplacedFile)
         const QString path = writeFile(dir, QStringLiteral("m.svg"), kOld);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         host::replaceFile(path, kNew);
-        EXPECT_EQ(readAll(path), kNew);
+        EXPECT_EQ(readFile(path), kNew);
         EXPECT_EQ(statOf(path).st_mode & 07777, mode);
     }
 }
@@ -83,7 +83,7 @@ TEST_F(FileReplace, WritesThroughSymbolicLinksAndKeepsThem)
         const QByteArray text = "saved through " + QByteArray(name);
         host::replaceFile(link, text);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
-        EXPECT_EQ(readAll(real), text);
+        EXPECT_EQ(readFile(real), text);
     }
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("drawing.svg")});
@@ -110,14 +110,14 @@ TEST_F(FileReplace, FlushesTheNewFileBeforeTheRenameAndTheFolderAfter)
     host::fileReplaceSeams().flush = [&](int fd) {
         const QString what = linkTarget(fd);
         // At every flush of the new file the old file still holds the old text.
-        flushed << (what == QFileInfo(dir.path()).canonicalFilePath()    ? QStringLiteral("folder")
-                        : readAll(path) == kOld && readAll(what) == kNew ? QStringLiteral("new file")
-                                                                         : what);
+        flushed << (what == QFileInfo(dir.path()).canonicalFilePath()      ? QStringLiteral("folder")
+                        : readFile(path) == kOld && readFile(what) == kNew ? QStringLiteral("new file")
+                                                                           : what);
         return ::fsync(fd);
     };
     host::replaceFile(path, kNew);
     EXPECT_EQ(flushed, (QStringList{QStringLiteral("new file"), QStringLiteral("folder")}));
-    EXPECT_EQ(readAll(path), kNew);
+    EXPECT_EQ(readFile(path), kNew);
 }
 
 // A failure at any step before the rename leaves the old file whole and no new file behind.
@@ -148,7 +148,7 @@ TEST_F(FileReplace, AFailureHalfWayLeavesTheOldFile)
         {"interrupted before the rename",
          [] {
              host::fileReplaceSeams().beforeRename = [](const QString& fresh) {
-                 EXPECT_EQ(readAll(fresh), kNew);
+                 EXPECT_EQ(readFile(fresh), kNew);
                  throw Error(ErrNo::PathFileAccess, QStringLiteral("Disk odpojen."));
              };
          },
@@ -165,7 +165,7 @@ TEST_F(FileReplace, AFailureHalfWayLeavesTheOldFile)
         } catch (const Error& e) {
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.message))) << qPrintable(e.description());
         }
-        EXPECT_EQ(readAll(path), kOld);
+        EXPECT_EQ(readFile(path), kOld);
         EXPECT_EQ(entries(), QStringList{QStringLiteral("kresba.svg")});
     }
 }
@@ -185,13 +185,13 @@ TEST_F(FileReplace, ADrawingSavedThroughALinkKeepsItsPath)
     ASSERT_EQ(::symlink("real.svg", QFile::encodeName(link).constData()), 0);
     auto app = host::HostApplication::create();
     auto d = host::openSvg(link, *app);
-    host::FillData red = shapeNamed(*d, "a").fill;
+    host::FillData red = shapeNamed(*d->document(), "a").fill;
     red.foreColor = rgb(255, 0, 0);
-    d->document()->setFill(shapeNamed(*d, "a"), red);
+    d->document()->setFill(shapeNamed(*d->document(), "a"), red);
     host::saveSvg(*d);
     EXPECT_EQ(d->path(), link);
     EXPECT_FALSE(d->modified());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(readAll(real).contains("#ff0000"));
+    EXPECT_TRUE(readFile(real).contains("#ff0000"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("link.svg"), QStringLiteral("real.svg")}));
 }

@@ -34,7 +34,7 @@ TEST(SvgClipArtTest, RealDrawingsLookAsInRsvgAndSaveUnchanged)
         auto d = host::openSvg(path, *app);
         const QString same = dir.filePath(QLatin1String(c.file));
         host::saveSvg(*d, same);
-        EXPECT_EQ(readAll(same), readAll(path));
+        EXPECT_EQ(readFile(same), readFile(path));
         if (rsvg.isEmpty())
             continue;  // ./test installs librsvg2-bin; the look is checked where it is
         const QString png = dir.filePath(QLatin1String(c.file) + QStringLiteral(".png"));

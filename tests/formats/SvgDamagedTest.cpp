@@ -38,7 +38,7 @@ TEST(SvgDamagedTest, EachFaultGetsItsMessageAndNoDocument)
         return "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n" + declarations
             + "\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><text>" + use + "</text></svg>\n";
     };
-    const QByteArray good = readAll(fixture("classes.svg"));
+    const QByteArray good = readFile(fixture("classes.svg"));
     const std::vector<Damaged> cases = {
         {"truncated.svg", good.left(good.indexOf("<g class")) + "<g class=\"la",
          QStringLiteral("Soubor truncated.svg nelze otevřít: chybný atribut (řádek 20, sloupec 11).")},

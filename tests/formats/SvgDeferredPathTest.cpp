@@ -75,7 +75,7 @@ TEST(SvgDeferredPath, PathsAreMadeWhenFirstUsedAsReadingThemAtOnceMakesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const host::ShapeNode& shape = shapeNamed(*d, c.id);
+        const host::ShapeNode& shape = shapeNamed(*d->document(), c.id);
         EXPECT_EQ(shape.path.isDeferred(), c.later);
         const host::KeptPath want = expected(c);
         EXPECT_EQ(bitsOf(shape.bounds()), bitsOf(want.boundingRect()));
@@ -85,9 +85,10 @@ TEST(SvgDeferredPath, PathsAreMadeWhenFirstUsedAsReadingThemAtOnceMakesThem)
     for (const char* id : {"point", "fault", "nothing"})
         EXPECT_EQ(d->document()->find(QString::fromUtf8(id)), nullptr) << id;
     // A group is bounded by its members.
-    const host::ShapeNode& both = shapeNamed(*d, "both");
+    const host::ShapeNode& both = shapeNamed(*d->document(), "both");
     EXPECT_EQ(bitsOf(both.bounds()),
-              bitsOf(host::unitedBox(shapeNamed(*d, "plain").bounds(), shapeNamed(*d, "lines").bounds())));
+              bitsOf(host::unitedBox(shapeNamed(*d->document(), "plain").bounds(),
+                                     shapeNamed(*d->document(), "lines").bounds())));
     app->closeDocument(*d->document());
 }
 
@@ -98,14 +99,14 @@ TEST(SvgDeferredPath, APathNotYetMadeIsMadeRightAfterTheFileWasSavedOver)
     auto app = host::HostApplication::create();
     auto d = host::openSvg(path, *app);
     // Recoloured and saved: the file's text is now another.
-    host::ShapeNode& recoloured = shapeNamed(*d, "polygon");
+    host::ShapeNode& recoloured = shapeNamed(*d->document(), "polygon");
     host::FillData fill = recoloured.fill;
     fill.foreColor = 0x00FF00;
     d->document()->setFill(recoloured, fill, host::DocumentModel::Record::No);
     host::saveSvg(*d);
-    ASSERT_NE(readAll(path), QByteArray(kDrawing));
+    ASSERT_NE(readFile(path), QByteArray(kDrawing));
 
-    const host::ShapeNode& turned = shapeNamed(*d, "turned");
+    const host::ShapeNode& turned = shapeNamed(*d->document(), "turned");
     ASSERT_TRUE(turned.path.isDeferred());
     const Case c{"turned", "m5 5 c1 2 3 4 5 6", false, false, QTransform().rotate(30) * kPixels};
     EXPECT_EQ(bitsOf(turned.path), bitsOf(expected(c)));

@@ -41,9 +41,9 @@ QByteArray gunzipped(const QByteArray& in)
 // Makes the rectangle "r" blue and saves the drawing to out.
 void recolour(host::SvgDrawing& d, const QString& out)
 {
-    host::FillData blue = shapeNamed(d, "r").fill;
+    host::FillData blue = shapeNamed(*d.document(), "r").fill;
     blue.foreColor = rgb(0, 0, 255);
-    d.document()->setFill(shapeNamed(d, "r"), blue);
+    d.document()->setFill(shapeNamed(*d.document(), "r"), blue);
     host::saveSvg(d, out);
 }
 
@@ -87,15 +87,15 @@ TEST(SvgFileFormsTest, EncodingsAndLineEndsKeepTheirBytes)
 
         auto app = host::HostApplication::create();
         auto d = host::openSvg(writeFile(dir, QString::fromLatin1(c.name), file), *app);
-        EXPECT_EQ(shapeNamed(*d, "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
+        EXPECT_EQ(shapeNamed(*d->document(), "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
         const QString same = dir.filePath(QStringLiteral("same-") + QLatin1String(c.name));
         host::saveSvg(*d, same);
-        EXPECT_EQ(readAll(same), file);
+        EXPECT_EQ(readFile(same), file);
         const QString out = dir.filePath(QStringLiteral("blue-") + QLatin1String(c.name));
         recolour(*d, out);
-        EXPECT_EQ(readAll(out), blueFile);
+        EXPECT_EQ(readFile(out), blueFile);
         auto again = host::openSvg(out, *app);
-        EXPECT_EQ(shapeNamed(*again, "r").fill.foreColor, rgb(0, 0, 255));
+        EXPECT_EQ(shapeNamed(*again->document(), "r").fill.foreColor, rgb(0, 0, 255));
     }
 }
 
@@ -107,22 +107,22 @@ TEST(SvgFileFormsTest, CompressedDrawingsOpenAndAreSavedCompressed)
     QTemporaryDir dir;
     auto app = host::HostApplication::create();
     auto d = host::openSvg(writeFile(dir, QStringLiteral("a.svgz"), file), *app);
-    EXPECT_EQ(shapeNamed(*d, "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(shapeNamed(*d->document(), "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
 
     const QString same = dir.filePath(QStringLiteral("same.svgz"));
     host::saveSvg(*d, same);
-    EXPECT_EQ(readAll(same), file);
+    EXPECT_EQ(readFile(same), file);
 
     const QString out = dir.filePath(QStringLiteral("blue.svgz"));
     recolour(*d, out);
-    const QByteArray saved = readAll(out);
+    const QByteArray saved = readFile(out);
     ASSERT_TRUE(saved.startsWith("\x1f\x8b"));
     EXPECT_EQ(gunzipped(saved), QByteArray(text).replace("#aabbcc", "#0000ff"));
     auto again = host::openSvg(out, *app);
-    EXPECT_EQ(shapeNamed(*again, "r").fill.foreColor, rgb(0, 0, 255));
+    EXPECT_EQ(shapeNamed(*again->document(), "r").fill.foreColor, rgb(0, 0, 255));
     // Saved again unchanged: the bytes just written.
     host::saveSvg(*d, same);
-    EXPECT_EQ(readAll(same), saved);
+    EXPECT_EQ(readFile(same), saved);
 }
 
 TEST(SvgFileFormsTest, InternalEntitiesAreExpandedAndKeptAsWritten)
@@ -146,15 +146,15 @@ TEST(SvgFileFormsTest, InternalEntitiesAreExpandedAndKeptAsWritten)
     QTemporaryDir dir;
     auto app = host::HostApplication::create();
     auto d = host::openSvg(writeFile(dir, QStringLiteral("exported.svg"), file), *app);
-    EXPECT_EQ(shapeNamed(*d, "a").fill.foreColor, rgb(255, 0, 0));  // the first declaration holds
-    EXPECT_EQ(shapeNamed(*d, "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
+    EXPECT_EQ(shapeNamed(*d->document(), "a").fill.foreColor, rgb(255, 0, 0));  // the first declaration holds
+    EXPECT_EQ(shapeNamed(*d->document(), "r").fill.foreColor, rgb(0xAA, 0xBB, 0xCC));
     ASSERT_EQ(d->document()->count(), 3u);
     EXPECT_EQ(d->document()->shapes()[2]->text(), QStringLiteral("&lt;&unknown;"));
 
     const QString same = dir.filePath(QStringLiteral("same.svg"));
     host::saveSvg(*d, same);
-    EXPECT_EQ(readAll(same), file);
+    EXPECT_EQ(readFile(same), file);
     const QString out = dir.filePath(QStringLiteral("blue.svg"));
     recolour(*d, out);
-    EXPECT_EQ(readAll(out), QByteArray(file).replace("#aabbcc", "#0000ff"));
+    EXPECT_EQ(readFile(out), QByteArray(file).replace("#aabbcc", "#0000ff"));
 }

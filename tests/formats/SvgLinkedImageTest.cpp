@@ -33,7 +33,7 @@ TEST(SvgLinkedImage, OnlyARegularFileOfBoundedSizeIsRead)
         // A sparse file past the size limit, with a valid picture at its start.
         QFile huge(dir.filePath(QStringLiteral("huge.png")));
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        huge.write(readAll(dir.filePath(QStringLiteral("tile.png"))));
+        huge.write(readFile(dir.filePath(QStringLiteral("tile.png"))));
         ASSERT_TRUE(huge.resize(65ll * 1024 * 1024));
     }
     const struct {
@@ -48,7 +48,7 @@ TEST(SvgLinkedImage, OnlyARegularFileOfBoundedSizeIsRead)
         const QString path = writeFile(dir, QStringLiteral("d.svg"), drawingLinking(QString::fromLatin1(c.href)));
         auto app = host::HostApplication::create();
         auto d = host::openSvg(path, *app);
-        const host::FillData& fill = shapeNamed(*d, "tex").fill;
+        const host::FillData& fill = shapeNamed(*d->document(), "tex").fill;
         if (c.read) {
             ASSERT_TRUE(fill.image);
             EXPECT_TRUE(fill.image->nameKnown);

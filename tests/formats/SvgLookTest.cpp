@@ -152,12 +152,12 @@ TEST(SvgLookTest, MarkersAreDrawnOnlyAndLeaveTheObjectsAfterThemInPlace)
     auto d = host::openSvg(path, *app);
     EXPECT_EQ(d->document()->shapes().size(), 2u);
     EXPECT_EQ(d->document()->find(QStringLiteral("inside")), nullptr);
-    host::FillData f = shapeNamed(*d, "r").fill;
+    host::FillData f = shapeNamed(*d->document(), "r").fill;
     f.foreColor = rgb(0, 255, 0);
-    d->document()->setFill(shapeNamed(*d, "r"), f);
+    d->document()->setFill(shapeNamed(*d->document(), "r"), f);
     const QString saved = dir.filePath(QStringLiteral("saved.svg"));
     host::saveSvg(*d, saved);
-    const QByteArray bytes = readAll(saved);
+    const QByteArray bytes = readFile(saved);
     EXPECT_TRUE(bytes.contains("<rect id='inside' width='4' height='4' fill='red'/>"));
     EXPECT_TRUE(bytes.contains("id='r' x='10' y='60' width='30' height='30' fill=\"#00ff00\"")
                 || bytes.contains("id='r' x='10' y='60' width='30' height='30' fill='#00ff00'"))
@@ -181,7 +181,7 @@ TEST(SvgLookTest, AMasksContentIsNoObjectOfTheDocument)
     EXPECT_NE(d->document()->find(QStringLiteral("r")), nullptr);
     const QString saved = dir.filePath(QStringLiteral("saved.svg"));
     host::saveSvg(*d, saved);
-    EXPECT_EQ(readAll(saved), text);
+    EXPECT_EQ(readFile(saved), text);
 }
 
 // A stroke a gradient paints is drawn while the line is as the file gave it; a line the user
@@ -196,7 +196,7 @@ TEST(SvgLookTest, AGradientStrokeGivesWayToALineTheUserChanged)
         "</linearGradient>\n<path id='p' d='M10 50 H90' stroke='url(#g) green' stroke-width='20'/>\n</svg>\n");
     auto app = host::HostApplication::create();
     auto d = host::openSvg(path, *app);
-    host::ShapeNode& line = shapeNamed(*d, "p");
+    host::ShapeNode& line = shapeNamed(*d->document(), "p");
     const auto middle = [&] { return host::render::renderPage(*d->document(), QSize(100, 100)).pixelColor(50, 50); };
     EXPECT_NE(middle(), QColor(Qt::white));
     EXPECT_NE(middle().green(), 128) << "the gradient, not the fallback colour, is drawn";

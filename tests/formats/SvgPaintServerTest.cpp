@@ -48,10 +48,10 @@ TEST(SvgPaintServerTest, PerObjectCopiesOfTwoGradientsGiveTwoFills)
     auto d = host::openSvg(writeFile(dir, QStringLiteral("copies.svg"), editorDrawing(20)), *app);
     QSet<QString> names;
     for (int i = 0; i < 20; ++i) {
-        const host::FillData& f = shapeNamed(*d, QStringLiteral("r%1").arg(i).toUtf8().constData()).fill;
+        const host::FillData& f = shapeNamed(*d->document(), QStringLiteral("r%1").arg(i).toUtf8().constData()).fill;
         ASSERT_TRUE(f.isUserTexture() && f.image && f.image->paint) << i;
         names.insert(f.image->fileName);
-        EXPECT_EQ(f, shapeNamed(*d, i % 2 ? "r1" : "r0").fill) << i;
+        EXPECT_EQ(f, shapeNamed(*d->document(), i % 2 ? "r1" : "r0").fill) << i;
     }
     EXPECT_EQ(names.size(), 2);
     for (const QString& key : names) {
@@ -169,8 +169,8 @@ TEST(SvgPaintServerTest, EqualLookEqualKeyWhateverUnitsTransformsOrPlacement)
                             "<rect id=\"a\" x=\"100\" y=\"100\" width=\"60\" height=\"40\" fill=\"url(#pa)\"/>"
                             "<rect id=\"b\" x=\"200\" y=\"100\" width=\"60\" height=\"40\" fill=\"url(#pb)\"/>")),
             *app);
-        const host::FillData& a = shapeNamed(*d, "a").fill;
-        const host::FillData& b = shapeNamed(*d, "b").fill;
+        const host::FillData& a = shapeNamed(*d->document(), "a").fill;
+        const host::FillData& b = shapeNamed(*d->document(), "b").fill;
         ASSERT_TRUE(a.image && a.image->paint && b.image && b.image->paint);
         EXPECT_EQ(a == b, c.same) << a.image->paint->description.toStdString() << "\n"
                                   << b.image->paint->description.toStdString();
@@ -237,8 +237,8 @@ TEST(SvgPaintServerTest, FillsAppliedToAnotherDrawingAreWrittenOncePerPaintAndLo
         "<rect id=\"p\" x=\"20\" y=\"130\" width=\"100\" height=\"80\" fill=\"url(#checks)\"/>");
     const QString pathA = writeFile(dir, QStringLiteral("a.svg"), a);
     auto drawingA = host::openSvg(pathA, *app);
-    const QString glow = shapeNamed(*drawingA, "g").fill.image->fileName;
-    const QString checks = shapeNamed(*drawingA, "p").fill.image->fileName;
+    const QString glow = shapeNamed(*drawingA->document(), "g").fill.image->fileName;
+    const QString checks = shapeNamed(*drawingA->document(), "p").fill.image->fileName;
 
     // B: the same places, plain fills, two objects per place (all four recoloured).
     const QString pathB =
@@ -253,15 +253,15 @@ TEST(SvgPaintServerTest, FillsAppliedToAnotherDrawingAreWrittenOncePerPaintAndLo
     for (const char* name : {"g1", "g2", "p1", "p2"})
         app->shape(QString::fromLatin1(name))->Fill()->UserTextured(name[0] == 'g' ? glow : checks);
     host::saveSvg(*drawingB);
-    const QByteArray saved = readAll(pathB);
+    const QByteArray saved = readFile(pathB);
     EXPECT_EQ(count(saved, "<radialGradient"), 1) << saved.toStdString();
     EXPECT_EQ(count(saved, "<pattern"), 3);  // the tile once, placed on each of the two boxes
     EXPECT_EQ(count(saved, "<rect width=\"10\""), 1);
 
     // Reading B again gives the same fills.
     auto again = host::openSvg(pathB, *app);
-    EXPECT_EQ(shapeNamed(*again, "g2").fill.image->fileName, glow);
-    EXPECT_EQ(shapeNamed(*again, "p2").fill.image->fileName, checks);
+    EXPECT_EQ(shapeNamed(*again->document(), "g2").fill.image->fileName, glow);
+    EXPECT_EQ(shapeNamed(*again->document(), "p2").fill.image->fileName, checks);
 
     const QImage pictureA = rsvgPicture(rsvg, pathA), pictureB = rsvgPicture(rsvg, pathB);
     ASSERT_EQ(pictureA.size(), pictureB.size());

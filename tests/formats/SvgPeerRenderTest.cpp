@@ -112,9 +112,9 @@ TEST(SvgPeerRenderTest, EveryFillKindLooksTheSameInRsvg)
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name.toStdString());
         auto d = host::openSvg(source, *app);
-        host::FillData f = shapeNamed(*d, "r").fill;
+        host::FillData f = shapeNamed(*d->document(), "r").fill;
         make(f);
-        d->document()->setFill(shapeNamed(*d, "r"), f);
+        d->document()->setFill(shapeNamed(*d->document(), "r"), f);
         const QString out = dir.filePath(QStringLiteral("kind.svg"));
         host::saveSvg(*d, out);
         int worst = 0;

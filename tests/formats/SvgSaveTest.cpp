@@ -28,11 +28,11 @@ QByteArray savedWithPatternOnA(QTemporaryDir& dir, const char* name, const QByte
 {
     const QString path = writeFile(dir, QString::fromLatin1(name), original);
     d = host::openSvg(path, app);
-    host::FillData pattern = shapeNamed(*d, "a").fill;
+    host::FillData pattern = shapeNamed(*d->document(), "a").fill;
     pattern.setPatterned(5);
-    d->document()->setFill(shapeNamed(*d, "a"), pattern);
+    d->document()->setFill(shapeNamed(*d->document(), "a"), pattern);
     host::saveSvg(*d);
-    return readAll(path);
+    return readFile(path);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ TEST(SvgSaveTest, UnchangedRoundTripIsByteForByte)
         EXPECT_FALSE(d->modified());
         const QString out = dir.filePath(QString::fromLatin1(name));
         host::saveSvg(*d, out);
-        EXPECT_EQ(readAll(out), readAll(fixture(name)));
+        EXPECT_EQ(readFile(out), readFile(fixture(name)));
     }
 }
 
@@ -57,18 +57,18 @@ TEST(SvgSaveTest, RecolouringChangesOnlyThoseObjectsPaintWhereItWasGiven)
     auto app = host::HostApplication::create();
     auto d = host::openSvg(fixture("classes.svg"), *app);
     auto& model = *d->document();
-    host::FillData blue = shapeNamed(*d, "red").fill;
+    host::FillData blue = shapeNamed(*d->document(), "red").fill;
     blue.foreColor = rgb(0, 0, 255);
-    model.setFill(shapeNamed(*d, "red"), blue);  // colour from a class: into a style attribute
-    host::FillData seeThrough = shapeNamed(*d, "override").fill;
+    model.setFill(shapeNamed(*d->document(), "red"), blue);  // colour from a class: into a style attribute
+    host::FillData seeThrough = shapeNamed(*d->document(), "override").fill;
     seeThrough.transparency = 0.25f;
-    model.setFill(shapeNamed(*d, "override"), seeThrough);  // colour from the style attribute: edited there
+    model.setFill(shapeNamed(*d->document(), "override"), seeThrough);  // colour from the style attribute: edited there
     EXPECT_TRUE(d->modified());
     const QString out = dir.filePath(QStringLiteral("out.svg"));
     host::saveSvg(*d, out);
-    const QByteArray saved = readAll(out);
+    const QByteArray saved = readFile(out);
     EXPECT_EQ(
-        changedLines(readAll(fixture("classes.svg")), saved),
+        changedLines(readFile(fixture("classes.svg")), saved),
         (QList<QByteArray>{
             "<rect id=\"red\" x=\"10\" y=\"10\" class=\"st0\" width=\"30\" height=\"20\" style=\"fill:#0000ff\"/>",
             "\t<rect id=\"override\" x=\"50\" y=\"50\" class=\"st0\" style=\"fill:#123456;fill-opacity:0.75\" "
@@ -77,11 +77,11 @@ TEST(SvgSaveTest, RecolouringChangesOnlyThoseObjectsPaintWhereItWasGiven)
 
     // Reading it again gives the new fills; saving again without change keeps the file.
     auto again = host::openSvg(out, *app);
-    EXPECT_EQ(shapeNamed(*again, "red").fill, blue);
-    EXPECT_EQ(shapeNamed(*again, "override").fill, seeThrough);
-    EXPECT_EQ(shapeNamed(*again, "special").fill, shapeNamed(*d, "special").fill);
+    EXPECT_EQ(shapeNamed(*again->document(), "red").fill, blue);
+    EXPECT_EQ(shapeNamed(*again->document(), "override").fill, seeThrough);
+    EXPECT_EQ(shapeNamed(*again->document(), "special").fill, shapeNamed(*d->document(), "special").fill);
     host::saveSvg(*d);
-    EXPECT_EQ(readAll(fixture("classes.svg")), readAll(fixture("classes.svg")));  // the fixture itself untouched
+    EXPECT_EQ(readFile(fixture("classes.svg")), readFile(fixture("classes.svg")));  // the fixture itself untouched
 }
 
 TEST(SvgSaveTest, EveryFillKindComesBackExactly)
@@ -159,13 +159,13 @@ TEST(SvgSaveTest, EveryFillKindComesBackExactly)
     for (const auto& [name, make] : kinds) {
         SCOPED_TRACE(name);
         auto d = host::openSvg(source, *app);
-        host::FillData f = shapeNamed(*d, "r").fill;
+        host::FillData f = shapeNamed(*d->document(), "r").fill;
         make(f);
-        d->document()->setFill(shapeNamed(*d, "r"), f);
+        d->document()->setFill(shapeNamed(*d->document(), "r"), f);
         const QString out = dir.filePath(QStringLiteral("kind.svg"));
         host::saveSvg(*d, out);
         auto back = host::openSvg(out, *app);
-        EXPECT_EQ(shapeNamed(*back, "r").fill, f) << readAll(out).left(600).constData();
+        EXPECT_EQ(shapeNamed(*back->document(), "r").fill, f) << readFile(out).left(600).constData();
     }
 }
 
@@ -205,31 +205,31 @@ TEST(SvgSaveTest, SuccessiveSavesWriteIntoTheRightElements)
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         auto d = host::openSvg(writeFile(dir, QString::fromLatin1(name), bytes), *app);
-        host::FillData pattern = shapeNamed(*d, "a").fill;
+        host::FillData pattern = shapeNamed(*d->document(), "a").fill;
         pattern.backColor = 0xFFFFFF;
         pattern.setPatterned(5);
-        d->document()->setFill(shapeNamed(*d, "a"), pattern);
+        d->document()->setFill(shapeNamed(*d->document(), "a"), pattern);
         const QString out = dir.filePath(QStringLiteral("out-") + QString::fromLatin1(name));
         host::saveSvg(*d, out);
-        host::FillData blue = shapeNamed(*d, "b").fill;
+        host::FillData blue = shapeNamed(*d->document(), "b").fill;
         blue.foreColor = rgb(0, 0, 255);
-        d->document()->setFill(shapeNamed(*d, "b"), blue);
-        host::LineData line = shapeNamed(*d, "c").line;
+        d->document()->setFill(shapeNamed(*d->document(), "b"), blue);
+        host::LineData line = shapeNamed(*d->document(), "c").line;
         line.visible = tri::True;
         line.foreColor = rgb(0, 128, 0);
-        d->document()->setLine(shapeNamed(*d, "c"), line);
+        d->document()->setLine(shapeNamed(*d->document(), "c"), line);
         host::saveSvg(*d);
         EXPECT_FALSE(d->modified());
 
         auto back = host::openSvg(out, *app);
-        EXPECT_EQ(shapeNamed(*back, "a").fill, pattern);
-        EXPECT_EQ(shapeNamed(*back, "b").fill, blue);
-        EXPECT_EQ(shapeNamed(*back, "c").line.foreColor, line.foreColor);
-        EXPECT_EQ(shapeNamed(*back, "c").fill, shapeNamed(*d, "c").fill);
+        EXPECT_EQ(shapeNamed(*back->document(), "a").fill, pattern);
+        EXPECT_EQ(shapeNamed(*back->document(), "b").fill, blue);
+        EXPECT_EQ(shapeNamed(*back->document(), "c").line.foreColor, line.foreColor);
+        EXPECT_EQ(shapeNamed(*back->document(), "c").fill, shapeNamed(*d->document(), "c").fill);
         // Unchanged after that: saving again keeps the bytes.
-        const QByteArray before = readAll(out);
+        const QByteArray before = readFile(out);
         host::saveSvg(*back);
-        EXPECT_EQ(readAll(out), before);
+        EXPECT_EQ(readFile(out), before);
     }
 }
 
@@ -250,29 +250,29 @@ TEST(SvgSaveTest, SavesWriteOnlyWhatTheNewPaintNeedsAndUndoneFillsSaveAsTheFiles
     // Recoloured twice, saved each time: no fill-opacity appears for opaque colours.
     for (int32_t colour : {rgb(0, 0, 255), rgb(0, 128, 0)}) {
         for (const char* name : names) {
-            host::FillData f = shapeNamed(*d, name).fill;
+            host::FillData f = shapeNamed(*d->document(), name).fill;
             f.foreColor = colour;
-            model.setFill(shapeNamed(*d, name), f);
+            model.setFill(shapeNamed(*d->document(), name), f);
         }
         host::saveSvg(*d);
-        EXPECT_FALSE(readAll(path).contains("opacity")) << readAll(path).toStdString();
+        EXPECT_FALSE(readFile(path).contains("opacity")) << readFile(path).toStdString();
     }
     // Everything undone: the file's own bytes again, whatever the saves in between wrote.
     for (int step = 0; step < 8; ++step)  // one per recolouring
         model.undoStack().undo();
     host::saveSvg(*d);
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readFile(path), original);
     // A fill that needs our record (a pattern) and back: the record goes too.
-    host::FillData pattern = shapeNamed(*d, "attr").fill;
+    host::FillData pattern = shapeNamed(*d->document(), "attr").fill;
     pattern.setPatterned(3);
-    const host::FillData red = shapeNamed(*d, "attr").fill;
-    model.setFill(shapeNamed(*d, "attr"), pattern);
+    const host::FillData red = shapeNamed(*d->document(), "attr").fill;
+    model.setFill(shapeNamed(*d->document(), "attr"), pattern);
     host::saveSvg(*d);
-    EXPECT_TRUE(readAll(path).contains("tinto:fill="));
-    model.setFill(shapeNamed(*d, "attr"), red);
+    EXPECT_TRUE(readFile(path).contains("tinto:fill="));
+    model.setFill(shapeNamed(*d->document(), "attr"), red);
     host::saveSvg(*d);
-    EXPECT_TRUE(readAll(path).contains("<rect id=\"attr\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>"));
-    EXPECT_FALSE(readAll(path).contains("tinto:fill="));
+    EXPECT_TRUE(readFile(path).contains("<rect id=\"attr\" x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"red\"/>"));
+    EXPECT_FALSE(readFile(path).contains("tinto:fill="));
 }
 
 TEST(SvgSaveTest, NewPaintServersTakeIdsNoElementHoldsAndTagsInCommentsAreNoElements)
@@ -332,18 +332,18 @@ TEST(SvgSaveTest, PaintChangedOverSeveralSavesComesBackToTheFilesOwnBytes)
     auto& model = *d->document();
     const char* names[] = {"a", "b", "c"};
     for (const char* name : names) {
-        host::FillData f = shapeNamed(*d, name).fill;
+        host::FillData f = shapeNamed(*d->document(), name).fill;
         f.foreColor = rgb(0, 128, 0);
-        model.setFill(shapeNamed(*d, name), f);
+        model.setFill(shapeNamed(*d->document(), name), f);
     }
     host::saveSvg(*d);
     for (const char* name : names) {
-        host::LineData l = shapeNamed(*d, name).line;
+        host::LineData l = shapeNamed(*d->document(), name).line;
         l.foreColor = rgb(255, 255, 0);
-        model.setLine(shapeNamed(*d, name), l);
+        model.setLine(shapeNamed(*d->document(), name), l);
     }
     host::saveSvg(*d);
-    const QByteArray changed = readAll(path);
+    const QByteArray changed = readFile(path);
     EXPECT_EQ(changed.count("#008000"), 3) << changed.toStdString();
     EXPECT_EQ(changed.count("#ffff00"), 3) << changed.toStdString();
     for (int step = 0; step < 6; ++step)
@@ -352,5 +352,5 @@ TEST(SvgSaveTest, PaintChangedOverSeveralSavesComesBackToTheFilesOwnBytes)
     // The reference is read as the tree reads it and written back plainly.
     QByteArray expected = original;
     expected.replace("&#x62;lue", "blue");
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(readFile(path), expected);
 }

@@ -174,12 +174,12 @@ TEST(SvgStructureTest, ASwitchKeepsTheElementsAfterItInPlace)
     EXPECT_EQ(d->document()->find(QStringLiteral("later")), nullptr);
     EXPECT_EQ(d->document()->find(QStringLiteral("off")), nullptr);
     EXPECT_NE(d->document()->find(QStringLiteral("yes")), nullptr);
-    host::FillData f = shapeNamed(*d, "after").fill;
+    host::FillData f = shapeNamed(*d->document(), "after").fill;
     f.foreColor = rgb(0, 255, 0);
-    d->document()->setFill(shapeNamed(*d, "after"), f);
+    d->document()->setFill(shapeNamed(*d->document(), "after"), f);
     const QString saved = dir.filePath(QStringLiteral("saved.svg"));
     host::saveSvg(*d, saved);
-    const QByteArray bytes = readAll(saved);
+    const QByteArray bytes = readFile(saved);
     EXPECT_TRUE(bytes.contains("<rect id='a' width='9' height='9' fill='red'/>")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("id='after' x='50' width='10' height='10' fill='#00ff00'")
                 || bytes.contains("id='after' x='50' width='10' height='10' fill=\"#00ff00\""))
@@ -216,7 +216,7 @@ TEST(SvgStructureTest, APictureKeepsItsProportions)
                       "width='40' height='40' preserveAspectRatio='"
                           + QByteArray(c.par) + "' href='" + href + "'/></svg>");
         auto d = host::openSvg(path, *app);
-        const QRectF bounds = shapeNamed(*d, "i").bounds();
+        const QRectF bounds = shapeNamed(*d->document(), "i").bounds();
         const QRectF pixels(bounds.x() / 0.75, bounds.y() / 0.75, bounds.width() / 0.75, bounds.height() / 0.75);
         EXPECT_NEAR(pixels.x(), c.bounds.x(), 1e-6);
         EXPECT_NEAR(pixels.y(), c.bounds.y(), 1e-6);

@@ -13,7 +13,7 @@ using Runs = std::vector<host::TextRun>;
 
 const Runs& runsOf(host::SvgDrawing& d, const char* name)
 {
-    const host::ShapeNode& text = shapeNamed(d, name);
+    const host::ShapeNode& text = shapeNamed(*d.document(), name);
     if (!text.look)
         throw std::runtime_error("a text without runs");
     return text.look->textRuns();
@@ -183,7 +183,7 @@ TEST(SvgTextTest, ATextIsLaidOutWhenFirstUsed)
                            "<text id='later' x='10' y='50' font-size='12'>Later <tspan dx='3'>text</tspan></text>"
                            "<text id='now' x='10' y='80' font-size='12' fill='url(#g)'>Gradient</text></svg>";
     auto d = host::openSvg(writeFile(dir, QStringLiteral("texts.svg"), svg), *app);
-    const host::ShapeNode& later = shapeNamed(*d, "later");
+    const host::ShapeNode& later = shapeNamed(*d->document(), "later");
     ASSERT_TRUE(later.look && later.look->laterText);
     EXPECT_TRUE(later.look->runs.empty());
     EXPECT_EQ(later.text(), QStringLiteral("Later text"));
@@ -193,7 +193,7 @@ TEST(SvgTextTest, ATextIsLaidOutWhenFirstUsed)
     EXPECT_EQ(later.bounds(), later.look->textTransform.mapRect(laid.box));
     EXPECT_NEAR(laid.runs[1].origin.x(), 10 + advanceOf(laid.runs[0]) + 3, 1e-9);
 
-    const host::ShapeNode& now = shapeNamed(*d, "now");
+    const host::ShapeNode& now = shapeNamed(*d->document(), "now");
     ASSERT_TRUE(now.look);
     EXPECT_FALSE(now.look->laterText);
     ASSERT_EQ(now.look->runs.size(), 1u);

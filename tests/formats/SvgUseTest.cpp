@@ -103,7 +103,7 @@ TEST_F(SvgUseTest, EveryShapeOfTheOnlyInstanceChanges)
     for (const host::ShapeNode* s : instance(*again, 0))
         EXPECT_EQ(s->fill.foreColor, rgb(0, 0, 255)) << s->name.toStdString();
     EXPECT_EQ(shownIn(rsvg, path, *again, 0, Qt::blue), 19);
-    EXPECT_EQ(count(readAll(path), "<g id=\"phone\""), 1);  // the content itself changed, no copy
+    EXPECT_EQ(count(readFile(path), "<g id=\"phone\""), 1);  // the content itself changed, no copy
 }
 
 TEST_F(SvgUseTest, InstancesRecolouredAlikeChangeTheContentOthersGetTheirOwnCopy)
@@ -113,7 +113,7 @@ TEST_F(SvgUseTest, InstancesRecolouredAlikeChangeTheContentOthersGetTheirOwnCopy
     recolour(*d, 0, rgb(0, 0, 255));
     recolour(*d, 1, rgb(0, 0, 255));
     host::saveSvg(*d);
-    EXPECT_FALSE(readAll(path).contains("tinto-fill"));
+    EXPECT_FALSE(readFile(path).contains("tinto-fill"));
     EXPECT_EQ(shownIn(rsvg, path, *d, 0, Qt::blue), 19);
     EXPECT_EQ(shownIn(rsvg, path, *d, 1, Qt::blue), 19);
 

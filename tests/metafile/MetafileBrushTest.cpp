@@ -56,10 +56,10 @@ TEST(MetafileBrushTest, HatchPaintsItsBackgroundOnlyWhenOpaque)
         w.record(SETBKCOLOR, Bytes().u32(uint32_t(rgb(0, 255, 0))).data());
         w.brush(3, BS_HATCHED, rgb(0, 0, 255), HS_CROSS).select(3).rectangle(0, 0, 96, 96);
 
-        MetafileFiles files;
+        QTemporaryDir files;
         auto app = host::HostApplication::create();
-        auto d = host::openMetafile(files.write("hatch.emf", w.bytes()), *app);
-        const QString svg = files.path("hatch.svg");
+        auto d = host::openMetafile(writeFile(files, "hatch.emf", w.bytes()), *app);
+        const QString svg = files.filePath("hatch.svg");
         host::saveMetafileAsSvg(*d, svg);
 
         // Two pixels to a hatch pixel, inside the square away from its edges.
@@ -73,7 +73,7 @@ TEST(MetafileBrushTest, HatchPaintsItsBackgroundOnlyWhenOpaque)
         }
         std::vector<std::pair<const char*, QImage>> pictures = {{"screen", screen}};
         if (!rsvg.isEmpty()) {
-            const QString png = files.path("hatch.png");
+            const QString png = files.filePath("hatch.png");
             ASSERT_EQ(
                 QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("192"), QStringLiteral("-o"), png, svg}),
                 0);

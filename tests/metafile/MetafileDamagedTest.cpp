@@ -156,11 +156,11 @@ std::vector<Damaged> damagedFiles()
 
 TEST(MetafileDamagedTest, EveryDamagedFileGetsItsMessageAndNoDocument)
 {
-    MetafileFiles files;
+    QTemporaryDir files;
     auto app = host::HostApplication::create();
     const auto before = app->documents().size();
     for (const Damaged& c : damagedFiles()) {
-        const QString path = files.write("bad.wmf", c.bytes);
+        const QString path = writeFile(files, "bad.wmf", c.bytes);
         try {
             host::openMetafile(path, *app);
             ADD_FAILURE() << c.name << ": opened";
@@ -176,10 +176,10 @@ TEST(MetafileDamagedTest, EveryDamagedFileGetsItsMessageAndNoDocument)
 
 TEST(MetafileDamagedTest, MissingFileAndMissingEndRecord)
 {
-    MetafileFiles files;
+    QTemporaryDir files;
     auto app = host::HostApplication::create();
     try {
-        host::openMetafile(files.path("none.emf"), *app);
+        host::openMetafile(files.filePath("none.emf"), *app);
         ADD_FAILURE() << "opened";
     } catch (const Error& e) {
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("Soubor none.emf nelze otevřít: ")))

@@ -18,15 +18,15 @@ TEST(MetafileSaveTest, SavedSvgGivesTheFillsAndLinesBack)
     w.brush(BS_NULL, 0).select(4).pen(PS_DASH, 1, rgb(1, 2, 3)).select(5);
     w.polygon(QPolygon({QPoint(0, 150), QPoint(50, 120), QPoint(100, 150)}), wmf::POLYLINE);
 
-    MetafileFiles files;
+    QTemporaryDir files;
     auto app = host::HostApplication::create();
-    auto d = host::openMetafile(files.write("in.wmf", w.bytes()), *app);
+    auto d = host::openMetafile(writeFile(files, "in.wmf", w.bytes()), *app);
     // The user recolours one shape before saving.
     host::FillData red = shapeNamed(*d, "Freeform 4").fill;
     red.foreColor = rgb(200, 0, 0);
     d->setFill(*d->find("Freeform 4"), red);
 
-    const QString svgPath = files.path("out.svg");
+    const QString svgPath = files.filePath("out.svg");
     host::saveMetafileAsSvg(*d, svgPath);
     auto back = host::openSvg(svgPath, *app);
     for (const QString name : {"Rectangle 2", "Oval 3", "Freeform 4", "Freeform 5"}) {

@@ -1,21 +1,16 @@
 #pragma once
-// Helpers of the metafile tests: writing a fixture to a temporary file, finding shapes.
+// Helpers of the metafile tests: record and style numbers of the fixtures, the metafile's group.
 #include "support/MetafileWriter.h"
 
 #include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
 #include "host/objectmodel/HostApplication.h"
+#include "support/Shapes.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace metafiletest {
-
-constexpr int32_t rgb(int r, int g, int b)
-{
-    return r | (g << 8) | (b << 16);
-}
 
 // GDI record and style numbers the fixtures use.
 namespace wmf {
@@ -35,30 +30,6 @@ constexpr int PS_ENDCAP_SQUARE = 0x100, PS_ENDCAP_FLAT = 0x200, PS_JOIN_BEVEL = 
               PS_GEOMETRIC = 0x10000;
 constexpr int BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2;
 constexpr int HS_CROSS = 4, HS_FDIAGONAL = 2;
-
-class MetafileFiles {
-public:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QString path = m_dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-inline const host::ShapeNode& shapeNamed(const host::DocumentModel& d, const QString& name)
-{
-    const host::ShapeNode* s = d.find(name);
-    if (!s)
-        throw std::runtime_error(("no shape " + name).toStdString());
-    return *s;
-}
 
 // The metafile's group (the document's only top-level shape).
 inline const host::ShapeNode& group(const host::DocumentModel& d)

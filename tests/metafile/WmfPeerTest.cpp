@@ -94,9 +94,9 @@ TEST(WmfPeerTest, Wmf2svgDrawsTheSameGeometryAndColours)
     w.polygon(QPolygon({QPoint(1000, 0), QPoint(1500, 0), QPoint(1500, 500), QPoint(1900, 950)}));
     w.polygon(QPolygon({QPoint(1100, 600), QPoint(1900, 700), QPoint(1300, 900)}), wmf::POLYLINE);
 
-    MetafileFiles files;
-    const QString in = files.write("peer.wmf", w.bytes());
-    const QString out = files.path("peer.svg");
+    QTemporaryDir files;
+    const QString in = writeFile(files, "peer.wmf", w.bytes());
+    const QString out = files.filePath("peer.svg");
     QProcess p;
     p.start(peer, {QStringLiteral("-o"), out, in});
     ASSERT_TRUE(p.waitForFinished(60000));

@@ -50,15 +50,6 @@ public:
     std::function<void()> then;
 };
 
-QStringList listed(QDialog& d)
-{
-    QStringList names;
-    auto* list = d.findChild<QListWidget*>(QStringLiteral("lstFillGroup"));
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
 class DataFileTest : public PaletteDialogTest {
 protected:
     // The report about a locked database: Czech, busy, with Retry; never the invalid-file box.

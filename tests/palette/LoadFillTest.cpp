@@ -15,15 +15,6 @@ namespace {
 const QString kQuestion = QStringLiteral(
     "Počet vybraných výplní je větší nežli počet výplní v databázi.\r\nChcete přesto v příkazu pokračovat?");
 
-QStringList listed(QDialog& d)
-{
-    QStringList names;
-    auto* list = d.findChild<QListWidget*>(QStringLiteral("lstFillGroup"));
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
-    return names;
-}
-
 class LoadFillTest : public PaletteDialogTest {
 protected:
     // A database with the palettes "Duha" (3 fills: 11, 12, 13, Count 3, described) and

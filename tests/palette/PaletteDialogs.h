@@ -2,9 +2,9 @@
 // What the palette dialog tests share: a caller of real fill records, real palette database
 // files, scripted boxes and file dialogs, and a way to work a modal dialog while it is open.
 #include "common/services/Settings.h"
-#include "db/PaletteFiles.h"
 #include "fill/CFill.h"
 #include "palette/FillPaletteCaller.h"
+#include "support/PaletteFiles.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTimer>
 #include <vector>
 
@@ -119,6 +120,16 @@ protected:
         W* w = dialog.findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    // The palettes the dialog lists, in its order.
+    static QStringList listed(QDialog& dialog)
+    {
+        QStringList names;
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstFillGroup"));
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
     }
 
     // Types text into the focused-to-be widget as the user does (key by key).

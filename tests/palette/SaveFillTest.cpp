@@ -17,15 +17,6 @@ const QString kOfferNew = QStringLiteral("Databáze nemá žádné zánamy. Chce
 
 class SaveFillTest : public PaletteDialogTest {
 protected:
-    static QStringList listed(QDialog& d)
-    {
-        QStringList names;
-        auto* list = d.findChild<QListWidget*>(QStringLiteral("lstFillGroup"));
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
-        return names;
-    }
-
     static void select(QDialog& d, const QString& name)
     {
         auto* list = d.findChild<QListWidget*>(QStringLiteral("lstFillGroup"));

@@ -3,6 +3,7 @@
 // see-through previews and "Vybrat objekty".
 #include "EditGraphicFixture.h"
 #include "select/FillComparison.h"
+#include "support/Settle.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -39,12 +40,6 @@ protected:
         return row;
     }
     void recolour() { button("cmdRecolour")->click(); }
-    // Lets the drawing's notifications arrive.
-    static void settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(Following, UndoAndRedoOfARecolouringRunAreFollowedAndTheRunWorksAgain)

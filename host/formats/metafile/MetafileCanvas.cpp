@@ -339,7 +339,6 @@ bool MetafileCanvas::clipped(ShapeNode& shape, PathUse use) const
 void MetafileCanvas::insert(std::unique_ptr<ShapeNode> shape)
 {
     m_document.insert(std::move(shape), &m_group);
-    ++m_shapes;
 }
 
 void MetafileCanvas::emitPath(const QPainterPath& logical, PathUse use, int type)

@@ -154,8 +154,6 @@ public:
     enum class PathUse { Fill, Stroke, Both };
     void drawPath(PathUse use);
 
-    size_t shapeCount() const { return m_shapes; }
-
 private:
     enum class BoxShape { Rectangle, Ellipse };
     void emitPath(const QPainterPath& logical, PathUse use, int type);
@@ -188,7 +186,6 @@ private:
     bool m_inPath = false;
     bool m_pathDone = false;
     QPainterPath m_path;  // document points
-    size_t m_shapes = 0;
     std::map<std::pair<int, uint32_t>, std::shared_ptr<const FillImage>> m_clearHatches;
 };
 

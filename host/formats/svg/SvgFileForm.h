@@ -22,7 +22,6 @@ public:
     // After a save: text is what the file now holds, written as file.
     void saved(const QByteArray& text, const QByteArray& file);
 
-    bool compressed() const { return m_gzip; }
     // True when the text was converted to UTF-8 from the file's own encoding.
     bool transcoded() const { return !m_encoding.isEmpty(); }
 

@@ -205,32 +205,6 @@ double xml_attribute::as_double(double def) const
     return *v ? std::strtod(v, nullptr) : def;
 }
 
-float xml_attribute::as_float(float def) const
-{
-    const char* v = value();
-    return *v ? static_cast<float>(std::strtod(v, nullptr)) : def;
-}
-
-int xml_attribute::as_int(int def) const
-{
-    const char* v = value();
-    return *v ? static_cast<int>(std::strtol(v, nullptr, 10)) : def;
-}
-
-unsigned int xml_attribute::as_uint(unsigned int def) const
-{
-    const char* v = value();
-    return *v ? static_cast<unsigned int>(std::strtoul(v, nullptr, 10)) : def;
-}
-
-bool xml_attribute::as_bool(bool def) const
-{
-    const char first = *value();
-    if (!first)
-        return def;
-    return first == '1' || first == 't' || first == 'T' || first == 'y' || first == 'Y';
-}
-
 xml_node xml_node::document_element() const
 {
     if (!m_tree)
@@ -342,8 +316,7 @@ xml_parse_result xml_document::load_buffer(const void* contents, size_t size, un
     return load(static_cast<char*>(const_cast<void*>(contents)), size, options, encoding, false);
 }
 
-xml_parse_result xml_document::load_buffer_inplace(char* text, size_t size, unsigned int options,
-                                                   xml_encoding encoding)
+xml_parse_result xml_document::load_buffer_inplace(char* text, size_t size, unsigned int options, xml_encoding encoding)
 {
     return load(text, size, options, encoding, true);
 }

@@ -106,16 +106,11 @@ public:
     bool set_value(const char* value) const;
     bool set_value(const char* value, size_t size) const;
 
-    // As pugixml reads them (strtod / strtol / first character); the default when empty.
+    // As pugixml reads it (strtod); the default when empty.
     double as_double(double def = 0) const;
-    float as_float(float def = 0) const;
-    int as_int(int def = 0) const;
-    unsigned int as_uint(unsigned int def = 0) const;
-    bool as_bool(bool def = false) const;
 
     // A stable address for this attribute (keys in maps), as pugixml hands out its records.
     const void* internal_object() const { return m_tree ? &record() : nullptr; }
-    size_t hash_value() const { return reinterpret_cast<size_t>(internal_object()) / sizeof(detail::AttributeRecord); }
 
 private:
     friend class xml_node;
@@ -250,7 +245,6 @@ public:
 
     // A stable address for this node (keys in maps), as pugixml hands out its records.
     const void* internal_object() const { return m_tree ? &record() : nullptr; }
-    size_t hash_value() const { return reinterpret_cast<size_t>(internal_object()) / sizeof(detail::NodeRecord); }
 
 protected:
     xml_node(const detail::TreeData* tree, uint32_t index) : m_tree(tree), m_index(index) { }

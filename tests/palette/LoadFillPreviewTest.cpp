@@ -15,7 +15,7 @@
 
 namespace {
 
-class PreviewTest : public PaletteDialogTest {
+class LoadFillPreviewTest : public PaletteDialogTest {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
     int ten = 0;
 };
 
-TEST_F(PreviewTest, ThreeFillsStackAtThePitchAndNeedNoBar)
+TEST_F(LoadFillPreviewTest, ThreeFillsStackAtThePitchAndNeedNoBar)
 {
     whileShown([&](QDialog& d) {
         select(d, QStringLiteral("Tři"));
@@ -95,7 +95,7 @@ TEST_F(PreviewTest, ThreeFillsStackAtThePitchAndNeedNoBar)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-TEST_F(PreviewTest, TenFillsScrollToTheLastTileWithANegativeMaximum)
+TEST_F(LoadFillPreviewTest, TenFillsScrollToTheLastTileWithANegativeMaximum)
 {
     whileShown([&](QDialog& d) {
         select(d, QStringLiteral("Deset"));
@@ -122,7 +122,7 @@ TEST_F(PreviewTest, TenFillsScrollToTheLastTileWithANegativeMaximum)
     dialog.ShowReadData(caller);
 }
 
-TEST_F(PreviewTest, PaletteWithoutFillsLeavesThePreviewHidden)
+TEST_F(LoadFillPreviewTest, PaletteWithoutFillsLeavesThePreviewHidden)
 {
     whileShown([&](QDialog& d) {
         select(d, QStringLiteral("Deset"));
@@ -137,7 +137,7 @@ TEST_F(PreviewTest, PaletteWithoutFillsLeavesThePreviewHidden)
     dialog.ShowReadData(caller);
 }
 
-TEST_F(PreviewTest, TurningThePreviewOffAndOnRebuildsItAtTheTop)
+TEST_F(LoadFillPreviewTest, TurningThePreviewOffAndOnRebuildsItAtTheTop)
 {
     whileShown([&](QDialog& d) {
         select(d, QStringLiteral("Deset"));
@@ -157,7 +157,7 @@ TEST_F(PreviewTest, TurningThePreviewOffAndOnRebuildsItAtTheTop)
     EXPECT_EQ(setting(QStringLiteral("ShowPreview")), QStringLiteral("1"));
 }
 
-TEST_F(PreviewTest, ResizeFollowsTheTableAndClampsAtZero)
+TEST_F(LoadFillPreviewTest, ResizeFollowsTheTableAndClampsAtZero)
 {
     whileShown([&](QDialog& d) {
         select(d, QStringLiteral("Deset"));

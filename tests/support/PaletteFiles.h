@@ -3,10 +3,9 @@
 #include "common/db/Connection.h"
 #include "common/db/Recordset.h"
 #include "palette/mMakeDatabase.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <QByteArray>
-#include <QFile>
 #include <QTemporaryDir>
 
 class PaletteFiles : public ::testing::Test {
@@ -19,20 +18,6 @@ protected:
         QString file = path(name);
         EXPECT_TRUE(MakeDatabase(file));
         return file;
-    }
-
-    QString writeFile(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path(name);
-    }
-
-    static QByteArray readFile(const QString& file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Adds a palette through a recordset and returns its ID.

@@ -1,4 +1,6 @@
-#include "PaletteFiles.h"
+// A fill's preview picture in the palette database: written and read back, bitmaps, empty
+// pictures and bytes that are no picture.
+#include "support/PaletteFiles.h"
 
 #include "fill/mDBMakeFillPreview.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-class PreviewTest : public PaletteFiles {
+class StoredPreviewTest : public PaletteFiles {
 protected:
     void SetUp() override
     {
@@ -42,7 +44,7 @@ protected:
     int palette = 0;
 };
 
-TEST_F(PreviewTest, PictureWrittenAndReadBackIsTheSame)
+TEST_F(StoredPreviewTest, PictureWrittenAndReadBackIsTheSame)
 {
     ScriptedMessageBoxes boxes;
     const Picture picture = sample();
@@ -57,7 +59,7 @@ TEST_F(PreviewTest, PictureWrittenAndReadBackIsTheSame)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("fill.mdb")});
 }
 
-TEST_F(PreviewTest, BitmapPreviewsAreRead)
+TEST_F(StoredPreviewTest, BitmapPreviewsAreRead)
 {
     QByteArray bmp;
     QBuffer buffer(&bmp);
@@ -67,7 +69,7 @@ TEST_F(PreviewTest, BitmapPreviewsAreRead)
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), sample());
 }
 
-TEST_F(PreviewTest, EmptyPictureIsNullAndNullIsAnEmptyPicture)
+TEST_F(StoredPreviewTest, EmptyPictureIsNullAndNullIsAnEmptyPicture)
 {
     ScriptedMessageBoxes boxes;
     const QVariant value = WritePictureToRS(Picture());
@@ -76,7 +78,7 @@ TEST_F(PreviewTest, EmptyPictureIsNullAndNullIsAnEmptyPicture)
     EXPECT_EQ(boxes.count(), 0);
 }
 
-TEST_F(PreviewTest, BytesThatAreNoPictureAreReported)
+TEST_F(StoredPreviewTest, BytesThatAreNoPictureAreReported)
 {
     ScriptedMessageBoxes boxes;
     boxes.answer({vb::Abort});

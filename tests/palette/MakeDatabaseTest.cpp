@@ -1,4 +1,4 @@
-#include "PaletteFiles.h"
+#include "support/PaletteFiles.h"
 
 #include "common/db/Engine.h"
 #include "support/EngineFaults.h"
@@ -146,7 +146,7 @@ TEST_F(MakeDatabaseTest, SchemaRules)
 TEST_F(MakeDatabaseTest, ExistingPathIsReportedAndLeftUntouched)
 {
     const QByteArray content("Toto je důležitý soubor.");
-    const QString file = writeFile(QStringLiteral("fill.mdb"), content);
+    const QString file = writeFile(m_dir, QStringLiteral("fill.mdb"), content);
     ScriptedMessageBoxes boxes;
     boxes.answer({vb::Abort});
     EXPECT_FALSE(MakeDatabase(file));

@@ -1,5 +1,5 @@
 // The palette database keeps the descriptions behind the paint keys its rows name.
-#include "PaletteFiles.h"
+#include "support/PaletteFiles.h"
 
 #include "common/db/Statement.h"
 #include "common/services/PaintLibrary.h"
