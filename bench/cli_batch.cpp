@@ -81,10 +81,10 @@ size_t run(host::HostApplication& app, const QString& path, Work work)
     std::unique_ptr<desktop::DrawingFile> file = desktop::DrawingFile::open(path, app);
     size_t rows = 0;
     if (work == Work::Fills) {
-        const std::vector<cli::FillRow> collected = cli::CollectRows(app, file->document());
-        for (const cli::FillRow& row : collected)
-            benchmark::DoNotOptimize(cli::FillText(row.fill->OriginalSet()));
-        rows = collected.size();
+        const ReplacementRows collected = cli::CollectRows(app, file->document());
+        for (int k = 1; k <= collected.count(); ++k)
+            benchmark::DoNotOptimize(cli::FillText(collected.row(k)->fill->OriginalSet()));
+        rows = size_t(collected.count());
     }
     app.closeDocument(*file->document());
     return rows;

@@ -39,16 +39,17 @@ int RunFills(const Arguments& args)
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
         OpenedDrawing drawing(path, app);
-        const std::vector<FillRow> rows = CollectRows(app, drawing.model());
+        const ReplacementRows rows = CollectRows(app, drawing.model());
         if (json) {
             QJsonArray list;
-            for (size_t i = 0; i < rows.size(); ++i) {
+            for (int k = 1; k <= rows.count(); ++k) {
+                const ReplacementRow& r = *rows.row(k);
                 QJsonObject row;
-                row.insert(QStringLiteral("row"), qint64(i + 1));
-                row.insert(QStringLiteral("key"), rows[i].key);
-                row.insert(QStringLiteral("objects"), qint64(rows[i].shapes.size()));
-                row.insert(QStringLiteral("description"), FillText(rows[i].fill->OriginalSet()));
-                row.insert(QStringLiteral("fill"), fillJson(rows[i].fill->OriginalSet()));
+                row.insert(QStringLiteral("row"), qint64(k));
+                row.insert(QStringLiteral("key"), r.key);
+                row.insert(QStringLiteral("objects"), qint64(r.shapes.size()));
+                row.insert(QStringLiteral("description"), FillText(r.fill->OriginalSet()));
+                row.insert(QStringLiteral("fill"), fillJson(r.fill->OriginalSet()));
                 list.append(row);
             }
             QJsonObject result;
@@ -57,13 +58,15 @@ int RunFills(const Arguments& args)
             out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)));
             return;
         }
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (int k = 1; k <= rows.count(); ++k) {
+            const ReplacementRow& r = *rows.row(k);
             out(QStringLiteral("%1\t%2\t%3\t%4\t%5")
                     .arg(path)
-                    .arg(i + 1)
-                    .arg(rows[i].key)
-                    .arg(rows[i].shapes.size())
-                    .arg(FillText(rows[i].fill->OriginalSet())));
+                    .arg(k)
+                    .arg(r.key)
+                    .arg(r.shapes.size())
+                    .arg(FillText(r.fill->OriginalSet())));
+        }
     });
 }
 

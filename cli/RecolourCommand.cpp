@@ -77,8 +77,8 @@ std::set<int> parseRows(const Arguments& args)
 
 // The new fill a map gives to a row: another row's current fill by key, a colour, none or a
 // JSON description (members left out keep the row's current values).
-FillParameters mappedFill(const QString& fill, const FillRow& row, const std::vector<FillRow>& rows,
-                          const QHash<QString, size_t>& rowOfKey)
+FillParameters mappedFill(const QString& fill, const ReplacementRow& row, const ReplacementRows& rows,
+                          const QHash<QString, int>& rowOfKey)
 {
     const FillParameters& current = row.fill->OriginalSet();
     if (fill == QLatin1String("none")) {
@@ -101,7 +101,7 @@ FillParameters mappedFill(const QString& fill, const FillRow& row, const std::ve
         return FillFromJson(json, current);
     }
     if (const auto other = rowOfKey.constFind(fill); other != rowOfKey.constEnd())
-        return rows[*other].fill->OriginalSet();
+        return rows.row(*other)->fill->OriginalSet();
     throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Výplň %1 v kresbě není.").arg(fill));
 }
 
@@ -159,20 +159,20 @@ int RunRecolour(const Arguments& args)
         OpenedDrawing drawing(path, app);
         desktop::DrawingFile* file = &drawing.file();
         const std::shared_ptr<host::DocumentModel> model = drawing.model();
-        std::vector<FillRow> rows = CollectRows(app, model);
+        ReplacementRows rows = CollectRows(app, model);
 
         if (byPalette) {
             QList<CFill*> marked;
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (chosen.empty() || chosen.count(int(i + 1)))
-                    marked.append(rows[i].fill.get());
+            for (int k = 1; k <= rows.count(); ++k)
+                if (chosen.empty() || chosen.count(k))
+                    marked.append(rows.row(k)->fill.get());
             database->give(palette, marked);
         } else {
             // Every row has a key of its own.
-            QHash<QString, size_t> rowOfKey;
-            rowOfKey.reserve(qsizetype(rows.size()));
-            for (size_t i = 0; i < rows.size(); ++i)
-                rowOfKey.insert(rows[i].key, i);
+            QHash<QString, int> rowOfKey;
+            rowOfKey.reserve(rows.count());
+            for (int k = 1; k <= rows.count(); ++k)
+                rowOfKey.insert(rows.row(k)->key, k);
             for (const MapEntry& m : map) {
                 const auto found = rowOfKey.constFind(m.key);
                 // A key of no row (a typo, or a fill of another drawing) changes nothing: told,
@@ -181,7 +181,7 @@ int RunRecolour(const Arguments& args)
                     err(QStringLiteral("%1: Řádek s klíčem %2 v kresbě není.").arg(path, m.key));
                     continue;
                 }
-                FillRow& row = rows[*found];
+                ReplacementRow& row = *rows.row(*found);
                 const FillParameters f = mappedFill(m.fill, row, rows, rowOfKey);
                 row.fill->NewSet() = f;
                 row.fill->setNewVisible(f.Visible);  // marks the record changed
@@ -190,14 +190,14 @@ int RunRecolour(const Arguments& args)
         if (const QString report = CliMessageBoxes::instance().take(); !report.isEmpty())
             throw Error(ErrNo::DatabaseError, report);
 
-        const int changed = Recolour(app, model, rows);
+        const int changed = Recolour(app, rows);
         const QString target = outputPath(args, path, *file);
         if (target.isEmpty() && changed == 0) {
-            out(QStringLiteral("%1\t0/%2\tbeze změny").arg(path).arg(rows.size()));
+            out(QStringLiteral("%1\t0/%2\tbeze změny").arg(path).arg(rows.count()));
             return;
         }
         file->save(target);
-        out(QStringLiteral("%1\t%2/%3\t%4").arg(path).arg(changed).arg(rows.size()).arg(file->path()));
+        out(QStringLiteral("%1\t%2/%3\t%4").arg(path).arg(changed).arg(rows.count()).arg(file->path()));
     });
 }
 

@@ -14,6 +14,55 @@ bool IsUserTexture(int type, int textureType)
 {
     return type == word::fill::Textured && textureType == word::fill::UserDefinedTexture;
 }
+
+// What SetFormat writes for a set: its colours, the method of its kind (none for a
+// background, picture or unknown user texture), its transparency and visibility.
+word::FillWrite WriteOf(const FillParameters& p)
+{
+    using Kind = word::FillWrite::Kind;
+    word::FillWrite w;
+    w.foreColor = p.ForeColorRGB;
+    w.backColor = p.BackColorRGB;
+    w.gradientStyle = p.GradientStyle;
+    w.gradientVariant = p.GradientVariant;
+    switch (p.Type) {
+    case word::fill::Solid: w.kind = Kind::Solid; break;
+    case word::fill::Patterned:
+        w.kind = Kind::Patterned;
+        w.pattern = p.Pattern;
+        break;
+    case word::fill::Gradient:
+        switch (p.GradientColorType) {
+        case word::fill::OneColor:
+            w.kind = Kind::OneColorGradient;
+            w.gradientDegree = p.GradientDegree;
+            break;
+        case word::fill::TwoColors: w.kind = Kind::TwoColorGradient; break;
+        case word::fill::PresetColors:
+            w.kind = Kind::PresetGradient;
+            w.presetGradientType = p.PresetGradientType;
+            break;
+        default: break;
+        }
+        break;
+    case word::fill::Textured:
+        if (p.TextureType == word::fill::PresetTexture) {
+            w.kind = Kind::PresetTextured;
+            w.presetTexture = p.PresetTexture;
+        } else if (p.TextureType == word::fill::UserDefinedTexture && !p.TextureUnknown) {
+            w.kind = Kind::UserTextured;
+            w.textureFile = p.TextureName;
+        }
+        break;
+    default:
+        // Background, picture, mixed or nothing: the fill keeps its kind.
+        break;
+    }
+    w.transparency = p.Transparency;
+    w.visible = p.Visible;
+    return w;
+}
+
 }  // namespace
 
 CFill::CFill(QObject* parent) : QObject(parent)
@@ -147,32 +196,5 @@ bool CFill::CopySet(const FillParameters& from, FillParameters& to, CopyKind kin
 
 void CFill::SetFormat(word::FillFormat& Fill) const
 {
-    const FillParameters& p = m_new;
-    Fill.ForeColor()->setRGB(p.ForeColorRGB);
-    Fill.BackColor()->setRGB(p.BackColorRGB);
-    switch (p.Type) {
-    case word::fill::Solid: Fill.Solid(); break;
-    case word::fill::Patterned: Fill.Patterned(p.Pattern); break;
-    case word::fill::Gradient:
-        switch (p.GradientColorType) {
-        case word::fill::OneColor: Fill.OneColorGradient(p.GradientStyle, p.GradientVariant, p.GradientDegree); break;
-        case word::fill::TwoColors: Fill.TwoColorGradient(p.GradientStyle, p.GradientVariant); break;
-        case word::fill::PresetColors:
-            Fill.PresetGradient(p.GradientStyle, p.GradientVariant, p.PresetGradientType);
-            break;
-        default: break;
-        }
-        break;
-    case word::fill::Textured:
-        if (p.TextureType == word::fill::PresetTexture)
-            Fill.PresetTextured(p.PresetTexture);
-        else if (p.TextureType == word::fill::UserDefinedTexture && !p.TextureUnknown)
-            Fill.UserTextured(p.TextureName);
-        break;
-    default:
-        // Background, picture, mixed or nothing: the fill keeps its kind.
-        break;
-    }
-    Fill.setTransparency(p.Transparency);
-    Fill.setVisible(p.Visible);
+    Fill.Write(WriteOf(m_new));
 }

@@ -63,8 +63,8 @@ public:
     bool FollowOriginal(word::FillFormat& Fill, NewSetFollows newSet);
     // New set := the parameters of Fill; Change := true.
     void SaveNewFormat(word::FillFormat& Fill);
-    // Rebuilds Fill from the new set. Catches nothing: a host failure reaches the caller,
-    // with the calls already made left done.
+    // Rebuilds Fill from the new set, in one write of the whole fill (FillFormat::Write).
+    // Catches nothing: a host failure reaches the caller, with the writes before it done.
     void SetFormat(word::FillFormat& Fill) const;
     // Whether the new set was written since the last Restore or ApplyChange (any write
     // counts, even of an equal value).

@@ -31,7 +31,6 @@
 namespace {
 const QString kNoFill = QStringLiteral("Bez výplně");
 const QString kClipboardMessage = QStringLiteral("Chyba při práci se schránkou při získávání náhledu...");
-const QString kRecolourMessage = QStringLiteral("Chyba při pokusu přebarvit grafické prvky...");
 const QString kSourcePrefix = QStringLiteral("Tintomatique.ColorElement.");
 
 // The row's size, in twips.
@@ -98,7 +97,7 @@ ColorElement::ColorElement(QWidget* parent, Parts parts) : QWidget(parent)
     setFixedSize(tw(kWidth), tw(kHeight));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
-    setFillObject(std::make_shared<CFill>());
+    setRow(std::make_shared<ReplacementRow>());
     if (parts == Parts::Now)
         MakeParts();
 }
@@ -270,8 +269,8 @@ void ColorElement::buildMenu()
 void ColorElement::mnuWord_Click()
 {
     // The check marks follow the record's new set each time the menu opens.
-    mnWordTransparency->setChecked(m_fillObject->NewTransparency() == 0.5f);
-    mnuWordNoFill->setChecked(m_fillObject->NewVisible() != word::tri::True);
+    mnWordTransparency->setChecked(m_row->fill->NewTransparency() == 0.5f);
+    mnuWordNoFill->setChecked(m_row->fill->NewVisible() != word::tri::True);
 }
 
 void ColorElement::ShowMenu()
@@ -280,14 +279,26 @@ void ColorElement::ShowMenu()
     mnuWord()->popup(mapToGlobal(QPoint(cmdChangeDes->x(), cmdChangeDes->y() + cmdChangeDes->height())));
 }
 
+void ColorElement::listenTo(CFill* fill)
+{
+    if (fill)
+        connect(fill, &CFill::ReadFromRecordset, this, &ColorElement::FillObject_ReadFromRecordset,
+                Qt::DirectConnection);
+}
+
+void ColorElement::setRow(std::shared_ptr<ReplacementRow> row)
+{
+    if (m_row)
+        disconnect(m_row->fill.get(), &CFill::ReadFromRecordset, this, nullptr);
+    m_row = std::move(row);
+    listenTo(m_row->fill.get());
+}
+
 void ColorElement::setFillObject(std::shared_ptr<CFill> fill)
 {
-    if (m_fillObject)
-        disconnect(m_fillObject.get(), &CFill::ReadFromRecordset, this, nullptr);
-    m_fillObject = std::move(fill);
-    if (m_fillObject)
-        connect(m_fillObject.get(), &CFill::ReadFromRecordset, this, &ColorElement::FillObject_ReadFromRecordset,
-                Qt::DirectConnection);
+    disconnect(m_row->fill.get(), &CFill::ReadFromRecordset, this, nullptr);
+    m_row->fill = std::move(fill);
+    listenTo(m_row->fill.get());
 }
 
 void ColorElement::FillObject_ReadFromRecordset(Picture& preview)
@@ -297,8 +308,8 @@ void ColorElement::FillObject_ReadFromRecordset(Picture& preview)
 
 void ColorElement::Restore()
 {
-    m_tracking.recoloured = false;
-    m_fillObject->Restore();
+    m_row->tracking.recoloured = false;
+    m_row->fill->Restore();
     setDestinationPicture(SourcePicture());
 }
 
@@ -382,48 +393,32 @@ void ColorElement::setSelectValue(int16_t value)
     emit PropertyChanged(QStringLiteral("SelectValue"));
 }
 
-void ColorElement::Recolour(word::Document& doc)
+void ColorElement::Recolour()
 {
-    if (SelectValue() == 0 || !m_fillObject->Change() || m_elementsGroup.isEmpty())
-        return;
+    if (SelectValue() != 0 && m_row->recolour())
+        Recoloured();
+}
 
-    Steps steps(kRecolourMessage, kSourcePrefix + QStringLiteral("Discolour"));
-    QStringList names;
-    std::shared_ptr<word::FillFormat> fill;
-    steps.run([&] {
-        names.clear();
-        names.reserve(m_elementsGroup.size());
-        for (const auto& shape : m_elementsGroup)
-            names.append(shape->Name());
-    });
-    steps.run([&] { fill = doc.Shapes()->Range(names)->Fill(); });
-    steps.run([&] {
-        if (!fill)
-            throw ObjectVariableNotSetError();
-        m_fillObject->SetFormat(*fill);
-    });
-    steps.run([&] {
-        m_fillObject->ApplyChange();
-        m_tracking.recoloured = true;
-    });
-    steps.run([&] { setSourcePicture(DestinationPicture()); });
+void ColorElement::Recoloured()
+{
+    setSourcePicture(DestinationPicture());
 }
 
 bool ColorElement::FollowFill(word::FillFormat& fill)
 {
-    const bool keepNew = m_tracking.recoloured || m_fillObject->Change();
-    if (!m_fillObject->FollowOriginal(fill, keepNew ? CFill::NewSetFollows::No : CFill::NewSetFollows::Yes))
+    const bool keepNew = m_row->tracking.recoloured || m_row->fill->Change();
+    if (!m_row->fill->FollowOriginal(fill, keepNew ? CFill::NewSetFollows::No : CFill::NewSetFollows::Yes))
         return false;
-    m_tracking.newFollowed = !keepNew;
+    m_row->tracking.newFollowed = !keepNew;
     return true;
 }
 
 void ColorElement::FollowedPicture(const Picture& picture)
 {
     // Shapes that have the row's new fill again (a redo) show the new fill's picture.
-    const bool newFillNow = !m_tracking.newFollowed && !m_fillObject->Change();
+    const bool newFillNow = !m_row->tracking.newFollowed && !m_row->fill->Change();
     setSourcePicture(newFillNow ? DestinationPicture() : picture);
-    if (m_tracking.newFollowed)
+    if (m_row->tracking.newFollowed)
         setDestinationPicture(picture);
 }
 

@@ -2,6 +2,7 @@
 // One fill representative of the replacement dialog: a row with the mark, the current and the
 // new fill's previews, an arrow between them and the "..." button of the editing menu.
 #include "common/services/Picture.h"
+#include "replace/ReplacementRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +25,9 @@ class Shape;
 }  // namespace word
 
 // The dialog keeps its rows in the array Element (index 0 a hidden template). It creates a row
-// with new ColorElement(picElementGroup, Parts::WhenSeen), sets ElementsGroup, captures the
-// group's fill into FillObject() and gives the previews with setSourcePicture /
-// setDestinationPicture (an empty picture shows "Bez výplně"). The row raises its events as the
+// with new ColorElement(picElementGroup, Parts::WhenSeen), gives it the replacement model's
+// row it shows (setRow: the shapes, the fill record, the key) and gives the previews with
+// setSourcePicture / setDestinationPicture (an empty picture shows "Bez výplně"). The row raises its events as the
 // signals below; the focus (GotFocus, LostFocus) and drag-and-drop (DragOver, DragDrop, started
 // with Drag()) events are raised by the row too. Focus given to the row goes to its check box.
 class ColorElement : public QWidget {
@@ -46,20 +47,18 @@ public:
     void MakeParts();
     bool HasParts() const { return chkSelect != nullptr; }
 
+    // The model's row the widget shows (a new empty one when made); it goes to another widget
+    // when rows exchange places. Giving another row makes the widget handle that row's
+    // record's ReadFromRecordset.
+    const std::shared_ptr<ReplacementRow>& row() const { return m_row; }
+    void setRow(std::shared_ptr<ReplacementRow> row);
+
     // The shapes this representative stands for, in the order the host added them.
-    const QList<std::shared_ptr<word::Shape>>& ElementsGroup() const { return m_elementsGroup; }
-    void setElementsGroup(QList<std::shared_ptr<word::Shape>> group) { m_elementsGroup = std::move(group); }
-    // Where the shapes live and what the row did to them; it goes with the row's contents when
-    // rows exchange places.
-    struct Tracking {
-        std::shared_ptr<word::Document> document;  // the drawing the shapes were collected from
-        bool recoloured = false;  // recoloured its shapes (until a Restore)
-        bool newFollowed = false;  // the last FollowFill took the new fill along
-    };
-    const Tracking& tracking() const { return m_tracking; }
-    void setTracking(Tracking tracking) { m_tracking = std::move(tracking); }
-    const std::shared_ptr<word::Document>& Document() const { return m_tracking.document; }
-    void setDocument(std::shared_ptr<word::Document> document) { m_tracking.document = std::move(document); }
+    const QList<std::shared_ptr<word::Shape>>& ElementsGroup() const { return m_row->shapes; }
+    void setElementsGroup(QList<std::shared_ptr<word::Shape>> group) { m_row->shapes = std::move(group); }
+    // The drawing the shapes were collected from.
+    const std::shared_ptr<word::Document>& Document() const { return m_row->tracking.document; }
+    void setDocument(std::shared_ptr<word::Document> document) { m_row->tracking.document = std::move(document); }
 
     // The shapes' fill (fill: the first shape's) changed outside the row: the record's original
     // set follows it. A row whose new fill the user chose or applied keeps that new fill (and is
@@ -69,9 +68,9 @@ public:
     // The current preview := picture, and the new one too when the new fill followed.
     void FollowedPicture(const Picture& picture);
 
-    // The fill record, created with the row. Assigning another record (rows exchange theirs)
-    // makes the row handle that record's ReadFromRecordset.
-    const std::shared_ptr<CFill>& FillObject() const { return m_fillObject; }
+    // The row's fill record. Assigning another record makes the row handle that record's
+    // ReadFromRecordset.
+    const std::shared_ptr<CFill>& FillObject() const { return m_row->fill; }
     void setFillObject(std::shared_ptr<CFill> fill);
 
     // FillObject.Restore(), then the new preview takes the current one's picture.
@@ -92,10 +91,12 @@ public:
     int16_t SelectValue() const;
     void setSelectValue(int16_t value);
 
-    // Recolours the group when the row is marked and its record changed: the shapes found again
-    // by name in doc get the new fill in one call, the new fill becomes the original, and the
-    // current preview takes the new one's picture. Failures are reported (Abort/Retry/Ignore).
-    void Recolour(word::Document& doc);
+    // Recolours the group when the row is marked and its record changed (the model's
+    // ReplacementRow::recolour), then the current preview takes the new one's picture.
+    // Failures are reported (Abort/Retry/Ignore).
+    void Recolour();
+    // The row's shapes have its new fill now: the current preview takes the new one's picture.
+    void Recoloured();
 
     // Shows or hides the drop frame (the row under a dragged one).
     void SelDestinationDrag(bool Sel);
@@ -161,10 +162,9 @@ private:
     void chkSelect_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     void setFocusLook(bool focused);
     void FillObject_ReadFromRecordset(Picture& preview);
+    void listenTo(CFill* fill);
 
-    QList<std::shared_ptr<word::Shape>> m_elementsGroup;
-    Tracking m_tracking;
-    std::shared_ptr<CFill> m_fillObject;
+    std::shared_ptr<ReplacementRow> m_row;
     int16_t m_mousePointer = 0;
     int m_borderStyle = 0;
     bool m_altAlone = false;

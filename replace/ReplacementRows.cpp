@@ -1,9 +1,16 @@
 #include "replace/ReplacementRows.h"
 
 #include "common/Error.h"
+#include "fill/CFill.h"
 
 #include <QString>
 #include <utility>
+
+ReplacementRow::ReplacementRow() : fill(std::make_shared<CFill>())
+{
+}
+
+ReplacementRow::~ReplacementRow() = default;
 
 void ReplacementRows::check(int k) const
 {
@@ -11,42 +18,48 @@ void ReplacementRows::check(int k) const
         throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Prvek %1 neexistuje.").arg(k));
 }
 
-void ReplacementRows::append(Mark mark)
+void ReplacementRows::append(Mark mark, std::shared_ptr<ReplacementRow> row)
 {
-    m_marks.push_back(mark);
+    m_rows.push_back({mark, row ? std::move(row) : std::make_shared<ReplacementRow>()});
+}
+
+const std::shared_ptr<ReplacementRow>& ReplacementRows::row(int k) const
+{
+    check(k);
+    return m_rows[size_t(k - 1)].row;
 }
 
 void ReplacementRows::removeAt(int k)
 {
     check(k);
-    m_marks.erase(m_marks.begin() + (k - 1));
+    m_rows.erase(m_rows.begin() + (k - 1));
     if (m_active > count())
         m_active = 0;
 }
 
 void ReplacementRows::clear()
 {
-    m_marks.clear();
+    m_rows.clear();
     m_active = 0;
 }
 
 ReplacementRows::Mark ReplacementRows::mark(int k) const
 {
     check(k);
-    return m_marks[size_t(k - 1)];
+    return m_rows[size_t(k - 1)].mark;
 }
 
 void ReplacementRows::setMark(int k, Mark mark)
 {
     check(k);
-    m_marks[size_t(k - 1)] = mark;
+    m_rows[size_t(k - 1)].mark = mark;
 }
 
 void ReplacementRows::swap(int a, int b)
 {
     check(a);
     check(b);
-    std::swap(m_marks[size_t(a - 1)], m_marks[size_t(b - 1)]);
+    std::swap(m_rows[size_t(a - 1)], m_rows[size_t(b - 1)]);
 }
 
 std::vector<std::pair<int, int>> ReplacementRows::exchangesToMove(int from, int to)
@@ -97,8 +110,8 @@ int ReplacementRows::shownBelow(int k) const
 int ReplacementRows::markedCount() const
 {
     int marked = 0;
-    for (Mark m : m_marks)
-        marked += m != 0;
+    for (const Place& place : m_rows)
+        marked += place.mark != 0;
     return marked;
 }
 

@@ -60,10 +60,6 @@ public:
     // brings it forward when it is open already; its rows stay).
     void ShowChangeColors(std::shared_ptr<word::Application> WordApp);
 
-    // Appends every shape of shapes that is not a group to collection; a group's members are
-    // flattened in its place, depth first.
-    static void ShapeToCollection(word::ShapeRange& shapes, QList<std::shared_ptr<word::Shape>>& collection);
-
     // Topmost (true) or in the normal window order (false), keeping position and size.
     bool onTop() const override { return m_onTop; }
     void setOnTop(bool value) override;

@@ -6,10 +6,8 @@
 #include "common/Steps.h"
 #include "common/word/Word.h"
 #include "controls/NoFocusButton.h"
-#include "fill/CFill.h"
 #include "fill/SampleRectangle.h"
 #include "replace/ColorElement.h"
-#include "replace/FillGrouping.h"
 #include "select/FillComparison.h"
 
 #include <QLabel>
@@ -38,18 +36,6 @@ QString progressText(qsizetype done, qsizetype total)
 }
 }  // namespace
 
-void frmEditGraphic::ShapeToCollection(word::ShapeRange& shapes, QList<std::shared_ptr<word::Shape>>& collection)
-{
-    const long count = shapes.Count();
-    for (long i = 1; i <= count; ++i) {
-        std::shared_ptr<word::Shape> shape = shapes.Item(i);
-        if (shape->Type() == word::shape::Group)
-            ShapeToCollection(*shape->GroupItems(), collection);
-        else
-            collection.append(std::move(shape));
-    }
-}
-
 ColorElement* frmEditGraphic::LoadElement(int index)
 {
     auto* element = new ColorElement(picElementGroup, ColorElement::Parts::WhenSeen);
@@ -58,8 +44,12 @@ ColorElement* frmEditGraphic::LoadElement(int index)
     if (size_t(index) >= m_element.size())
         m_element.resize(size_t(index) + 1, nullptr);
     m_element[size_t(index)] = element;
-    if (index == m_rows.count() + 1)
-        m_rows.append();
+    // The widget shows the model's row at its place (a new one when the model has none yet).
+    if (index >= 1) {
+        if (index == m_rows.count() + 1)
+            m_rows.append();
+        element->setRow(m_rows.row(index));
+    }
     connectElement(element, index);
     return element;
 }
@@ -174,13 +164,9 @@ void frmEditGraphic::Collect()
     });
     steps.run([&] { Required(sample).Line()->setVisible(word::tri::False); });
     steps.run([&] { sampleFill = Required(sample).Fill(); });
-    // The working list: the selected shapes, groups opened up.
+    // The selected shapes.
     std::shared_ptr<word::ShapeRange> range;
-    long count = 0;
-    steps.run([&] {
-        range = m_wordApp->Selection()->ShapeRange();
-        count = range->Count();
-    });
+    steps.run([&] { range = m_wordApp->Selection()->ShapeRange(); });
     if (stopped())
         return;
 
@@ -191,75 +177,39 @@ void frmEditGraphic::Collect()
         if (paced++ % 64 == 0)
             YieldNowAndThen();
     };
-
-    // Grouping by IsSameFill. Every fill is read once; the groups are those of the
-    // greedy scan (groups in the order of their first shape, members in list order).
-    // Each selected shape is listed just before its fill is read, while the host still has
-    // the shape at hand (a second pass over 100 000 shapes costs a fetch from memory each).
-    // A shape that cannot be listed ends the list there, the shapes listed so far kept; a
-    // retry lists that shape again.
-    QList<std::shared_ptr<word::Shape>> work;
-    std::vector<FillProfile> profiles;
-    work.reserve(qsizetype(count));
-    profiles.reserve(size_t(count));
-    long next = 1;  // the next selected shape to list
-    for (qsizetype i = 0;; ++i) {
-        while (i == work.size() && next <= count) {
-            const qsizetype listed = work.size();
-            bool done = false;
-            steps.run([&] {
-                work.resize(listed);
-                std::shared_ptr<word::Shape> shape = Required(range).Item(next);
-                if (shape->Type() == word::shape::Group)
-                    ShapeToCollection(*shape->GroupItems(), work);
-                else
-                    work.append(std::move(shape));
-                done = true;
-            });
-            next = done ? next + 1 : count + 1;
-        }
-        if (stopped())
-            return;
-        if (i == work.size())
-            break;
-        std::shared_ptr<word::FillFormat> fill;
-        // A shape whose fill cannot be had at all (the failure ignored) is like no other.
-        if (steps.run([&] { fill = work[i]->Fill(); }) && fill)
-            profiles.push_back(ReadFillProfile(*fill));
-        else
-            profiles.push_back(RefusedFillProfile());
+    // The rows are the model's ("&Přidat" without the window); the window answers while the
+    // fills are read and shows the progress as each row's shapes are taken.
+    qsizetype total = 0, left = 0;
+    const auto goesOn = [&] { return !steps.aborted() && !m_closeRequested && !m_stopRequested; };
+    ReplacementRows::CollectHooks hooks;
+    hooks.read = [&] {
         pace();
-        if (stopped())
-            return;
-    }
-    const qsizetype total = work.size();
-    const std::vector<std::vector<size_t>> groups = GroupByFill(profiles);
-
-    // Each shape is in one group: the working list hands its references over.
-    qsizetype left = total;
-    for (const std::vector<size_t>& members : groups) {
+        return goesOn();
+    };
+    hooks.grouped = [&](size_t, size_t shapes) { total = left = qsizetype(shapes); };
+    hooks.added = [&](int k) {
+        const std::shared_ptr<ReplacementRow>& row = m_rows.row(k);
         // Progress at the start of a group and after each member taken.
         setScanProgress(total - left, total);
         pace();
         --left;
-        QList<std::shared_ptr<word::Shape>> group;
-        group.reserve(qsizetype(members.size()));
-        group.append(std::move(work[qsizetype(members.front())]));
-        for (size_t m = 1; m < members.size(); ++m) {
-            group.append(std::move(work[qsizetype(members[m])]));
+        for (qsizetype m = 1; m < row->shapes.size(); ++m) {
             --left;
             setScanProgress(total - left, total);
             pace();
         }
-        if (stopped())
-            return;
+        // A row stopped before its widget was made leaves the list too.
+        if (!goesOn()) {
+            m_rows.removeAt(k);
+            return false;
+        }
 
         // The representative: the sample painted with the group's fill, pictured by the
         // host directly (the user's clipboard is left alone).
         std::shared_ptr<word::FillFormat> firstFill;
         Picture preview;
         ColorElement* element = nullptr;
-        steps.run([&] { firstFill = group.front()->Fill(); });
+        steps.run([&] { firstFill = row->shapes.front()->Fill(); });
         steps.run([&] { CopyFill(Required(firstFill), Required(sampleFill)); });
         steps.run([&] {
             Required(scratch).Activate();
@@ -267,19 +217,19 @@ void frmEditGraphic::Collect()
             preview = m_wordApp->Selection()->CopyAsPicture();
         });
         steps.run([&] {
-            element = LoadElement(m_lastIndex + 1);
-            ++m_lastIndex;
+            element = LoadElement(k);
+            m_lastIndex = k;
         });
-        steps.run([&] { Required(element).FillObject()->SaveOriginalFormat(Required(firstFill)); });
+        if (!element) {
+            m_rows.removeAt(k);
+            return false;
+        }
         steps.run([&] {
             const Picture picture = Required(firstFill).Visible() != word::tri::False ? preview : Picture();
             Required(element).setSourcePicture(picture);
             element->setDestinationPicture(picture);
         });
-        steps.run([&] {
-            Required(element).setElementsGroup(std::move(group));
-            element->setDocument(source);
-        });
+        steps.run([&] { Required(element).setDocument(source); });
         // The row is placed under the previous one; it is shown, and the list made as high as
         // the rows, with the scroll bar, before the dialog next repaints.
         steps.run([&] {
@@ -287,9 +237,12 @@ void frmEditGraphic::Collect()
             Required(element).move(0, previous->y() + previous->height());
             m_scannedRows.append(element);
         });
-        if (stopped())
-            return;
-    }
+        return goesOn();
+    };
+    if (range)
+        m_rows.collect(*range, steps, 0, hooks);
+    if (stopped())
+        return;
 
     ShowScannedRows();
     // The system clipboard is not used, so there is nothing to empty.

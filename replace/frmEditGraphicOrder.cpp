@@ -5,7 +5,6 @@
 
 #include "common/Steps.h"
 #include "controls/NoFocusButton.h"
-#include "fill/CFill.h"
 #include "replace/ColorElement.h"
 
 #include <cstdlib>
@@ -124,35 +123,26 @@ void frmEditGraphic::ReplaceColorElement(int first, int second)
                 kSource + QStringLiteral("ReplaceColorElement"));
     ColorElement* a = RowWidget(first);
     ColorElement* b = RowWidget(second);
-    // The list first: each row's widget then reports the mark the list already holds.
+    // The list first: each widget then shows the row the list holds at its place, and reports
+    // the mark the list already holds.
     m_rows.swap(first, second);
-    std::shared_ptr<CFill> fill;
     Picture destination, source;
-    QList<std::shared_ptr<word::Shape>> group;
-    ColorElement::Tracking tracking;
     int16_t mark = 0;
     steps.run([&] {
-        tracking = a->tracking();
-        fill = a->FillObject();
         destination = a->DestinationPicture();
         source = a->SourcePicture();
-        group = a->ElementsGroup();
         mark = a->SelectValue();
     });
     steps.run([&] {
-        a->setTracking(b->tracking());
-        a->setFillObject(b->FillObject());
+        a->setRow(m_rows.row(first));
         a->setDestinationPicture(b->DestinationPicture());
         a->setSourcePicture(b->SourcePicture());
-        a->setElementsGroup(b->ElementsGroup());
         a->setSelectValue(b->SelectValue());
     });
     steps.run([&] {
-        b->setTracking(std::move(tracking));
-        b->setFillObject(fill);
+        b->setRow(m_rows.row(second));
         b->setDestinationPicture(destination);
         b->setSourcePicture(source);
-        b->setElementsGroup(group);
         b->setSelectValue(mark);
     });
 }
@@ -251,7 +241,7 @@ void frmEditGraphic::optView_Click(RowView view)
         for (QWidget* w : std::initializer_list<QWidget*>{cmdRecolour, cmdFromDatabase, cmdToDatabase, fData})
             w->setEnabled(any);
         cmdRecolour->setText(any ? QStringLiteral("Pře&barvit (") + QString::number(count) + QStringLiteral(")")
-                                  : QStringLiteral("Pře&barvit"));
+                                 : QStringLiteral("Pře&barvit"));
     });
     steps.run([&] { m_selectCount = count; });
 }

@@ -1,7 +1,6 @@
 // "Pře&barvit": every marked, changed row gives its shapes its new fill.
 #include "replace/frmEditGraphic.h"
 
-#include "common/ObjectRequired.h"
 #include "common/Steps.h"
 #include "common/word/Word.h"
 #include "replace/ColorElement.h"
@@ -11,8 +10,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("Tintomatique.frmEditGraphic.");
-// The name of the one undo step the whole run makes in the host.
-const QString kUndoName = QStringLiteral("Změnit výplně");
 }  // namespace
 
 void frmEditGraphic::cmdRecolour_Click()
@@ -31,36 +28,18 @@ void frmEditGraphic::Recolour()
         picLoadStatus->show();
         picLoadStatus->raise();
     });
-    int n = 0;
-    steps.run([&] { n = ElementCount(); });
-    // One undo step in the host for the whole run.
-    std::shared_ptr<word::UndoRecord> undo;
-    steps.run([&] {
-        undo = m_wordApp->UndoRecord();
-        undo->StartCustomRecord(kUndoName);
-    });
-    for (int i = 1; i <= n && !steps.aborted() && !m_closeRequested && !m_stopRequested; ++i) {
-        // Rows removed while the run yielded are not visited.
-        if (i > ElementCount())
-            break;
+    // The model's run, one undo step in the host; the window answers before each row.
+    const auto next = [&](int i) {
+        if (m_closeRequested || m_stopRequested)
+            return false;
         steps.run([&] {
             setLoadStatus(QStringLiteral("Upravuji ") + QString::number(i) + QStringLiteral(". skupinu objektů ze ")
                           + QString::number(ElementCount()) + QStringLiteral(" výplní..."));
             YieldNowAndThen();
         });
-        // The drawing the row was collected from, whichever is active.
-        std::shared_ptr<word::Document> doc = i <= ElementCount() ? RowWidget(i)->Document() : nullptr;
-        if (!doc)
-            steps.run([&] { doc = m_wordApp->Selection()->Document(); });
-        steps.run([&] {
-            if (!doc)
-                throw ObjectVariableNotSetError();
-            if (i <= ElementCount())
-                RowWidget(i)->Recolour(*doc);  // reports its own failures
-        });
-    }
-    if (undo)
-        IgnoringFailure([&] { undo->EndCustomRecord(); });
+        return !steps.aborted();
+    };
+    m_rows.recolour(*m_wordApp, steps, next, [&](int i) { RowWidget(i)->Recoloured(); });
     // Also after an Abort: the panel goes and the button comes back.
     picLoadStatus->hide();
     cmdRecolour->setEnabled(true);

@@ -94,6 +94,34 @@ public:
     virtual void setRGB(int32_t rgb) = 0;
 };
 
+// A whole fill for FillFormat::Write: what ForeColor()->setRGB(foreColor),
+// BackColor()->setRGB(backColor), the method of `kind`, setTransparency(transparency) and
+// setVisible(visible) would write, one after another.
+struct FillWrite {
+    enum class Kind {
+        Keep,  // no method: the fill keeps its kind
+        Solid,
+        Patterned,
+        OneColorGradient,
+        TwoColorGradient,
+        PresetGradient,
+        PresetTextured,
+        UserTextured,
+    };
+    int32_t foreColor = 0;
+    int32_t backColor = 0;
+    Kind kind = Kind::Keep;
+    int pattern = 0;  // Patterned
+    int gradientStyle = 0;  // the gradients
+    int gradientVariant = 0;
+    float gradientDegree = 0.0f;  // OneColorGradient
+    int presetGradientType = 0;  // PresetGradient
+    int presetTexture = 0;  // PresetTextured
+    QString textureFile;  // UserTextured
+    float transparency = 0.0f;
+    int visible = tri::True;
+};
+
 class FillFormat {
 public:
     virtual ~FillFormat() = default;
@@ -126,6 +154,11 @@ public:
     virtual void PresetGradient(int style, int variant, int presetGradientType) = 0;
     virtual void PresetTextured(int presetTexture) = 0;
     virtual void UserTextured(const QString& textureFile) = 0;  // fails for a missing or unreadable file
+
+    // The whole fill at once, in one pass over the shapes and as one undo step: the fill the
+    // calls FillWrite lists would give, each checked (and failing) as that call would be. A
+    // failing call throws with the calls before it written.
+    virtual void Write(const FillWrite& fill) = 0;
 };
 
 class LineFormat {
@@ -175,6 +208,9 @@ public:
     virtual std::shared_ptr<Shape> Item(long index) = 0;  // 1-based, in the host's order; O(1)
     // Exactly the named shapes, in the order of the names (hashed look-up; an unknown name fails).
     virtual std::shared_ptr<ShapeRange> Range(const QStringList& names) = 0;
+    // Exactly the given shapes, in their order (one given twice is there once); a shape of
+    // another document fails.
+    virtual std::shared_ptr<ShapeRange> RangeOf(const QList<std::shared_ptr<Shape>>& shapes) = 0;
     // Adds an autoshape (type 1: rectangle); sizes in points.
     virtual std::shared_ptr<Shape> AddShape(int type, float left, float top, float width, float height) = 0;
 };

@@ -4,6 +4,16 @@
 
 namespace host {
 
+namespace {
+// The value setVisible stores for a tristate; throws for any other value.
+int checkedVisible(int tristate)
+{
+    if (tristate != word::tri::True && tristate != word::tri::False && tristate != 1)
+        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Viditelnost výplně může být jen -1 nebo 0."));
+    return tristate == 0 ? word::tri::False : word::tri::True;
+}
+}  // namespace
+
 HostFillFormat::HostFillFormat(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document,
                                std::vector<ShapeNode*> shapes, std::shared_ptr<word::FormatOwner> parent)
     : DocumentObject(std::move(app), std::move(document))
@@ -55,6 +65,11 @@ void HostFillFormat::change(const char* member, const std::function<void(FillDat
         fills.push_back(s->fill);
         edit(fills.back());
     }
+    store(fills);
+}
+
+void HostFillFormat::store(const std::vector<FillData>& fills)
+{
     UndoStack& undo = m_doc->undoStack();
     const bool group = m_shapes.size() > 1;
     if (group)
@@ -65,6 +80,91 @@ void HostFillFormat::change(const char* member, const std::function<void(FillDat
         undo.endRecord();
 }
 
+void HostFillFormat::Write(const word::FillWrite& w)
+{
+    using Kind = word::FillWrite::Kind;
+    live();
+    std::vector<FillData> fills;
+    fills.reserve(m_shapes.size());
+    for (ShapeNode* s : m_shapes)
+        fills.push_back(s->fill);
+    bool edited = false;
+    const auto check = [this](const char* member) {
+        for (ShapeNode* s : m_shapes)
+            faults().checkFill(s->name, member);
+    };
+    // One call's change to every fill. It is made on a copy of the first fill before the
+    // others, so that a refused value (the checks depend on the arguments only) changes none.
+    const auto edit = [&](const auto& change) {
+        if (fills.empty())
+            return;
+        FillData first = fills.front();
+        change(first);
+        fills.front() = std::move(first);
+        for (size_t i = 1; i < fills.size(); ++i)
+            change(fills[i]);
+        edited = true;
+    };
+    try {
+        // ForeColor()->setRGB(...) and BackColor()->setRGB(...): the colour object is had, then set.
+        check("ForeColor");
+        checkColor(w.foreColor);
+        check("ForeColor");
+        edit([&w](FillData& f) { f.foreColor = w.foreColor; });
+        check("BackColor");
+        checkColor(w.backColor);
+        check("BackColor");
+        edit([&w](FillData& f) { f.backColor = w.backColor; });
+        switch (w.kind) {
+        case Kind::Keep: break;
+        case Kind::Solid:
+            check("Solid");
+            edit([](FillData& f) { f.setSolid(); });
+            break;
+        case Kind::Patterned:
+            check("Patterned");
+            edit([&w](FillData& f) { f.setPatterned(w.pattern); });
+            break;
+        case Kind::OneColorGradient:
+            check("OneColorGradient");
+            edit([&w](FillData& f) { f.setOneColorGradient(w.gradientStyle, w.gradientVariant, w.gradientDegree); });
+            break;
+        case Kind::TwoColorGradient:
+            check("TwoColorGradient");
+            edit([&w](FillData& f) { f.setTwoColorGradient(w.gradientStyle, w.gradientVariant); });
+            break;
+        case Kind::PresetGradient:
+            check("PresetGradient");
+            edit([&w](FillData& f) { f.setPresetGradient(w.gradientStyle, w.gradientVariant, w.presetGradientType); });
+            break;
+        case Kind::PresetTextured:
+            check("PresetTextured");
+            edit([&w](FillData& f) { f.setPresetTextured(w.presetTexture); });
+            break;
+        case Kind::UserTextured: {
+            check("UserTextured");
+            const auto texture = m_app->loadTexture(w.textureFile);
+            check("UserTextured");
+            edit([&texture](FillData& f) { f.setUserTextured(texture); });
+            break;
+        }
+        }
+        checkTransparency(w.transparency);
+        check("Transparency");
+        edit([&w](FillData& f) { f.transparency = w.transparency; });
+        const int visible = checkedVisible(w.visible);
+        check("Visible");
+        edit([visible](FillData& f) { f.visible = visible; });
+    } catch (...) {
+        // The calls before the failing one stay done.
+        if (edited)
+            store(fills);
+        throw;
+    }
+    if (edited)
+        store(fills);
+}
+
 int HostFillFormat::Visible()
 {
     return common("Visible", [](const FillData& f) { return f.visible; });
@@ -72,9 +172,7 @@ int HostFillFormat::Visible()
 
 void HostFillFormat::setVisible(int tristate)
 {
-    if (tristate != word::tri::True && tristate != word::tri::False && tristate != 1)
-        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Viditelnost výplně může být jen -1 nebo 0."));
-    const int value = tristate == 0 ? word::tri::False : word::tri::True;
+    const int value = checkedVisible(tristate);
     change("Visible", [value](FillData& f) { f.visible = value; });
 }
 

@@ -37,10 +37,15 @@ public:
     void PresetGradient(int style, int variant, int presetGradientType) override;
     void PresetTextured(int presetTexture) override;
     void UserTextured(const QString& textureFile) override;
+    // One pass: the calls' checks in their order, every shape's new fill worked out, then
+    // each shape given its fill once (one undo record "Výplň" for a range).
+    void Write(const word::FillWrite& fill) override;
 
 private:
     template <class Get> auto common(const char* member, Get get) -> decltype(get(std::declval<const FillData&>()));
     void change(const char* member, const std::function<void(FillData&)>& edit);
+    // Gives each shape its fill of `fills` (in m_shapes' order), as one undo record.
+    void store(const std::vector<FillData>& fills);
 
     std::vector<ShapeNode*> m_shapes;  // leaves
     std::shared_ptr<word::FormatOwner> m_parent;

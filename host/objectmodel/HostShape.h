@@ -8,6 +8,7 @@ class HostShape : public word::Shape, private DocumentObject, public std::enable
 public:
     HostShape(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document, ShapeNode& shape);
     ShapeNode& node() const { return *m_shape; }
+    const std::shared_ptr<DocumentModel>& model() const { return m_doc; }
 
     QString Name() override;
     void setName(const QString& name) override;

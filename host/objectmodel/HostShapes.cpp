@@ -1,5 +1,7 @@
 #include "host/objectmodel/HostShapes.h"
 
+#include "host/objectmodel/HostShape.h"
+
 #include <QSet>
 
 namespace host {
@@ -44,6 +46,26 @@ std::shared_ptr<word::ShapeRange> HostShapes::Range(const QStringList& names)
         }
     }
     return m_app->range(m_doc, std::move(shapes));
+}
+
+std::shared_ptr<word::ShapeRange> HostShapes::RangeOf(const QList<std::shared_ptr<word::Shape>>& shapes)
+{
+    live();
+    faults().checkCall("Shapes.Range");
+    std::vector<ShapeNode*> nodes;
+    nodes.reserve(size_t(shapes.size()));
+    QSet<ShapeNode*> seen;
+    seen.reserve(shapes.size());
+    for (const std::shared_ptr<word::Shape>& shape : shapes) {
+        const auto* own = dynamic_cast<const HostShape*>(shape.get());
+        if (!own || own->model() != m_doc)
+            throw Error(ErrNo::HostMemberFailed, QStringLiteral("Objekt v dokumentu není."));
+        if (!seen.contains(&own->node())) {
+            seen.insert(&own->node());
+            nodes.push_back(&own->node());
+        }
+    }
+    return m_app->range(m_doc, std::move(nodes));
 }
 
 std::shared_ptr<word::Shape> HostShapes::AddShape(int type, float left, float top, float width, float height)

@@ -1,11 +1,12 @@
-// The command line's rows and recolouring work over the distinct stored fills of a drawing:
-// its rows must be the groups of the dialog's greedy scan over every object, and its
-// recolouring must leave every object with the fill the record gives a range of the whole row.
+// The command line's rows are the replacement model's over every object of a drawing: they
+// must be the groups of the dialog's greedy scan, and recolouring must leave every object
+// with the fill the record gives a range of the whole row.
 #include "cli/DrawingRows.h"
 
 #include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/objectmodel/DocumentBuilder.h"
+#include "host/objectmodel/HostShape.h"
 #include "palette/exchange/PaletteFile.h"
 #include "replace/FillGrouping.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <QImage>
+#include <QSet>
 
 namespace {
 
@@ -59,18 +61,24 @@ TEST(DrawingRows, AreTheGreedyScansGroupsAndRecolourAsTheWholeRowsRange)
         fills.push_back(app->shape(ours.model(), *s)->Fill());
     const std::vector<std::vector<size_t>> groups = GroupByFillGreedy(fills);
 
-    std::vector<cli::FillRow> rows = cli::CollectRows(*app, ours.model());
-    ASSERT_EQ(rows.size(), groups.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        std::vector<size_t> members;
-        for (host::ShapeNode* s : rows[r].shapes)
-            members.push_back(size_t(std::find(objects.begin(), objects.end(), s) - objects.begin()));
-        EXPECT_EQ(members, groups[r]) << "row " << r;
+    ReplacementRows rows = cli::CollectRows(*app, ours.model());
+    ASSERT_EQ(size_t(rows.count()), groups.size());
+    std::vector<std::vector<size_t>> members(groups.size());
+    QSet<QString> keys;
+    for (size_t r = 0; r < groups.size(); ++r) {
+        for (const auto& shape : rows.row(int(r + 1))->shapes) {
+            host::ShapeNode* s = &dynamic_cast<host::HostShape&>(*shape).node();
+            members[r].push_back(size_t(std::find(objects.begin(), objects.end(), s) - objects.begin()));
+        }
+        EXPECT_EQ(members[r], groups[r]) << "row " << r;
+        keys.insert(rows.row(int(r + 1))->key);
     }
+    EXPECT_EQ(size_t(keys.size()), groups.size());  // every row has a key of its own
 
     // New fills of three sorts: another kind, a colour only, the visibility only.
-    for (size_t r = 0; r < rows.size(); ++r) {
-        FillParameters f = rows[r].fill->OriginalSet();
+    for (size_t r = 0; r < groups.size(); ++r) {
+        CFill& record = *rows.row(int(r + 1))->fill;
+        FillParameters f = record.OriginalSet();
         if (r % 3 == 0) {
             f = SolidFill(0x345678);
             f.Transparency = 0.5f;
@@ -81,16 +89,14 @@ TEST(DrawingRows, AreTheGreedyScansGroupsAndRecolourAsTheWholeRowsRange)
         }
         if (std::isnan(f.Transparency))
             f.Transparency = 0.25f;  // the host takes no NaN
-        rows[r].fill->NewSet() = f;
-        rows[r].fill->setNewVisible(f.Visible);
+        record.NewSet() = f;
+        record.setNewVisible(f.Visible);
 
-        // The reference: the record given to a range of every object of the row.
-        std::vector<host::ShapeNode*> range;
-        for (host::ShapeNode* s : rows[r].shapes)
-            range.push_back(referenceObjects[size_t(std::find(objects.begin(), objects.end(), s) - objects.begin())]);
-        rows[r].fill->SetFormat(*app->range(reference.model(), range)->Fill());
+        // The reference: each object of the row given the record alone, as a range of one.
+        for (size_t m : members[r])
+            record.SetFormat(*app->range(reference.model(), {referenceObjects[m]})->Fill());
     }
-    EXPECT_EQ(cli::Recolour(*app, ours.model(), rows), int(rows.size()));
+    EXPECT_EQ(cli::Recolour(*app, rows), rows.count());
     for (size_t i = 0; i < objects.size(); ++i) {
         const host::FillData &got = objects[i]->fill, &want = referenceObjects[i]->fill;
         EXPECT_TRUE(got == want

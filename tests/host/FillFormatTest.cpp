@@ -246,3 +246,127 @@ TEST_F(FillFormatTest, PickUpAndApplyKeepTheWholeFormatInsideTheHost)
     EXPECT_EQ(to->fill, from->fill);
     EXPECT_EQ(to->line, from->line);
 }
+
+namespace {
+
+// Four shapes of different kinds, named R1 to R4.
+void buildMixed(host::DocumentBuilder& b)
+{
+    b.rect("R1").solid(0x0000FF);
+    b.rect("R2").twoColorGradient(fill::Vertical, 2, 0xFF, 0xFF00);
+    b.rect("R3").patterned(7, 0xFF, 0xFF00).transparency(0.5f);
+    b.rect("R4").solid(0x123456).noFill();
+}
+
+std::shared_ptr<FillFormat> mixedRange(host::DocumentBuilder& b)
+{
+    return b.document()->Shapes()->Range({"R1", "R2", "R3", "R4"})->Fill();
+}
+
+// What FillWrite stands for: the single calls, in order.
+void callOneByOne(FillFormat& f, const FillWrite& w)
+{
+    using Kind = FillWrite::Kind;
+    f.ForeColor()->setRGB(w.foreColor);
+    f.BackColor()->setRGB(w.backColor);
+    switch (w.kind) {
+    case Kind::Keep: break;
+    case Kind::Solid: f.Solid(); break;
+    case Kind::Patterned: f.Patterned(w.pattern); break;
+    case Kind::OneColorGradient: f.OneColorGradient(w.gradientStyle, w.gradientVariant, w.gradientDegree); break;
+    case Kind::TwoColorGradient: f.TwoColorGradient(w.gradientStyle, w.gradientVariant); break;
+    case Kind::PresetGradient: f.PresetGradient(w.gradientStyle, w.gradientVariant, w.presetGradientType); break;
+    case Kind::PresetTextured: f.PresetTextured(w.presetTexture); break;
+    case Kind::UserTextured: f.UserTextured(w.textureFile); break;
+    }
+    f.setTransparency(w.transparency);
+    f.setVisible(w.visible);
+}
+
+struct WriteCase {
+    const char* name;
+    FillWrite write;
+    const char* failingMember = nullptr;  // armed once on R3
+};
+
+}  // namespace
+
+// A whole fill written at once gives every shape of a range what the single calls give, fails
+// where they fail with the calls before written, and is one undo step.
+TEST_F(FillFormatTest, WriteGivesWhatTheSingleCallsGiveInOnePass)
+{
+    using Kind = FillWrite::Kind;
+    QTemporaryDir dir;
+    const QString texture = dir.filePath(QStringLiteral("texture.png"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(0x336699);
+    ASSERT_TRUE(picture.save(texture));
+    const auto write = [](Kind kind, auto... set) {
+        FillWrite w;
+        w.foreColor = 0x102030;
+        w.backColor = 0x405060;
+        w.kind = kind;
+        w.transparency = 0.25f;
+        (set(w), ...);
+        return w;
+    };
+    const QList<WriteCase> cases{
+        {"keep", write(Kind::Keep)},
+        {"solid", write(Kind::Solid)},
+        {"patterned", write(Kind::Patterned, [](FillWrite& w) { w.pattern = 5; })},
+        {"one colour gradient",
+         write(Kind::OneColorGradient,
+               [](FillWrite& w) {
+                   w.gradientStyle = fill::Horizontal;
+                   w.gradientVariant = 2;
+                   w.gradientDegree = 0.3f;
+               })},
+        {"two colour gradient", write(Kind::TwoColorGradient, [](FillWrite& w) { w.gradientStyle = 3; })},
+        {"preset gradient", write(Kind::PresetGradient, [](FillWrite& w) { w.presetGradientType = 4; })},
+        {"preset texture", write(Kind::PresetTextured, [](FillWrite& w) { w.presetTexture = 3; })},
+        {"user texture", write(Kind::UserTextured, [&](FillWrite& w) { w.textureFile = texture; })},
+        {"invisible", write(Kind::Solid, [](FillWrite& w) { w.visible = tri::False; })},
+        // Failures: a member refused for one shape, or a value the host refuses.
+        {"back colour refused", write(Kind::Solid), "BackColor"},
+        {"kind refused", write(Kind::Patterned, [](FillWrite& w) { w.pattern = 5; }), "Patterned"},
+        {"visibility refused", write(Kind::Solid), "Visible"},
+        {"bad pattern", write(Kind::Patterned, [](FillWrite& w) { w.pattern = 49; })},
+        {"bad transparency", write(Kind::Solid, [](FillWrite& w) { w.transparency = 1.5f; })},
+        {"bad visibility", write(Kind::Solid, [](FillWrite& w) { w.visible = tri::Mixed; })},
+        {"missing texture", write(Kind::UserTextured, [](FillWrite& w) { w.textureFile = "/nonexistent.png"; })},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::DocumentBuilder once(app), calls(app);
+        buildMixed(once);
+        buildMixed(calls);
+        const auto run = [&](const std::function<void()>& act) {
+            if (c.failingMember)
+                app->faults().failFill(QStringLiteral("R3"), QLatin1String(c.failingMember), host::FaultMode::Once);
+            try {
+                act();
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        };
+        const bool wrote = run([&] { mixedRange(once)->Write(c.write); });
+        const bool called = run([&] { callOneByOne(*mixedRange(calls), c.write); });
+        EXPECT_EQ(wrote, called);
+        for (const char* name : {"R1", "R2", "R3", "R4"})
+            EXPECT_TRUE(once.model()->find(QLatin1String(name))->fill == calls.model()->find(QLatin1String(name))->fill)
+                << name;
+    }
+
+    // One undo step, which gives every shape its fill back.
+    buildMixed(b);
+    std::vector<host::FillData> before;
+    for (const auto& s : b.model()->shapes())
+        before.push_back(s->fill);
+    mixedRange(b)->Write(cases[2].write);
+    EXPECT_EQ(b.model()->undoStack().undoText(), QStringLiteral("Výplň"));
+    b.model()->undoStack().undo();
+    EXPECT_FALSE(b.model()->undoStack().canUndo());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(b.model()->shapes()[i]->fill == before[i]) << i;
+}

@@ -1,6 +1,11 @@
 #include "replace/ReplacementRows.h"
 
 #include "common/Error.h"
+#include "common/Steps.h"
+#include "fill/CFill.h"
+#include "host/formats/DrawingHost.h"
+#include "host/objectmodel/DocumentBuilder.h"
+#include "support/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,82 @@ TEST(ReplacementRows, RowsOutsideTheListAreTheRuntimesSubscriptError)
     }
     EXPECT_THROW(rows.setActive(3), Error);
     EXPECT_THROW(rows.swap(1, 3), Error);
+}
+
+// The model without a window: rows of a selection with a group, then "Pře&barvit" of the
+// marked, changed rows as one undo step.
+struct ReplacementModel : ::testing::Test {
+    std::shared_ptr<host::HostApplication> app = host::HostApplication::create(host::WithDrawingParts());
+    host::DocumentBuilder b{app};
+    ScriptedMessageBoxes boxes;
+    Steps steps{QStringLiteral("message"), QStringLiteral("source")};
+    ReplacementRows rows;
+
+    // Rows 1 (A, C, D in the group), 2 (B) and 3 (E), all marked.
+    void SetUp() override
+    {
+        b.rect("A").solid(0x0000FF);
+        b.rect("B").solid(0x00FF00);
+        b.group("G", {b.rect("C").solid(0x0000FF), b.rect("D").solid(0x0000FF)});
+        b.rect("E").patterned(5, 0xFF, 0xFFFFFF);
+        b.select({"A", "B", "G", "E"});
+        rows.collect(*app->Selection()->ShapeRange(), steps, 1);
+    }
+    QStringList names(int k)
+    {
+        QStringList out;
+        for (const auto& shape : rows.row(k)->shapes)
+            out << shape->Name();
+        return out;
+    }
+    int32_t colour(const char* name) { return b.shape(QLatin1String(name))->Fill()->ForeColor()->RGB(); }
+};
+
+TEST_F(ReplacementModel, CollectMakesOneMarkedRowPerFillWithItsShapesRecordAndKey)
+{
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(names(1), QStringList({"A", "C", "D"}));
+    EXPECT_EQ(names(2), QStringList({"B"}));
+    EXPECT_EQ(names(3), QStringList({"E"}));
+    EXPECT_EQ(rows.markedCount(), 3);
+    EXPECT_EQ(rows.row(2)->fill->OriginalSet().ForeColorRGB, 0x00FF00);
+    EXPECT_FALSE(rows.row(1)->fill->Change());
+    EXPECT_NE(rows.row(1)->key, rows.row(2)->key);
+    EXPECT_TRUE(rows.row(3)->key.startsWith(QLatin1Char('f')));
+    EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(ReplacementModel, RecolourGivesMarkedChangedRowsTheirNewFillsAsOneUndoStep)
+{
+    for (int k : {1, 2, 3}) {
+        rows.row(k)->fill->NewSet().ForeColorRGB = 0x111111 * k;
+        rows.row(k)->fill->setNewTransparency(0.5f);
+    }
+    rows.setMark(2, 0);  // changed, not marked
+    std::vector<int> heard;
+    EXPECT_EQ(rows.recolour(*app, steps, {}, [&](int k) { heard.push_back(k); }), 2);
+    EXPECT_EQ(heard, std::vector<int>({1, 3}));
+    EXPECT_EQ(colour("A"), 0x111111);
+    EXPECT_EQ(colour("D"), 0x111111);
+    EXPECT_EQ(colour("B"), 0x00FF00);
+    EXPECT_EQ(colour("E"), 0x333333);
+    EXPECT_EQ(b.shape(QStringLiteral("E"))->Fill()->Pattern(), 5);
+    EXPECT_FALSE(rows.row(1)->fill->Change());
+    EXPECT_TRUE(rows.row(2)->fill->Change());
+    EXPECT_TRUE(rows.row(1)->tracking.recoloured);
+
+    host::UndoStack& undo = b.model()->undoStack();
+    EXPECT_EQ(undo.undoText(), ReplacementRows::kRecolourUndoName);
+    undo.undo();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_EQ(colour("A"), 0x0000FF);
+    EXPECT_EQ(colour("E"), 0xFF);
+
+    // A run told to stop before a row leaves it and those after it.
+    rows.row(1)->fill->setNewTransparency(0.25f);
+    rows.row(3)->fill->setNewTransparency(0.25f);
+    EXPECT_EQ(rows.recolour(*app, steps, [](int k) { return k < 3; }), 1);
+    EXPECT_TRUE(rows.row(3)->fill->Change());
 }
 
 }  // namespace

@@ -292,7 +292,8 @@ TEST(ColorElement, RecordReadFromAPaletteRowGivesTheNewPreview)
     emit row.FillObject()->ReadFromRecordset(preview);
     EXPECT_EQ(row.DestinationPicture(), preview);
 
-    // A record taken over from another row: the row follows the new record only.
+    // A record, or a whole model row, taken over from another row: the widget follows the new
+    // record only.
     auto old = row.FillObject();
     row.setFillObject(std::make_shared<CFill>());
     Picture none;
@@ -300,6 +301,15 @@ TEST(ColorElement, RecordReadFromAPaletteRowGivesTheNewPreview)
     EXPECT_EQ(row.DestinationPicture(), preview);
     emit row.FillObject()->ReadFromRecordset(none);
     EXPECT_TRUE(row.DestinationPicture().isNull());
+
+    auto other = std::make_shared<ReplacementRow>();
+    old = row.FillObject();
+    row.setRow(other);
+    EXPECT_EQ(row.FillObject(), other->fill);
+    emit old->ReadFromRecordset(preview);
+    EXPECT_TRUE(row.DestinationPicture().isNull());
+    emit other->fill->ReadFromRecordset(preview);
+    EXPECT_EQ(row.DestinationPicture(), preview);
 }
 
 TEST(ColorElement, PropertiesPersistAndSizeIsFixed)
@@ -357,7 +367,7 @@ const QList<int32_t> kAfter = {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF}
 
 TEST_F(Recolour, UnmarkedTouchesNothing)
 {
-    row.Recolour(*b.document());
+    row.Recolour();
     EXPECT_EQ(colours(), kBefore);
     EXPECT_TRUE(row.FillObject()->Change());
     EXPECT_EQ(row.SourcePicture(), filled(Qt::red));
@@ -367,7 +377,7 @@ TEST_F(Recolour, MarkedButUnchangedTouchesNothing)
 {
     row.setSelectValue(1);
     row.FillObject()->Restore();
-    row.Recolour(*b.document());
+    row.Recolour();
     EXPECT_EQ(colours(), kBefore);
     EXPECT_EQ(row.SourcePicture(), filled(Qt::red));
 }
@@ -375,7 +385,7 @@ TEST_F(Recolour, MarkedButUnchangedTouchesNothing)
 TEST_F(Recolour, MarkedAndChangedRecoloursTheGroupOnce)
 {
     row.setSelectValue(1);
-    row.Recolour(*b.document());
+    row.Recolour();
     EXPECT_EQ(colours(), kAfter);
     EXPECT_FALSE(row.FillObject()->Change());
     EXPECT_EQ(row.FillObject()->OriginalSet(), row.FillObject()->NewSet());
@@ -385,21 +395,25 @@ TEST_F(Recolour, MarkedAndChangedRecoloursTheGroupOnce)
 
     // A second call does nothing, even after the drawing changed meanwhile.
     b.shape("A")->Fill()->ForeColor()->setRGB(0x00FF00);
-    row.Recolour(*b.document());
+    row.Recolour();
     EXPECT_EQ(colour("A"), 0x00FF00);
 }
 
-TEST_F(Recolour, ShapesAreFoundAgainByNameInTheGivenDocument)
+TEST_F(Recolour, TheRowsOwnShapesAreRecolouredWhateverTheirNames)
 {
-    // Another document holding shapes of the same names: those are the ones recoloured.
+    // Another drawing holding shapes of the same names, and one of the row's shapes renamed:
+    // the row's references are what counts.
     host::DocumentBuilder copy(app);
     for (const char* name : {"A", "B", "C"})
         copy.rect(QLatin1String(name)).solid(0x00FF00);
+    b.shape("B")->setName(QStringLiteral("Z"));
     row.setSelectValue(1);
-    row.Recolour(*copy.document());
-    EXPECT_EQ(colours(), kBefore);
+    row.Recolour();
+    EXPECT_EQ(boxes.count(), 0);
+    for (const char* name : {"A", "Z", "C"})
+        EXPECT_EQ(b.shape(QLatin1String(name))->Fill()->ForeColor()->RGB(), 0xFF0000);
     for (const char* name : {"A", "B", "C"})
-        EXPECT_EQ(copy.shape(QLatin1String(name))->Fill()->ForeColor()->RGB(), 0xFF0000);
+        EXPECT_EQ(copy.shape(QLatin1String(name))->Fill()->ForeColor()->RGB(), 0x00FF00);
 }
 
 struct SetFormatFailure {
@@ -422,7 +436,7 @@ TEST_P(RecolourFailure, IsReportedAndHandledAroundSetFormat)
     row.setSelectValue(1);
     app->faults().failFill("B", "Solid", host::FaultMode::Once);
     boxes.answer({c.answer});
-    row.Recolour(*b.document());
+    row.Recolour();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(
         boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"Tintomatique.ColorElement.Discolour\"...\r\n\r\n"
@@ -441,18 +455,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, RecolourFailure,
                                            SetFormatFailure{"Ignore", vb::Ignore, false, kAfter}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Recolour, AShapeMissingFromTheDocumentIsReported)
+TEST_F(Recolour, AClosedDrawingIsReported)
 {
-    host::DocumentBuilder other(app);
-    other.rect("A").solid(0x00FF00);
-    other.rect("C").solid(0x00FF00);
+    b.document()->Close(false);
     row.setSelectValue(1);
     boxes.answer({vb::Abort});
-    row.Recolour(*other.document());
+    row.Recolour();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.contains(QStringLiteral("Chyba při pokusu přebarvit grafické prvky...")));
     EXPECT_TRUE(row.FillObject()->Change());
-    EXPECT_EQ(other.shape("A")->Fill()->ForeColor()->RGB(), 0x00FF00);
     EXPECT_EQ(row.SourcePicture(), filled(Qt::red));
 }
 
