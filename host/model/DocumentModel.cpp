@@ -51,10 +51,11 @@ void DocumentModel::setUnderlay(size_t page, std::vector<uint32_t> underlay)
 
 std::span<const std::unique_ptr<ShapeNode>> DocumentModel::pageShapes(size_t page) const
 {
+    const size_t count = m_pages.at(page).count;
     size_t start = 0;
     for (size_t p = 0; p < page; ++p)
         start += m_pages[p].count;
-    return {m_shapes.data() + start, m_pages.at(page).count};
+    return {m_shapes.data() + start, count};
 }
 
 size_t DocumentModel::pageOf(const ShapeNode& shape) const

@@ -139,7 +139,7 @@ TEST_F(PagesView, Screenshot)
     if (folder.isEmpty())
         GTEST_SKIP() << "TINTO_SCREENSHOTS is not set";
     canvas()->setScale(0.7, QPointF(0, 0));
-    canvas()->panBy(canvas()->offset() + QPoint(-40, 0));
+    canvas()->panBy(canvas()->offset() + QPoint(40, 10));
     doc->select({doc->find(QStringLiteral("A"))});
     settle();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
