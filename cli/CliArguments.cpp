@@ -3,9 +3,9 @@
 namespace cli {
 
 namespace {
-const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db"), QStringLiteral("--map"),
-                             QStringLiteral("--rows"),    QStringLiteral("-o"),   QStringLiteral("--width"),
-                             QStringLiteral("--name")};
+const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db"),  QStringLiteral("--map"),
+                             QStringLiteral("--rows"),    QStringLiteral("-o"),    QStringLiteral("--width"),
+                             QStringLiteral("--name"),    QStringLiteral("--page")};
 const QStringList kFlags{QStringLiteral("--json"), QStringLiteral("--all"), QStringLiteral("--in-place"),
                          QStringLiteral("--help")};
 const QStringList kRepeatable{QStringLiteral("--map")};
@@ -74,13 +74,15 @@ QString UsageText()
                           "  tintomatique-cli fills KRESBA… [--json]\n"
                           "  tintomatique-cli recolour KRESBA… (--palette NÁZEV [--db SOUBOR] | --map KLÍČ=VÝPLŇ…)\n"
                           "                   [--rows N,N… | --all] (-o VÝSTUP | --in-place)\n"
-                          "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N]\n"
+                          "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N] [--page N]\n"
                           "  tintomatique-cli palette list [--db SOUBOR]\n"
                           "  tintomatique-cli palette show NÁZEV [--db SOUBOR] [--json]\n"
                           "  tintomatique-cli palette export NÁZEV -o SOUBOR.(gpl|ase|soc|json) [--db SOUBOR]\n"
                           "  tintomatique-cli palette import SOUBOR… [--db SOUBOR] [--name NÁZEV]\n"
                           "\n"
                           "VÝPLŇ je klíč výplně, #rrggbb, none nebo popis výplně v JSON.\n"
+                          "render bez --page kreslí každou stránku do vlastního souboru: u kresby o více\n"
+                          "stránkách s číslem stránky před příponou (OBRÁZEK-2.png).\n"
                           "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.");
 }
 

@@ -1,20 +1,15 @@
-// render DRAWING -o PICTURE.png [--width N]: the drawing as the canvas draws it.
+// render DRAWING -o PICTURE.png [--width N] [--page N]: the drawing's pages as the canvas draws them.
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/OpenedDrawing.h"
-#include "common/Error.h"
-#include "host/app/DrawingFile.h"
-#include "host/app/DrawingPicture.h"
+#include "cli/PagePictures.h"
 #include "host/objectmodel/HostApplication.h"
-
-#include <QImageWriter>
-#include <QSaveFile>
 
 namespace cli {
 
 int RunRender(const Arguments& args)
 {
-    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width")});
+    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width"), QStringLiteral("--page")});
     if (args.files.size() != 1)
         throw UsageError{QStringLiteral("Příkaz render kreslí právě jednu kresbu.")};
     if (!args.has(QStringLiteral("-o")))
@@ -26,23 +21,20 @@ int RunRender(const Arguments& args)
         if (!ok || width < 1)
             throw UsageError{QStringLiteral("--width čeká kladné celé číslo.")};
     }
+    std::optional<size_t> page;
+    if (args.has(QStringLiteral("--page"))) {
+        bool ok = false;
+        const int number = args.value(QStringLiteral("--page")).toInt(&ok);
+        if (!ok || number < 1)
+            throw UsageError{QStringLiteral("--page čeká číslo stránky od 1.")};
+        page = size_t(number);
+    }
     const QString target = args.value(QStringLiteral("-o"));
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        const QImage picture = [&] {
-            OpenedDrawing drawing(path, app);
-            return desktop::DrawingPicture(*drawing.model(), width);
-        }();
-        // The picture appears complete or not at all.
-        QSaveFile out(target);
-        QImageWriter writer(&out, "png");
-        if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !out.commit())
-            throw Error(
-                ErrNo::PathFileAccess,
-                QStringLiteral("Obrázek %1 nelze zapsat: %2")
-                    .arg(target,
-                         writer.error() != QImageWriter::UnknownError ? writer.errorString() : out.errorString()));
-        cli::out(QStringLiteral("%1\t%2 × %3\t%4").arg(path).arg(picture.width()).arg(picture.height()).arg(target));
+        OpenedDrawing drawing(path, app);
+        for (const QString& line : WritePagePictures(*drawing.model(), target, width, page))
+            cli::out(QStringLiteral("%1\t%2").arg(path, line));
     });
 }
 

@@ -115,12 +115,15 @@ const ShapeIndex& Canvas::index() const
 
 void Canvas::shapeChanged(host::ShapeNode* shape)
 {
-    if (!m_dirtyAll) {
+    // An index to be made again forgets every tile anyway.
+    if (!m_dirtyAll && !m_indexDirty) {
         if (m_dirty.size() >= kDirtyRectsMax) {
             m_dirtyAll = true;
             m_dirty.clear();
         } else if (host::ShapeNode* top = topLevel(shape)) {
-            m_dirty.push_back(ShapeIndex::paintedBox(*top));
+            const QRectF box = ShapeIndex::paintedBox(*top);
+            for (QPointF offset : m_index.offsetsOf(*top))
+                m_dirty.push_back(box.translated(offset));
         }
     }
     m_more.start();
@@ -170,16 +173,17 @@ void Canvas::zoomBy(double factor, QPointF anchor)
     setScale(scale() * factor, anchor);
 }
 
-QRectF Canvas::page() const
+size_t Canvas::currentPage() const
 {
-    if (m_document && !m_document->page().isEmpty())
-        return m_document->page();
-    return index().bounds();
+    if (index().pages().empty())
+        return 0;
+    // Until the view is placed for the document, its first page; then the page at its centre.
+    return m_fitPending ? 0 : m_index.pageAt(toDocument(QPointF(width() / 2.0, height() / 2.0)));
 }
 
 void Canvas::zoomToFit()
 {
-    const QRectF b = page();
+    const QRectF b = index().pages().empty() ? QRectF() : m_index.pages()[currentPage()].sheet;
     if (b.isEmpty() || width() <= 0 || height() <= 0) {
         m_fitPending = true;
         return;
@@ -207,8 +211,10 @@ void Canvas::revealSelection()
     if (!m_document || m_document->selection().empty())
         return;
     QRectF box;
-    for (const host::ShapeNode* shape : m_document->selection())
-        box = box.isNull() ? shape->bounds() : box.united(shape->bounds());
+    for (const host::ShapeNode* shape : m_document->selection()) {
+        const QRectF placed = shape->bounds().translated(index().offsetOf(*shape));
+        box = box.isNull() ? placed : box.united(placed);
+    }
     const QRectF seen(toDocument(QPointF(0, 0)), toDocument(QPointF(width(), height())));
     if (seen.contains(box))
         return;
@@ -237,7 +243,7 @@ host::ShapeNode* Canvas::topShapeAt(QPointF p) const
     std::vector<uint32_t> found;
     index().query(QRectF(p - QPointF(tolerance, tolerance), QSizeF(2 * tolerance, 2 * tolerance)), found);
     for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (hits(*m_index.shape(*it), p, tolerance))
+        if (m_index.choosable(*it) && hits(*m_index.shape(*it), p - m_index.offset(*it), tolerance))
             return m_index.shape(*it);
     return nullptr;
 }
@@ -248,7 +254,8 @@ std::vector<host::ShapeNode*> Canvas::shapesInside(const QRectF& rect) const
     index().query(rect, found);
     std::vector<host::ShapeNode*> inside;
     for (uint32_t i : found)
-        if (rect.contains(m_index.shape(i)->bounds().normalized()))
+        if (m_index.choosable(i)
+            && rect.contains(m_index.shape(i)->bounds().normalized().translated(m_index.offset(i))))
             inside.push_back(m_index.shape(i));
     return inside;
 }
@@ -279,12 +286,7 @@ void Canvas::paintEvent(QPaintEvent*)
     flushChanges();
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xE6, 0xE6, 0xE6));
-    const QRectF b = page();
-    if (!b.isEmpty()) {
-        const QRectF sheet(toWidget(b.topLeft()), toWidget(b.bottomRight()));
-        painter.fillRect(sheet.translated(3, 3), QColor(0xB0, 0xB0, 0xB0));
-        painter.fillRect(sheet, Qt::white);
-    }
+    paintSheets(painter);
     paintTiles(painter);
     paintSelection(painter);
     if (m_tool.banding()) {
@@ -292,6 +294,36 @@ void Canvas::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(0x30, 0x60, 0xC0, 0x20));
         painter.drawRect(m_tool.band());
     }
+}
+
+void Canvas::paintSheets(QPainter& painter)
+{
+    const std::vector<PlacedPage>& pages = index().pages();
+    // A caption fits in the gap above its page once the gap is this many pixels high.
+    const int captionPixels = 12;
+    const bool captions = pages.size() > 1 && ShapeIndex::kPageGap * scale() >= captionPixels + 6;
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(captionPixels);
+    painter.setFont(font);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QRectF& b = pages[i].sheet;
+        const QRectF sheet(toWidget(b.topLeft()), toWidget(b.bottomRight()));
+        if (!b.isEmpty() && sheet.intersects(rect())) {
+            painter.fillRect(sheet.translated(3, 3), QColor(0xB0, 0xB0, 0xB0));
+            painter.fillRect(sheet, Qt::white);
+        }
+        if (!captions)
+            continue;
+        const QString caption =
+            pages[i].name.isEmpty() ? QStringLiteral("Stránka %1").arg(pages[i].page + 1) : pages[i].name;
+        const QRectF line(sheet.left(), sheet.top() - captionPixels - 6, std::max(sheet.width(), 200.0),
+                          captionPixels + 4);
+        if (line.intersects(rect()))
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, caption);
+    }
+    painter.restore();
 }
 
 void Canvas::paintTiles(QPainter& painter)
@@ -348,10 +380,13 @@ void Canvas::paintSelection(QPainter& painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPen boxPen(QColor(0x20, 0x50, 0xB0), 1, Qt::DashLine);
+    const ShapeIndex& shown = index();
     if (selection.size() > kBoxesMax) {
         QRectF all;
-        for (host::ShapeNode* s : selection)
-            all = all.isNull() ? s->bounds().normalized() : all.united(s->bounds().normalized());
+        for (host::ShapeNode* s : selection) {
+            const QRectF box = s->bounds().normalized().translated(shown.offsetOf(*s));
+            all = all.isNull() ? box : all.united(box);
+        }
         painter.setPen(boxPen);
         painter.drawRect(handleBox(all));
         painter.restore();
@@ -359,7 +394,7 @@ void Canvas::paintSelection(QPainter& painter)
     }
     const QRect view = rect().adjusted(-kHandle, -kHandle, kHandle, kHandle);
     for (host::ShapeNode* s : selection) {
-        const QRect box = handleBox(s->bounds());
+        const QRect box = handleBox(s->bounds().translated(shown.offsetOf(*s)));
         if (!view.intersects(box.adjusted(-1, -1, 1, 1)))
             continue;
         painter.setPen(boxPen);

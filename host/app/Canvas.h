@@ -1,5 +1,6 @@
 #pragma once
-// The drawing on screen: the active document's objects from a tile cache, zoom (fit, 100 %,
+// The drawing on screen: the active document's pages one under another (see ShapeIndex), their
+// objects from a tile cache, zoom (fit, 100 %,
 // wheel round the pointer) and panning (middle button, or Space with the left button), the
 // selection's handles and the selection tool's rubber band.
 #include "host/app/SelectionTool.h"
@@ -31,6 +32,7 @@ public:
     double scale() const { return m_tiles.scale(); }
     void setScale(double scale, QPointF anchor);
     void zoomBy(double factor, QPointF anchor);
+    // Fits the current page in the view (see currentPage()).
     void zoomToFit();
     void zoomToActualSize();
     void panBy(QPoint pixels);
@@ -39,13 +41,17 @@ public:
     void revealSelection();
     QPoint offset() const { return m_offset; }
 
+    // Canvas points: a page's own points moved by its place (ShapeIndex::offset); the same for
+    // a document of one page.
     QPointF toDocument(QPointF widgetPoint) const;
     QPointF toWidget(QPointF documentPoint) const;
 
     // The topmost top-level object under a document point (a group for a point on a member).
     host::ShapeNode* topShapeAt(QPointF documentPoint) const;
-    // Top-level objects lying wholly inside a document rectangle, in z-order.
+    // Top-level objects lying wholly inside a document rectangle, in z-order (objects drawn
+    // beneath another page are chosen on their own page only).
     std::vector<host::ShapeNode*> shapesInside(const QRectF& documentRect) const;
+    // Every object of every page.
     void selectAll();
     void clearSelection();
 
@@ -77,8 +83,11 @@ private:
     void paintTiles(QPainter& painter);
     void paintSelection(QPainter& painter);
     QRect handleBox(const QRectF& documentBox) const;
-    // The document's page, or its objects' bounds when it declares none.
-    QRectF page() const;
+    // The page "fit" shows (its place in index().pages()): the first until the view is placed
+    // for the document, then the one at the view's centre (or nearest to it).
+    size_t currentPage() const;
+    // The pages' paper and, when there are several, their names above them.
+    void paintSheets(QPainter& painter);
 
     std::shared_ptr<host::DocumentModel> m_document;
     std::vector<QMetaObject::Connection> m_connections;

@@ -16,12 +16,15 @@ constexpr qint64 kMaxPixels = 256ll * 1024 * 1024;
 constexpr int kMaxSide = 32767;
 }  // namespace
 
-QImage DrawingPicture(const host::DocumentModel& document, int width)
+QImage DrawingPicture(const host::DocumentModel& document, int width, uint32_t page)
 {
+    if (page >= document.pages().size())
+        throw Error(ErrNo::SubscriptOutOfRange,
+                    QStringLiteral("Kresba nemá stránku %1 (má jich %2).").arg(page + 1).arg(document.pages().size()));
     ShapeIndex index;
-    index.rebuild(document);
-    // The page the file declares, else the objects' box (as the canvas shows it).
-    const QRectF box = document.page().isEmpty() ? index.bounds() : document.page();
+    index.rebuild(document, page);
+    // The page's declared box, else its objects' box (as the canvas shows it).
+    const QRectF box = index.pages().front().sheet;
     if (box.isEmpty())
         throw Error(ErrNo::InvalidProcedureCall,
                     QStringLiteral("Kresba nemá stránku ani objekty, obrázek nelze vytvořit."));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace desktop {
 
@@ -36,6 +38,11 @@ void ShapeIndex::clear()
 {
     m_shapes.clear();
     m_boxes.clear();
+    m_entryPage.clear();
+    m_beneath.clear();
+    m_pages.clear();
+    m_home.clear();
+    m_drawnOver.clear();
     m_cells.clear();
     m_large.clear();
     m_seen.clear();
@@ -45,14 +52,72 @@ void ShapeIndex::clear()
 
 void ShapeIndex::rebuild(const host::DocumentModel& document)
 {
+    std::vector<uint32_t> every(document.pages().size());
+    std::iota(every.begin(), every.end(), 0u);
+    build(document, every);
+}
+
+void ShapeIndex::rebuild(const host::DocumentModel& document, uint32_t page)
+{
+    build(document, {page});
+}
+
+void ShapeIndex::build(const host::DocumentModel& document, const std::vector<uint32_t>& shown)
+{
     clear();
+    const std::vector<host::Page>& pages = document.pages();
+    const bool several = shown.size() > 1;
+    const bool underlays =
+        std::any_of(shown.begin(), shown.end(), [&](uint32_t p) { return !pages[p].underlay.empty(); });
     m_shapes.reserve(document.count());
     m_boxes.reserve(document.count());
-    for (const auto& s : document.shapes()) {
-        m_shapes.push_back(s.get());
-        m_boxes.push_back(paintedBox(*s));
-        m_bounds = m_bounds.isNull() ? m_boxes.back() : m_bounds.united(m_boxes.back());
+    m_entryPage.reserve(document.count());
+    const auto add = [&](host::ShapeNode* shape, uint32_t place, bool beneath) {
+        m_shapes.push_back(shape);
+        m_boxes.push_back(paintedBox(*shape));
+        m_entryPage.push_back(place);
+        if (underlays)
+            m_beneath.push_back(beneath);
+    };
+    // Each page's entries at its own points first; the layout then moves them.
+    for (uint32_t place = 0; place < shown.size(); ++place) {
+        const host::Page& page = pages.at(shown[place]);
+        const size_t first = m_boxes.size();
+        for (uint32_t beneath : page.underlay) {
+            for (const auto& s : document.pageShapes(beneath))
+                add(s.get(), place, true);
+            if (several) {
+                m_drawnOver.resize(pages.size());
+                m_drawnOver[beneath].push_back(place);
+            }
+        }
+        for (const auto& s : document.pageShapes(shown[place])) {
+            add(s.get(), place, false);
+            if (several)
+                m_home.insert(s.get(), place);
+        }
+        QRectF sheet = page.box;
+        if (sheet.isEmpty())
+            for (size_t i = first; i < m_boxes.size(); ++i)
+                sheet = sheet.isNull() ? m_boxes[i] : sheet.united(m_boxes[i]);
+        m_pages.push_back({sheet, {}, page.name, shown[place]});
     }
+    if (several) {
+        // One under another, centred on the widest, a gap above each for its caption.
+        double widest = 0;
+        for (const PlacedPage& p : m_pages)
+            widest = std::max(widest, p.sheet.width());
+        double top = kPageGap;
+        for (PlacedPage& p : m_pages) {
+            p.offset = QPointF((widest - p.sheet.width()) / 2 - p.sheet.left(), top - p.sheet.top());
+            p.sheet.translate(p.offset);
+            top = p.sheet.bottom() + kPageGap;
+        }
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            m_boxes[i].translate(m_pages[m_entryPage[i]].offset);
+    }
+    for (const QRectF& box : m_boxes)
+        m_bounds = m_bounds.isNull() ? box : m_bounds.united(box);
     if (m_shapes.empty())
         return;
     // About two objects a cell.
@@ -73,6 +138,43 @@ void ShapeIndex::rebuild(const host::DocumentModel& document)
                 m_cells[size_t(r) * m_cols + c].push_back(i);
     }
     m_seen.assign(m_shapes.size(), 0);
+}
+
+size_t ShapeIndex::pageAt(QPointF p) const
+{
+    size_t nearest = 0;
+    double distance = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        const QRectF& sheet = m_pages[i].sheet;
+        const double d = p.y() < sheet.top() ? sheet.top() - p.y() : std::max(0.0, p.y() - sheet.bottom());
+        if (d < distance) {
+            distance = d;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+QPointF ShapeIndex::offsetOf(const host::ShapeNode& shape) const
+{
+    if (m_home.isEmpty())
+        return m_pages.empty() ? QPointF() : m_pages.front().offset;
+    const host::ShapeNode* top = &shape;
+    while (top->parent)
+        top = top->parent;
+    const auto it = m_home.constFind(top);
+    return it == m_home.cend() ? QPointF() : m_pages[*it].offset;
+}
+
+std::vector<QPointF> ShapeIndex::offsetsOf(const host::ShapeNode& top) const
+{
+    std::vector<QPointF> offsets{offsetOf(top)};
+    const auto it = m_home.constFind(&top);
+    if (m_drawnOver.empty() || it == m_home.cend())
+        return offsets;
+    for (uint32_t place : m_drawnOver[m_pages[*it].page])
+        offsets.push_back(m_pages[place].offset);
+    return offsets;
 }
 
 void ShapeIndex::cellRange(const QRectF& rect, int& c0, int& r0, int& c1, int& r1) const

@@ -44,8 +44,18 @@ const QImage& TileCache::render(QPoint key)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-scaled.topLeft());
         painter.scale(m_scale, m_scale);
-        for (uint32_t i : m_scratch)
+        for (uint32_t i : m_scratch) {
+            // An object of a page shown below the first is drawn moved to its page's place.
+            const QPointF offset = m_index.offset(i);
+            if (offset.isNull()) {
+                host::render::paintShape(painter, *m_index.shape(i));
+                continue;
+            }
+            painter.save();
+            painter.translate(offset);
             host::render::paintShape(painter, *m_index.shape(i));
+            painter.restore();
+        }
     }
     ++m_rendered;
     evict();

@@ -26,6 +26,51 @@ void DocumentModel::close()
     m_names.clear();
     m_shapes.clear();
     m_shapes.shrink_to_fit();
+    m_pages.assign(1, Page{});
+}
+
+size_t DocumentModel::addPage(QString name, const QRectF& box)
+{
+    Page page;
+    page.name = std::move(name);
+    page.box = box;
+    m_pages.push_back(std::move(page));
+    emit structureChanged();
+    return m_pages.size() - 1;
+}
+
+void DocumentModel::setUnderlay(size_t page, std::vector<uint32_t> underlay)
+{
+    for (uint32_t beneath : underlay)
+        if (page >= m_pages.size() || beneath == page || beneath >= m_pages.size())
+            throw Error(ErrNo::InvalidProcedureCall,
+                        QStringLiteral("Pod stránkou lze kreslit jen jiné stránky dokumentu."));
+    m_pages.at(page).underlay = std::move(underlay);
+    emit structureChanged();
+}
+
+std::span<const std::unique_ptr<ShapeNode>> DocumentModel::pageShapes(size_t page) const
+{
+    const size_t count = m_pages.at(page).count;
+    size_t start = 0;
+    for (size_t p = 0; p < page; ++p)
+        start += m_pages[p].count;
+    return {m_shapes.data() + start, count};
+}
+
+size_t DocumentModel::pageOf(const ShapeNode& shape) const
+{
+    const ShapeNode* top = &shape;
+    while (top->parent)
+        top = top->parent;
+    const auto at = std::find_if(m_shapes.begin(), m_shapes.end(), [top](const auto& s) { return s.get() == top; });
+    size_t place = size_t(at - m_shapes.begin());
+    for (size_t p = 0; p < m_pages.size(); ++p) {
+        if (place < m_pages[p].count)
+            return p;
+        place -= m_pages[p].count;
+    }
+    throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Objekt „%1“ do dokumentu nepatří.").arg(shape.name));
 }
 
 void DocumentModel::reserve(size_t shapes)
@@ -120,6 +165,7 @@ ShapeNode* DocumentModel::insert(std::unique_ptr<ShapeNode> shape, ShapeNode* gr
     } else {
         node->parent = nullptr;
         m_shapes.push_back(std::move(shape));
+        ++m_pages.back().count;
     }
     emit shapeInserted(node);
     return node;
@@ -154,6 +200,7 @@ void DocumentModel::insertAll(std::vector<std::unique_ptr<ShapeNode>> shapes)
         s->parent = nullptr;
         walk(*s);
         m_shapes.push_back(std::move(s));
+        ++m_pages.back().count;
     }
     m_names.insertEach(order.data(), order.size(), [this](ShapeNode* shape) {
         shape->name = uniqueName(shape->name.isEmpty() ? baseName(*shape) : shape->name);
@@ -170,29 +217,40 @@ ShapeNode* DocumentModel::group(const std::vector<ShapeNode*>& members, const QS
     groupNode->type = word::shape::Group;
     groupNode->geometry = Geometry::Group;
     groupNode->name = name;
-    size_t place = 0;
-    std::vector<std::unique_ptr<ShapeNode>> moved;
-    // Take the members out of the top level, keeping their z-order.
-    std::vector<std::unique_ptr<ShapeNode>> rest;
-    rest.reserve(m_shapes.size());
-    for (auto& s : m_shapes) {
-        if (std::find(members.begin(), members.end(), s.get()) != members.end()) {
-            place = rest.size();
-            moved.push_back(std::move(s));
-        } else {
-            rest.push_back(std::move(s));
+    // Where the members lie, and on which page; nothing moves before they are found valid.
+    std::vector<size_t> places;
+    places.reserve(members.size());
+    size_t page = 0, pageEnd = m_pages.front().count, memberPage = 0;
+    bool onePage = true;
+    for (size_t i = 0; i < m_shapes.size(); ++i) {
+        while (i == pageEnd)
+            pageEnd += m_pages[++page].count;
+        if (std::find(members.begin(), members.end(), m_shapes[i].get()) != members.end()) {
+            onePage = onePage && (places.empty() || memberPage == page);
+            memberPage = page;
+            places.push_back(i);
         }
     }
-    if (moved.size() != members.size()) {
-        // Put everything back before failing.
-        m_shapes.clear();
-        for (auto& s : rest)
-            m_shapes.push_back(std::move(s));
-        for (auto& s : moved)
-            m_shapes.push_back(std::move(s));
+    if (places.size() != members.size())
         throw Error(ErrNo::InvalidProcedureCall,
                     QStringLiteral("Seskupit lze jen objekty dokumentu na nejvyšší úrovni."));
+    if (!onePage)
+        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Seskupit lze jen objekty jedné stránky."));
+    // Take the members out of the top level, keeping their z-order.
+    std::vector<std::unique_ptr<ShapeNode>> moved;
+    std::vector<std::unique_ptr<ShapeNode>> rest;
+    rest.reserve(m_shapes.size());
+    size_t place = 0;
+    for (size_t i = 0, next = 0; i < m_shapes.size(); ++i) {
+        if (next < places.size() && places[next] == i) {
+            ++next;
+            place = rest.size();
+            moved.push_back(std::move(m_shapes[i]));
+        } else {
+            rest.push_back(std::move(m_shapes[i]));
+        }
     }
+    m_pages[memberPage].count -= moved.size() - 1;
     m_shapes = std::move(rest);
     ShapeNode* g = groupNode.get();
     for (auto& s : moved) {

@@ -231,6 +231,15 @@ void DocumentBuilder::rects(size_t count, const QString& prefix, int colors)
     }
 }
 
+size_t DocumentBuilder::page(const QString& name, QRectF box, std::vector<uint32_t> underlay)
+{
+    const size_t page = m_document->addPage(name, box);
+    if (!underlay.empty())
+        m_document->setUnderlay(page, std::move(underlay));
+    m_placed = 0;
+    return page;
+}
+
 void DocumentBuilder::select(const QStringList& names)
 {
     std::vector<ShapeNode*> nodes;

@@ -6,6 +6,7 @@
 //     b.group("G", {b.rect("A").patterned(5, 0xFF0000, 0xFFFFFF), b.rect("B").presetTexture(3)});
 //     b.rects(100000);                 // many plain shapes, fast
 //     b.select({"R1", "G"});
+//     b.page("Snímek 2", QRectF(0, 0, 720, 540));   // the shapes that follow go on a new page
 //
 // The format set here is not recorded for undo.
 #include "host/objectmodel/HostApplication.h"
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <QStringList>
+#include <vector>
 
 namespace host {
 
@@ -69,6 +71,9 @@ public:
     ShapeBuilder group(const QString& name, const std::vector<ShapeBuilder>& members);
     // Many solid rectangles named "<prefix><n>" (n from 1), the colour cycling through `colors` distinct ones.
     void rects(size_t count, const QString& prefix = QStringLiteral("S"), int colors = 1);
+    // Starts a new page (see DocumentModel::addPage): the shapes built next go on it, placed
+    // from the grid's start. `underlay`: pages drawn beneath it, by index. Returns its index.
+    size_t page(const QString& name, QRectF box = {}, std::vector<uint32_t> underlay = {});
     // Selects the named shapes (replacing the selection).
     void select(const QStringList& names);
 
