@@ -18,14 +18,14 @@ struct ShapeNode;
 
 namespace desktop {
 
-class Canvas : public QWidget {
+class Canvas : public QWidget, public SelectionSurface {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
     ~Canvas() override;
 
     void setDocument(std::shared_ptr<host::DocumentModel> document);
-    const std::shared_ptr<host::DocumentModel>& document() const { return m_document; }
+    const std::shared_ptr<host::DocumentModel>& document() const override { return m_document; }
 
     // Pixels a point.
     double scale() const { return m_tiles.scale(); }
@@ -39,13 +39,13 @@ public:
     void revealSelection();
     QPoint offset() const { return m_offset; }
 
-    QPointF toDocument(QPointF widgetPoint) const;
+    QPointF toDocument(QPointF widgetPoint) const override;
     QPointF toWidget(QPointF documentPoint) const;
 
     // The topmost top-level object under a document point (a group for a point on a member).
-    host::ShapeNode* topShapeAt(QPointF documentPoint) const;
+    host::ShapeNode* topShapeAt(QPointF documentPoint) const override;
     // Top-level objects lying wholly inside a document rectangle, in z-order.
-    std::vector<host::ShapeNode*> shapesInside(const QRectF& documentRect) const;
+    std::vector<host::ShapeNode*> shapesInside(const QRectF& documentRect) const override;
     void selectAll();
     void clearSelection();
 
