@@ -1,4 +1,5 @@
 #include "host/formats/svg/SvgDrawing.h"
+#include "host/formats/io/DrawingFolder.h"
 #include "host/formats/io/FileReplace.h"
 #include "host/formats/svg/SvgTreeWalk.h"
 
@@ -273,7 +274,9 @@ std::shared_ptr<SvgDrawing> openSvg(const QString& path, HostApplication& app, c
     drawing->m_path = info.absoluteFilePath();
     drawing->m_document = app.newDocument(true, info.fileName());
     try {
-        SvgReader::build(*drawing, info.absolutePath(), std::move(ids));
+        DrawingFolder files(info.absolutePath(), limits.allowFilesOutside);
+        SvgReader::build(*drawing, files, std::move(ids));
+        drawing->m_filesLeftOut = files.leftOut();
         // Saving reads the tree again; an open drawing keeps only the file's bytes.
         drawing->m_source.releaseTree();
     } catch (...) {

@@ -1,9 +1,8 @@
 #include "host/formats/svg/SvgReader.h"
 #include "host/formats/svg/SvgTreeWalk.h"
 
-#include "host/formats/io/NearbyFile.h"
+#include "host/formats/io/DrawingFolder.h"
 #include "host/formats/io/PictureDecoding.h"
-#include "host/formats/io/RegularFile.h"
 #include "host/formats/svg/SvgError.h"
 #include "host/formats/svg/SvgFillRecord.h"
 #include "host/formats/svg/SvgFilters.h"
@@ -23,12 +22,10 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <QDir>
 #include <QFileInfo>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -244,11 +241,11 @@ struct InstanceSource {
 
 class Builder {
 public:
-    Builder(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
+    Builder(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids)
         : m_drawing(drawing)
         , m_source(drawing.source())
         , m_model(*drawing.document())
-        , m_baseDir(baseDir)
+        , m_files(files)
         , m_ids(std::move(ids))
         , m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
     {
@@ -312,8 +309,8 @@ private:
     // A text file beside the drawing or below its folder (a style sheet, an included text).
     std::optional<QString> nearbyText(const QString& href) const
     {
-        const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, href, kMaxLinkedTextBytes);
-        return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
+        const std::optional<DrawingFolder::File> file = m_files.read(href, kMaxLinkedTextBytes);
+        return file ? std::optional<QString>(QString::fromUtf8(file->bytes)) : std::nullopt;
     }
 
     std::shared_ptr<const FillImage> image(const QString& href)
@@ -335,18 +332,12 @@ private:
                                 : decodePicture(QByteArray::fromPercentEncoding(payload)));
             img->nameKnown = false;
         } else {
-            // Only files on this computer; nothing is fetched from the network.
-            if (href.contains(QLatin1String("://")) && !href.startsWith(QLatin1String("file://")))
+            std::optional<DrawingFolder::File> file = m_files.read(href, kMaxLinkedImageBytes);
+            if (!file)
                 return nullptr;
-            QString file = href.startsWith(QLatin1String("file://")) ? QUrl(href).toLocalFile() : href;
-            if (QFileInfo(file).isRelative())
-                file = QDir(m_baseDir).filePath(file);
-            img->fileName = QDir::cleanPath(file);
+            img->fileName = file->path;
             img->nameKnown = true;
-            std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
-            if (!bytes)
-                return nullptr;
-            img->setPicture(decodePicture(std::move(*bytes), QFileInfo(img->fileName).suffix().toLatin1()));
+            img->setPicture(decodePicture(std::move(file->bytes), QFileInfo(img->fileName).suffix().toLatin1()));
         }
         if (img->pictureSize().isEmpty())
             return nullptr;
@@ -1581,8 +1572,8 @@ private:
         auto it = m_linkedDrawings.find(file);
         if (it == m_linkedDrawings.end()) {
             auto doc = std::make_shared<xml::xml_document>();
-            const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, file, kMaxLinkedTextBytes);
-            if (!bytes || !loadAsPugixmlDefault(*doc, bytes->constData(), size_t(bytes->size())))
+            const std::optional<DrawingFolder::File> linked = m_files.read(file, kMaxLinkedTextBytes);
+            if (!linked || !loadAsPugixmlDefault(*doc, linked->bytes.constData(), size_t(linked->bytes.size())))
                 doc.reset();
             it = m_linkedDrawings.insert(file, doc);
         }
@@ -1599,7 +1590,7 @@ private:
     SvgDrawing& m_drawing;
     SvgSource& m_source;
     DocumentModel& m_model;
-    QString m_baseDir;
+    DrawingFolder& m_files;
     PaintServers::ById m_ids;
     StyleSheet m_sheet;
     PaintServers m_servers;
@@ -1639,9 +1630,9 @@ private:
 
 }  // namespace
 
-void SvgReader::build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
+void SvgReader::build(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids)
 {
-    Builder(drawing, baseDir, std::move(ids)).run();
+    Builder(drawing, files, std::move(ids)).run();
 }
 
 namespace {
