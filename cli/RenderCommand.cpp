@@ -14,7 +14,7 @@ namespace cli {
 
 int RunRender(const Arguments& args)
 {
-    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width")});
+    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width"), kAllowFilesOutside});
     if (args.files.size() != 1)
         throw UsageError{QStringLiteral("Příkaz render kreslí právě jednu kresbu.")};
     if (!args.has(QStringLiteral("-o")))
@@ -30,7 +30,7 @@ int RunRender(const Arguments& args)
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
         const QImage picture = [&] {
-            OpenedDrawing drawing(path, app);
+            OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
             return desktop::DrawingPicture(*drawing.model(), width);
         }();
         // The picture appears complete or not at all.
