@@ -3,8 +3,8 @@
 // plus the host-side members the desktop program and the tests use (documents as models,
 // choosers, status and cursor history, fault injection, command-bar clicks).
 #include "common/word/Word.h"
-#include "host/objectmodel/CommandBarData.h"
 #include "host/model/DocumentModel.h"
+#include "host/objectmodel/CommandBarData.h"
 #include "host/objectmodel/HostFaults.h"
 
 #include <functional>

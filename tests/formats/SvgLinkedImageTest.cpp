@@ -116,14 +116,14 @@ TEST_F(LinkedFiles, APictureIsReadFromTheDrawingsFolderOrWhereTheUserAllowed)
     }
 }
 
-// Style sheets and texts follow the same rule and the same switch; a file named twice is told
-// once.
+// Style sheets and texts follow the same rule and the same switch; a file named twice (by
+// different addresses) is told once.
 TEST_F(LinkedFiles, StyleSheetsAndTextsOutsideFollowTheSameSwitch)
 {
     writeFile(dir, QStringLiteral("outside.css"), "#r{fill:#090909}");
     writeFile(dir, QStringLiteral("outside.txt"), "venku");
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xi=\"http://www.w3.org/2001/XInclude\">"
-                           "<style>@import '../outside.css'; @import '../outside.css';</style>"
+                           "<style>@import '../outside.css'; @import '../drawing/..//outside.css';</style>"
                            "<rect id=\"r\" fill=\"#aabbcc\" width=\"5\" height=\"5\"/>"
                            "<text id=\"t\" y=\"20\"><xi:include href=\"../outside.txt\" parse=\"text\"/></text></svg>";
     {

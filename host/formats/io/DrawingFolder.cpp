@@ -55,8 +55,10 @@ std::optional<DrawingFolder::File> DrawingFolder::read(const QString& href, qint
         return std::nullopt;
     const QString folderPrefix = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
     if (!real.startsWith(folderPrefix) && !m_allowOutside) {
-        if (QFileInfo(real).isFile() && !m_leftOut.contains(href))
+        if (QFileInfo(real).isFile() && !m_leftOutFiles.contains(real)) {
+            m_leftOutFiles.insert(real);
             m_leftOut.append(href);
+        }
         return std::nullopt;
     }
     std::optional<QByteArray> bytes = readRegularFile(real, maxBytes);

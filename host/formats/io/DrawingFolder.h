@@ -11,6 +11,7 @@
 //     files.leftOut()   // the files outside the folder that were not read
 #include <optional>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +32,7 @@ public:
     std::optional<File> read(const QString& href, qint64 maxBytes);
 
     // The addresses of the regular files that were not read because they lie outside the
-    // folder, each once, in the order they were first named.
+    // folder, each file once (by the first address naming it), in the order first named.
     const QStringList& leftOut() const { return m_leftOut; }
 
 private:
@@ -39,6 +40,7 @@ private:
     QString m_folder;  // absolute, links resolved; empty when it does not exist
     bool m_allowOutside;
     QStringList m_leftOut;
+    QSet<QString> m_leftOutFiles;  // where they lie, links resolved
 };
 
 }  // namespace host
