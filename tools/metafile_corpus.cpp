@@ -4,13 +4,18 @@
 //       our reading drawn on its page, WIDTH pixels wide, on white; optionally saved as SVG;
 //       prints the picture's size ("600 282")
 //   metafile_corpus compare A.png B.png
-//       prints the ink agreement of the two pictures ("0.9731 12345": share, ink pixels)
+//       prints the ink agreement of the two pictures, strict and as seen, and the ink pixels
+//       ("0.9731 0.9990 12345")
+//   metafile_corpus hairlines IN.svg OUT.svg WIDTH
+//       the drawing with every stroke under one pixel of a picture WIDTH pixels wide widened to
+//       one pixel; prints how many were widened
 //   metafile_corpus side OUT.png TITLE=A.png [TITLE=B.png ...]
 //       the pictures side by side under their titles
 #include "host/formats/metafile/MetafileDrawing.h"
 #include "host/model/DocumentModel.h"
 #include "host/objectmodel/HostApplication.h"
 #include "host/render/FillRenderer.h"
+#include "tools/HairlineWidening.h"
 #include "tools/InkAgreement.h"
 
 #include "common/Error.h"
@@ -78,7 +83,7 @@ int compare(const QStringList& args)
 {
     const QImage a(args[0]), b(args[1]);
     if (a.isNull() || b.isNull()) {
-        std::printf("0 0\n");
+        std::printf("0 0 0\n");
         return 0;
     }
     // Renderers round the page's pixel size each their own way: a pixel or two more is
@@ -88,9 +93,19 @@ int compare(const QStringList& args)
     const QRect common(QPoint(0, 0), a.size().boundedTo(b.size()));
     const QImage first = close ? a.copy(common) : a;
     const QImage second = close ? b.copy(common) : b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const tinto_check::InkAgreement r = tinto_check::inkAgreement(first, second);
-    std::printf("%.4f %lld\n", r.share(), static_cast<long long>(r.ink));
+    const tinto_check::InkAgreement strict = tinto_check::inkAgreement(first, second);
+    const tinto_check::InkAgreement seen = tinto_check::inkAgreementAsSeen(first, second);
+    std::printf("%.4f %.4f %lld\n", strict.share(), seen.share(), static_cast<long long>(strict.ink));
     return 0;
+}
+
+int hairlines(const QStringList& args)
+{
+    pugi::xml_document svg;
+    if (!svg.load_file(args[0].toLocal8Bit().constData()))
+        return 2;
+    std::printf("%d\n", tinto_check::widenHairlines(svg, args[2].toInt()));
+    return svg.save_file(args[1].toLocal8Bit().constData()) ? 0 : 2;
 }
 
 int side(const QStringList& args)
@@ -130,6 +145,8 @@ int main(int argc, char** argv)
             return render(args);
         if (verb == QLatin1String("compare") && args.size() == 2)
             return compare(args);
+        if (verb == QLatin1String("hairlines") && args.size() == 3)
+            return hairlines(args);
         if (verb == QLatin1String("side") && args.size() >= 2)
             return side(args);
     } catch (const Error& e) {
@@ -140,7 +157,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr,
-                 "usage: metafile_corpus render IN OUT.png WIDTH [SAVED.svg] | compare A.png B.png | side OUT.png "
-                 "T=A.png ...\n");
+                 "usage: metafile_corpus render IN OUT.png WIDTH [SAVED.svg] | compare A.png B.png | hairlines IN.svg "
+                 "OUT.svg WIDTH | side OUT.png T=A.png ...\n");
     return 64;
 }

@@ -1,6 +1,6 @@
 #include "host/formats/DrawingHost.h"
 
-#include "host/formats/svg/SvgPaintDescription.h"
+#include "host/formats/svg/SvgDescriptionTexture.h"
 #include "host/render/RenderedHost.h"
 
 namespace host {

@@ -3,6 +3,7 @@
 
 #include "common/services/PaintLibrary.h"
 #include "host/formats/DrawingHost.h"
+#include "host/formats/svg/SvgDescriptionTexture.h"
 #include "host/formats/svg/SvgPaintDescription.h"
 #include "host/render/FillRenderer.h"
 #include "support/SvgGradientCopies.h"

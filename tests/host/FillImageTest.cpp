@@ -2,7 +2,7 @@
 // or copy asks; a paint server's sample so drawn is the paint itself; an encoded picture is
 // decoded when first drawn, its size known from its header before.
 #include "host/formats/io/PictureDecoding.h"
-#include "host/formats/svg/SvgPaintDescription.h"
+#include "host/formats/svg/SvgDescriptionTexture.h"
 #include "host/model/FillData.h"
 
 #include <atomic>

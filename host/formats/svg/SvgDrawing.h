@@ -76,6 +76,8 @@ public:
     const FillData& fill(const svg::ShapeSource& s) const { return m_fills[s.fill]; }
     const LineData& line(const svg::ShapeSource& s) const { return m_lines[s.line]; }
     const QTransform& toPoints(const svg::ShapeSource& s) const { return m_transforms[s.toPoints].t; }
+    // The document's objects that are not groups, in order (the document is open).
+    std::vector<const ShapeNode*> leaves() const;
 
 private:
     friend std::shared_ptr<SvgDrawing> openSvg(const QString&, HostApplication&, const svg::SvgLimits&);

@@ -30,10 +30,6 @@ std::shared_ptr<FillImage> paintTexture(std::shared_ptr<const PaintFill> paint);
 // pattern and bitmap brushes), named by the key of its pixels' description.
 std::shared_ptr<const FillImage> imageTexture(const QImage& tile);
 
-// The texture of a description read back (from the paint library or a palette), named by
-// the description's own key; nullptr when the text is no paint server we can draw.
-std::shared_ptr<const FillImage> paintTextureOf(const QString& description);
-
 // A pattern's base (tile and content, without placement) and the placement of it on an
 // object whose box, in the element's user units, is box: what a file needs to draw it.
 QString patternBase(const PaintFill& paint);

@@ -1,12 +1,16 @@
 #pragma once
 // Builds a document of drawing objects from an SVG tree: shapes, groups, instances of
-// <use>, pictures and texts, with their fills and lines.
-#include "host/formats/svg/SvgDrawing.h"
+// <use>, pictures and texts, with their fills and lines. openSvg (SvgDrawing.h), defined
+// beside these, opens a file with them.
 #include "host/formats/svg/SvgIdIndex.h"
+#include "host/formats/svg/SvgSource.h"
+
+#include <QString>
 
 namespace host {
 class DrawingFolder;
-}
+class SvgDrawing;
+}  // namespace host
 
 namespace host::svg {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The parser behind xml_document::load_buffer: pugixml's parser for UTF-8 text with the
 // reader's flags, filling the node and attribute arrays.
+#include "host/formats/xml/XmlRecords.h"
 #include "host/formats/xml/XmlTextChanges.h"
-#include "host/formats/xml/XmlTree.h"
 
 namespace host::xml::detail {
 
