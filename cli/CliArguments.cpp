@@ -7,7 +7,7 @@ const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db")
                              QStringLiteral("--rows"),    QStringLiteral("-o"),    QStringLiteral("--width"),
                              QStringLiteral("--name"),    QStringLiteral("--page")};
 const QStringList kFlags{QStringLiteral("--json"), QStringLiteral("--all"), QStringLiteral("--in-place"),
-                         QStringLiteral("--help")};
+                         QStringLiteral("--help"), kAllowFilesOutside};
 const QStringList kRepeatable{QStringLiteral("--map")};
 }  // namespace
 
@@ -71,10 +71,10 @@ Arguments ParseArguments(const QStringList& words)
 QString UsageText()
 {
     return QStringLiteral("Použití:\n"
-                          "  tintomatique-cli fills KRESBA… [--json]\n"
+                          "  tintomatique-cli fills KRESBA… [--json] [--allow-files-outside]\n"
                           "  tintomatique-cli recolour KRESBA… (--palette NÁZEV [--db SOUBOR] | --map KLÍČ=VÝPLŇ…)\n"
-                          "                   [--rows N,N… | --all] (-o VÝSTUP | --in-place)\n"
-                          "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N] [--page N]\n"
+                          "                   [--rows N,N… | --all] (-o VÝSTUP | --in-place) [--allow-files-outside]\n"
+                          "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N] [--page N] [--allow-files-outside]\n"
                           "  tintomatique-cli palette list [--db SOUBOR]\n"
                           "  tintomatique-cli palette show NÁZEV [--db SOUBOR] [--json]\n"
                           "  tintomatique-cli palette export NÁZEV -o SOUBOR.(gpl|ase|soc|json) [--db SOUBOR]\n"
@@ -83,6 +83,8 @@ QString UsageText()
                           "VÝPLŇ je klíč výplně, #rrggbb, none nebo popis výplně v JSON.\n"
                           "render bez --page kreslí každou stránku do vlastního souboru: u kresby o více\n"
                           "stránkách s číslem stránky před příponou (OBRÁZEK-2.png).\n"
+                          "Soubory, které kresba jmenuje (obrázky, styly, texty), se čtou jen z její složky\n"
+                          "a složek pod ní; --allow-files-outside dovolí i soubory mimo ni.\n"
                           "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.");
 }
 

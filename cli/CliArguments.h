@@ -12,6 +12,10 @@ struct UsageError {
     QString message;
 };
 
+// The flag of the commands that open drawings: the files a drawing names are read from
+// outside its folder too.
+inline const QString kAllowFilesOutside = QStringLiteral("--allow-files-outside");
+
 struct Arguments {
     QString command;
     QString subcommand;  // palette list|show|export|import

@@ -32,13 +32,13 @@ QJsonObject fillJson(const FillParameters& fill)
 
 int RunFills(const Arguments& args)
 {
-    args.allowOnly({QStringLiteral("--json")});
+    args.allowOnly({QStringLiteral("--json"), kAllowFilesOutside});
     if (args.files.isEmpty())
         throw UsageError{QStringLiteral("Příkaz fills potřebuje aspoň jednu kresbu.")};
     const bool json = args.flag(QStringLiteral("--json"));
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        OpenedDrawing drawing(path, app);
+        OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
         const ReplacementRows rows = CollectRows(app, drawing.model());
         if (json) {
             QJsonArray list;

@@ -1,5 +1,8 @@
 #include "cli/OpenedDrawing.h"
 
+#include "cli/CliArguments.h"
+#include "cli/CliOutput.h"
+
 namespace cli {
 
 namespace {
@@ -16,10 +19,13 @@ LeftDrawing& left()
 }
 }  // namespace
 
-OpenedDrawing::OpenedDrawing(const QString& path, host::HostApplication& app) : m_app(app)
+OpenedDrawing::OpenedDrawing(const QString& path, host::HostApplication& app, bool allowFilesOutside) : m_app(app)
 {
     closeLeft();
-    m_file = desktop::DrawingFile::open(path, app);
+    m_file = desktop::DrawingFile::open(path, app, allowFilesOutside);
+    if (!m_file->filesLeftOut().isEmpty())
+        err(QStringLiteral("%1: Kresba odkazuje na soubory mimo svou složku; nebyly načteny (načte je volba %2): %3")
+                .arg(path, kAllowFilesOutside, m_file->filesLeftOut().join(QStringLiteral(", "))));
 }
 
 OpenedDrawing::~OpenedDrawing()

@@ -12,7 +12,9 @@ namespace cli {
 
 class OpenedDrawing {
 public:
-    OpenedDrawing(const QString& path, host::HostApplication& app);
+    // allowFilesOutside: the files the drawing names are read from outside its folder too;
+    // without it, files left out are told on standard error.
+    OpenedDrawing(const QString& path, host::HostApplication& app, bool allowFilesOutside = false);
     ~OpenedDrawing();
     OpenedDrawing(const OpenedDrawing&) = delete;
     OpenedDrawing& operator=(const OpenedDrawing&) = delete;

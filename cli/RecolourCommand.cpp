@@ -124,7 +124,7 @@ int RunRecolour(const Arguments& args)
 {
     args.allowOnly({QStringLiteral("--palette"), QStringLiteral("--db"), QStringLiteral("--map"),
                     QStringLiteral("--rows"), QStringLiteral("--all"), QStringLiteral("-o"),
-                    QStringLiteral("--in-place")});
+                    QStringLiteral("--in-place"), kAllowFilesOutside});
     if (args.files.isEmpty())
         throw UsageError{QStringLiteral("Příkaz recolour potřebuje aspoň jednu kresbu.")};
     const bool byPalette = args.has(QStringLiteral("--palette")), byMap = args.has(QStringLiteral("--map"));
@@ -156,7 +156,7 @@ int RunRecolour(const Arguments& args)
 
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        OpenedDrawing drawing(path, app);
+        OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
         desktop::DrawingFile* file = &drawing.file();
         const std::shared_ptr<host::DocumentModel> model = drawing.model();
         ReplacementRows rows = CollectRows(app, model);

@@ -9,7 +9,7 @@ namespace cli {
 
 int RunRender(const Arguments& args)
 {
-    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width"), QStringLiteral("--page")});
+    args.allowOnly({QStringLiteral("-o"), QStringLiteral("--width"), QStringLiteral("--page"), kAllowFilesOutside});
     if (args.files.size() != 1)
         throw UsageError{QStringLiteral("Příkaz render kreslí právě jednu kresbu.")};
     if (!args.has(QStringLiteral("-o")))
@@ -32,7 +32,7 @@ int RunRender(const Arguments& args)
     const QString target = args.value(QStringLiteral("-o"));
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
-        OpenedDrawing drawing(path, app);
+        OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
         for (const QString& line : WritePagePictures(*drawing.model(), target, width, page))
             cli::out(QStringLiteral("%1\t%2").arg(path, line));
     });

@@ -19,14 +19,14 @@ struct ShapeNode;
 
 namespace desktop {
 
-class Canvas : public QWidget {
+class Canvas : public QWidget, public SelectionSurface {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
     ~Canvas() override;
 
     void setDocument(std::shared_ptr<host::DocumentModel> document);
-    const std::shared_ptr<host::DocumentModel>& document() const { return m_document; }
+    const std::shared_ptr<host::DocumentModel>& document() const override { return m_document; }
 
     // Pixels a point.
     double scale() const { return m_tiles.scale(); }
@@ -43,14 +43,14 @@ public:
 
     // Canvas points: a page's own points moved by its place (ShapeIndex::offset); the same for
     // a document of one page.
-    QPointF toDocument(QPointF widgetPoint) const;
+    QPointF toDocument(QPointF widgetPoint) const override;
     QPointF toWidget(QPointF documentPoint) const;
 
     // The topmost top-level object under a document point (a group for a point on a member).
-    host::ShapeNode* topShapeAt(QPointF documentPoint) const;
+    host::ShapeNode* topShapeAt(QPointF documentPoint) const override;
     // Top-level objects lying wholly inside a document rectangle, in z-order (objects drawn
     // beneath another page are chosen on their own page only).
-    std::vector<host::ShapeNode*> shapesInside(const QRectF& documentRect) const;
+    std::vector<host::ShapeNode*> shapesInside(const QRectF& documentRect) const override;
     // Every object of every page.
     void selectAll();
     void clearSelection();

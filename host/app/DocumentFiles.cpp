@@ -33,7 +33,7 @@ DocumentFiles::DocumentFiles(std::shared_ptr<host::HostApplication> app, QWidget
 
 DocumentFiles::~DocumentFiles() = default;
 
-DrawingFile* DocumentFiles::open(const QString& path)
+DrawingFile* DocumentFiles::open(const QString& path, bool allowFilesOutside)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     for (auto& f : m_files)
@@ -43,7 +43,7 @@ DrawingFile* DocumentFiles::open(const QString& path)
             return f.get();
         }
     try {
-        m_files.push_back(DrawingFile::open(absolute, *m_app));
+        m_files.push_back(DrawingFile::open(absolute, *m_app, allowFilesOutside));
     } catch (const Error& e) {
         MsgBox(e.description(), vb::Exclamation);
         return nullptr;
@@ -53,6 +53,17 @@ DrawingFile* DocumentFiles::open(const QString& path)
     remember(absolute);
     emit filesChanged();
     return file;
+}
+
+DrawingFile* DocumentFiles::reopenWithFilesOutside(host::DocumentModel* document)
+{
+    const DrawingFile* file = fileOf(document);
+    if (!file)
+        return nullptr;
+    const QString path = file->path();
+    if (!close(document))
+        return nullptr;
+    return open(path, true);
 }
 
 DrawingFile* DocumentFiles::openChosen()

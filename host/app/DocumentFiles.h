@@ -20,7 +20,11 @@ public:
     ~DocumentFiles() override;
 
     // Opens a drawing and makes it the active document; reports failures. Null when it failed.
-    DrawingFile* open(const QString& path);
+    // allowFilesOutside: the files it names are read from outside its folder too.
+    DrawingFile* open(const QString& path, bool allowFilesOutside = false);
+    // Closes the document's drawing (asking about unsaved changes) and opens it again with
+    // the files it names outside its folder. Null when cancelled or it failed.
+    DrawingFile* reopenWithFilesOutside(host::DocumentModel* document);
     // Asks for a file and opens it.
     DrawingFile* openChosen();
     // The file of a document, or nullptr (a document not read from a file).

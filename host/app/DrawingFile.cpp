@@ -35,18 +35,26 @@ bool isMetafile(const QString& path)
 }
 }  // namespace
 
-std::unique_ptr<DrawingFile> DrawingFile::open(const QString& path, host::HostApplication& app)
+std::unique_ptr<DrawingFile> DrawingFile::open(const QString& path, host::HostApplication& app, bool allowFilesOutside)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A metafile names no other files.
     if (isMetafile(absolute))
         return std::unique_ptr<DrawingFile>(new DrawingFile(host::openMetafile(absolute, app), absolute));
-    auto drawing = host::openSvg(absolute, app);
+    host::svg::SvgLimits options;
+    options.allowFilesOutside = allowFilesOutside;
+    auto drawing = host::openSvg(absolute, app, options);
     return std::unique_ptr<DrawingFile>(new DrawingFile(std::move(drawing), absolute));
 }
 
 std::shared_ptr<host::DocumentModel> DrawingFile::document() const
 {
     return m_drawing ? m_drawing->document() : m_metafile;
+}
+
+QStringList DrawingFile::filesLeftOut() const
+{
+    return m_drawing ? m_drawing->filesLeftOut() : QStringList();
 }
 
 bool DrawingFile::modified() const

@@ -4,6 +4,7 @@
 // saving never leaves a half-written drawing.
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 namespace host {
 class DocumentModel;
@@ -15,12 +16,17 @@ namespace desktop {
 
 class DrawingFile {
 public:
-    // Opens the file as a new document of the application. Throws Error when it cannot.
-    static std::unique_ptr<DrawingFile> open(const QString& path, host::HostApplication& app);
+    // Opens the file as a new document of the application. Throws Error when it cannot. The
+    // files the drawing names are read only from its folder and below, unless
+    // allowFilesOutside (host/formats/io/DrawingFolder.h).
+    static std::unique_ptr<DrawingFile> open(const QString& path, host::HostApplication& app,
+                                             bool allowFilesOutside = false);
     ~DrawingFile();
 
     std::shared_ptr<host::DocumentModel> document() const;
     const QString& path() const { return m_path; }
+    // The files the drawing names that lie outside its folder and were left out.
+    QStringList filesLeftOut() const;
     // True when a fill or line differs from the file.
     bool modified() const;
     // True for a metafile not yet saved: it is saved as SVG under a path the user chooses.

@@ -9,6 +9,7 @@
 #include "host/app/Choosers.h"
 #include "host/app/CommandBarToolBars.h"
 #include "host/app/DocumentFiles.h"
+#include "host/app/FilesOutsideBar.h"
 #include "host/app/PaletteTransfer.h"
 #include "host/objectmodel/HostApplication.h"
 
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace desktop {
 
@@ -39,9 +41,19 @@ MainWindow::MainWindow(std::shared_ptr<host::HostApplication> app, const host::A
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
-    m_canvas = new Canvas(this);
-    setCentralWidget(m_canvas);
+    // The drawing, with the bar about files it names outside its folder above it.
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_filesOutside = new FilesOutsideBar(centre);
+    m_canvas = new Canvas(centre);
+    column->addWidget(m_filesOutside);
+    column->addWidget(m_canvas, 1);
+    setCentralWidget(centre);
     m_files = new DocumentFiles(m_app, this);
+    connect(m_filesOutside, &FilesOutsideBar::loadRequested, this,
+            [this] { m_files->reopenWithFilesOutside(shownDocument().get()); });
     m_bars = new CommandBarToolBars(*this, m_app);
     m_addIns = std::make_unique<host::AddIns>(m_app, registry);
 
@@ -267,10 +279,16 @@ void MainWindow::syncWithModel()
     // add-in): then the last visible one stays.
     auto active = m_app->activeDocument();
     auto shown = m_canvas->document();
+    auto next = shown;
     if (active && active->visible() && active != shown)
-        m_canvas->setDocument(active);
+        next = active;
     else if (shown && shown->closed())
-        m_canvas->setDocument(active && active->visible() ? active : nullptr);
+        next = active && active->visible() ? active : nullptr;
+    // The bar above the drawing first: the canvas then fits the drawing into the room left.
+    const DrawingFile* file = m_files->fileOf(next.get());
+    m_filesOutside->showFiles(file ? file->filesLeftOut() : QStringList());
+    if (next != shown)
+        m_canvas->setDocument(next);
     // A message belongs to the drawing it was given over.
     if (m_canvas->document() != shown)
         m_statusText->clear();

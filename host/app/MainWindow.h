@@ -21,6 +21,7 @@ namespace desktop {
 class Canvas;
 class CommandBarToolBars;
 class DocumentFiles;
+class FilesOutsideBar;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -72,6 +73,7 @@ private:
     Canvas* m_canvas = nullptr;
     CommandBarToolBars* m_bars = nullptr;
     DocumentFiles* m_files = nullptr;
+    FilesOutsideBar* m_filesOutside = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_zoomText = nullptr;
     QMenu* m_recentMenu = nullptr;

@@ -1,6 +1,5 @@
 #include "host/app/SelectionTool.h"
 
-#include "host/app/Canvas.h"
 #include "host/model/DocumentModel.h"
 
 #include <algorithm>

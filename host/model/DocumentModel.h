@@ -112,7 +112,8 @@ private:
     NameIndex m_names;
     std::vector<ShapeNode*> m_selection;
     uint64_t m_nextNumber = 1;
-    UndoStack m_undo{*this};
+    UndoStack m_undo{{[this](ShapeNode& s, const FillData& f) { setFill(s, f, Record::No); },
+                      [this](ShapeNode& s, const LineData& l) { setLine(s, l, Record::No); }}};
     // Set once something connects to the signal, never cleared (a connection may be made
     // from another thread, hence atomic).
     std::atomic<bool> m_fillWatched = false;

@@ -1,7 +1,5 @@
 #include "host/model/UndoStack.h"
 
-#include "host/model/DocumentModel.h"
-
 namespace host {
 
 void UndoStack::beginRecord(const QString& name)
@@ -67,9 +65,9 @@ void UndoStack::undo()
     const Step& step = m_steps[--m_index];
     for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) {
         if (it->format == Format::Fill)
-            m_document.setFill(*it->shape, it->fillBefore, DocumentModel::Record::No);
+            m_putBack.fill(*it->shape, it->fillBefore);
         else
-            m_document.setLine(*it->shape, it->lineBefore, DocumentModel::Record::No);
+            m_putBack.line(*it->shape, it->lineBefore);
     }
     m_applying = false;
 }
@@ -82,9 +80,9 @@ void UndoStack::redo()
     const Step& step = m_steps[m_index++];
     for (const Change& c : step.changes) {
         if (c.format == Format::Fill)
-            m_document.setFill(*c.shape, c.fillAfter, DocumentModel::Record::No);
+            m_putBack.fill(*c.shape, c.fillAfter);
         else
-            m_document.setLine(*c.shape, c.lineAfter, DocumentModel::Record::No);
+            m_putBack.line(*c.shape, c.lineAfter);
     }
     m_applying = false;
 }

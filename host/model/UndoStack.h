@@ -3,17 +3,23 @@
 // record groups many changes into one step.
 #include "host/model/FillData.h"
 
+#include <functional>
 #include <QString>
 #include <vector>
 
 namespace host {
 
-class DocumentModel;
 struct ShapeNode;
 
 class UndoStack {
 public:
-    explicit UndoStack(DocumentModel& document) : m_document(document) { }
+    // How an undo or redo puts a format back on a shape: the document's own setters, told
+    // not to record the change.
+    struct PutBack {
+        std::function<void(ShapeNode&, const FillData&)> fill;
+        std::function<void(ShapeNode&, const LineData&)> line;
+    };
+    explicit UndoStack(PutBack putBack) : m_putBack(std::move(putBack)) { }
 
     // Changes between begin and end form one step (nested records join the outer one); the
     // step is opened at the first change, so a record without changes leaves the history as
@@ -52,7 +58,7 @@ private:
     // The step a change goes to: the record's, or a step of its own outside a record.
     Step& stepFor(const QString& single);
 
-    DocumentModel& m_document;
+    PutBack m_putBack;
     std::vector<Step> m_steps;
     size_t m_index = 0;  // steps below it are done
     int m_depth = 0;

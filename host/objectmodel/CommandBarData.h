@@ -11,6 +11,14 @@ namespace host {
 
 struct CommandBarData;
 
+// A text an add-in hands over, copied into the host's own memory: a literal of the add-in
+// lives in its module and is gone when the module is unloaded, while bars, their captions
+// and the status bar stay.
+inline QString ownText(const QString& text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
 // A live click handler; the subscription object owns it, the control only sees it weakly.
 struct ClickSlot : word::ClickSubscription {
     word::ClickHandler handler;

@@ -2,12 +2,6 @@
 
 namespace host {
 
-void throwDisconnected()
-{
-    throw Error(ErrNo::ObjectDisconnected,
-                QStringLiteral("Objekt byl odpojen od svého dokumentu (dokument je zavřen)."));
-}
-
 std::vector<ShapeNode*> leavesOf(const std::vector<ShapeNode*>& shapes)
 {
     std::vector<ShapeNode*> leaves;

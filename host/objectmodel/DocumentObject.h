@@ -7,8 +7,6 @@
 
 namespace host {
 
-[[noreturn]] void throwDisconnected();
-
 class DocumentObject {
 protected:
     DocumentObject(std::shared_ptr<HostApplication> app, std::shared_ptr<DocumentModel> document)

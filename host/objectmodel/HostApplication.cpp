@@ -2,14 +2,6 @@
 
 #include "common/services/PaintLibrary.h"
 
-#include "host/objectmodel/HostCommandBars.h"
-#include "host/objectmodel/HostDocument.h"
-#include "host/objectmodel/HostDocuments.h"
-#include "host/objectmodel/HostSelection.h"
-#include "host/objectmodel/HostServices.h"
-#include "host/objectmodel/HostShape.h"
-#include "host/objectmodel/HostShapeRange.h"
-
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +9,12 @@
 #include <QSaveFile>
 
 namespace host {
+
+void throwDisconnected()
+{
+    throw Error(ErrNo::ObjectDisconnected,
+                QStringLiteral("Objekt byl odpojen od svého dokumentu (dokument je zavřen)."));
+}
 
 HostApplication::HostApplication(HostOptions options) : m_options(std::move(options)), m_bars(CommandBarSet::builtIn())
 {
@@ -49,31 +47,11 @@ std::shared_ptr<HostApplication> HostApplication::create(HostOptions options)
     return app;
 }
 
-std::shared_ptr<word::Selection> HostApplication::Selection()
-{
-    return std::make_shared<HostSelection>(shared_from_this());
-}
-
 std::shared_ptr<word::Document> HostApplication::ActiveDocument()
 {
     if (!m_active)
         throw Error(ErrNo::HostMemberFailed, QStringLiteral("Není otevřen žádný dokument."));
     return document(m_active);
-}
-
-std::shared_ptr<word::Documents> HostApplication::Documents()
-{
-    return std::make_shared<HostDocuments>(shared_from_this());
-}
-
-std::shared_ptr<word::CommandBars> HostApplication::CommandBars()
-{
-    return std::make_shared<HostCommandBars>(shared_from_this());
-}
-
-std::shared_ptr<word::Template> HostApplication::NormalTemplate()
-{
-    return std::make_shared<HostTemplate>(shared_from_this());
 }
 
 void HostApplication::setStatusBar(const QString& rawText)
@@ -90,11 +68,6 @@ void HostApplication::addStatusListener(std::function<void(const QString&)> list
     m_statusListeners.push_back(std::move(listener));
 }
 
-std::shared_ptr<word::System> HostApplication::System()
-{
-    return std::make_shared<HostSystem>(shared_from_this());
-}
-
 void HostApplication::setCursorValue(int cursor)
 {
     m_cursor = cursor;
@@ -106,16 +79,6 @@ void HostApplication::setCursorValue(int cursor)
 void HostApplication::addCursorListener(std::function<void(int)> listener)
 {
     m_cursorListeners.push_back(std::move(listener));
-}
-
-std::shared_ptr<word::Dialogs> HostApplication::Dialogs()
-{
-    return std::make_shared<HostDialogs>(shared_from_this());
-}
-
-std::shared_ptr<word::UndoRecord> HostApplication::UndoRecord()
-{
-    return std::make_shared<HostUndoRecord>(shared_from_this());
 }
 
 std::shared_ptr<DocumentModel> HostApplication::newDocument(bool visible, const QString& name)
@@ -176,22 +139,6 @@ std::shared_ptr<DocumentModel> HostApplication::modelOf(const DocumentModel& doc
     return nullptr;
 }
 
-std::shared_ptr<word::Document> HostApplication::document(const std::shared_ptr<DocumentModel>& document)
-{
-    return std::make_shared<HostDocument>(shared_from_this(), document);
-}
-
-std::shared_ptr<word::Shape> HostApplication::shape(const std::shared_ptr<DocumentModel>& document, ShapeNode& shape)
-{
-    return std::make_shared<HostShape>(shared_from_this(), document, shape);
-}
-
-std::shared_ptr<word::ShapeRange> HostApplication::range(const std::shared_ptr<DocumentModel>& document,
-                                                         std::vector<ShapeNode*> shapes)
-{
-    return std::make_shared<HostShapeRange>(shared_from_this(), document, std::move(shapes));
-}
-
 std::shared_ptr<word::Shape> HostApplication::shape(const QString& name)
 {
     if (!m_active)
@@ -232,48 +179,6 @@ void HostApplication::saveNormalTemplate()
                         QStringLiteral("Normální šablonu „%1“ nelze uložit.").arg(m_options.NormalTemplatePath));
     }
     ++m_templateSaves;
-}
-
-void HostApplication::click(word::CommandBarControl& control)
-{
-    auto* hostControl = dynamic_cast<HostCommandBarControl*>(&control);
-    if (!hostControl)
-        throw Error(ErrNo::TypeMismatch, QStringLiteral("Ovládací prvek nepatří tomuto programu."));
-    click(*hostControl->data());
-}
-
-void HostApplication::click(ControlData& control)
-{
-    if (control.deleted || !control.enabled)
-        return;
-    bool cancel = false;
-    // Handlers may subscribe or unsubscribe while running: work on the live ones of now.
-    std::vector<std::shared_ptr<ClickSlot>> live;
-    for (auto& weak : control.clicks)
-        if (auto slot = weak.lock())
-            live.push_back(slot);
-    control.clicks.erase(std::remove_if(control.clicks.begin(), control.clicks.end(),
-                                        [](const std::weak_ptr<ClickSlot>& w) { return w.expired(); }),
-                         control.clicks.end());
-    if (!live.empty()) {
-        auto self = std::shared_ptr<ControlData>(std::shared_ptr<ControlData>{}, &control);
-        HostCommandBarControl view(shared_from_this(), self);
-        for (auto& slot : live)
-            if (slot->handler)
-                slot->handler(view, cancel);
-    }
-    if (!cancel && control.id != word::control::Button)
-        runChooser(control.id);
-}
-
-std::shared_ptr<word::CommandBar> HostApplication::commandBar(const std::shared_ptr<CommandBarData>& bar)
-{
-    return std::make_shared<HostCommandBar>(shared_from_this(), bar);
-}
-
-std::shared_ptr<word::CommandBarControl> HostApplication::control(const std::shared_ptr<ControlData>& control)
-{
-    return std::make_shared<HostCommandBarControl>(shared_from_this(), control);
 }
 
 void HostApplication::execute(ControlData& control)

@@ -16,6 +16,9 @@
 
 namespace host {
 
+// Throws Error(ErrNo::ObjectDisconnected): an object whose document was closed.
+[[noreturn]] void throwDisconnected();
+
 struct HostOptions {
     QString Name = QStringLiteral("Microsoft Word");
     QString Version = QStringLiteral("9.0");

@@ -5,14 +5,6 @@
 
 namespace host {
 
-// A text an add-in hands over, copied into the host's own memory: a literal of the add-in
-// lives in its module and is gone when the module is unloaded, while bars, their captions
-// and the status bar stay.
-inline QString ownText(const QString& text)
-{
-    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
-}
-
 class HostCommandBars : public word::CommandBars {
 public:
     explicit HostCommandBars(std::shared_ptr<HostApplication> app) : m_app(std::move(app)) { }

@@ -1,6 +1,6 @@
 #include "host/render/FilterRenderer.h"
 
-#include "host/render/FillRenderer.h"
+#include "host/render/FillPainting.h"
 #include "host/render/FilterPrimitives.h"
 
 #include <algorithm>

@@ -1,12 +1,9 @@
 #include "host/formats/svg/SvgBuilder.h"
 
 #include "host/formats/io/PictureDecoding.h"
-#include "host/formats/io/RegularFile.h"
 #include "host/formats/svg/SvgNumbers.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace host::svg::builder {
 
@@ -29,18 +26,12 @@ std::shared_ptr<const FillImage> Builder::image(const QString& href)
                             : decodePicture(QByteArray::fromPercentEncoding(payload)));
         img->nameKnown = false;
     } else {
-        // Only files on this computer; nothing is fetched from the network.
-        if (href.contains(QLatin1String("://")) && !href.startsWith(QLatin1String("file://")))
+        std::optional<DrawingFolder::File> file = m_files.read(href, kMaxLinkedImageBytes);
+        if (!file)
             return nullptr;
-        QString file = href.startsWith(QLatin1String("file://")) ? QUrl(href).toLocalFile() : href;
-        if (QFileInfo(file).isRelative())
-            file = QDir(m_baseDir).filePath(file);
-        img->fileName = QDir::cleanPath(file);
+        img->fileName = file->path;
         img->nameKnown = true;
-        std::optional<QByteArray> bytes = readRegularFile(img->fileName, kMaxLinkedImageBytes);
-        if (!bytes)
-            return nullptr;
-        img->setPicture(decodePicture(std::move(*bytes), QFileInfo(img->fileName).suffix().toLatin1()));
+        img->setPicture(decodePicture(std::move(file->bytes), QFileInfo(img->fileName).suffix().toLatin1()));
     }
     if (img->pictureSize().isEmpty())
         return nullptr;

@@ -1,6 +1,5 @@
 #include "host/formats/svg/SvgBuilder.h"
 
-#include "host/formats/io/NearbyFile.h"
 #include "host/formats/svg/SvgText.h"
 #include "host/formats/svg/SvgTreeWalk.h"
 #include "host/formats/xml/XmlPugiBridge.h"
@@ -104,8 +103,8 @@ xml::xml_node Builder::textElement(const QString& href)
     auto it = m_linkedDrawings.find(file);
     if (it == m_linkedDrawings.end()) {
         auto doc = std::make_shared<xml::xml_document>();
-        const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, file, kMaxLinkedTextBytes);
-        if (!bytes || !loadAsPugixmlDefault(*doc, bytes->constData(), size_t(bytes->size())))
+        const std::optional<DrawingFolder::File> linked = m_files.read(file, kMaxLinkedTextBytes);
+        if (!linked || !loadAsPugixmlDefault(*doc, linked->bytes.constData(), size_t(linked->bytes.size())))
             doc.reset();
         it = m_linkedDrawings.insert(file, doc);
     }

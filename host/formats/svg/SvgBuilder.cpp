@@ -1,6 +1,5 @@
 #include "host/formats/svg/SvgBuilder.h"
 
-#include "host/formats/io/NearbyFile.h"
 #include "host/formats/svg/SvgNumbers.h"
 #include "host/formats/svg/SvgTreeWalk.h"
 
@@ -107,11 +106,11 @@ static_assert([] {
 
 }  // namespace
 
-Builder::Builder(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
+Builder::Builder(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids)
     : m_drawing(drawing)
     , m_source(drawing.source())
     , m_model(*drawing.document())
-    , m_baseDir(baseDir)
+    , m_files(files)
     , m_ids(std::move(ids))
     , m_servers(m_ids, m_sheet, [this](const QString& href) { return image(href); })
 {
@@ -173,8 +172,8 @@ void Builder::index()
 // A text file beside the drawing or below its folder (a style sheet, an included text).
 std::optional<QString> Builder::nearbyText(const QString& href) const
 {
-    const std::optional<QByteArray> bytes = readNearbyFile(m_baseDir, href, kMaxLinkedTextBytes);
-    return bytes ? std::optional<QString>(QString::fromUtf8(*bytes)) : std::nullopt;
+    const std::optional<DrawingFolder::File> file = m_files.read(href, kMaxLinkedTextBytes);
+    return file ? std::optional<QString>(QString::fromUtf8(file->bytes)) : std::nullopt;
 }
 
 // The places of the elements of the objects a <use> showed among all elements in

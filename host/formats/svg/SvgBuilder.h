@@ -6,6 +6,7 @@
 // (SvgBuildViewports), clip paths and masks (SvgBuildClips), filters (SvgBuildFilters),
 // shapes with their paint and markers (SvgBuildShapes), pictures (SvgBuildPictures) and texts
 // (SvgBuildText). Only the reader's files include this.
+#include "host/formats/io/DrawingFolder.h"
 #include "host/formats/svg/SvgDrawing.h"
 #include "host/formats/svg/SvgIdIndex.h"
 #include "host/formats/svg/SvgPaintServers.h"
@@ -141,7 +142,7 @@ struct InstanceSource {
 
 class Builder {
 public:
-    Builder(SvgDrawing& drawing, const QString& baseDir, IdIndex ids);
+    Builder(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids);
     void run();
 
 private:
@@ -325,7 +326,7 @@ private:
     SvgDrawing& m_drawing;
     SvgSource& m_source;
     DocumentModel& m_model;
-    QString m_baseDir;
+    DrawingFolder& m_files;  // the files the drawing names are read through it
     PaintServers::ById m_ids;
     StyleSheet m_sheet;
     PaintServers m_servers;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     const QString& path() const { return m_path; }
     // True when a fill or line differs from the file.
     bool modified() const;
+    // The files the drawing names that lie outside its folder and were not read.
+    const QStringList& filesLeftOut() const { return m_filesLeftOut; }
 
     // For the reader and writer.
     svg::SvgSource& source() { return m_source; }
@@ -90,6 +93,7 @@ private:
     svg::ChangesByPlace m_ownAttributes;
     std::shared_ptr<DocumentModel> m_document;
     QString m_path;
+    QStringList m_filesLeftOut;
 };
 
 // Opens the file as a new document of the application. A file that cannot be read safely

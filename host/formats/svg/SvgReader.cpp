@@ -1,5 +1,6 @@
 #include "host/formats/svg/SvgReader.h"
 
+#include "host/formats/io/DrawingFolder.h"
 #include "host/formats/svg/SvgBuilder.h"
 #include "host/formats/svg/SvgDrawing.h"
 #include "host/formats/svg/SvgError.h"
@@ -11,9 +12,9 @@
 
 namespace host::svg {
 
-void SvgReader::build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids)
+void SvgReader::build(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids)
 {
-    builder::Builder(drawing, baseDir, std::move(ids)).run();
+    builder::Builder(drawing, files, std::move(ids)).run();
 }
 
 namespace {
@@ -250,7 +251,9 @@ std::shared_ptr<SvgDrawing> openSvg(const QString& path, HostApplication& app, c
     drawing->m_path = info.absoluteFilePath();
     drawing->m_document = app.newDocument(true, info.fileName());
     try {
-        svg::SvgReader::build(*drawing, info.absolutePath(), std::move(ids));
+        DrawingFolder files(info.absolutePath(), limits.allowFilesOutside);
+        svg::SvgReader::build(*drawing, files, std::move(ids));
+        drawing->m_filesLeftOut = files.leftOut();
         // Saving reads the tree again; an open drawing keeps only the file's bytes.
         drawing->m_source.releaseTree();
     } catch (...) {

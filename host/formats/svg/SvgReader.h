@@ -8,8 +8,9 @@
 #include <QString>
 
 namespace host {
+class DrawingFolder;
 class SvgDrawing;
-}
+}  // namespace host
 
 namespace host::svg {
 
@@ -19,9 +20,10 @@ public:
     // anything is built; throws Error with the place of the fault. Returns the tree's index
     // of ids, which build() takes on (made only when the check needed it).
     static IdIndex checkReferences(SvgSource& source, const SvgLimits& limits);
-    // Fills drawing.document() from drawing.source(); baseDir resolves linked pictures; ids
-    // is the index checkReferences() returned for the same tree.
-    static void build(SvgDrawing& drawing, const QString& baseDir, IdIndex ids);
+    // Fills drawing.document() from drawing.source(); the files the drawing names (pictures,
+    // style sheets, texts) are read through files; ids is the index checkReferences()
+    // returned for the same tree.
+    static void build(SvgDrawing& drawing, DrawingFolder& files, IdIndex ids);
 };
 
 }  // namespace host::svg

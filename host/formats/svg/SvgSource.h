@@ -22,6 +22,8 @@ struct SvgLimits {
     int maxDepth = 1024;  // element nesting in the file
     qint64 maxInstances = 4'000'000;  // objects after expanding every <use>
     int maxUseDepth = 64;  // <use> inside what a <use> shows, nested
+    // Files the drawing names are read from outside its folder too (host/formats/io/DrawingFolder.h).
+    bool allowFilesOutside = false;
 };
 
 class SvgSource {
