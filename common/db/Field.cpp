@@ -1,6 +1,5 @@
 #include "common/db/Field.h"
 
-#include "common/db/Recordset.h"
 #include "common/Error.h"
 
 #include <cmath>

@@ -6,8 +6,6 @@
 
 namespace db {
 
-class Recordset;
-
 // Column type codes, as the data-access library numbers them.
 enum class FieldType : int {
     Other = 0,
@@ -17,12 +15,33 @@ enum class FieldType : int {
     LongVarBinary = 205  // long binary (a picture file's bytes)
 };
 
+// What a column is: its name, where it comes from, its type and its limits.
+struct FieldColumn {
+    QString name;
+    QString origin;  // the table's column name
+    FieldType type = FieldType::Other;
+    int size = 0;
+    bool nullable = true;
+    bool autoIncrement = false;
+};
+
+// The row a Field reads and writes: a recordset's current row (Recordset implements it).
+class FieldRow {
+public:
+    virtual const FieldColumn& column(int index) const = 0;
+    virtual QVariant value(int index) const = 0;
+    virtual void setValue(int index, const QVariant& value) = 0;
+
+protected:
+    ~FieldRow() = default;
+};
+
 // One column of a recordset's current row, a light handle (copy it freely) that reads and
 // writes through its recordset. Values: an invalid QVariant is null; Integer columns hold
 // int, Single columns float, text columns QString, binary columns QByteArray.
 class Field {
 public:
-    Field(Recordset* recordset, int index) : m_rs(recordset), m_index(index) { }
+    Field(FieldRow* row, int index) : m_rs(row), m_index(index) { }
 
     QString Name() const;
     FieldType Type() const;
@@ -53,7 +72,7 @@ public:
     }
 
 private:
-    Recordset* m_rs;
+    FieldRow* m_rs;
     int m_index;
 };
 

@@ -33,7 +33,7 @@ enum class EditMode : int { None = 0, InProgress = 1, Add = 2 };
 // cursor, AddNew and Find update a pending edit first, as the data-access library does.
 //
 // Every member that can fail throws Error and leaves the recordset as it was.
-class Recordset : public QObject {
+class Recordset : public QObject, public FieldRow {
     Q_OBJECT
 public:
     explicit Recordset(QObject* parent = nullptr);
@@ -88,18 +88,11 @@ public:
     void UpdateBatch();
     void CancelBatch();
 
-    // For Field.
-    QVariant value(int index) const;
-    void setValue(int index, const QVariant& value);
-    struct Column {
-        QString name;
-        QString origin;  // the table's column name
-        FieldType type = FieldType::Other;
-        int size = 0;
-        bool nullable = true;
-        bool autoIncrement = false;
-    };
-    const Column& column(int index) const;
+    // The current row, for Field.
+    QVariant value(int index) const override;
+    void setValue(int index, const QVariant& value) override;
+    using Column = FieldColumn;
+    const Column& column(int index) const override;
 
 signals:
     // Emitted once before the first change of the current row's values (field is the index
