@@ -4,8 +4,19 @@
 #include "palette/exchange/PaletteFile.h"
 
 #include <QJsonValue>
+#include <QStringList>
 
 namespace {
+
+// Every member a fill record has, in the order FillToJson writes them.
+const QStringList kMembers{QStringLiteral("Visible"),           QStringLiteral("Type"),
+                           QStringLiteral("ForeColor"),         QStringLiteral("BackColor"),
+                           QStringLiteral("Transparency"),      QStringLiteral("GradientStyle"),
+                           QStringLiteral("GradientColorType"), QStringLiteral("GradientVariant"),
+                           QStringLiteral("GradientDegree"),    QStringLiteral("PresetGradientType"),
+                           QStringLiteral("TextureType"),       QStringLiteral("PresetTexture"),
+                           QStringLiteral("TextureName"),       QStringLiteral("TextureUnknown"),
+                           QStringLiteral("Pattern"),           QStringLiteral("PictureName")};
 
 QJsonValue colorValue(int32_t rgb)
 {
@@ -100,6 +111,12 @@ QJsonObject FillToJson(const FillParameters& f)
 
 FillParameters FillFromJson(const QJsonObject& json, const FillParameters& base)
 {
+    // A misspelt member would otherwise leave the value it meant to change as it was.
+    for (auto it = json.constBegin(); it != json.constEnd(); ++it)
+        if (!kMembers.contains(it.key()))
+            throw Error(ErrNo::TypeMismatch,
+                        QStringLiteral("Výplň nemá člen \"%1\" (má členy %2).")
+                            .arg(it.key(), kMembers.join(QStringLiteral(", "))));
     FillParameters f = base;
     readInt(json, "Visible", f.Visible);
     readInt(json, "Type", f.Type);

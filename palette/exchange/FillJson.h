@@ -7,5 +7,5 @@
 
 QJsonObject FillToJson(const FillParameters& fill);
 // Members left out keep the value they have in base; throws Error (with what) for a member of
-// the wrong type.
+// the wrong type or one a fill record does not have.
 FillParameters FillFromJson(const QJsonObject& json, const FillParameters& base = {});

@@ -57,7 +57,8 @@ PaletteFile colorsOnly(const PaletteFile& palette, QStringList& simplified)
 
 }  // namespace palette_codec
 
-PaletteFile ParsePalette(const QByteArray& bytes, PaletteFormat format, const QString& fileName)
+namespace {
+PaletteFile parse(const QByteArray& bytes, PaletteFormat format, const QString& fileName)
 {
     switch (format) {
     case PaletteFormat::Gpl: return palette_codec::readGpl(bytes, fileName);
@@ -66,6 +67,17 @@ PaletteFile ParsePalette(const QByteArray& bytes, PaletteFormat format, const QS
     case PaletteFormat::Json: break;
     }
     return palette_codec::readJson(bytes, fileName);
+}
+}  // namespace
+
+PaletteFile ParsePalette(const QByteArray& bytes, PaletteFormat format, const QString& fileName)
+{
+    PaletteFile palette = parse(bytes, format, fileName);
+    // A file read as a palette of nothing is one this program does not understand (a colour
+    // table in a namespace it does not know, say): told, not imported empty.
+    if (palette.entries.isEmpty())
+        palette_codec::invalid(fileName, QStringLiteral("neobsahuje žádnou barvu ani výplň."));
+    return palette;
 }
 
 PaletteFile ReadPaletteFile(const QString& path)

@@ -5,7 +5,7 @@
 #include "palette/exchange/PaletteFile.h"
 
 // Reads the palette in path, in the format its suffix names. Throws Error when the file
-// cannot be read or is not a palette of that format.
+// cannot be read, is not a palette of that format or gives no colour.
 PaletteFile ReadPaletteFile(const QString& path);
 // The same for bytes in memory (fileName is used in messages).
 PaletteFile ParsePalette(const QByteArray& bytes, PaletteFormat format, const QString& fileName);

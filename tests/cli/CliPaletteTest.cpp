@@ -222,6 +222,15 @@ TEST(PaletteFormats, ForeignFilesAreReadOrRefusedClearly)
          PaletteFormat::Soc, "není ve tvaru #rrggbb"},
         {"{\"format\": \"tintomatique-palette\", \"version\": 1, \"fills\": [{\"fill\": {\"Type\": \"solid\"}}]}",
          PaletteFormat::Json, "Type"},
+        {"{\"format\": \"tintomatique-palette\", \"version\": 1, \"fills\": [{\"fill\": {\"Colour\": 1}}]}",
+         PaletteFormat::Json, "\"Colour\""},
+        // Files that give no colour.
+        {"GIMP Palette\nName: X\n", PaletteFormat::Gpl, "žádnou barvu"},
+        {QByteArray("ASEF\0\1\0\0\0\0\0\0", 12), PaletteFormat::Ase, "žádnou barvu"},
+        {"<color-table xmlns:draw='http://example.org/drawing'><draw:color draw:name='a' draw:color='#ff0000'/>"
+         "</color-table>",
+         PaletteFormat::Soc, "žádnou barvu"},
+        {"{\"format\": \"tintomatique-palette\", \"version\": 1, \"fills\": []}", PaletteFormat::Json, "žádnou barvu"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.message);
@@ -232,6 +241,46 @@ TEST(PaletteFormats, ForeignFilesAreReadOrRefusedClearly)
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.message))) << e.description().toStdString();
         }
     }
+}
+
+TEST(PaletteFormats, LibreOfficesOwnPalettesAreReadInTheirOlderNamespace)
+{
+    // As LibreOffice's standard.soc writes its colours.
+    const QByteArray soc =
+        "<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<ooo:color-table xmlns:office='http://openoffice.org/2000/office' "
+        "xmlns:draw='http://openoffice.org/2000/drawing' xmlns:ooo='http://openoffice.org/2004/office'>"
+        "<draw:color draw:name='Dark Red 2' draw:color='#a51d2d'/>"
+        "<draw:color draw:name='Light Blue 1' draw:color='#99c1f1'/></ooo:color-table>";
+    const PaletteFile read = ParsePalette(soc, PaletteFormat::Soc, QStringLiteral("standard.soc"));
+    ASSERT_EQ(read.entries.size(), 2);
+    EXPECT_EQ(read.entries[0].name, QStringLiteral("Dark Red 2"));
+    EXPECT_TRUE(read.entries[0].fill == SolidFill(0x2D1DA5));  // #a51d2d, red in the low byte
+    EXPECT_EQ(read.entries[1].name, QStringLiteral("Light Blue 1"));
+}
+
+TEST(PaletteFormats, AnExportedColourTableNamesEveryColourApart)
+{
+    // LibreOffice keeps one colour per name: unnamed repeats (named by their value on the way)
+    // and a repeated name must all come back, without taking a name another colour has.
+    PaletteFile palette;
+    const std::pair<int32_t, const char*> colours[] = {{0x0000FF, ""}, {0x0000FF, ""},      {0x00FF00, "#ff0000 (2)"},
+                                                       {0x0000FF, ""}, {0xFF0000, "Modrá"}, {0x880000, "Modrá"}};
+    for (const auto& [rgb, name] : colours) {
+        PaletteEntry entry;
+        entry.fill = SolidFill(rgb);
+        entry.name = QString::fromUtf8(name);
+        palette.entries.append(entry);
+    }
+    QStringList simplified;
+    const PaletteFile read =
+        ParsePalette(FormatPalette(palette, PaletteFormat::Soc, simplified), PaletteFormat::Soc, QStringLiteral("p"));
+    QStringList names;
+    for (const PaletteEntry& e : read.entries)
+        names.append(e.name);
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("#ff0000"), QStringLiteral("#ff0000 (3)"), QStringLiteral("#ff0000 (2)"),
+                           QStringLiteral("#ff0000 (4)"), QStringLiteral("Modrá"), QStringLiteral("Modrá (2)")}));
 }
 
 }  // namespace
