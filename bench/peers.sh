@@ -91,7 +91,7 @@ else
   measure "$work/inkscape.t" inkscape --query-all "$drawing"
 fi
 measure "$work/fills.t" "$cli" fills "$drawing"
-measure "$work/recolour.t" "$cli" recolour "$drawing" "${map[@]}" --all -o "$work/recoloured.svg"
+measure "$work/recolour.t" "$cli" recolour "$drawing" "${map[@]}" -o "$work/recoloured.svg"
 
 # The recolour row counts only when the saved file really changed: every object's fill
 # value, in document order, before and after.

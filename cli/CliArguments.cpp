@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include <QRegularExpression>
+
 namespace cli {
 
 namespace {
@@ -9,6 +11,14 @@ const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db")
 const QStringList kFlags{QStringLiteral("--json"), QStringLiteral("--all"), QStringLiteral("--in-place"),
                          QStringLiteral("--help"), kAllowFilesOutside};
 const QStringList kRepeatable{QStringLiteral("--map")};
+
+// --map takes the pairs that follow its first one too (--map K1=F1 K2=F2): a word that starts
+// with a fill key and "=" is never a file name the call means.
+bool isMapPair(const QString& word)
+{
+    static const QRegularExpression pair(QStringLiteral("^[fF][0-9a-fA-F]{12}="));
+    return pair.match(word).hasMatch();
+}
 }  // namespace
 
 void Arguments::allowOnly(const QStringList& allowed) const
@@ -64,6 +74,9 @@ Arguments ParseArguments(const QStringList& words)
         if (a.options.contains(word) && !kRepeatable.contains(word))
             throw UsageError{QStringLiteral("Volba %1 je zadána vícekrát.").arg(word)};
         a.options[word].append(value);
+        if (word == QLatin1String("--map"))
+            while (i + 1 < words.size() && isMapPair(words[i + 1]))
+                a.options[word].append(words[++i]);
     }
     return a;
 }
@@ -72,15 +85,24 @@ QString UsageText()
 {
     return QStringLiteral("Použití:\n"
                           "  tintomatique-cli fills KRESBA… [--json] [--allow-files-outside]\n"
-                          "  tintomatique-cli recolour KRESBA… (--palette NÁZEV [--db SOUBOR] | --map KLÍČ=VÝPLŇ…)\n"
-                          "                   [--rows N,N… | --all] (-o VÝSTUP | --in-place) [--allow-files-outside]\n"
-                          "  tintomatique-cli render KRESBA -o OBRÁZEK.png [--width N] [--page N] [--allow-files-outside]\n"
+                          "  tintomatique-cli recolour KRESBA… (--palette NÁZEV [--db SOUBOR] [--rows N,N… | --all]\n"
+                          "                   | --map KLÍČ=VÝPLŇ…) (-o VÝSTUP.svg | -o SLOŽKA | --in-place)\n"
+                          "                   [--allow-files-outside]\n"
+                          "  tintomatique-cli render KRESBA -o OBRÁZEK.(png|jpg|bmp|…) [--width N] [--page N]\n"
+                          "                   [--allow-files-outside]\n"
                           "  tintomatique-cli palette list [--db SOUBOR]\n"
                           "  tintomatique-cli palette show NÁZEV [--db SOUBOR] [--json]\n"
                           "  tintomatique-cli palette export NÁZEV -o SOUBOR.(gpl|ase|soc|json) [--db SOUBOR]\n"
                           "  tintomatique-cli palette import SOUBOR… [--db SOUBOR] [--name NÁZEV]\n"
                           "\n"
-                          "VÝPLŇ je klíč výplně, #rrggbb, none nebo popis výplně v JSON.\n"
+                          "KLÍČ je klíč výplně, jak ho vypíše fills (f a 12 šestnáctkových číslic).\n"
+                          "VÝPLŇ je klíč výplně, #rrggbb, název barvy (red, navy…), none nebo popis výplně\n"
+                          "v JSON. --map bere více dvojic za sebou (--map K1=V1 K2=V2) i opakovaně.\n"
+                          "Klíč nebo řádek (--rows), který kresba nemá, je chyba; v dávce se u každé kresby\n"
+                          "jen oznámí a chybou je, nemá-li ho žádná z kreseb.\n"
+                          "Přípona výstupu určuje formát: recolour ukládá kresby jako SVG (.svg), render\n"
+                          "obrázek podle přípony; jinou příponu odmítnou. Dvě kresby téhož volání se nikdy\n"
+                          "nezapíší do téhož souboru; --in-place nepřepíše soubor jen pro čtení.\n"
                           "render bez --page kreslí každou stránku do vlastního souboru: u kresby o více\n"
                           "stránkách s číslem stránky před příponou (OBRÁZEK-2.png).\n"
                           "Soubory, které kresba jmenuje (obrázky, styly, texty), se čtou jen z její složky\n"

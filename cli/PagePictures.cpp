@@ -15,7 +15,7 @@ namespace {
 void write(const QImage& picture, const QString& file)
 {
     QSaveFile out(file);
-    QImageWriter writer(&out, "png");
+    QImageWriter writer(&out, PictureFormat(file));
     if (!out.open(QIODevice::WriteOnly) || !writer.write(picture) || !out.commit())
         throw Error(
             ErrNo::PathFileAccess,
@@ -24,6 +24,12 @@ void write(const QImage& picture, const QString& file)
 }
 
 }  // namespace
+
+QByteArray PictureFormat(const QString& file)
+{
+    const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+    return QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray();
+}
 
 QString PageFile(const QString& target, size_t pages, size_t number)
 {

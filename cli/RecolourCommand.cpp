@@ -6,58 +6,22 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/DrawingRows.h"
+#include "cli/FillMap.h"
 #include "cli/OpenedDrawing.h"
 #include "common/Error.h"
-#include "common/services/PaintLibrary.h"
-#include "common/word/Word.h"
 #include "fill/CFill.h"
 #include "host/app/DrawingFile.h"
 #include "host/objectmodel/HostApplication.h"
-#include "palette/exchange/FillJson.h"
 #include "palette/exchange/PaletteDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <set>
 
 namespace cli {
 
 namespace {
-
-struct MapEntry {
-    QString key;
-    QString fill;
-};
-
-QList<MapEntry> parseMap(const QStringList& values)
-{
-    QList<MapEntry> map;
-    for (const QString& v : values) {
-        const qsizetype eq = v.indexOf(QLatin1Char('='));
-        if (eq <= 0 || eq + 1 >= v.size())
-            throw UsageError{QStringLiteral("--map čeká KLÍČ=VÝPLŇ, ne \"%1\".").arg(v)};
-        const QString fill = v.mid(eq + 1);
-        int32_t rgb = 0;
-        if (fill.startsWith(QLatin1Char('#')) && !ParseColorText(fill, rgb))
-            throw UsageError{QStringLiteral("Barva \"%1\" není ve tvaru #rrggbb.").arg(fill)};
-        if (fill.startsWith(QLatin1Char('{'))) {
-            QJsonParseError error;
-            const QJsonDocument json = QJsonDocument::fromJson(fill.toUtf8(), &error);
-            if (error.error != QJsonParseError::NoError || !json.isObject())
-                throw UsageError{QStringLiteral("Popis výplně \"%1\" není platný JSON.").arg(fill)};
-            try {
-                FillFromJson(json.object());
-            } catch (const Error& e) {
-                throw UsageError{e.description()};
-            }
-        }
-        map.append({v.left(eq), fill});
-    }
-    return map;
-}
 
 // The rows chosen by --rows (1-based, as the dialog counts them); every row when absent.
 std::set<int> parseRows(const Arguments& args)
@@ -75,47 +39,47 @@ std::set<int> parseRows(const Arguments& args)
     return rows;
 }
 
-// The new fill a map gives to a row: another row's current fill by key, a colour, none or a
-// JSON description (members left out keep the row's current values).
-FillParameters mappedFill(const QString& fill, const ReplacementRow& row, const ReplacementRows& rows,
-                          const QHash<QString, int>& rowOfKey)
+// Where each drawing is saved (-o), worked out before any is opened: the file -o names, or
+// the drawing's name in the folder -o names (a metafile's with .svg, as it is saved as SVG).
+// Refuses a name the SVG it gets would not fit, and two drawings that would be written to
+// the same file, the first result lost.
+QStringList outputPaths(const Arguments& args)
 {
-    const FillParameters& current = row.fill->OriginalSet();
-    if (fill == QLatin1String("none")) {
-        FillParameters f = current;
-        f.Visible = word::tri::False;
-        return f;
+    const QString target = args.value(QStringLiteral("-o"));
+    if (args.files.size() == 1 && !QFileInfo(target).isDir()) {
+        if (QFileInfo(target).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0)
+            throw UsageError{QStringLiteral("Kresba se ukládá jako SVG: název %1 musí mít příponu .svg.").arg(target)};
+        return {target};
     }
-    int32_t rgb = 0;
-    if (ParseColorText(fill, rgb)) {
-        FillParameters f = SolidFill(rgb);
-        f.BackColorRGB = current.BackColorRGB;
-        f.Transparency = current.Transparency;
-        return f;
+    QStringList paths;
+    QHash<QString, QString> writtenFrom;
+    for (const QString& file : args.files) {
+        const QFileInfo source(file);
+        const QString suffix = source.suffix().toLower();
+        const bool metafile = suffix == QLatin1String("wmf") || suffix == QLatin1String("emf");
+        const QString path =
+            QDir(target).filePath(metafile ? source.completeBaseName() + QStringLiteral(".svg") : source.fileName());
+        const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        if (const auto other = writtenFrom.constFind(absolute); other != writtenFrom.constEnd())
+            throw UsageError{QStringLiteral("Kresby %1 a %2 by se obě zapsaly do %3; zapište je do různých složek.")
+                                 .arg(*other, file, path)};
+        writtenFrom.insert(absolute, file);
+        paths.append(path);
     }
-    if (fill.startsWith(QLatin1Char('{'))) {
-        const QJsonObject json = QJsonDocument::fromJson(fill.toUtf8()).object();
-        // A paint of another drawing comes with its description ("Paint", as fills --json gives it).
-        if (json.value(QStringLiteral("Paint")).isString())
-            RememberPaint(json.value(QStringLiteral("Paint")).toString());
-        return FillFromJson(json, current);
-    }
-    if (const auto other = rowOfKey.constFind(fill); other != rowOfKey.constEnd())
-        return rows.row(*other)->fill->OriginalSet();
-    throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Výplň %1 v kresbě není.").arg(fill));
+    return paths;
 }
 
-// Where a drawing is saved: beside itself, the file -o names, or in the folder -o names.
-QString outputPath(const Arguments& args, const QString& path, const desktop::DrawingFile& file)
+// --in-place replaces the drawing's file: one that is read-only is left alone, as editors do.
+void checkWritable(const QString& path)
 {
-    if (args.flag(QStringLiteral("--in-place")))
-        return {};
-    QString target = args.value(QStringLiteral("-o"));
-    if (args.files.size() == 1 && !QFileInfo(target).isDir())
-        return target;
-    const QFileInfo source(path);
-    const QString name = file.needsSvgPath() ? source.completeBaseName() + QStringLiteral(".svg") : source.fileName();
-    return QDir(target).filePath(name);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;  // opening it says so
+    // The mode's bits too: the superuser may write any file, yet a file without them is read-only.
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!info.isWritable() || !(info.permissions() & anyWrite))
+        throw Error(ErrNo::PathFileAccess,
+                    QStringLiteral("Soubor je jen pro čtení; --in-place ho nepřepíše (výsledek zapíše -o)."));
 }
 
 }  // namespace
@@ -134,12 +98,16 @@ int RunRecolour(const Arguments& args)
         throw UsageError{QStringLiteral("Volba --db patří k --palette.")};
     if (args.has(QStringLiteral("--rows")) && args.flag(QStringLiteral("--all")))
         throw UsageError{QStringLiteral("Zadejte buď --rows, nebo --all.")};
+    // A map names its rows by key: rows chosen by number would be left as they are.
+    if (byMap && (args.has(QStringLiteral("--rows")) || args.flag(QStringLiteral("--all"))))
+        throw UsageError{QStringLiteral("Volby --rows a --all patří k --palette; --map vybírá řádky klíči.")};
     if (args.has(QStringLiteral("-o")) == args.flag(QStringLiteral("--in-place")))
         throw UsageError{QStringLiteral("Zadejte buď -o VÝSTUP, nebo --in-place.")};
     if (args.files.size() > 1 && args.has(QStringLiteral("-o")) && !QFileInfo(args.value(QStringLiteral("-o"))).isDir())
         throw UsageError{QStringLiteral("Pro více kreseb musí -o jmenovat existující složku.")};
+    const QStringList outputs = args.has(QStringLiteral("-o")) ? outputPaths(args) : QStringList();
     const std::set<int> chosen = parseRows(args);
-    const QList<MapEntry> map = byMap ? parseMap(args.values(QStringLiteral("--map"))) : QList<MapEntry>();
+    const QList<MapEntry> map = byMap ? ParseMap(args.values(QStringLiteral("--map"))) : QList<MapEntry>();
 
     // The palette is read once for all drawings; an unknown one fails the whole call.
     std::unique_ptr<PaletteDatabase> database;
@@ -154,14 +122,41 @@ int RunRecolour(const Arguments& args)
         }
     }
 
+    // What the call names and a drawing lacks: rows beyond its count, keys of no row. One drawing
+    // fails for it. In a batch a key or row may rightly be missing from some drawings: each
+    // drawing tells it and goes on, and the call fails for what no drawing had.
+    std::set<QString> keysUnmet;
+    for (const MapEntry& m : map)
+        keysUnmet.insert(m.key);
+    std::set<int> rowsUnmet = chosen;
+    const auto lacking = [&](const QString& path, const QStringList& missing) {
+        if (missing.isEmpty())
+            return;
+        if (args.files.size() == 1)
+            throw Error(ErrNo::SubscriptOutOfRange, missing.join(QLatin1Char(' ')));
+        for (const QString& m : missing)
+            err(QStringLiteral("%1: %2").arg(path, m));
+    };
+
     host::HostApplication& app = Host();
-    return ForEachFile(args.files, [&](const QString& path) {
+    qsizetype index = -1;
+    const int status = ForEachFile(args.files, [&](const QString& path) {
+        const QString target = outputs.value(++index);
+        if (target.isEmpty())
+            checkWritable(path);
         OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
         desktop::DrawingFile* file = &drawing.file();
         const std::shared_ptr<host::DocumentModel> model = drawing.model();
         ReplacementRows rows = CollectRows(app, model);
 
         if (byPalette) {
+            QStringList missing;
+            for (const int k : chosen)
+                if (k > rows.count())
+                    missing.append(QStringLiteral("Kresba nemá řádek %1 (má jich %2).").arg(k).arg(rows.count()));
+                else
+                    rowsUnmet.erase(k);
+            lacking(path, missing);
             QList<CFill*> marked;
             for (int k = 1; k <= rows.count(); ++k)
                 if (chosen.empty() || chosen.count(k))
@@ -173,16 +168,19 @@ int RunRecolour(const Arguments& args)
             rowOfKey.reserve(rows.count());
             for (int k = 1; k <= rows.count(); ++k)
                 rowOfKey.insert(rows.row(k)->key, k);
+            QStringList missing;
+            for (const MapEntry& m : map)
+                if (!rowOfKey.contains(m.key))
+                    missing.append(QStringLiteral("Řádek s klíčem %1 v kresbě není.").arg(m.key));
+                else
+                    keysUnmet.erase(m.key);
+            lacking(path, missing);
             for (const MapEntry& m : map) {
                 const auto found = rowOfKey.constFind(m.key);
-                // A key of no row (a typo, or a fill of another drawing) changes nothing: told,
-                // so that it does not pass for a recolouring; the other keys still apply.
-                if (found == rowOfKey.constEnd()) {
-                    err(QStringLiteral("%1: Řádek s klíčem %2 v kresbě není.").arg(path, m.key));
-                    continue;
-                }
+                if (found == rowOfKey.constEnd())
+                    continue;  // told above; the other keys still apply
                 ReplacementRow& row = *rows.row(*found);
-                const FillParameters f = mappedFill(m.fill, row, rows, rowOfKey);
+                const FillParameters f = MappedFill(m.fill, row, rows, rowOfKey);
                 row.fill->NewSet() = f;
                 row.fill->setNewVisible(f.Visible);  // marks the record changed
             }
@@ -191,7 +189,6 @@ int RunRecolour(const Arguments& args)
             throw Error(ErrNo::DatabaseError, report);
 
         const int changed = Recolour(app, rows);
-        const QString target = outputPath(args, path, *file);
         if (target.isEmpty() && changed == 0) {
             out(QStringLiteral("%1\t0/%2\tbeze změny").arg(path).arg(rows.count()));
             return;
@@ -199,6 +196,13 @@ int RunRecolour(const Arguments& args)
         file->save(target);
         out(QStringLiteral("%1\t%2/%3\t%4").arg(path).arg(changed).arg(rows.count()).arg(file->path()));
     });
+    if (args.files.size() == 1)
+        return status;
+    for (const QString& key : keysUnmet)
+        err(QStringLiteral("Řádek s klíčem %1 nemá žádná z kreseb.").arg(key));
+    for (const int k : rowsUnmet)
+        err(QStringLiteral("Řádek %1 nemá žádná z kreseb.").arg(k));
+    return keysUnmet.empty() && rowsUnmet.empty() ? status : int(SomeFailed);
 }
 
 }  // namespace cli

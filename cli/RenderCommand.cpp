@@ -5,6 +5,8 @@
 #include "cli/PagePictures.h"
 #include "host/objectmodel/HostApplication.h"
 
+#include <QImageWriter>
+
 namespace cli {
 
 int RunRender(const Arguments& args)
@@ -30,6 +32,14 @@ int RunRender(const Arguments& args)
         page = size_t(number);
     }
     const QString target = args.value(QStringLiteral("-o"));
+    // The extension decides the format: a picture is never written under another's name.
+    if (PictureFormat(target).isEmpty()) {
+        QStringList formats;
+        for (const QByteArray& f : QImageWriter::supportedImageFormats())
+            formats.append(QString::fromLatin1(f));
+        throw UsageError{QStringLiteral("Obrázek %1: přípona musí určit formát, do kterého lze kreslit (%2).")
+                             .arg(target, formats.join(QStringLiteral(", ")))};
+    }
     host::HostApplication& app = Host();
     return ForEachFile(args.files, [&](const QString& path) {
         OpenedDrawing drawing(path, app, args.flag(kAllowFilesOutside));
