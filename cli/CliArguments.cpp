@@ -1,6 +1,6 @@
 #include "cli/CliArguments.h"
 
-#include <QRegularExpression>
+#include "cli/FillMap.h"
 
 namespace cli {
 
@@ -16,8 +16,8 @@ const QStringList kRepeatable{QStringLiteral("--map")};
 // with a fill key and "=" is never a file name the call means.
 bool isMapPair(const QString& word)
 {
-    static const QRegularExpression pair(QStringLiteral("^[fF][0-9a-fA-F]{12}="));
-    return pair.match(word).hasMatch();
+    const qsizetype eq = word.indexOf(QLatin1Char('='));
+    return eq > 0 && IsFillKey(word.left(eq));
 }
 }  // namespace
 

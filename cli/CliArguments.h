@@ -1,6 +1,7 @@
 #pragma once
 // The command line's words: a command (and a palette sub-command), file names, options with a
-// value (given as "--db FILE" or "--db=FILE"; --map may repeat) and flags.
+// value (given as "--db FILE" or "--db=FILE"; --map may repeat and takes the KEY=FILL pairs
+// that follow it) and flags.
 #include <QHash>
 #include <QString>
 #include <QStringList>
