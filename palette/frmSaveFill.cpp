@@ -140,14 +140,14 @@ void frmSaveFill::keyPressEvent(QKeyEvent* event)
 
 void frmSaveFill::Form_Load()
 {
-    Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
+    Steps steps(QStringLiteral("Při inicializaci formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Load"));
     steps.run([&] { takeCallerOffTop(); });
     steps.run([&] { ConnectDataFile(DataFileSetting()); });
 }
 
 void frmSaveFill::Form_Unload()
 {
-    Steps steps(QStringLiteral("Při uzavírání formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Unload"));
+    Steps steps(QStringLiteral("Při uzavírání formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Unload"));
     // The recordset outlives the showing: a palette row left unsaved by closing goes with it.
     steps.run([&] {
         if (m_rsGroup)
@@ -201,7 +201,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
     bool empty = false;
     steps.run([&] { empty = m_rsGroup->RecordCount() == 0; });
     if (empty
-        && MsgBox(QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?"), vb::Question | vb::YesNo,
+        && MsgBox(QStringLiteral("Databáze nemá žádné záznamy. Chcete založit nový?"), vb::Question | vb::YesNo,
                   kQuestionTitle)
             == vb::Yes)
         cmdNew_Click();

@@ -265,7 +265,7 @@ void frmEditGraphic::buildControls()
 
 void frmEditGraphic::Form_Load()
 {
-    Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
+    Steps steps(QStringLiteral("Při inicializaci formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Load"));
     ColorElement* templ = m_element.front();
     steps.run([&] { m_lastIndex = 0; });
     steps.run([&] { picElementGroup->resize(templ->width(), templ->height()); });
@@ -329,7 +329,7 @@ void frmEditGraphic::resizeEvent(QResizeEvent* event)
 
 void frmEditGraphic::Form_Resize()
 {
-    Steps steps(QStringLiteral("Při změně velikosti formuláře vzikla chyba..."),
+    Steps steps(QStringLiteral("Při změně velikosti formuláře vznikla chyba..."),
                 kSource + QStringLiteral("Form_Resize"));
     steps.run([&] {
         if (m_initialWidth > 0 && width() > m_initialWidth)

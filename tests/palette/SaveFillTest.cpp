@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kOfferNew = QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?");
+const QString kOfferNew = QStringLiteral("Databáze nemá žádné záznamy. Chcete založit nový?");
 
 class SaveFillTest : public PaletteDialogTest {
 protected:
