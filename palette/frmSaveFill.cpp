@@ -506,6 +506,15 @@ void frmSaveFill::cmdErase_Click()
         steps.run([&] { valid = m_rsGroup->hasCurrentRow(); });
         if (!valid)
             return;
+        // A deleted palette cannot be brought back: the user confirms it by name, and "No"
+        // (the default) leaves the dialog exactly as it was.
+        QString name;
+        steps.run([&] { name = m_rsGroup->Fields(QStringLiteral("Name")).toText(); });
+        if (steps.aborted()
+            || MsgBox(QStringLiteral("Opravdu odstranit paletu „") + name + QStringLiteral("“?"),
+                      vb::Question | vb::YesNo | vb::DefaultButton2, kQuestionTitle)
+                != vb::Yes)
+            return;
         steps.run([&] {
             if (m_rsElement && m_rsElement->isOpen()) {
                 if (m_rsElement->editMode() != db::EditMode::None)
