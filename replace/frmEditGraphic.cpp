@@ -14,6 +14,7 @@
 #include "replace/EditGraphicPictures.h"
 #include "resources/ResPicture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <QApplication>
 #include <QCheckBox>
@@ -344,7 +345,7 @@ void frmEditGraphic::Form_Resize()
     steps.run([&] { SetScroll(); });
 }
 
-void frmEditGraphic::SetScroll()
+void frmEditGraphic::SetScroll(ScrollPlace place)
 {
     Steps steps(QStringLiteral("Chyba při změně nastavení posuvníků..."), kSource + QStringLiteral("SetScroll"));
     steps.run([&] {
@@ -360,8 +361,9 @@ void frmEditGraphic::SetScroll()
         }
     });
     steps.run([&] {
-        vs->setValue(0);
-        vs_Change(0);
+        const int value = place == ScrollPlace::Kept && vs->isEnabled() ? std::min(vs->value(), vs->maximum()) : 0;
+        vs->setValue(value);
+        vs_Change(value);
     });
 }
 

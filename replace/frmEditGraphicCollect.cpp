@@ -99,6 +99,7 @@ void frmEditGraphic::ShowScannedRows()
     if (last) {
         picElementGroup->resize(picElementGroup->width(), last->y() + last->height());
         SetScroll();
+        ShowMarksOnSelAll();
     }
 }
 
