@@ -314,8 +314,9 @@ TEST_F(LoadFillTest, ShowPreviewThatIsNoNumberIsReported)
     whileShown([](QDialog&) {});
     dialog.ShowReadData(caller);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral(
-        "Chyba v modulu \"Tintomatique.frmLoadFill.Form_Load\"...\r\n\r\nPři inicializaci formuláře vznikla chyba...")));
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        QStringLiteral("Chyba v modulu \"Tintomatique.frmLoadFill.Form_Load\"...\r\n\r\nPři inicializaci formuláře "
+                       "vznikla chyba...")));
 }
 
 }  // namespace
