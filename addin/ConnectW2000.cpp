@@ -15,12 +15,12 @@ namespace {
 const QString kWordName = QStringLiteral("Microsoft Word");
 const QString kGateTitle = QStringLiteral("Doplněk \"Tintomatique\"");
 const QString kWordTooOld = QStringLiteral("Doplněk nemůže být zaveden...\r\n\r\n"
-                                           "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                                           "Tato verze doplňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
                                            "Nainstalujte si novější verzi aplikace MS Word.");
 const QString kWordTooNew =
     QStringLiteral("Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
                    "správně...\r\n\r\n"
-                   "Tato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                   "Tato verze doplňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
                    "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
 const QString kConnectionFailed = QStringLiteral("Chyba při navázání spojení...");
 const QString kConnectionSource = QStringLiteral("Tintomatique.Connect2000.OnConnection");

@@ -5,8 +5,8 @@
 
 namespace {
 const QString kSourcePrefix = QStringLiteral("Tintomatique.CFill.");
-const QString kSaveOriginalMessage = QStringLiteral("Při pokusu získat aktuální výplň vzikla chyba...");
-const QString kRestoreMessage = QStringLiteral("Při pokusu obnovit původní výplň vzikla chyba...");
+const QString kSaveOriginalMessage = QStringLiteral("Při pokusu získat aktuální výplň vznikla chyba...");
+const QString kRestoreMessage = QStringLiteral("Při pokusu obnovit původní výplň vznikla chyba...");
 const QString kApplyChangeMessage = QStringLiteral("Při pokusu interně potvrdit změny výpně vznikla chyba...");
 const QString kSaveNewMessage = QStringLiteral("Chyba při dočasném uchovávání nových vlastností...");
 

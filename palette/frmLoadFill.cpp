@@ -172,7 +172,7 @@ void frmLoadFill::resizeEvent(QResizeEvent* event)
 
 void frmLoadFill::Form_Load()
 {
-    Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
+    Steps steps(QStringLiteral("Při inicializaci formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Load"));
     steps.run([&] { takeCallerOffTop(); });
     steps.run([&] { ConnectDataFile(DataFileSetting()); });
     steps.run([&] {
@@ -192,7 +192,7 @@ void frmLoadFill::Form_Load()
 
 void frmLoadFill::Form_Unload()
 {
-    Steps steps(QStringLiteral("Při uzavírání formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Unload"));
+    Steps steps(QStringLiteral("Při uzavírání formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Unload"));
     steps.run([&] { SaveDataFileSetting(m_dataFile); });
     steps.run([&] { SaveShowPreviewSetting(checkValue(chkPreview)); });
     steps.run([&] { giveCallerTopBack(); });
@@ -284,7 +284,7 @@ void frmLoadFill::cmdApply_Click()
     if (ask
         && MsgBox(QStringLiteral("Počet vybraných výplní je větší nežli počet výplní v databázi.")
                       + QStringLiteral("\r\n") + QStringLiteral("Chcete přesto v příkazu pokračovat?"),
-                  vb::Question | vb::YesNo, QStringLiteral("Upozornnění..."))
+                  vb::Question | vb::YesNo, QStringLiteral("Upozornění..."))
             != vb::Yes)
         return;
 
@@ -417,7 +417,7 @@ void frmLoadFill::setVsValue(double value)
 
 void frmLoadFill::SetScroll()
 {
-    Steps steps(QStringLiteral("Při změně nastavení posuvníků vzikla chyba.."), kSource + QStringLiteral("SetScroll"));
+    Steps steps(QStringLiteral("Při změně nastavení posuvníků vznikla chyba.."), kSource + QStringLiteral("SetScroll"));
     steps.run([&] { setVsValue(0); });
     steps.run([&] {
         const double column = Twips(picGroupElement).height();
@@ -442,7 +442,7 @@ void frmLoadFill::vsPreview_Change()
 
 void frmLoadFill::Form_Resize()
 {
-    Steps steps(QStringLiteral("Při úpravě velikosti prvků vzikla chyba.."), kSource + QStringLiteral("Form_Resize"));
+    Steps steps(QStringLiteral("Při úpravě velikosti prvků vznikla chyba.."), kSource + QStringLiteral("Form_Resize"));
     const double W = InnerTwipsWidth(this);
     const double H = InnerTwipsHeight(this);
     steps.run([&] { SetTwipsWidth(lstFillGroup, NonNegative(W / 2.7)); });

@@ -140,14 +140,14 @@ void frmSaveFill::keyPressEvent(QKeyEvent* event)
 
 void frmSaveFill::Form_Load()
 {
-    Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
+    Steps steps(QStringLiteral("Při inicializaci formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Load"));
     steps.run([&] { takeCallerOffTop(); });
     steps.run([&] { ConnectDataFile(DataFileSetting()); });
 }
 
 void frmSaveFill::Form_Unload()
 {
-    Steps steps(QStringLiteral("Při uzavírání formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Unload"));
+    Steps steps(QStringLiteral("Při uzavírání formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Unload"));
     // The recordset outlives the showing: a palette row left unsaved by closing goes with it.
     steps.run([&] {
         if (m_rsGroup)
@@ -201,7 +201,7 @@ bool frmSaveFill::ConnectDataFile(const QString& path)
     bool empty = false;
     steps.run([&] { empty = m_rsGroup->RecordCount() == 0; });
     if (empty
-        && MsgBox(QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?"), vb::Question | vb::YesNo,
+        && MsgBox(QStringLiteral("Databáze nemá žádné záznamy. Chcete založit nový?"), vb::Question | vb::YesNo,
                   kQuestionTitle)
             == vb::Yes)
         cmdNew_Click();
@@ -505,6 +505,15 @@ void frmSaveFill::cmdErase_Click()
         bool valid = false;
         steps.run([&] { valid = m_rsGroup->hasCurrentRow(); });
         if (!valid)
+            return;
+        // A deleted palette cannot be brought back: the user confirms it by name, and "No"
+        // (the default) leaves the dialog exactly as it was.
+        QString name;
+        steps.run([&] { name = m_rsGroup->Fields(QStringLiteral("Name")).toText(); });
+        if (steps.aborted()
+            || MsgBox(QStringLiteral("Opravdu odstranit paletu „") + name + QStringLiteral("“?"),
+                      vb::Question | vb::YesNo | vb::DefaultButton2, kQuestionTitle)
+                != vb::Yes)
             return;
         steps.run([&] {
             if (m_rsElement && m_rsElement->isOpen()) {

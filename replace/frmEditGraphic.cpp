@@ -14,6 +14,7 @@
 #include "replace/EditGraphicPictures.h"
 #include "resources/ResPicture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <QApplication>
 #include <QCheckBox>
@@ -265,7 +266,7 @@ void frmEditGraphic::buildControls()
 
 void frmEditGraphic::Form_Load()
 {
-    Steps steps(QStringLiteral("Při inicializaci formuláře vzikla chyba..."), kSource + QStringLiteral("Form_Load"));
+    Steps steps(QStringLiteral("Při inicializaci formuláře vznikla chyba..."), kSource + QStringLiteral("Form_Load"));
     ColorElement* templ = m_element.front();
     steps.run([&] { m_lastIndex = 0; });
     steps.run([&] { picElementGroup->resize(templ->width(), templ->height()); });
@@ -329,7 +330,7 @@ void frmEditGraphic::resizeEvent(QResizeEvent* event)
 
 void frmEditGraphic::Form_Resize()
 {
-    Steps steps(QStringLiteral("Při změně velikosti formuláře vzikla chyba..."),
+    Steps steps(QStringLiteral("Při změně velikosti formuláře vznikla chyba..."),
                 kSource + QStringLiteral("Form_Resize"));
     steps.run([&] {
         if (m_initialWidth > 0 && width() > m_initialWidth)
@@ -344,7 +345,7 @@ void frmEditGraphic::Form_Resize()
     steps.run([&] { SetScroll(); });
 }
 
-void frmEditGraphic::SetScroll()
+void frmEditGraphic::SetScroll(ScrollPlace place)
 {
     Steps steps(QStringLiteral("Chyba při změně nastavení posuvníků..."), kSource + QStringLiteral("SetScroll"));
     steps.run([&] {
@@ -360,8 +361,9 @@ void frmEditGraphic::SetScroll()
         }
     });
     steps.run([&] {
-        vs->setValue(0);
-        vs_Change(0);
+        const int value = place == ScrollPlace::Kept && vs->isEnabled() ? std::min(vs->value(), vs->maximum()) : 0;
+        vs->setValue(value);
+        vs_Change(value);
     });
 }
 

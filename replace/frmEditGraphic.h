@@ -108,7 +108,10 @@ private:
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
-    void SetScroll();
+    // Where SetScroll leaves the list: at its top, or where it was (as far as it still reaches).
+    enum class ScrollPlace { Top, Kept };
+    // Fits the scroll bar to the rows' height and scrolls the list to place.
+    void SetScroll(ScrollPlace place = ScrollPlace::Top);
     // Scrolls the list to value (the rows then in view get their controls).
     void vs_Change(int value);
     // The rows shown in the list's view get their controls.
@@ -162,6 +165,9 @@ private:
     void Element_KeyDel(int index, int16_t shift);
     void chkSelAll_Click();
     void optView_Click(RowView view);
+    // "&Vše" shows the marks as they are: ticked when every row is ticked, clear when none is
+    // marked (or there is no row), grey otherwise.
+    void ShowMarksOnSelAll();
     void cmdRemove_Click();
     void mnuRemove_Click();
     void RemoveElement(int index);

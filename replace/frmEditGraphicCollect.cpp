@@ -99,6 +99,7 @@ void frmEditGraphic::ShowScannedRows()
     if (last) {
         picElementGroup->resize(picElementGroup->width(), last->y() + last->height());
         SetScroll();
+        ShowMarksOnSelAll();
     }
 }
 
@@ -111,7 +112,7 @@ void frmEditGraphic::cmdAdd_Click()
 
 void frmEditGraphic::Collect()
 {
-    Steps steps(QStringLiteral("Při vyhledávání typů výplní ve vybraných objektech vzikla chyba..."),
+    Steps steps(QStringLiteral("Při vyhledávání typů výplní ve vybraných objektech vznikla chyba..."),
                 kSource + QStringLiteral("cmdAdd_Click"));
 
     // Something must be selected.

@@ -186,10 +186,9 @@ void frmEditGraphic::Element_DragDrop(int index, ColorElement* source)
 void frmEditGraphic::Element_ChangeSelect(int index)
 {
     m_rows.setMark(index, RowWidget(index)->SelectValue());
-    // A mark changed one by one greys the box; marks the box sets itself leave it alone.
+    // "&Vše" lays the list out once, after setting every mark.
     if (!m_markingAll)
-        chkSelAll->setCheckState(Qt::PartiallyChecked);
-    optView_Click(m_rows.view());
+        optView_Click(m_rows.view());
 }
 
 void frmEditGraphic::chkSelAll_Click()
@@ -204,8 +203,21 @@ void frmEditGraphic::chkSelAll_Click()
         for (int i = 1; i <= ElementCount() && !steps.aborted(); ++i)
             steps.run([&] { RowWidget(i)->setSelectValue(value); });
     }
+    optView_Click(m_rows.view());
+}
+
+void frmEditGraphic::ShowMarksOnSelAll()
+{
+    int ticked = 0;
+    const int n = m_rows.count();
+    for (int k = 1; k <= n; ++k)
+        ticked += m_rows.mark(k) == 1;
+    const Qt::CheckState state = n > 0 && ticked == n ? Qt::Checked
+        : n == 0 || m_rows.markedCount() == 0         ? Qt::Unchecked
+                                                      : Qt::PartiallyChecked;
     // A click toggles the box between clear and ticked; only the dialog greys it.
-    chkSelAll->setTristate(false);
+    chkSelAll->setTristate(state == Qt::PartiallyChecked);
+    chkSelAll->setCheckState(state);
 }
 
 void frmEditGraphic::optView_Click(RowView view)
@@ -213,6 +225,9 @@ void frmEditGraphic::optView_Click(RowView view)
     Steps steps(QStringLiteral("Při změně zobrazení prvků došlo k chybě..."),
                 kSource + QStringLiteral("optView_Click"));
     const ColorElement* previous = m_element.front();
+    // Another view starts at the list's top; the same view laid out again after a mark or a
+    // removal keeps the list where it was, so the row under the pointer stays there.
+    const ScrollPlace place = view == m_rows.view() ? ScrollPlace::Kept : ScrollPlace::Top;
     steps.run([&] { m_rows.setView(view); });
     steps.run([&] { picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height()); });
     int32_t count = 0;
@@ -233,8 +248,9 @@ void frmEditGraphic::optView_Click(RowView view)
     steps.run([&] {
         if (n > 0)
             picElementGroup->resize(picElementGroup->width(), previous->y() + previous->height());
-        SetScroll();
+        SetScroll(place);
     });
+    steps.run([&] { ShowMarksOnSelAll(); });
     steps.run([&] { count = m_rows.markedCount(); });
     steps.run([&] {
         const bool any = count > 0;

@@ -6,11 +6,11 @@ namespace {
 
 const QString kGateTitle = QStringLiteral("Doplněk \"Tintomatique\"");
 const QString kTooOld = QStringLiteral(
-    "Doplněk nemůže být zaveden...\r\n\r\nTato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+    "Doplněk nemůže být zaveden...\r\n\r\nTato verze doplňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
     "Nainstalujte si novější verzi aplikace MS Word.");
 const QString kTooNew =
     QStringLiteral("Doplněk očekává starší verzi aplikace MS Word. Některé funkce nebudou povoleny či nebudou fungovat "
-                   "správně...\r\n\r\nTato verze dolňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
+                   "správně...\r\n\r\nTato verze doplňku byla optimalizována pro MS Word 2000 a MS Word 97.\r\n"
                    "Pořiďte si novější verzi doplňku a proveďte jeho instalaci.");
 
 enum class Gate { Accepted, TooOld, TooNew };

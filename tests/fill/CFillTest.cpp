@@ -419,7 +419,7 @@ TEST_F(CFillTest, AbortInSaveOriginalFormatSkipsRestore)
     EXPECT_EQ(boxes.last().title, QStringLiteral("Chyba č. %1").arg(ErrNo::HostMemberFailed));
     EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("Chyba v modulu \"") + kSaveOriginalSource
                                              + QStringLiteral("\"...\r\n\r\nPři pokusu získat aktuální výplň "
-                                                              "vzikla chyba...\r\n\r\nSystémový popis výjimky:\r\n")));
+                                                              "vznikla chyba...\r\n\r\nSystémový popis výjimky:\r\n")));
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::AbortRetryIgnore);
     // Stored before the failing step: kept; after it: unchanged.
     EXPECT_EQ(record.OriginalSet().Visible, word::tri::True);

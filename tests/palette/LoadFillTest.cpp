@@ -205,7 +205,7 @@ TEST_F(LoadFillTest, MarkedRowsTakeThePaletteInOrderAfterTheQuestion)
 
     ASSERT_EQ(boxes.count(), 2);
     EXPECT_EQ(boxes.last().text, kQuestion);
-    EXPECT_EQ(boxes.last().title, QStringLiteral("Upozornnění..."));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Upozornění..."));
     EXPECT_EQ(boxes.last().style, vb::Question | vb::YesNo);
     EXPECT_EQ(caller.colour(2), 21);
     EXPECT_EQ(caller.colour(5), 22);
@@ -314,8 +314,9 @@ TEST_F(LoadFillTest, ShowPreviewThatIsNoNumberIsReported)
     whileShown([](QDialog&) {});
     dialog.ShowReadData(caller);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral(
-        "Chyba v modulu \"Tintomatique.frmLoadFill.Form_Load\"...\r\n\r\nPři inicializaci formuláře vzikla chyba...")));
+    EXPECT_TRUE(boxes.last().text.startsWith(
+        QStringLiteral("Chyba v modulu \"Tintomatique.frmLoadFill.Form_Load\"...\r\n\r\nPři inicializaci formuláře "
+                       "vznikla chyba...")));
 }
 
 }  // namespace

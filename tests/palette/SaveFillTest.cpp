@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kOfferNew = QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?");
+const QString kOfferNew = QStringLiteral("Databáze nemá žádné záznamy. Chcete založit nový?");
 
 class SaveFillTest : public PaletteDialogTest {
 protected:
@@ -320,6 +320,58 @@ TEST_F(SaveFillTest, StornoAfterEditingALaterPaletteKeepsBoxesAndListTogether)
     EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillElementParameter")), 1);
 }
 
+// "&Odstranit" names the palette and asks first, No being the default; only Yes deletes, and
+// any other answer (No, or Escape closing the box) leaves the list, the boxes and the file alone.
+TEST_F(SaveFillTest, OdstranitAsksBeforeDeletingAPalette)
+{
+    struct Case {
+        int answer;
+        QStringList listedAfter;
+        int fillRowsAfter;
+    };
+    const Case cases[] = {
+        {vb::No, {QStringLiteral("Alfa"), QStringLiteral("Beta")}, 3},
+        {vb::Cancel, {QStringLiteral("Alfa"), QStringLiteral("Beta")}, 3},
+        {vb::Yes, {QStringLiteral("Alfa")}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer);
+        const QString file = newDatabase(QStringLiteral("odstranit%1.mdb").arg(k.answer));
+        {
+            db::Connection c;
+            c.Open(file);
+            palette(c, QStringLiteral("Alfa"), {1});
+            palette(c, QStringLiteral("Beta"), {2, 3}, QStringLiteral("druhá"));
+        }
+        useDataFile(file);
+        boxes.clear();
+        boxes.answer({k.answer});
+        TestCaller caller(1);
+        whileShown([&](QDialog& d) {
+            select(d, QStringLiteral("Beta"));
+            control<QPushButton>(d, "cmdErase")->click();
+            EXPECT_EQ(listed(d), k.listedAfter);
+            EXPECT_EQ(states(d), kBrowsing);
+            if (k.answer != vb::Yes) {
+                EXPECT_EQ(control<QListWidget>(d, "lstFillGroup")->currentItem()->text(), QStringLiteral("Beta"));
+                EXPECT_EQ(control<QLineEdit>(d, "txtFillGroupName")->text(), QStringLiteral("Beta"));
+                EXPECT_EQ(control<QPlainTextEdit>(d, "txtFillGroupDescription")->toPlainText(),
+                          QStringLiteral("druhá"));
+            }
+        });
+        dialog.ShowSaveData(caller);
+
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Opravdu odstranit paletu „Beta“?"));
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Dotaz..."));
+        EXPECT_EQ(boxes.last().style, vb::Question | vb::YesNo | vb::DefaultButton2);
+        db::Connection c;
+        c.Open(file);
+        EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillGroup")), k.listedAfter.size());
+        EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillElementParameter")), k.fillRowsAfter);
+    }
+}
+
 TEST_F(SaveFillTest, DeletingTheLastPaletteEmptiesTheList)
 {
     const QString file = newDatabase();
@@ -340,7 +392,7 @@ TEST_F(SaveFillTest, DeletingTheLastPaletteEmptiesTheList)
     });
     dialog.ShowSaveData(caller);
 
-    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(boxes.count(), 1);  // the question before deleting, answered Yes
     db::Connection c;
     c.Open(file);
     EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TFillGroup")), 0);
@@ -371,7 +423,7 @@ TEST_F(SaveFillTest, WithNoPaletteEditingIsNotOffered)
         EXPECT_FALSE(edit->isEnabled());
     });
     dialog.ShowSaveData(caller);
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.count(), 2);  // the offer of a new palette, then the question before deleting
 }
 
 TEST_F(SaveFillTest, CloseWhileAddingDiscardsTheNewRow)

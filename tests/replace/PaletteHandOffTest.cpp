@@ -72,7 +72,7 @@ TEST_F(PaletteHandOff, SavedPaletteOfMarkedRowsLoadsBackAndRecolours)
     });
     button("cmdToDatabase")->click();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Databáze nemá žádné zánamy. Chcete založit nový?"));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("Databáze nemá žádné záznamy. Chcete založit nový?"));
     {
         db::Connection c;
         c.Open(file);

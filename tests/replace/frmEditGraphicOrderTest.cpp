@@ -2,6 +2,7 @@
 
 #include "controls/ImageBox.h"
 
+#include <functional>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -149,6 +150,40 @@ TEST_F(Rows, TickingGreysAllAndAllMarksEveryRow)
     EXPECT_EQ(dlg->SelectCount(), 1);
 }
 
+// After every change of the marks, one by one, by "&Vše" or by removing rows, the box shows
+// them as they are: ticked when every row is, clear when none is, grey otherwise.
+TEST_F(Rows, TheAllBoxShowsTheMarksAsTheyAre)
+{
+    auto* all = w<QCheckBox>(QStringLiteral("chkSelAll"));
+    const auto tick = [this](int k) { QTest::mouseClick(chk(k), Qt::LeftButton); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Qt::CheckState shown;
+    };
+    const Step steps[] = {
+        {"one row ticked", [&] { tick(1); }, Qt::PartiallyChecked},
+        {"its mark cleared again", [&] { tick(1); }, Qt::Unchecked},
+        {"all but one ticked",
+         [&] {
+             for (int k : {1, 2, 3, 4})
+                 tick(k);
+         },
+         Qt::PartiallyChecked},
+        {"the last one ticked too", [&] { tick(5); }, Qt::Checked},
+        {"one cleared", [&] { tick(3); }, Qt::PartiallyChecked},
+        {"the unmarked row removed", [&] { removeVia("mnuRemoveNoSelect"); }, Qt::Checked},
+        {"the box clears every mark", [&] { QTest::mouseClick(all, Qt::LeftButton); }, Qt::Unchecked},
+        {"the clear box ticks every mark", [&] { QTest::mouseClick(all, Qt::LeftButton); }, Qt::Checked},
+        {"a grey mark", [&] { dlg->Element(2)->setSelectValue(2); }, Qt::PartiallyChecked},
+        {"every row removed", [&] { removeVia("mnuRemoveAll"); }, Qt::Unchecked},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(all->checkState(), step.shown) << step.what;
+    }
+}
+
 TEST_F(Rows, TheCountInTheCaptionAndTheButtonsFollowTheMarks)
 {
     mark({1, 2, 4});
@@ -261,6 +296,46 @@ TEST_F(ManyRows, AFocusedRowIsScrolledIntoView)
     EXPECT_EQ(w(QStringLiteral("picElementGroup"))->y(), -vs->value());
     focus(2);
     EXPECT_EQ(vs->value(), dlg->Element(2)->y());
+}
+
+// Marking a row or every row leaves the scrolled list where it was: the row under the pointer
+// stays under it, so the next click hits the row the user sees there.
+TEST_F(ManyRows, MarkingKeepsTheScrolledListAndTheRowUnderThePointer)
+{
+    auto* vs = w<QScrollBar>(QStringLiteral("vs"));
+    auto* all = w<QCheckBox>(QStringLiteral("chkSelAll"));
+    auto* viewport = w(QStringLiteral("picMain"));
+    vs->setValue(dlg->Element(8)->y());
+    QApplication::processEvents();
+    const int top = vs->value();
+    ASSERT_GT(top, 0);
+    ASSERT_LE(dlg->Element(9)->y() + dlg->Element(9)->height() - top, viewport->contentsRect().height());
+    const QPoint pointer = chk(9)->mapTo(dlg, chk(9)->rect().center());
+    const auto underPointer = [&] {
+        QWidget* hit = dlg->childAt(pointer);
+        for (int k = 1; k <= dlg->ElementCount(); ++k)
+            if (dlg->Element(k) == hit || dlg->Element(k)->isAncestorOf(hit))
+                return k;
+        return 0;
+    };
+    ASSERT_EQ(underPointer(), 9);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the row's mark ticked", [&] { QTest::mouseClick(chk(9), Qt::LeftButton); }},
+        {"the row's mark cleared", [&] { QTest::mouseClick(chk(9), Qt::LeftButton); }},
+        {"\"Vše\" ticks every row", [&] { QTest::mouseClick(all, Qt::LeftButton); }},
+        {"\"Vše\" clears every row", [&] { QTest::mouseClick(all, Qt::LeftButton); }},
+        {"a row out of view marked", [&] { dlg->Element(1)->setSelectValue(1); }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(vs->value(), top) << c.what;
+        EXPECT_EQ(underPointer(), 9) << c.what;
+    }
 }
 
 // Rows get their controls when they come into view: marks given before are on their check

@@ -286,7 +286,7 @@ TEST_F(EditGraphic, AbortLeavesNoScratchDocumentPointerOrPanel)
     EXPECT_EQ(boxes.last().title, QStringLiteral("Chyba č. %1").arg(ErrNo::HostMemberFailed));
     EXPECT_TRUE(boxes.last().text.startsWith(
         QStringLiteral("Chyba v modulu \"Tintomatique.frmEditGraphic.cmdAdd_Click\"...\r\n\r\n"
-                       "Při vyhledávání typů výplní ve vybraných objektech vzikla chyba...")));
+                       "Při vyhledávání typů výplní ve vybraných objektech vznikla chyba...")));
     EXPECT_EQ(boxes.last().style, vb::Exclamation | vb::AbortRetryIgnore);
     EXPECT_EQ(dlg->ElementCount(), 0);
     EXPECT_EQ(app->documents().size(), 1u);
