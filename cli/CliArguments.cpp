@@ -94,6 +94,8 @@ QString UsageText()
                           "  tintomatique-cli palette show NÁZEV [--db SOUBOR] [--json]\n"
                           "  tintomatique-cli palette export NÁZEV -o SOUBOR.(gpl|ase|soc|json) [--db SOUBOR]\n"
                           "  tintomatique-cli palette import SOUBOR… [--db SOUBOR] [--name NÁZEV]\n"
+                          "  tintomatique-cli palette rename STARÝ NOVÝ [--db SOUBOR]\n"
+                          "  tintomatique-cli palette delete NÁZEV [--db SOUBOR]\n"
                           "\n"
                           "KLÍČ je klíč výplně, jak ho vypíše fills (f a 12 šestnáctkových číslic).\n"
                           "VÝPLŇ je klíč výplně, #rrggbb, název barvy (red, navy…), none nebo popis výplně\n"
@@ -107,6 +109,7 @@ QString UsageText()
                           "stránkách s číslem stránky před příponou (OBRÁZEK-2.png).\n"
                           "Soubory, které kresba jmenuje (obrázky, styly, texty), se čtou jen z její složky\n"
                           "a složek pod ní; --allow-files-outside dovolí i soubory mimo ni.\n"
+                          "Název palety je v databázi jedinečný; import do databáze, která ještě není, ji vytvoří.\n"
                           "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.");
 }
 

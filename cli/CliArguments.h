@@ -19,7 +19,7 @@ inline const QString kAllowFilesOutside = QStringLiteral("--allow-files-outside"
 
 struct Arguments {
     QString command;
-    QString subcommand;  // palette list|show|export|import
+    QString subcommand;  // palette list|show|export|import|rename|delete
     QStringList files;
     QHash<QString, QStringList> options;
     QStringList flags;

@@ -1,4 +1,5 @@
-// palette list|show|export|import: the palettes of a database, to and from palette files.
+// palette list|show|export|import|rename|delete: the palettes of a database, to and from
+// palette files.
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
 #include "cli/FillText.h"
@@ -8,13 +9,17 @@
 #include "palette/exchange/PaletteDatabase.h"
 #include "palette/exchange/PaletteFormats.h"
 
+#include <algorithm>
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace cli {
 
 namespace {
 
 const QString kDb = QStringLiteral("--db");
+const QString kSubcommands = QStringLiteral("list, show, export, import, rename, delete");
 
 int list(const Arguments& args)
 {
@@ -22,7 +27,13 @@ int list(const Arguments& args)
     if (!args.files.isEmpty())
         throw UsageError{QStringLiteral("Příkaz palette list nebere další slova.")};
     PaletteDatabase database(DatabasePath(args));
-    for (const PaletteSummary& p : database.palettes())
+    // Listed in Czech order ("Šedá" before "Zelená"), whatever the user's language.
+    QList<PaletteSummary> palettes = database.palettes();
+    const QCollator czech{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+    std::stable_sort(palettes.begin(), palettes.end(), [&](const PaletteSummary& a, const PaletteSummary& b) {
+        return czech.compare(a.name, b.name) < 0;
+    });
+    for (const PaletteSummary& p : palettes)
         out(QStringLiteral("%1\t%2\t%3")
                 .arg(p.name, p.count < 0 ? QStringLiteral("?") : QString::number(p.count), oneLine(p.description)));
     return Success;
@@ -74,6 +85,8 @@ int importPalettes(const Arguments& args)
         throw UsageError{QStringLiteral("Příkaz palette import potřebuje aspoň jeden soubor.")};
     if (args.has(QStringLiteral("--name")) && args.files.size() != 1)
         throw UsageError{QStringLiteral("Volba --name jde jen s jedním souborem.")};
+    if (args.has(QStringLiteral("--name")) && args.value(QStringLiteral("--name")).trimmed().isEmpty())
+        throw UsageError{QStringLiteral("Název palety (--name) nesmí být prázdný.")};
     for (const QString& file : args.files) {
         try {
             PaletteFormatOf(file);
@@ -85,9 +98,11 @@ int importPalettes(const Arguments& args)
     const QString path = DatabasePath(args);
     std::unique_ptr<PaletteDatabase> database;
     try {
-        if (args.has(kDb) && !QFileInfo::exists(path)) {
-            database = PaletteDatabase::create(path);
-            err(QStringLiteral("Vytvořena nová databáze palet %1.").arg(path));
+        if (args.has(kDb)) {
+            bool created = false;
+            database = PaletteDatabase::openOrCreate(path, created);
+            if (created)
+                err(QStringLiteral("Vytvořena nová databáze palet %1.").arg(path));
         } else {
             database = std::make_unique<PaletteDatabase>(path);
         }
@@ -108,6 +123,30 @@ int importPalettes(const Arguments& args)
     });
 }
 
+int renamePalette(const Arguments& args)
+{
+    args.allowOnly({kDb});
+    if (args.files.size() != 2)
+        throw UsageError{QStringLiteral("Použití: palette rename STARÝ NOVÝ")};
+    if (args.files[1].trimmed().isEmpty())
+        throw UsageError{QStringLiteral("Nový název palety nesmí být prázdný.")};
+    PaletteDatabase database(DatabasePath(args));
+    database.rename(args.files[0], args.files[1]);
+    out(QStringLiteral("%1\t%2").arg(args.files[0], args.files[1]));
+    return Success;
+}
+
+int deletePalette(const Arguments& args)
+{
+    args.allowOnly({kDb});
+    if (args.files.size() != 1)
+        throw UsageError{QStringLiteral("Příkaz palette delete čeká název jedné palety.")};
+    PaletteDatabase database(DatabasePath(args));
+    database.remove(args.files.first());
+    out(args.files.first());
+    return Success;
+}
+
 }  // namespace
 
 int RunPalette(const Arguments& args)
@@ -120,7 +159,13 @@ int RunPalette(const Arguments& args)
         return exportPalette(args);
     if (args.subcommand == QLatin1String("import"))
         return importPalettes(args);
-    throw UsageError{QStringLiteral("Neznámý příkaz palette %1 (list, show, export, import).").arg(args.subcommand)};
+    if (args.subcommand == QLatin1String("rename"))
+        return renamePalette(args);
+    if (args.subcommand == QLatin1String("delete"))
+        return deletePalette(args);
+    if (args.subcommand.isEmpty())
+        throw UsageError{QStringLiteral("Příkaz palette čeká jeden z podpříkazů: %1.").arg(kSubcommands)};
+    throw UsageError{QStringLiteral("Neznámý příkaz palette %1 (%2).").arg(args.subcommand, kSubcommands)};
 }
 
 }  // namespace cli

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,16 @@ QByteArray fileBytes(const QString& path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// A palette's name: not blank, at most kNameMax characters.
+void checkName(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        throw Error(ErrNo::InvalidProcedureCall, QStringLiteral("Název palety nesmí být prázdný."));
+    if (name.size() > kNameMax)
+        throw Error(ErrNo::InvalidProcedureCall,
+                    QStringLiteral("Název palety musí mít 1 až %1 znaků: \"%2\".").arg(kNameMax).arg(name));
 }
 
 }  // namespace
@@ -79,6 +92,27 @@ std::unique_ptr<PaletteDatabase> PaletteDatabase::create(const QString& path)
     return database;
 }
 
+std::unique_ptr<PaletteDatabase> PaletteDatabase::openOrCreate(const QString& path, bool& created)
+{
+    created = false;
+    if (QFileInfo::exists(path))
+        return std::make_unique<PaletteDatabase>(path);
+    const QFileInfo info(path);
+    const QString building = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    if (!MakeDatabase(building))
+        throw Error(ErrNo::DatabaseError, QStringLiteral("Databázi %1 se nepodařilo vytvořit.").arg(path));
+    // Renaming refuses a name that exists: the database another process put there first is
+    // the one used.
+    created = QFile::rename(building, path);
+    if (!created) {
+        QFile::remove(building);
+        if (!QFileInfo::exists(path))
+            throw Error(ErrNo::DatabaseError, QStringLiteral("Databázi %1 se nepodařilo vytvořit.").arg(path));
+    }
+    return std::make_unique<PaletteDatabase>(path);
+}
+
 QList<PaletteSummary> PaletteDatabase::palettes()
 {
     QList<PaletteSummary> list;
@@ -99,17 +133,77 @@ QList<PaletteSummary> PaletteDatabase::palettes()
 
 PaletteSummary PaletteDatabase::find(const QString& name)
 {
+    const QList<PaletteSummary> found = named(name);
+    if (found.isEmpty())
+        throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Paleta \"%1\" v databázi %2 není.").arg(name, m_path));
+    if (found.size() > 1)
+        throw Error(ErrNo::SubscriptOutOfRange,
+                    QStringLiteral("Palet jménem \"%1\" je v databázi %2 několik (%3); palette rename nebo palette "
+                                   "delete je rozliší, počínaje nejstarší.")
+                        .arg(name, m_path)
+                        .arg(found.size()));
+    return found.first();
+}
+
+QList<PaletteSummary> PaletteDatabase::named(const QString& name)
+{
     QList<PaletteSummary> found;
     for (const PaletteSummary& p : palettes())
         if (p.name == name)
             found.append(p);
+    std::sort(found.begin(), found.end(), [](const PaletteSummary& a, const PaletteSummary& b) { return a.id < b.id; });
+    return found;
+}
+
+PaletteSummary PaletteDatabase::oldestNamed(const QString& name)
+{
+    const QList<PaletteSummary> found = named(name);
     if (found.isEmpty())
         throw Error(ErrNo::SubscriptOutOfRange, QStringLiteral("Paleta \"%1\" v databázi %2 není.").arg(name, m_path));
-    if (found.size() > 1)
-        throw Error(
-            ErrNo::SubscriptOutOfRange,
-            QStringLiteral("Palet jménem \"%1\" je v databázi %2 několik (%3).").arg(name, m_path).arg(found.size()));
     return found.first();
+}
+
+void PaletteDatabase::refuseTakenName(const QString& name)
+{
+    if (!named(name).isEmpty())
+        throw Error(ErrNo::InvalidProcedureCall,
+                    QStringLiteral("Paleta \"%1\" v databázi %2 již je.").arg(name, m_path));
+}
+
+void PaletteDatabase::inTransaction(const std::function<void()>& writes)
+{
+    m_connection->BeginTrans();
+    try {
+        writes();
+        m_connection->CommitTrans();
+    } catch (...) {
+        try {
+            m_connection->RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void PaletteDatabase::remove(const QString& name)
+{
+    inTransaction([&] {
+        const PaletteSummary palette = oldestNamed(name);
+        m_connection->Execute(QStringLiteral("DELETE FROM TFillElementParameter WHERE GroupID = ?"), {palette.id});
+        m_connection->Execute(QStringLiteral("DELETE FROM TFillGroup WHERE ID = ?"), {palette.id});
+    });
+}
+
+void PaletteDatabase::rename(const QString& from, const QString& to)
+{
+    checkName(to);
+    inTransaction([&] {
+        const PaletteSummary palette = oldestNamed(from);
+        if (to == from)
+            return;
+        refuseTakenName(to);
+        m_connection->Execute(QStringLiteral("UPDATE TFillGroup SET Name = ? WHERE ID = ?"), {to, palette.id});
+    });
 }
 
 PaletteFile PaletteDatabase::read(const PaletteSummary& summary)
@@ -186,16 +280,13 @@ QString PaletteDatabase::placeTexture(const FillParameters& fill, const QByteArr
 
 int32_t PaletteDatabase::add(PaletteFile palette, const PreviewMaker& preview)
 {
-    if (palette.name.isEmpty() || palette.name.size() > kNameMax)
-        throw Error(ErrNo::InvalidProcedureCall,
-                    QStringLiteral("Název palety musí mít 1 až %1 znaků: \"%2\".").arg(kNameMax).arg(palette.name));
+    checkName(palette.name);
     if (palette.description.size() > kTextMax)
         throw Error(ErrNo::InvalidProcedureCall,
                     QStringLiteral("Popis palety smí mít nejvýše %1 znaků.").arg(kTextMax));
-    for (const PaletteSummary& p : palettes())
-        if (p.name == palette.name)
-            throw Error(ErrNo::InvalidProcedureCall,
-                        QStringLiteral("Paleta \"%1\" v databázi %2 již je.").arg(palette.name, m_path));
+    // A name taken already is refused before any work is done; inside the transaction it is
+    // decided again, for the palettes other processes have added meanwhile.
+    refuseTakenName(palette.name);
     for (qsizetype i = 0; i < palette.entries.size(); ++i) {
         PaletteEntry& e = palette.entries[i];
         if (!isUserTexture(e.fill))
@@ -212,16 +303,22 @@ int32_t PaletteDatabase::add(PaletteFile palette, const PreviewMaker& preview)
             e.fill.TextureName = placeTexture(e.fill, e.texture);
         }
     }
+    // Previews are drawn before the transaction, which then holds the write lock only briefly.
+    if (preview)
+        for (PaletteEntry& e : palette.entries)
+            if (e.preview.isEmpty())
+                e.preview = preview(e.fill);
 
-    m_connection->BeginTrans();
-    try {
+    int32_t id = 0;
+    inTransaction([&] {
+        refuseTakenName(palette.name);
         db::Recordset group;
         group.Open(QStringLiteral("SELECT TFillGroup.* From TFillGroup"), *m_connection, db::LockType::Optimistic);
         group.AddNew();
         group[QStringLiteral("Name")] = palette.name;
         group[QStringLiteral("Description")] = palette.description;
         group.Update();
-        const int32_t id = group[QStringLiteral("ID")].toLong();
+        id = group[QStringLiteral("ID")].toLong();
 
         db::Recordset rows;
         rows.Open(QStringLiteral("SELECT TFillElementParameter.* From TFillElementParameter"), *m_connection,
@@ -234,21 +331,13 @@ int32_t PaletteDatabase::add(PaletteFile palette, const PreviewMaker& preview)
             if (!fill.FillToRecordset(rows))
                 throw Error(ErrNo::DatabaseError,
                             QStringLiteral("Výplň %1 palety \"%2\" nelze zapsat.").arg(order + 1).arg(palette.name));
-            const QByteArray png = e.preview.isEmpty() && preview ? preview(e.fill) : e.preview;
-            rows[QStringLiteral("FillPreview")] = png.isEmpty() ? QVariant() : QVariant(png);
+            rows[QStringLiteral("FillPreview")] = e.preview.isEmpty() ? QVariant() : QVariant(e.preview);
             rows[QStringLiteral("GroupID")] = id;
             rows[QStringLiteral("OrderNumber")] = order++;
             rows.UpdateBatch();
         }
         group[QStringLiteral("Count")] = order;
         group.Update();
-        m_connection->CommitTrans();
-        return id;
-    } catch (...) {
-        try {
-            m_connection->RollbackTrans();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
+    return id;
 }

@@ -28,6 +28,11 @@ public:
     // Creates a new, empty palette database at path (which must not exist) and opens it.
     // Throws Error when it cannot.
     static std::unique_ptr<PaletteDatabase> create(const QString& path);
+    // Opens the palette database at path, first making it when there is none. The new
+    // database is built under a name of its own and then put in place in one step that never
+    // replaces a file: of several processes making it at once, one makes it and the others
+    // open that one. created tells whether this call made it.
+    static std::unique_ptr<PaletteDatabase> openOrCreate(const QString& path, bool& created);
     ~PaletteDatabase();
 
     const QString& path() const { return m_path; }
@@ -35,6 +40,13 @@ public:
     QList<PaletteSummary> palettes();
     // The palette of that name; throws Error when there is none or several.
     PaletteSummary find(const QString& name);
+    // Deletes the palette of that name with its fills, in one transaction; renames it. Of
+    // several palettes of one name (a database written before names were kept unique) each
+    // acts on the oldest, so that they can be told apart or removed one by one. Both throw
+    // Error when there is no such palette; rename also when the new name is blank, too long
+    // or taken.
+    void remove(const QString& name);
+    void rename(const QString& from, const QString& to);
     // The palette's fills in stored order, with previews and user textures' content.
     PaletteFile read(const PaletteSummary& palette);
 
@@ -46,7 +58,9 @@ public:
     using PreviewMaker = std::function<QByteArray(const FillParameters&)>;
     // Adds the palette as a new one, in one transaction: all of it or nothing. A user texture
     // whose content came along but whose file is missing here is written beside the database
-    // first. Throws Error when the name is taken, too long or empty, or when a write fails.
+    // first. Throws Error when the name is taken, too long or blank, or when a write fails.
+    // Whether the name is taken is decided inside the write transaction, so that palettes
+    // added at once by several processes never share a name.
     int32_t add(PaletteFile palette, const PreviewMaker& preview);
 
     // The folder textures of imported palettes are written to.
@@ -56,6 +70,12 @@ private:
     PaletteDatabase() = default;
     void open(const QString& path);
     QString placeTexture(const FillParameters& fill, const QByteArray& content);
+    // The palettes of that name, oldest first.
+    QList<PaletteSummary> named(const QString& name);
+    PaletteSummary oldestNamed(const QString& name);
+    void refuseTakenName(const QString& name);
+    // Runs writes in one transaction: all of them or none.
+    void inTransaction(const std::function<void()>& writes);
 
     std::unique_ptr<db::Connection> m_connection;
     QString m_path;
