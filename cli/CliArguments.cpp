@@ -9,7 +9,8 @@ const QStringList kWithValue{QStringLiteral("--palette"), QStringLiteral("--db")
                              QStringLiteral("--rows"),    QStringLiteral("-o"),    QStringLiteral("--width"),
                              QStringLiteral("--name"),    QStringLiteral("--page")};
 const QStringList kFlags{QStringLiteral("--json"), QStringLiteral("--all"), QStringLiteral("--in-place"),
-                         QStringLiteral("--help"), kAllowFilesOutside};
+                         QStringLiteral("--help"), QStringLiteral("-h"),    QStringLiteral("--version"),
+                         kAllowFilesOutside};
 const QStringList kRepeatable{QStringLiteral("--map")};
 
 // --map takes the pairs that follow its first one too (--map K1=F1 K2=F2): a word that starts
@@ -110,7 +111,8 @@ QString UsageText()
                           "Soubory, které kresba jmenuje (obrázky, styly, texty), se čtou jen z její složky\n"
                           "a složek pod ní; --allow-files-outside dovolí i soubory mimo ni.\n"
                           "Název palety je v databázi jedinečný; import do databáze, která ještě není, ji vytvoří.\n"
-                          "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.");
+                          "Stav: 0 vše v pořádku, 1 některé soubory selhaly, 2 chybné volání.\n"
+                          "Nápověda k příkazu: tintomatique-cli help PŘÍKAZ (nebo PŘÍKAZ -h); verze: --version.");
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 // tintomatique-cli: recolouring drawings and moving palettes without the window. The same
 // host model, fill matching and palette database code as the drawing program and its add-in.
 #include "cli/CliArguments.h"
+#include "cli/CliHelp.h"
 #include "cli/CliMessageBoxes.h"
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
@@ -22,8 +23,22 @@ int run()
 {
     try {
         const cli::Arguments args = cli::ParseArguments(QGuiApplication::arguments().mid(1));
-        if (args.flag(QStringLiteral("--help")) || args.command == QLatin1String("help")) {
-            cli::out(cli::UsageText());
+        if (args.flag(QStringLiteral("--version"))) {
+            cli::out(cli::VersionText());
+            return cli::Success;
+        }
+        // help [COMMAND], or -h/--help anywhere: the command's own help, else the usage.
+        const bool helpCommand = args.command == QLatin1String("help");
+        if (helpCommand || args.flag(QStringLiteral("--help")) || args.flag(QStringLiteral("-h"))) {
+            const QString topic = helpCommand ? args.files.value(0) : args.command;
+            if (topic.isEmpty()) {
+                cli::out(cli::UsageText());
+                return cli::Success;
+            }
+            const QString help = cli::CommandHelp(topic);
+            if (help.isNull())
+                throw cli::UsageError{QStringLiteral("Neznámý příkaz %1.").arg(topic)};
+            cli::out(help);
             return cli::Success;
         }
         if (args.command == QLatin1String("fills"))
