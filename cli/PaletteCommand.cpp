@@ -116,7 +116,8 @@ int importPalettes(const Arguments& args)
         PaletteFile palette = ReadPaletteFile(file);
         if (args.has(QStringLiteral("--name")))
             palette.name = args.value(QStringLiteral("--name"));
-        if (palette.name.isEmpty())
+        // A file that names its palette blank is named after the file.
+        if (palette.name.trimmed().isEmpty())
             palette.name = QFileInfo(file).completeBaseName();
         database->add(palette, preview);
         out(QStringLiteral("%1\t%2\t%3").arg(file, palette.name).arg(palette.entries.size()));
