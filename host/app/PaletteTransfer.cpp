@@ -35,7 +35,8 @@ void ImportPalettes(QWidget* parent, host::HostApplication& app)
     try {
         PaletteDatabase database(DataFileSetting());
         PaletteFile palette = ReadPaletteFile(file);
-        if (palette.name.isEmpty())
+        // A file that names its palette blank is named after the file.
+        if (palette.name.trimmed().isEmpty())
             palette.name = QFileInfo(file).completeBaseName();
         database.add(palette, [&app](const FillParameters& fill) { return FillSamplePng(app, fill); });
         MsgBox(QStringLiteral("Paleta \"%1\" (%2 výplní) je uložena v databázi %3.")
