@@ -1,6 +1,8 @@
 #include "host/app/ShapeIndex.h"
 
 #include "host/model/DocumentModel.h"
+#include "host/model/FilterEffect.h"
+#include "host/model/ShapeLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,21 @@ double widestLine(const host::ShapeNode& shape)
         w = std::max(w, widestLine(*child));
     return w;
 }
+
+// Adds to box what shape and its members paint beyond their outlines: the regions of the
+// filters they are drawn through (a blur's fall-off, a flood) and their markers.
+void addPaintedBeyond(const host::ShapeNode& shape, QRectF& box)
+{
+    if (const host::ShapeLook* look = shape.look.get()) {
+        for (const host::FilterEffect* f = look->filter.get(); f; f = f->then.get())
+            if (!f->region.isEmpty())
+                box = box.united(f->region.normalized());
+        for (const auto& marker : look->markers)
+            box = box.united(ShapeIndex::paintedBox(*marker));
+    }
+    for (const auto& child : shape.children)
+        addPaintedBeyond(*child, box);
+}
 }  // namespace
 
 QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
@@ -31,7 +48,9 @@ QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
         && shape.path)
         box = box.united(shape.path.controlPointRect());
     const double m = widestLine(shape) / 2 + 1.0;
-    return box.normalized().adjusted(-m, -m, m, m);
+    box = box.normalized().adjusted(-m, -m, m, m);
+    addPaintedBeyond(shape, box);
+    return box;
 }
 
 void ShapeIndex::clear()
