@@ -198,10 +198,15 @@ std::vector<QPointF> ShapeIndex::offsetsOf(const host::ShapeNode& top) const
 
 void ShapeIndex::cellRange(const QRectF& rect, int& c0, int& r0, int& c1, int& r1) const
 {
-    c0 = std::clamp(int(std::floor((rect.left() - m_bounds.left()) / m_cellW)), 0, m_cols - 1);
-    c1 = std::clamp(int(std::floor((rect.right() - m_bounds.left()) / m_cellW)), 0, m_cols - 1);
-    r0 = std::clamp(int(std::floor((rect.top() - m_bounds.top()) / m_cellH)), 0, m_rows - 1);
-    r1 = std::clamp(int(std::floor((rect.bottom() - m_bounds.top()) / m_cellH)), 0, m_rows - 1);
+    // Clamped while a double: a coordinate far outside the drawing (a viewBox of 1e21) would
+    // not fit an int.
+    const auto cell = [](double offset, double size, int count) {
+        return int(std::clamp(std::floor(offset / size), 0.0, double(count - 1)));
+    };
+    c0 = cell(rect.left() - m_bounds.left(), m_cellW, m_cols);
+    c1 = cell(rect.right() - m_bounds.left(), m_cellW, m_cols);
+    r0 = cell(rect.top() - m_bounds.top(), m_cellH, m_rows);
+    r1 = cell(rect.bottom() - m_bounds.top(), m_cellH, m_rows);
 }
 
 void ShapeIndex::query(const QRectF& rect, std::vector<uint32_t>& out) const

@@ -1,8 +1,10 @@
 // What an object paints beyond its outline (a blur's fall-off, a flood over its filter's
 // region, a marker past a line's end) is drawn whole across the edges of the 256-pixel tiles.
 #include "host/app/DrawingPicture.h"
+#include "host/app/ShapeIndex.h"
 #include "host/app/TileCache.h"
 #include "host/formats/svg/SvgDrawing.h"
+#include "host/objectmodel/DocumentBuilder.h"
 #include "host/objectmodel/HostApplication.h"
 #include "support/TestFiles.h"
 
@@ -51,6 +53,24 @@ TEST(PaintedBeyond, IsWholeAcrossTileEdges)
             EXPECT_LT(qGray(got), 250) << qGray(got);
         else
             EXPECT_EQ(got, c.colour | 0xff000000u);
+    }
+}
+
+// A query reaching far past the objects, more grid cells away than an int counts, still
+// finds the objects in its part of the grid.
+TEST(ShapeIndexQuery, FindsObjectsForAreasFarBeyondTheDrawing)
+{
+    auto app = host::HostApplication::create();
+    host::DocumentBuilder b(app);
+    for (int i = 0; i < 100; ++i)
+        b.rect(QString::number(i), QRectF(i * 10, i * 10, 2, 2));
+    desktop::ShapeIndex index;
+    index.rebuild(*b.model());
+    std::vector<uint32_t> found;
+    for (double far : {1e6, 1e12, 2e20, 4.8e21}) {
+        SCOPED_TRACE(far);
+        index.query(QRectF(QPointF(496, 496), QPointF(far, far)), found);
+        EXPECT_EQ(found.size(), 50u);
     }
 }
 
