@@ -7,6 +7,8 @@
 #include "host/objectmodel/HostApplication.h"
 #include "palette/mPaletteDataFile.h"
 
+#include <new>
+
 namespace cli {
 
 host::HostApplication& Host()
@@ -17,6 +19,11 @@ host::HostApplication& Host()
         return host::HostApplication::create(std::move(options));
     }();
     return *app;
+}
+
+QString OutOfMemoryText()
+{
+    return QStringLiteral("Na kresbu nestačí paměť.");
 }
 
 int ForEachFile(const QStringList& files, const std::function<void(const QString&)>& work)
@@ -30,6 +37,11 @@ int ForEachFile(const QStringList& files, const std::function<void(const QString
         } catch (const Error& e) {
             ++failed;
             err(QStringLiteral("%1: %2").arg(files[i], oneLine(e.description())));
+        } catch (const std::bad_alloc&) {
+            // What the file asked for is freed as the exception leaves it: the next file
+            // starts with the memory it had.
+            ++failed;
+            err(QStringLiteral("%1: %2").arg(files[i], OutOfMemoryText()));
         }
     }
     if (failed > 0 && files.size() > 1)

@@ -58,6 +58,9 @@ int run()
     } catch (const Error& e) {
         cli::err(cli::oneLine(e.description()));
         return cli::SomeFailed;
+    } catch (const std::bad_alloc&) {
+        cli::err(cli::OutOfMemoryText());
+        return cli::SomeFailed;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "host/app/ShapeIndex.h"
 
 #include "host/model/DocumentModel.h"
+#include "host/model/FilterEffect.h"
+#include "host/model/ShapeLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,21 @@ double widestLine(const host::ShapeNode& shape)
         w = std::max(w, widestLine(*child));
     return w;
 }
+
+// Adds to box what shape and its members paint beyond their outlines: the regions of the
+// filters they are drawn through (a blur's fall-off, a flood) and their markers.
+void addPaintedBeyond(const host::ShapeNode& shape, QRectF& box)
+{
+    if (const host::ShapeLook* look = shape.look.get()) {
+        for (const host::FilterEffect* f = look->filter.get(); f; f = f->then.get())
+            if (!f->region.isEmpty())
+                box = box.united(f->region.normalized());
+        for (const auto& marker : look->markers)
+            box = box.united(ShapeIndex::paintedBox(*marker));
+    }
+    for (const auto& child : shape.children)
+        addPaintedBeyond(*child, box);
+}
 }  // namespace
 
 QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
@@ -31,7 +48,9 @@ QRectF ShapeIndex::paintedBox(const host::ShapeNode& shape)
         && shape.path)
         box = box.united(shape.path.controlPointRect());
     const double m = widestLine(shape) / 2 + 1.0;
-    return box.normalized().adjusted(-m, -m, m, m);
+    box = box.normalized().adjusted(-m, -m, m, m);
+    addPaintedBeyond(shape, box);
+    return box;
 }
 
 void ShapeIndex::clear()
@@ -179,10 +198,15 @@ std::vector<QPointF> ShapeIndex::offsetsOf(const host::ShapeNode& top) const
 
 void ShapeIndex::cellRange(const QRectF& rect, int& c0, int& r0, int& c1, int& r1) const
 {
-    c0 = std::clamp(int(std::floor((rect.left() - m_bounds.left()) / m_cellW)), 0, m_cols - 1);
-    c1 = std::clamp(int(std::floor((rect.right() - m_bounds.left()) / m_cellW)), 0, m_cols - 1);
-    r0 = std::clamp(int(std::floor((rect.top() - m_bounds.top()) / m_cellH)), 0, m_rows - 1);
-    r1 = std::clamp(int(std::floor((rect.bottom() - m_bounds.top()) / m_cellH)), 0, m_rows - 1);
+    // Clamped while a double: a coordinate far outside the drawing (a viewBox of 1e21) would
+    // not fit an int.
+    const auto cell = [](double offset, double size, int count) {
+        return int(std::clamp(std::floor(offset / size), 0.0, double(count - 1)));
+    };
+    c0 = cell(rect.left() - m_bounds.left(), m_cellW, m_cols);
+    c1 = cell(rect.right() - m_bounds.left(), m_cellW, m_cols);
+    r0 = cell(rect.top() - m_bounds.top(), m_cellH, m_rows);
+    r1 = cell(rect.bottom() - m_bounds.top(), m_cellH, m_rows);
 }
 
 void ShapeIndex::query(const QRectF& rect, std::vector<uint32_t>& out) const

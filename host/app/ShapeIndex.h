@@ -60,7 +60,8 @@ public:
     // Every offset a top-level shape is drawn at: its own page's and those of the pages
     // drawing that page beneath theirs.
     std::vector<QPointF> offsetsOf(const host::ShapeNode& top) const;
-    // The painted box of any shape (a group: its bounds with its widest line), its own points.
+    // The painted box of any shape, its own points: its bounds with its widest line (a group:
+    // its members'), and the regions of the filters and the markers it or its members paint.
     static QRectF paintedBox(const host::ShapeNode& shape);
 
 private:

@@ -321,4 +321,24 @@ TEST_F(Cli, ABatchGoesOnPastAFailedFile)
     EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1);
 }
 
+// Memory running out for one drawing of a batch (the address sanitizer refusing any block over
+// 24 MB: the 40 MB drawing's text) fails that drawing with a message; the others are done.
+TEST_F(Cli, MemoryRunningOutFailsOnlyThatDrawing)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocation limit is the address sanitizer's";
+#endif
+    const QString good = WriteDrawing(dir, QStringLiteral("wmf"));
+    const QByteArray padding(40 << 20, ' ');
+    const QString big = writeFile(dir, QStringLiteral("big.svg"),
+                                  "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><!--" + padding
+                                      + "--><rect width='5' height='5' fill='red'/></svg>");
+    const CliRun run = RunCli({QStringLiteral("fills"), good, big, good}, config.path(),
+                              QStringLiteral("allocator_may_return_null=1:max_allocation_size_mb=24"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(big + QStringLiteral(": Na kresbu nestačí paměť."))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Selhalo 1 z 3 souborů.")));
+    EXPECT_EQ(run.out, cli({QStringLiteral("fills"), good, good}).out);
+}
+
 }  // namespace

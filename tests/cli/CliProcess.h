@@ -16,12 +16,14 @@ struct CliRun {
     QString err;
 };
 
-inline CliRun RunCli(const QStringList& args, const QString& configDir)
+// moreAsanOptions: more of the address sanitizer's options, as "name=value:name=value".
+inline CliRun RunCli(const QStringList& args, const QString& configDir, const QString& moreAsanOptions = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               QStringLiteral("detect_leaks=1") + (moreAsanOptions.isEmpty() ? QString() : u':' + moreAsanOptions));
     env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" TINTO_SOURCE_DIR "/scripts/lsan.supp"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir);
     process.setProcessEnvironment(env);

@@ -163,9 +163,9 @@ void OwnDeclarations::read(std::string_view text, Style& out)
         for (const Declaration& d : parseDeclarations(QString::fromUtf8(text.data(), qsizetype(text.size()))))
             if (const int8_t id = cascadeProperty(d.property); id > 0) {
                 const QByteArray value = d.value.toUtf8();
-                out.declarations.push_back(
-                    {&declaration(id, cascadePropertyName(id), std::string_view(value.constData(), size_t(value.size()))),
-                     d.important});
+                out.declarations.push_back({&declaration(id, cascadePropertyName(id),
+                                                         std::string_view(value.constData(), size_t(value.size()))),
+                                            d.important});
             }
         return;
     }
@@ -750,41 +750,35 @@ bool StyleSheet::matches(const Compound& c, xml::xml_node el)
     return !c.never;
 }
 
+// A descendant or sibling step that finds its compound but fails further left tries the next
+// ancestor or earlier sibling instead (`.a > g rect` over .a › g › g › rect).
+StyleSheet::LeftMatch StyleSheet::matchLeft(const Rule& r, int k, xml::xml_node cur)
+{
+    if (k == 0)
+        return LeftMatch::Matched;
+    const Compound& c = r.compounds[size_t(k - 1)];
+    switch (r.combinators[size_t(k - 1)]) {
+    case '>': cur = cur.parent(); return matches(c, cur) ? matchLeft(r, k - 1, cur) : LeftMatch::Missed;
+    case '+': cur = previousElement(cur); return cur && matches(c, cur) ? matchLeft(r, k - 1, cur) : LeftMatch::Missed;
+    case '~':
+        for (cur = previousElement(cur); cur; cur = previousElement(cur))
+            if (matches(c, cur))
+                if (const LeftMatch m = matchLeft(r, k - 1, cur); m != LeftMatch::Missed)
+                    return m;
+        return LeftMatch::Missed;
+    default:
+        for (cur = cur.parent(); cur; cur = cur.parent())
+            if (matches(c, cur))
+                if (const LeftMatch m = matchLeft(r, k - 1, cur); m != LeftMatch::Missed)
+                    return m;
+        return LeftMatch::Hopeless;
+    }
+}
+
 bool StyleSheet::matches(const Rule& r, xml::xml_node el)
 {
-    int k = int(r.compounds.size()) - 1;
-    if (!matches(r.compounds[size_t(k)], el))
-        return false;
-    xml::xml_node cur = el;
-    for (--k; k >= 0; --k) {
-        const Compound& c = r.compounds[size_t(k)];
-        switch (r.combinators[size_t(k)]) {
-        case '>':
-            cur = cur.parent();
-            if (!matches(c, cur))
-                return false;
-            break;
-        case '+':
-            cur = previousElement(cur);
-            if (!cur || !matches(c, cur))
-                return false;
-            break;
-        case '~':
-            do
-                cur = previousElement(cur);
-            while (cur && !matches(c, cur));
-            if (!cur)
-                return false;
-            break;
-        default:
-            cur = cur.parent();
-            while (cur && !matches(c, cur))
-                cur = cur.parent();
-            if (!cur)
-                return false;
-        }
-    }
-    return true;
+    const int last = int(r.compounds.size()) - 1;
+    return matches(r.compounds[size_t(last)], el) && matchLeft(r, last, el) == LeftMatch::Matched;
 }
 
 void StyleSheet::match(xml::xml_node el, const char* id, const char* cls, std::vector<const Declaration*>& out) const

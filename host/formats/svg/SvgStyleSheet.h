@@ -169,6 +169,12 @@ private:
     void addSheet(QStringView css, const Importer& import, int depth);
     static bool matches(const Compound& c, xml::xml_node el);
     static bool matches(const Rule& r, xml::xml_node el);
+    // How a try at the compounds left of one step ended. Missed: a farther candidate for the
+    // step may still match. Hopeless: none can, as each farther one has fewer ancestors and
+    // earlier siblings to offer (this keeps `a b c d e` over deep nesting from going exponential).
+    enum class LeftMatch { Matched, Missed, Hopeless };
+    // Whether compounds 0 .. k-1 of r match going left from cur, which matched compound k.
+    static LeftMatch matchLeft(const Rule& r, int k, xml::xml_node cur);
 
     // Rules by the id, first class or tag of their last compound (UTF-8).
     using Index = std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>>;
