@@ -1,6 +1,6 @@
 #include "cli/CliArguments.h"
 
-#include "cli/FillMap.h"
+#include "replace/FillKey.h"
 
 namespace cli {
 

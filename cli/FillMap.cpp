@@ -7,6 +7,7 @@
 #include "fill/CFill.h"
 #include "palette/exchange/FillJson.h"
 #include "palette/exchange/PaletteFile.h"
+#include "replace/FillKey.h"
 
 #include <QColor>
 #include <QJsonDocument>
@@ -76,12 +77,6 @@ QString checkedFill(const QString& fill)
 }
 
 }  // namespace
-
-bool IsFillKey(const QString& text)
-{
-    static const QRegularExpression key(QStringLiteral("^[fF][0-9a-fA-F]{12}$"));
-    return key.match(text).hasMatch();
-}
 
 QList<MapEntry> ParseMap(const QStringList& values)
 {

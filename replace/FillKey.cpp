@@ -51,3 +51,15 @@ QString FillKey(const FillProfile& p)
     return QLatin1Char('f')
         + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(12));
 }
+
+bool IsFillKey(const QString& text)
+{
+    if (text.size() != 13 || (text[0] != u'f' && text[0] != u'F'))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+            return false;
+    }
+    return true;
+}

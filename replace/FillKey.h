@@ -9,3 +9,6 @@ struct FillProfile;
 
 // "f" and twelve hexadecimal digits.
 QString FillKey(const FillProfile& profile);
+
+// Whether text has a key's form ("f" or "F" and twelve hexadecimal digits, either case).
+bool IsFillKey(const QString& text);
