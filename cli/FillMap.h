@@ -16,7 +16,6 @@ struct MapEntry {
     QString fill;  // a fill key, #rrggbb (a colour name is given as its value), none or JSON
 };
 
-
 // Throws UsageError for a pair that is not KEY=FILL, or a fill that is not understood.
 QList<MapEntry> ParseMap(const QStringList& values);
 
