@@ -14,8 +14,8 @@ TEST(CliFilesOutside, APictureOutsideIsDrawnOnlyWhenAllowed)
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("outside.png"))));
     const QString drawing = writeFile(dir, QStringLiteral("drawing/d.svg"),
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
-              "<image id=\"i\" width=\"40\" height=\"40\" href=\"../outside.png\"/></svg>");
+                                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+                                      "<image id=\"i\" width=\"40\" height=\"40\" href=\"../outside.png\"/></svg>");
     const QString png = dir.filePath(QStringLiteral("picture.png"));
     const QString note = QStringLiteral("d.svg: Kresba odkazuje na soubory mimo svou složku; nebyly načteny");
 

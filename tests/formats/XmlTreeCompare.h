@@ -109,7 +109,8 @@ inline std::string compare(const void* data, size_t size, unsigned int flags)
     text.append(host::xml::kTextPadding - 1, '\0');  // with the string's own zero: the padding
     {
         host::xml::xml_document mdoc;
-        const host::xml::xml_parse_result mr = mdoc.load_buffer_inplace(text.data(), size, flags, host::xml::encoding_auto);
+        const host::xml::xml_parse_result mr =
+            mdoc.load_buffer_inplace(text.data(), size, flags, host::xml::encoding_auto);
         if (std::string d = compareResults(pr, mr); !d.empty())
             return "in place: " + d;
         if (pr)

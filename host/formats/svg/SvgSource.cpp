@@ -116,8 +116,7 @@ void SvgSource::parse(SvgSource& out, QByteArray bytes, const QString& fileName,
     // The text is kept while the drawing is open: no spare room (unpacked files grew) beyond
     // what parsing in place reads. Bytes read with that room are moved through as they are.
     const qsizetype spare = out.m_bytes.capacity() - out.m_bytes.size();
-    if (spare < qsizetype(xml::kTextPadding) || spare > 4 * qsizetype(xml::kTextPadding)
-        || !out.m_bytes.isDetached()) {
+    if (spare < qsizetype(xml::kTextPadding) || spare > 4 * qsizetype(xml::kTextPadding) || !out.m_bytes.isDetached()) {
         QByteArray own = paddedText(out.m_bytes.size());
         std::memcpy(own.data(), out.m_bytes.constData(), size_t(out.m_bytes.size()));
         out.m_bytes = std::move(own);

@@ -48,8 +48,8 @@ void TextChanges::moreRoomForZeros()
 
 bool TextChanges::keptInPlace(size_t at, size_t size) const
 {
-    const auto after = std::lower_bound(m_spans.begin(), m_spans.end(), at,
-                                        [](const Span& s, size_t a) { return s.at < a; });
+    const auto after =
+        std::lower_bound(m_spans.begin(), m_spans.end(), at, [](const Span& s, size_t a) { return s.at < a; });
     // A value rewritten in part is kept from its first changed byte to the byte that ended it.
     if (after == m_spans.end() || after->at > at + size)
         return true;
