@@ -124,23 +124,7 @@ TEST_P(CliDrawings, RecolourWithAPaletteSavesWhatTheDialogSaves)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CliDrawings, ::testing::Values("svg", "wmf", "emf"));
 
-class Cli : public ::testing::Test {
-protected:
-    CliRun cli(const QStringList& args) { return RunCli(args, config.path()); }
-    QString out(const QString& name) const { return dir.filePath(name); }
-    // Row of the drawing's fills output: key, objects, description.
-    QList<QStringList> fills(const QString& path)
-    {
-        QList<QStringList> rows;
-        for (const QString& line :
-             cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            rows.append(line.split(QLatin1Char('\t')).mid(2));
-        return rows;
-    }
-
-    QTemporaryDir dir;
-    QTemporaryDir config;
-};
+using Cli = CliSession;
 
 TEST_F(Cli, MapGivesColoursNoneJsonAndOtherFillsToTheRowsOfKeys)
 {

@@ -63,3 +63,22 @@ inline QString WriteDrawing(const QTemporaryDir& dir, const QString& kind)
     }
     return path;
 }
+
+// A test that runs the program with a configuration folder of its own, writing into dir.
+class CliSession : public ::testing::Test {
+protected:
+    CliRun cli(const QStringList& args) { return RunCli(args, config.path()); }
+    QString out(const QString& name) const { return dir.filePath(name); }
+    // The drawing's rows as fills prints them: key, objects, description.
+    QList<QStringList> fills(const QString& path)
+    {
+        QList<QStringList> rows;
+        for (const QString& line :
+             cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows.append(line.split(QLatin1Char('\t')).mid(2));
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir config;
+};

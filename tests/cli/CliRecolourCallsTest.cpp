@@ -8,19 +8,8 @@
 
 namespace {
 
-class CliCalls : public ::testing::Test {
+class CliCalls : public CliSession {
 protected:
-    CliRun cli(const QStringList& args) { return RunCli(args, config.path()); }
-    QString out(const QString& name) const { return dir.filePath(name); }
-    // The drawing's rows: key, objects, description.
-    QList<QStringList> fills(const QString& path)
-    {
-        QList<QStringList> rows;
-        for (const QString& line :
-             cli({QStringLiteral("fills"), path}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            rows.append(line.split(QLatin1Char('\t')).mid(2));
-        return rows;
-    }
     // The WMF fixture (red ×3, blue, hatched green) in a folder of its own, under name.
     QString drawingIn(const QString& folder, const QString& name = QStringLiteral("drawing.wmf"))
     {
@@ -31,9 +20,6 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
-
-    QTemporaryDir dir;
-    QTemporaryDir config;
 };
 
 TEST_F(CliCalls, WhatWouldChangeNothingOrLoseAResultIsRefused)
